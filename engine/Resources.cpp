@@ -1,0 +1,137 @@
+// Texture pixels, read-back and PNG coding (SDL_image), render targets.
+#include "engine/Resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+RenderTexture* RenderTexture::active = nullptr;
+ScreenReadback* ScreenReadback::current = nullptr;
+
+namespace {
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// An SDL_RWops that appends to a vector.
+struct VectorWriter {
+  static size_t Write(SDL_RWops* ctx, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+  }
+  static Sint64 Size(SDL_RWops*) { return -1; }
+  static Sint64 Seek(SDL_RWops* ctx, Sint64, int whence) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
+    return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(out->size()) : -1;
+  }
+  static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+  static int Close(SDL_RWops* ctx) {
+    SDL_FreeRW(ctx);
+    return 0;
+  }
+};
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, std::string name) : name_(std::move(name)) { Resize(width, height); }
+
+void Texture2D::Resize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+  MarkChanged();
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+  MarkChanged();
+}
+
+void Texture2D::ReadPixels(Rect source, int destX, int destY) {
+  const Texture2D* from = nullptr;
+  if (RenderTexture::active) {
+    from = &RenderTexture::active->contents();
+  } else if (ScreenReadback::current) {
+    from = ScreenReadback::current->Screen();
+  }
+  const int w = static_cast<int>(source.width);
+  const int h = static_cast<int>(source.height);
+  for (int row = 0; row < h; ++row) {
+    // Source rows counted from the bottom; texture rows stored from the top.
+    const int srcY = from ? from->height() - 1 - (static_cast<int>(source.y) + row) : -1;
+    const int dstY = height_ - 1 - (destY + row);
+    if (dstY < 0 || dstY >= height_) continue;
+    for (int col = 0; col < w; ++col) {
+      const int dstX = destX + col;
+      if (dstX < 0 || dstX >= width_) continue;
+      std::uint8_t* d = &pixels_[(static_cast<std::size_t>(dstY) * width_ + dstX) * 4];
+      const int srcX = static_cast<int>(source.x) + col;
+      if (from && srcX >= 0 && srcX < from->width() && srcY >= 0 && srcY < from->height()) {
+        std::memcpy(d, &from->pixels()[(static_cast<std::size_t>(srcY) * from->width() + srcX) * 4], 4);
+      } else {
+        std::memset(d, 0, 4);
+      }
+    }
+  }
+  MarkChanged();
+}
+
+Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
+  if (width_ == 0 || height_ == 0) return Fail("png: cannot encode the empty texture '" + name_ + "'");
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_, height_,
+                                                            32, width_ * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) return Fail(std::string("png: cannot wrap texture pixels: ") + SDL_GetError());
+  std::vector<std::uint8_t> out;
+  SDL_RWops* rw = SDL_AllocRW();
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = VectorWriter::Size;
+  rw->seek = VectorWriter::Seek;
+  rw->read = VectorWriter::Read;
+  rw->write = VectorWriter::Write;
+  rw->close = VectorWriter::Close;
+  const int rc = IMG_SavePNG_RW(surface, rw, 1);
+  SDL_FreeSurface(surface);
+  if (rc != 0) return Fail(std::string("png: encoding failed: ") + IMG_GetError());
+  return out;
+}
+
+Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std::uint8_t>& bytes, std::string name) {
+  if (bytes.empty()) return Fail("image: '" + name + "' is empty, not an image");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) return Fail("image: '" + name + "' is not an image (" + IMG_GetError() + ")");
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return Fail("image: cannot convert '" + name + "' to RGBA: " + SDL_GetError());
+  auto texture = std::make_shared<Texture2D>(rgba->w, rgba->h, std::move(name));
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(&texture->pixels()[static_cast<std::size_t>(y) * rgba->w * 4],
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return texture;
+}
+
+RenderTexture::RenderTexture(int width, int height, std::string name)
+    : name_(std::move(name)), width_(std::max(1, width)), height_(std::max(1, height)), contents_(width_, height_, name_) {}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+// Resources the scene refers to by name: textures, sprites, audio clips and render targets.
+// Texture2D is also the value type through which platform services hand over images.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Result.h"
+
+namespace engine {
+
+// RGBA8 pixels, rows from the top.
+class Texture2D {
+ public:
+  Texture2D() = default;
+  Texture2D(int width, int height, std::string name = {});
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& pixels() { return pixels_; }
+  // Bumped on every pixel change so a renderer re-uploads only what changed.
+  std::uint64_t version() const { return version_; }
+  void MarkChanged() { ++version_; }
+
+  void Resize(int width, int height);
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  // Copies `source` (a rectangle of the active render target, origin bottom-left) into this
+  // texture at (destX, destY). Without an active target the pixels become transparent.
+  void ReadPixels(Rect source, int destX, int destY);
+  Result<std::vector<std::uint8_t>> EncodeToPNG() const;
+  static Result<std::shared_ptr<Texture2D>> DecodeImage(const std::vector<std::uint8_t>& bytes, std::string name = {});
+
+ private:
+  std::string name_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 0;
+};
+
+// A picture cut from a texture; knows its own name.
+struct Sprite {
+  std::string name;
+  std::shared_ptr<Texture2D> texture;
+  Rect rect;                   // in texture pixels; empty means the whole texture
+  float left = 0, right = 0, top = 0, bottom = 0;  // borders for sliced drawing, in pixels
+};
+
+// A sound; knows its length. Samples stay with the audio back end.
+struct AudioClip {
+  std::string name;
+  float length = 0;  // seconds
+  std::string path;  // file the audio back end loads
+};
+
+// An off-screen target a camera draws into.
+class RenderTexture {
+ public:
+  RenderTexture(int width, int height, std::string name = {});
+  const std::string& name() const { return name_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The pixels last drawn into this target, kept by the renderer.
+  Texture2D& contents() { return contents_; }
+  const Texture2D& contents() const { return contents_; }
+
+  // The target ReadPixels reads from; none means the screen.
+  static RenderTexture* active;
+
+ private:
+  std::string name_;
+  int width_;
+  int height_;
+  Texture2D contents_;
+};
+
+// Reads back the screen when no render texture is active; installed by the renderer.
+class ScreenReadback {
+ public:
+  virtual ~ScreenReadback() = default;
+  virtual const Texture2D* Screen() const = 0;
+  static ScreenReadback* current;
+};
+
+}  // namespace engine

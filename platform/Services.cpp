@@ -1,0 +1,2 @@
+// Placeholder translation unit until the services land.
+#include "platform/Services.h"
