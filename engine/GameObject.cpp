@@ -1,0 +1,101 @@
+// Scene object tree operations.
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), rect_(this) {}
+
+GameObject::~GameObject() {
+  // Components first (they may refer to children), then the children.
+  components_.clear();
+  for (GameObject* child : children_) delete child;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  world_->OnActiveChanged(*this);
+}
+
+GameObject* GameObject::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+  for (GameObject* c : children_)
+    if (c->name() == name) return c;
+  return nullptr;
+}
+
+void GameObject::SetParent(GameObject* parent) {
+  if (parent == parent_ && parent) return;
+  if (parent && (parent == this || parent->IsChildOf(this))) return;  // would make a cycle
+  world_->Detach(*this);
+  if (parent) {
+    parent_ = parent;
+    parent->children_.push_back(this);
+  } else {
+    world_->AttachRoot(*this, isTemplate_);
+  }
+  world_->OnHierarchyChanged();
+  world_->MarkLayoutDirty(*this);
+  world_->OnActiveChanged(*this);
+}
+
+int GameObject::GetSiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : (isTemplate_ ? world_->templates() : world_->roots());
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  auto it = std::find(list.begin(), list.end(), this);
+  list.erase(it);
+  const auto clamped = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(clamped), this);
+  world_->OnHierarchyChanged();
+  world_->MarkArrangeDirty(*parent_);
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+  for (const GameObject* p = parent_; p; p = p->parent_)
+    if (p == ancestor) return true;
+  return false;
+}
+
+std::string GameObject::Path() const {
+  std::string segment = name_;
+  const auto& siblings = parent_ ? parent_->children_ : (isTemplate_ ? world_->templates() : world_->roots());
+  int index = 0;
+  for (GameObject* s : siblings) {
+    if (s == this) break;
+    if (s->name_ == name_) ++index;
+  }
+  if (index > 0) segment += "[" + std::to_string(index) + "]";
+  return (parent_ ? parent_->Path() : std::string()) + "/" + segment;
+}
+
+Component* GameObject::AddComponent(const TypeDesc& type) {
+  components_.push_back(type.create());
+  Component* c = components_.back().get();
+  c->gameObject_ = this;
+  c->type_ = &type;
+  world_->OnComponentAdded(*c);
+  return c;
+}
+
+Component* GameObject::GetComponent(const TypeDesc& type) const {
+  for (auto& c : components_)
+    if (type.isA(c.get())) return c.get();
+  return nullptr;
+}
+
+}  // namespace engine

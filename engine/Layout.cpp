@@ -1,0 +1,93 @@
+// The layout pass: anchors and pivots place each rectangle inside its parent's; layout groups place
+// their shown children. Only what changed since the last pass is recomputed.
+#include <algorithm>
+
+#include "engine/LayoutGroup.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Rect AnchoredRect(const RectTransform& t, Rect parent, float scale) {
+  const float ax0 = parent.x + t.anchorMin().x * parent.width;
+  const float ax1 = parent.x + t.anchorMax().x * parent.width;
+  const float ay0 = parent.y + t.anchorMin().y * parent.height;
+  const float ay1 = parent.y + t.anchorMax().y * parent.height;
+  const float w = (ax1 - ax0) + t.sizeDelta().x * scale;
+  const float h = (ay1 - ay0) + t.sizeDelta().y * scale;
+  const float px = ax0 + (ax1 - ax0) * t.pivot().x + t.anchoredPosition().x * scale;
+  const float py = ay0 + (ay1 - ay0) * t.pivot().y + t.anchoredPosition().y * scale;
+  return {px - t.pivot().x * w, py - t.pivot().y * h, w, h};
+}
+
+void World::SetReferenceResolution(Vector2 r) {
+  reference_ = {std::max(1.0f, r.x), std::max(1.0f, r.y)};
+  SetScreenSize(screenWidth_, screenHeight_);
+}
+
+void World::SetScreenSize(int width, int height) {
+  screenWidth_ = std::max(0, width);
+  screenHeight_ = std::max(0, height);
+  const float sx = static_cast<float>(screenWidth_) / reference_.x;
+  const float sy = static_cast<float>(screenHeight_) / reference_.y;
+  canvasScale_ = std::min(sx, sy);
+  const float w = reference_.x * canvasScale_;
+  const float h = reference_.y * canvasScale_;
+  canvasRect_ = {(static_cast<float>(screenWidth_) - w) / 2, (static_cast<float>(screenHeight_) - h) / 2, w, h};
+  for (GameObject* root : roots_) MarkLayoutDirty(*root);
+  for (GameObject* root : templates_) MarkLayoutDirty(*root);
+}
+
+void World::MarkLayoutDirty(GameObject& object) {
+  object.layoutDirty_ = true;
+  GameObject* parent = object.parent_;
+  if (parent && !parent->arrangeDirty_ && parent->GetComponent<LayoutGroup>()) parent->arrangeDirty_ = true;
+  for (GameObject* p = parent; p && !p->childLayoutDirty_; p = p->parent_) p->childLayoutDirty_ = true;
+  layoutDirty_ = true;
+}
+
+void World::MarkArrangeDirty(GameObject& object) {
+  object.arrangeDirty_ = true;
+  for (GameObject* p = object.parent_; p && !p->childLayoutDirty_; p = p->parent_) p->childLayoutDirty_ = true;
+  layoutDirty_ = true;
+}
+
+bool World::RectIsCurrent(const GameObject& object) const {
+  for (const GameObject* n = &object; n; n = n->parent_) {
+    if (n->layoutDirty_) return false;
+    if (n->rect_.drivenByLayout && n->parent_ && n->parent_->arrangeDirty_) return false;
+  }
+  return true;
+}
+
+void World::UpdateLayout() {
+  if (!layoutDirty_) return;
+  layoutDirty_ = false;
+  for (GameObject* root : roots_) LayoutNode(*root, canvasRect_, false);
+  for (GameObject* root : templates_) LayoutNode(*root, canvasRect_, false);
+}
+
+void World::LayoutNode(GameObject& node, Rect parentRect, bool force) {
+  if (!force && !node.layoutDirty_ && !node.arrangeDirty_ && !node.childLayoutDirty_) return;
+  RectTransform& t = node.rect_;
+  const bool recompute = force || node.layoutDirty_;
+  if (recompute && !t.drivenByLayout) t.SetComputed(AnchoredRect(t, parentRect, canvasScale_));
+  bool arranged = false;
+  if (recompute || node.arrangeDirty_) {
+    for (auto& c : node.components_) {
+      auto* group = dynamic_cast<LayoutGroup*>(c.get());
+      if (group && group->enabled()) {
+        // The group marks the children it places as driven; the others follow their anchors.
+        for (GameObject* child : node.children_) child->rect_.drivenByLayout = false;
+        group->Arrange(node, t.computed(), canvasScale_);
+        arranged = true;
+        break;
+      }
+    }
+  }
+  node.layoutDirty_ = false;
+  node.arrangeDirty_ = false;
+  node.childLayoutDirty_ = false;
+  for (GameObject* child : node.children_) LayoutNode(*child, t.computed(), recompute || arranged);
+}
+
+}  // namespace engine

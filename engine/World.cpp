@@ -1,0 +1,601 @@
+// The world's objects, lifecycle and frame phases.
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/LayoutGroup.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+thread_local World* g_current = nullptr;
+
+// Splits "name[2]" into the name and the index among siblings of that name.
+std::pair<std::string_view, int> ParseSegment(std::string_view segment) {
+  if (segment.size() >= 3 && segment.back() == ']') {
+    auto open = segment.rfind('[');
+    if (open != std::string_view::npos && open > 0) {
+      int index = 0;
+      bool digits = open + 1 < segment.size() - 1;
+      for (std::size_t i = open + 1; i + 1 < segment.size(); ++i) {
+        char ch = segment[i];
+        if (ch < '0' || ch > '9' || index > 100000) {
+          digits = false;
+          break;
+        }
+        index = index * 10 + (ch - '0');
+      }
+      if (digits) return {segment.substr(0, open), index};
+    }
+  }
+  return {segment, 0};
+}
+
+GameObject* NthNamed(const std::vector<GameObject*>& list, std::string_view name, int index) {
+  for (GameObject* o : list) {
+    if (o->name() == name && index-- == 0) return o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void LogCallFailure(const Component* component, const char* what, const char* error) {
+  std::string where = component ? component->type().name : std::string("engine");
+  if (component) where += " on " + component->gameObject().Path();
+  Log::Error(where + ": " + what + " failed: " + error);
+}
+
+World::World(const TypeRegistry& registry) : registry_(&registry), previous_(g_current) {
+  g_current = this;
+  SetScreenSize(screenWidth_, screenHeight_);
+}
+
+World::~World() {
+  // Objects go without lifecycle calls: the world itself is ending.
+  building_ = true;
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  for (GameObject* o : roots_) delete o;
+  for (GameObject* o : templates_) delete o;
+  roots_.clear();
+  templates_.clear();
+  if (g_current == this) g_current = previous_;
+}
+
+World& World::current() {
+  if (!g_current) throw MissingReference("no world is running");
+  return *g_current;
+}
+
+World* World::currentOrNull() { return g_current; }
+
+// ---- objects ----
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  auto* o = new GameObject(*this, std::move(name));
+  if (parent) {
+    o->parent_ = parent;
+    o->isTemplate_ = parent->isTemplate_;
+    parent->children_.push_back(o);
+    o->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(o);
+  }
+  OnHierarchyChanged();
+  MarkLayoutDirty(*o);
+  return o;
+}
+
+GameObject* World::CreateTemplate(std::string name) {
+  auto* o = new GameObject(*this, std::move(name));
+  o->isTemplate_ = true;
+  templates_.push_back(o);
+  return o;
+}
+
+GameObject* World::FindTemplate(std::string_view name) const {
+  for (GameObject* t : templates_)
+    if (t->name() == name) return t;
+  return nullptr;
+}
+
+void World::Detach(GameObject& object) {
+  if (GameObject* p = object.parent_) {
+    auto& siblings = p->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+    object.parent_ = nullptr;
+    MarkArrangeDirty(*p);
+  } else {
+    auto& list = object.isTemplate_ ? templates_ : roots_;
+    auto it = std::find(list.begin(), list.end(), &object);
+    if (it != list.end()) list.erase(it);
+  }
+  object.rect_.drivenByLayout = false;
+  OnHierarchyChanged();
+}
+
+void World::AttachRoot(GameObject& object, bool isTemplate) {
+  (isTemplate ? templates_ : roots_).push_back(&object);
+  OnHierarchyChanged();
+}
+
+void World::Destroy(GameObject* object, float seconds) {
+  if (!object || object->markedForDestroy_) return;
+  if (seconds > 0) {
+    timedDestroy_.push_back({RefBase(object), time_ + seconds});
+    return;
+  }
+  std::vector<GameObject*> subtree;
+  CollectSubtree(*object, subtree);
+  for (GameObject* o : subtree) o->markedForDestroy_ = true;
+  pendingDestroy_.emplace_back(object);
+}
+
+void World::Destroy(Component* component, float seconds) {
+  if (!component || component->markedForDestroy_) return;
+  if (seconds > 0) {
+    timedDestroy_.push_back({RefBase(component), time_ + seconds});
+    return;
+  }
+  component->markedForDestroy_ = true;
+  pendingDestroy_.emplace_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (!object || object->destroying_) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(*object, subtree);
+  std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+  for (GameObject* o : subtree) {
+    o->destroying_ = true;
+    o->markedForDestroy_ = true;
+  }
+  if (!object->isTemplate_) {
+    for (auto& ref : refs) {
+      GameObject* o = ref.get();
+      if (!o) continue;
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        StopRoutines(c);
+        if (o->activeInHierarchy_) CallDisable(c);
+      }
+    }
+    for (auto& ref : refs) {
+      GameObject* o = ref.get();
+      if (!o) continue;
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.awoken_) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
+      }
+    }
+  }
+  if (Ref<GameObject>(object).get() == nullptr) return;
+  Detach(*object);
+  delete object;
+}
+
+void World::DestroyImmediate(Component* component) {
+  if (!component) return;
+  GameObject& owner = component->gameObject();
+  RefBase ref(component);
+  StopRoutines(*component);
+  if (!owner.isTemplate_) {
+    CallDisable(*component);
+    if (ref && component->awoken_) Guard(component, "OnDestroy", [&] { component->OnDestroy(); });
+  }
+  if (!ref) return;
+  auto& list = owner.components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
+  if (it != list.end()) list.erase(it);
+  OnHierarchyChanged();
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (object && !object->parent_ && !object->isTemplate_) object->dontDestroyOnLoad_ = true;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  for (GameObject* root : roots_) {
+    root->VisitDepthFirst(false, [&](const GameObject& o) {
+      if (o.tag() == tag) found = const_cast<GameObject*>(&o);
+      return found != nullptr;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+GameObject* World::FindPath(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  if (path.front() == '/') path.remove_prefix(1);
+  GameObject* node = nullptr;
+  const std::vector<GameObject*>* level = &roots_;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view segment = path.substr(0, slash);
+    auto [name, index] = ParseSegment(segment);
+    node = NthNamed(*level, name, index);
+    if (!node) return nullptr;
+    level = &node->children_;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return node;
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& f) const {
+  for (GameObject* root : roots_) {
+    root->VisitDepthFirst(true, [&](const GameObject& o) {
+      f(const_cast<GameObject&>(o));
+      return false;
+    });
+  }
+}
+
+void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
+  out.push_back(&root);
+  for (GameObject* child : root.children_) CollectSubtree(*child, out);
+}
+
+// ---- lifecycle ----
+
+void World::Create(Component& c) {
+  if (c.awoken_) return;
+  c.awoken_ = true;
+  RefBase ref(&c);
+  Guard(&c, "Awake", [&] { c.Awake(); });
+  if (!ref) return;
+  pendingStart_.push_back(ref);
+  if (c.enabled_ && c.gameObject_->activeInHierarchy_) CallEnable(c);
+}
+
+void World::CallEnable(Component& c) {
+  if (c.enabledCalled_) return;
+  c.enabledCalled_ = true;
+  Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void World::CallDisable(Component& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::CreateComponents(GameObject& root) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+  for (auto& ref : refs) {
+    GameObject* o = ref.get();
+    if (!o || !o->activeInHierarchy_ || o->isTemplate_) continue;
+    std::vector<RefBase> components;
+    for (auto& c : o->components_) components.emplace_back(c.get());
+    for (auto& cref : components) {
+      if (auto* c = static_cast<Component*>(cref.object())) Create(*c);
+    }
+  }
+}
+
+void World::OnComponentAdded(Component& component) {
+  OnHierarchyChanged();
+  GameObject& o = component.gameObject();
+  if (!building_ && !o.isTemplate_ && o.activeInHierarchy_) Create(component);
+}
+
+void World::OnEnabledChanged(Component& c) {
+  GameObject& o = c.gameObject();
+  if (building_ || o.isTemplate_ || !o.activeInHierarchy_ || !c.awoken_) return;
+  if (c.enabled_) {
+    CallEnable(c);
+  } else {
+    CallDisable(c);
+  }
+}
+
+void World::OnActiveChanged(GameObject& object) {
+  if (object.parent_ && object.parent_->GetComponent<LayoutGroup>()) MarkArrangeDirty(*object.parent_);
+  PropagateActive(object);
+}
+
+void World::PropagateActive(GameObject& root) {
+  const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : true;
+  if ((root.activeSelf_ && parentActive) == root.activeInHierarchy_) return;
+  // Flags first, over the whole subtree, then the lifecycle calls in hierarchy order.
+  std::vector<Ref<GameObject>> changed;
+  const bool nowActive = !root.activeInHierarchy_;
+  auto visit = [&](auto& self, GameObject& node, bool parentOn) -> void {
+    const bool state = node.activeSelf_ && parentOn;
+    if (state == node.activeInHierarchy_) return;
+    node.activeInHierarchy_ = state;
+    changed.emplace_back(&node);
+    for (GameObject* child : node.children_) self(self, *child, state);
+  };
+  visit(visit, root, parentActive);
+  if (root.isTemplate_ || building_) return;
+  for (auto& ref : changed) {
+    GameObject* o = ref.get();
+    if (!o || o->activeInHierarchy_ != nowActive) continue;
+    std::vector<RefBase> components;
+    for (auto& c : o->components_) components.emplace_back(c.get());
+    for (auto& cref : components) {
+      auto* c = static_cast<Component*>(cref.object());
+      if (!c) continue;
+      if (nowActive) {
+        if (!c->awoken_) {
+          Create(*c);
+        } else if (c->enabled_) {
+          CallEnable(*c);
+        }
+      } else {
+        StopRoutines(*c);
+        CallDisable(*c);
+      }
+    }
+  }
+}
+
+// ---- scenes ----
+
+void World::LoadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void World::BeginSceneBuild() { building_ = true; }
+
+void World::EndSceneBuild() {
+  building_ = false;
+  std::vector<Ref<GameObject>> roots(roots_.begin(), roots_.end());
+  for (auto& r : roots)
+    if (GameObject* o = r.get()) CreateComponents(*o);
+}
+
+void World::LoadPendingScene() {
+  std::string name = std::move(*pendingScene_);
+  pendingScene_.reset();
+  std::vector<Ref<GameObject>> roots(roots_.begin(), roots_.end());
+  for (auto& r : roots) {
+    GameObject* o = r.get();
+    if (o && !o->dontDestroyOnLoad_) DestroyImmediate(o);
+  }
+  if (!sceneLoader_) {
+    Log::Error("scene: cannot load '" + name + "': no scene loader is set");
+    return;
+  }
+  if (auto loaded = sceneLoader_(*this, name); !loaded) Log::Error(loaded.error().message);
+}
+
+// ---- frame ----
+
+void World::Tick(float deltaTime) {
+  World* outer = g_current;
+  g_current = this;
+  deltaTime_ = deltaTime;
+  time_ += deltaTime;
+  ++frame_;
+  RunStarts();
+  RunUpdates();
+  mainThread_.Drain();
+  RunDeferred();
+  ResumeRoutines(false);
+  ResumeRoutines(true);
+  RunDestruction();
+  if (pendingScene_) LoadPendingScene();
+  UpdateLayout();
+  input_ = {};
+  g_current = outer ? outer : this;
+}
+
+void World::RunStarts() {
+  std::vector<RefBase> batch;
+  batch.swap(pendingStart_);
+  std::vector<RefBase> waiting;
+  for (auto& ref : batch) {
+    auto* c = static_cast<Component*>(ref.object());
+    if (!c || c->started_) continue;
+    if (c->markedForDestroy_ || c->gameObject_->markedForDestroy_) continue;
+    if (!c->isActiveAndEnabled()) {
+      waiting.push_back(ref);
+      continue;
+    }
+    c->started_ = true;
+    Guard(c, "Start", [&] { c->Start(); });
+  }
+  // Components created during this phase start next frame, after those still waiting.
+  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(waiting);
+}
+
+void World::RebuildOrder() {
+  updateOrder_.clear();
+  for (GameObject* root : roots_) {
+    root->VisitDepthFirst(true, [&](const GameObject& o) {
+      for (auto& c : o.components_) updateOrder_.emplace_back(c.get());
+      return false;
+    });
+  }
+  orderDirty_ = false;
+}
+
+void World::RunUpdates() {
+  if (orderDirty_) RebuildOrder();
+  // Copies made during the updates join the order next frame; the list is not touched meanwhile.
+  const std::size_t n = updateOrder_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* c = static_cast<Component*>(updateOrder_[i].object());
+    if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    if (c->markedForDestroy_ || c->gameObject_->markedForDestroy_) continue;
+    Guard(c, "Update", [&] { c->Update(); });
+  }
+}
+
+void World::Schedule(Component& component, const OperationDesc& op, float seconds) {
+  deferred_.push({RefBase(&component), &op, time_ + std::max(0.0f, seconds), deferredSeq_++});
+}
+
+void World::CancelScheduled(Component& component) {
+  std::vector<Deferred> kept;
+  while (!deferred_.empty()) {
+    if (deferred_.top().target.object() != &component) kept.push_back(deferred_.top());
+    deferred_.pop();
+  }
+  for (auto& d : kept) deferred_.push(d);
+}
+
+void World::RunDeferred() {
+  // Calls scheduled while this phase runs wait for the next frame.
+  const unsigned long long limit = deferredSeq_;
+  std::vector<Deferred> later;
+  while (!deferred_.empty() && deferred_.top().due <= time_) {
+    Deferred d = deferred_.top();
+    deferred_.pop();
+    if (d.seq >= limit) {
+      later.push_back(d);
+      continue;
+    }
+    auto* c = static_cast<Component*>(d.target.object());
+    if (!c) continue;
+    Guard(c, d.op->name.c_str(), [&] { d.op->call(*c, Argument{}); });
+  }
+  for (auto& d : later) deferred_.push(d);
+}
+
+// ---- routines ----
+
+double RoutineClockTime() {
+  World* w = World::currentOrNull();
+  return w ? w->time() : 0;
+}
+
+long long RoutineClockFrame() {
+  World* w = World::currentOrNull();
+  return w ? w->frame() : 0;
+}
+
+void World::StartRoutine(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return;
+  routines_.push_back({RefBase(&owner), h});
+  // Run to the first suspension now. The deque keeps the entry in place if the routine starts others.
+  ResumeOne(routines_.back());
+}
+
+void World::StopRoutines(Component& owner) {
+  for (auto& r : routines_) {
+    if (r.stopped || r.owner.object() != &owner) continue;
+    r.stopped = true;
+    if (!r.running) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+  }
+}
+
+std::size_t World::routineCount() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.stopped; }));
+}
+
+namespace {
+
+// The innermost routine a chain of nested routines is waiting in.
+std::coroutine_handle<Routine::promise_type> Innermost(std::coroutine_handle<Routine::promise_type> h) {
+  while (h.promise().wait.kind == RoutineWait::Kind::Child && h.promise().wait.child &&
+         !h.promise().wait.child.done()) {
+    h = std::coroutine_handle<Routine::promise_type>::from_address(h.promise().wait.child.address());
+  }
+  return h;
+}
+
+}  // namespace
+
+// Resumes one routine if its wait is over; returns true when it has ended.
+bool World::ResumeOne(RunningRoutine& r) {
+  if (r.stopped) return true;
+  auto* owner = static_cast<Component*>(r.owner.object());
+  if (!owner || !owner->gameObject_->activeInHierarchy_) {
+    r.stopped = true;
+    r.handle.destroy();
+    r.handle = {};
+    return true;
+  }
+  auto h = Innermost(r.handle);
+  r.running = true;
+  h.resume();
+  // A finished nested routine hands over to the one awaiting it, in the same frame.
+  while (h.done() && h.promise().parent && !r.stopped) {
+    h = std::coroutine_handle<Routine::promise_type>::from_address(h.promise().parent.address());
+    h.resume();
+  }
+  r.running = false;
+  const bool ended = r.stopped || r.handle.done();
+  if (!r.stopped && r.handle.done() && r.handle.promise().error) {
+    try {
+      std::rethrow_exception(r.handle.promise().error);
+    } catch (const std::exception& e) {
+      LogCallFailure(owner, "routine", e.what());
+    } catch (...) {
+      LogCallFailure(owner, "routine", "unknown error");
+    }
+  }
+  if (ended) {
+    r.stopped = true;
+    if (r.handle) r.handle.destroy();
+    r.handle = {};
+  }
+  return ended;
+}
+
+void World::ResumeRoutines(bool endOfFrame) {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (routines_[i].stopped) continue;
+    const RoutineWait& wait = Innermost(routines_[i].handle).promise().wait;
+    bool ready = false;
+    switch (wait.kind) {
+      case RoutineWait::Kind::NextFrame: ready = !endOfFrame && frame_ > wait.frame; break;
+      case RoutineWait::Kind::Seconds: ready = !endOfFrame && time_ >= wait.until; break;
+      case RoutineWait::Kind::EndOfFrame: ready = endOfFrame && frame_ >= wait.frame; break;
+      case RoutineWait::Kind::Until: ready = !endOfFrame && wait.predicate && wait.predicate(); break;
+      case RoutineWait::Kind::Child: ready = false; break;
+    }
+    if (!ready) {
+      auto* owner = static_cast<Component*>(routines_[i].owner.object());
+      if (owner && owner->gameObject_->activeInHierarchy_) continue;
+    }
+    // NOTE: index access, since resuming may start new routines and grow the list.
+    ResumeOne(routines_[i]);
+  }
+  // Only ended entries at the front are dropped, so entries never move while a routine runs.
+  while (!routines_.empty() && routines_.front().stopped && !routines_.front().running) routines_.pop_front();
+  if (routines_.size() > 64 && routineCount() * 2 < routines_.size()) {
+    std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped && !r.running; });
+  }
+}
+
+// ---- destruction ----
+
+void World::RunDestruction() {
+  for (auto it = timedDestroy_.begin(); it != timedDestroy_.end();) {
+    if (it->due <= time_) {
+      Object* o = it->target.object();
+      if (auto* go = dynamic_cast<GameObject*>(o)) Destroy(go);
+      else if (auto* c = dynamic_cast<Component*>(o)) Destroy(c);
+      it = timedDestroy_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // OnDestroy may destroy more; keep going until nothing is pending.
+  while (!pendingDestroy_.empty()) {
+    std::vector<RefBase> batch;
+    batch.swap(pendingDestroy_);
+    for (auto& ref : batch) {
+      Object* o = ref.object();
+      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyImmediate(go);
+      else if (auto* c = dynamic_cast<Component*>(o)) DestroyImmediate(c);
+    }
+  }
+}
+
+}  // namespace engine
