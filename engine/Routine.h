@@ -59,10 +59,12 @@ class Routine {
 
   // Awaiting a routine runs it to its end inside the awaiting one.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  // The nested routine starts at once, in the awaiting routine's frame.
   template <class P>
-  void await_suspend(std::coroutine_handle<P> awaiting) {
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) {
     awaiting.promise().wait = {RoutineWait::Kind::Child, 0, 0, {}, handle_};
     handle_.promise().parent = awaiting;
+    return handle_;
   }
   void await_resume() {
     if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);

@@ -11,6 +11,9 @@ namespace {
 
 thread_local World* g_current = nullptr;
 
+// Time steps add up in floating point; a due time this close counts as reached.
+constexpr double kTimeEpsilon = 1e-5;
+
 // Splits "name[2]" into the name and the index among siblings of that name.
 std::pair<std::string_view, int> ParseSegment(std::string_view segment) {
   if (segment.size() >= 3 && segment.back() == ']') {
@@ -447,7 +450,7 @@ void World::RunDeferred() {
   // Calls scheduled while this phase runs wait for the next frame.
   const unsigned long long limit = deferredSeq_;
   std::vector<Deferred> later;
-  while (!deferred_.empty() && deferred_.top().due <= time_) {
+  while (!deferred_.empty() && deferred_.top().due <= time_ + kTimeEpsilon) {
     Deferred d = deferred_.top();
     deferred_.pop();
     if (d.seq >= limit) {
@@ -554,7 +557,7 @@ void World::ResumeRoutines(bool endOfFrame) {
     bool ready = false;
     switch (wait.kind) {
       case RoutineWait::Kind::NextFrame: ready = !endOfFrame && frame_ > wait.frame; break;
-      case RoutineWait::Kind::Seconds: ready = !endOfFrame && time_ >= wait.until; break;
+      case RoutineWait::Kind::Seconds: ready = !endOfFrame && time_ + kTimeEpsilon >= wait.until; break;
       case RoutineWait::Kind::EndOfFrame: ready = endOfFrame && frame_ >= wait.frame; break;
       case RoutineWait::Kind::Until: ready = !endOfFrame && wait.predicate && wait.predicate(); break;
       case RoutineWait::Kind::Child: ready = false; break;
@@ -577,7 +580,7 @@ void World::ResumeRoutines(bool endOfFrame) {
 
 void World::RunDestruction() {
   for (auto it = timedDestroy_.begin(); it != timedDestroy_.end();) {
-    if (it->due <= time_) {
+    if (it->due <= time_ + kTimeEpsilon) {
       Object* o = it->target.object();
       if (auto* go = dynamic_cast<GameObject*>(o)) Destroy(go);
       else if (auto* c = dynamic_cast<Component*>(o)) Destroy(c);
