@@ -1,2 +1,0 @@
-// Placeholder translation unit until the services land.
-#include "platform/Services.h"

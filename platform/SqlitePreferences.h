@@ -1,0 +1,67 @@
+// The desktop preferences store: one SQLite file in the data folder, written through at every call.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/Result.h"
+#include "platform/Preferences.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// Each write is its own durable transaction (WAL, synchronous=FULL), so it survives a crash once the
+// call returns; Save only checkpoints the log into the main file. One process owns a store at a
+// time: it holds an exclusive lock on "<path>.lock" for as long as the store is open.
+class SqlitePreferences final : public Preferences {
+ public:
+  // Opens the store at `path` (for example "<data>/prefs.sqlite"), creating it and its folder when
+  // absent. A file that is not a readable store is moved aside as "<path>.corrupt-YYYYMMDD-HHMMSS"
+  // with an error line, and a fresh store is opened in its place. Fails when another process has
+  // the store open, or when the folder cannot be written.
+  static engine::Result<std::unique_ptr<SqlitePreferences>> Open(const std::string& path);
+
+  ~SqlitePreferences() override;
+  SqlitePreferences(const SqlitePreferences&) = delete;
+  SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+  bool HasKey(const std::string& key) const override;
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const override;
+  void SetInt(const std::string& key, std::int32_t value) override;
+  std::string GetString(const std::string& key, const std::string& defaultValue = {}) const override;
+  void SetString(const std::string& key, const std::string& value) override;
+  void DeleteKey(const std::string& key) override;
+  void DeleteAll() override;
+  void Save() override;
+  std::vector<PreferenceEntry> Entries() const override;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  struct Statements {
+    sqlite3_stmt* has = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* all = nullptr;
+  };
+
+  SqlitePreferences(std::string path, int lockFd, sqlite3* db);
+  engine::Result<void> Prepare();
+  // Runs a write statement whose parameters are bound; logs a failure naming `what`.
+  void RunWrite(sqlite3_stmt* statement, const std::string& what);
+  // Logs `message` the first time `tag` is seen, so a per-frame read cannot flood the log.
+  void WarnOnce(const std::string& tag, const std::string& message) const;
+
+  std::string path_;
+  int lockFd_ = -1;
+  sqlite3* db_ = nullptr;
+  Statements statements_;
+  mutable std::set<std::string> warned_;
+};
+
+}  // namespace platform

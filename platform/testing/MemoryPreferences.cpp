@@ -1,0 +1,61 @@
+// The in-memory preferences store for tests.
+#include "platform/testing/MemoryPreferences.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace platform::testing {
+
+bool MemoryPreferences::HasKey(const std::string& key) const { return values_.contains(key); }
+
+std::int32_t MemoryPreferences::GetInt(const std::string& key, std::int32_t defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
+  if (warned_.insert(key).second) engine::Log::Error("prefs: '" + key + "' holds a text, not a whole number");
+  return defaultValue;
+}
+
+std::string MemoryPreferences::GetString(const std::string& key, const std::string& defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+  if (warned_.insert(key).second) engine::Log::Error("prefs: '" + key + "' holds a whole number, not a text");
+  return defaultValue;
+}
+
+void MemoryPreferences::SetInt(const std::string& key, std::int32_t value) {
+  values_[key] = value;
+  writes_.push_back({PreferenceWrite::Kind::SetInt, key, value});
+}
+
+void MemoryPreferences::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  writes_.push_back({PreferenceWrite::Kind::SetString, key, value});
+}
+
+void MemoryPreferences::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  writes_.push_back({PreferenceWrite::Kind::DeleteKey, key, {}});
+}
+
+void MemoryPreferences::DeleteAll() {
+  values_.clear();
+  writes_.push_back({PreferenceWrite::Kind::DeleteAll, {}, {}});
+}
+
+void MemoryPreferences::Save() { writes_.push_back({PreferenceWrite::Kind::Save, {}, {}}); }
+
+std::vector<PreferenceEntry> MemoryPreferences::Entries() const {
+  std::vector<PreferenceEntry> entries;
+  for (const auto& [key, value] : values_) entries.push_back({key, value});
+  return entries;
+}
+
+int MemoryPreferences::saveCount() const {
+  return static_cast<int>(std::count_if(writes_.begin(), writes_.end(),
+                                        [](const PreferenceWrite& w) { return w.kind == PreferenceWrite::Kind::Save; }));
+}
+
+}  // namespace platform::testing

@@ -1,0 +1,45 @@
+// An in-memory preferences store for tests: same reading rules as the real one, and a record of
+// every write and save so a test can check what was stored and when it was saved.
+#pragma once
+
+#include <map>
+#include <set>
+#include <variant>
+#include <vector>
+
+#include "platform/Preferences.h"
+
+namespace platform::testing {
+
+struct PreferenceWrite {
+  enum class Kind { SetInt, SetString, DeleteKey, DeleteAll, Save };
+  Kind kind;
+  std::string key;  // empty for DeleteAll and Save
+  std::variant<std::monostate, std::int32_t, std::string> value;
+  friend bool operator==(const PreferenceWrite&, const PreferenceWrite&) = default;
+};
+
+class MemoryPreferences final : public Preferences {
+ public:
+  bool HasKey(const std::string& key) const override;
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const override;
+  void SetInt(const std::string& key, std::int32_t value) override;
+  std::string GetString(const std::string& key, const std::string& defaultValue = {}) const override;
+  void SetString(const std::string& key, const std::string& value) override;
+  void DeleteKey(const std::string& key) override;
+  void DeleteAll() override;
+  void Save() override;
+  std::vector<PreferenceEntry> Entries() const override;
+
+  const std::vector<PreferenceWrite>& writes() const { return writes_; }
+  int saveCount() const;
+  // Forgets the record of writes; the stored values stay.
+  void ClearWrites() { writes_.clear(); }
+
+ private:
+  std::map<std::string, std::variant<std::int32_t, std::string>> values_;
+  std::vector<PreferenceWrite> writes_;
+  mutable std::set<std::string> warned_;
+};
+
+}  // namespace platform::testing

@@ -1,0 +1,307 @@
+// The preferences store: the reading rules both stores share, and the SQLite file across restarts,
+// damage and a second process.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <regex>
+
+#include "engine/Log.h"
+#include "platform/SqlitePreferences.h"
+#include "platform/testing/MemoryPreferences.h"
+
+namespace fs = std::filesystem;
+using platform::PreferenceEntry;
+using platform::Preferences;
+using platform::SqlitePreferences;
+using platform::testing::MemoryPreferences;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "padshelf-prefs-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+int ErrorLines() {
+  int n = 0;
+  for (const auto& line : engine::Log::Lines()) n += line.level == engine::LogLevel::Error;
+  return n;
+}
+
+std::vector<fs::path> CorruptCopies(const fs::path& dir) {
+  std::vector<fs::path> found;
+  static const std::regex name(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6}(-\d+)?)");
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path());
+  }
+  return found;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// ---- Rules both stores keep ----
+
+template <class Store>
+struct StoreFactory;
+
+template <>
+struct StoreFactory<MemoryPreferences> {
+  std::unique_ptr<Preferences> Make() { return std::make_unique<MemoryPreferences>(); }
+};
+
+template <>
+struct StoreFactory<SqlitePreferences> {
+  TempDir dir;
+  std::unique_ptr<Preferences> Make() {
+    auto store = SqlitePreferences::Open((dir.path() / "prefs.sqlite").string());
+    EXPECT_TRUE(store) << store.error().message;
+    return std::move(*store);
+  }
+};
+
+template <class Store>
+class PreferencesContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
+    prefs = factory.Make();
+  }
+  StoreFactory<Store> factory;
+  std::unique_ptr<Preferences> prefs;
+};
+
+using Stores = ::testing::Types<MemoryPreferences, SqlitePreferences>;
+TYPED_TEST_SUITE(PreferencesContract, Stores);
+
+TYPED_TEST(PreferencesContract, AbsentKeysReadAsTheirDefaults) {
+  Preferences& p = *this->prefs;
+  EXPECT_FALSE(p.HasKey("MONEDAS"));
+  EXPECT_EQ(p.GetInt("MONEDAS"), 0);
+  EXPECT_EQ(p.GetInt("MONEDAS", 300), 300);
+  EXPECT_EQ(p.GetString("IDIOMA"), "");
+  EXPECT_EQ(p.GetString("IDIOMA", "English"), "English");
+  EXPECT_EQ(ErrorLines(), 0);
+}
+
+TYPED_TEST(PreferencesContract, KeepsWholeNumbersAndTextsExactly) {
+  Preferences& p = *this->prefs;
+  const std::string awkwardKey = "x'); DROP TABLE prefs; --";
+  const std::string awkwardText = std::string("l\xC3\xADnea 1\nline \"2\"\0tail", 22);
+  p.SetInt("MAX", std::numeric_limits<std::int32_t>::max());
+  p.SetInt("MIN", std::numeric_limits<std::int32_t>::min());
+  p.SetString(awkwardKey, awkwardText);
+  p.SetString("empty", "");
+  p.SetInt("MAX", 7);  // overwrite
+
+  EXPECT_EQ(p.GetInt("MAX"), 7);
+  EXPECT_EQ(p.GetInt("MIN"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(p.GetString(awkwardKey), awkwardText);
+  EXPECT_TRUE(p.HasKey("empty"));
+  EXPECT_EQ(p.GetString("empty", "default"), "");
+  EXPECT_FALSE(p.HasKey("max")) << "keys are case-sensitive";
+  EXPECT_EQ(p.Entries(), (std::vector<PreferenceEntry>{
+                             {"MAX", 7}, {"MIN", std::numeric_limits<std::int32_t>::min()}, {"empty", std::string()},
+                             {awkwardKey, awkwardText}}));
+}
+
+TYPED_TEST(PreferencesContract, ReadingTheOtherTypeGivesTheDefaultAndLogsOncePerKey) {
+  Preferences& p = *this->prefs;
+  p.SetString("IDIOMA", "Spanish");
+  p.SetInt("MONEDAS", 300);
+
+  EXPECT_EQ(p.GetInt("IDIOMA", 5), 5);
+  EXPECT_EQ(p.GetInt("IDIOMA", 5), 5);
+  EXPECT_EQ(p.GetString("MONEDAS", "none"), "none");
+  EXPECT_EQ(ErrorLines(), 2);
+  EXPECT_TRUE(engine::Log::Contains("prefs: 'IDIOMA'"));
+  EXPECT_TRUE(engine::Log::Contains("prefs: 'MONEDAS'"));
+  // The stored values are untouched by the failed reads.
+  EXPECT_EQ(p.GetString("IDIOMA"), "Spanish");
+  EXPECT_EQ(p.GetInt("MONEDAS"), 300);
+}
+
+TYPED_TEST(PreferencesContract, DeletesOneKeyOrAll) {
+  Preferences& p = *this->prefs;
+  p.SetInt("A", 1);
+  p.SetInt("B", 2);
+  p.DeleteKey("A");
+  p.DeleteKey("missing");
+  EXPECT_FALSE(p.HasKey("A"));
+  EXPECT_EQ(p.GetInt("B"), 2);
+  p.DeleteAll();
+  EXPECT_TRUE(p.Entries().empty());
+}
+
+TEST(MemoryPreferences, RecordsWritesAndSaves) {
+  MemoryPreferences p;
+  p.SetInt("YaValorado", 0);
+  p.Save();
+  p.SetString("IDIOMA", "French");
+  using Kind = platform::testing::PreferenceWrite::Kind;
+  EXPECT_EQ(p.writes(), (std::vector<platform::testing::PreferenceWrite>{
+                            {Kind::SetInt, "YaValorado", std::int32_t{0}},
+                            {Kind::Save, "", {}},
+                            {Kind::SetString, "IDIOMA", std::string("French")}}));
+  EXPECT_EQ(p.saveCount(), 1);
+}
+
+// ---- The SQLite file ----
+
+class SqliteStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
+  }
+  std::unique_ptr<SqlitePreferences> Open() {
+    auto store = SqlitePreferences::Open(path);
+    EXPECT_TRUE(store) << store.error().message;
+    return store ? std::move(*store) : nullptr;
+  }
+  TempDir dir;
+  std::string path = (dir.path() / "data" / "prefs.sqlite").string();
+};
+
+TEST_F(SqliteStore, ValuesSurviveARestart) {
+  {
+    auto p = Open();
+    p->SetInt("MONEDAS", 300);
+    p->SetString("IDIOMA", "Spanish");
+    p->Save();
+    p->SetInt("MUSIC", 1);  // after the last save
+  }
+  auto p = Open();
+  EXPECT_EQ(p->GetInt("MONEDAS"), 300);
+  EXPECT_EQ(p->GetString("IDIOMA"), "Spanish");
+  EXPECT_EQ(p->GetInt("MUSIC"), 1);
+}
+
+TEST_F(SqliteStore, EveryWriteIsKeptWhenTheProcessDiesRightAfterIt) {
+  // A child process writes and exits at once: no save, no close, no destructor.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto p = SqlitePreferences::Open(path);
+    if (!p) _exit(2);
+    (*p)->SetInt("MONEDAS", 450);
+    (*p)->SetString("listaAppsNew", "1;Game;...");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  auto p = Open();
+  EXPECT_EQ(p->GetInt("MONEDAS"), 450);
+  EXPECT_EQ(p->GetString("listaAppsNew"), "1;Game;...");
+}
+
+struct Damage {
+  const char* name;
+  void (*apply)(const std::string& path);
+};
+
+class DamagedStore : public SqliteStore, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreOpens) {
+  {
+    auto p = Open();
+    p->SetInt("MONEDAS", 999);
+  }
+  GetParam().apply(path);
+  const std::string damagedBytes = ReadAll(path);
+  engine::Log::Clear();
+
+  auto p = Open();
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(engine::Log::Contains("prefs: the preferences store " + path + " could not be read"));
+  EXPECT_EQ(ErrorLines(), 1);
+  const auto copies = CorruptCopies(fs::path(path).parent_path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(ReadAll(copies[0]), damagedBytes) << "the damaged file is kept as it was";
+
+  EXPECT_TRUE(p->Entries().empty());
+  p->SetInt("MONEDAS", 300);
+  p.reset();
+  EXPECT_EQ(Open()->GetInt("MONEDAS"), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStore,
+    ::testing::Values(
+        Damage{"GarbageBytes",
+               [](const std::string& path) {
+                 std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                 for (int i = 0; i < 3000; ++i) out.put(static_cast<char>((i * 131 + 7) % 251));
+               }},
+        Damage{"PagesOverwritten",
+               [](const std::string& path) {
+                 // Keep the 100-byte header, so the file still looks like a database, and ruin its pages.
+                 std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+                 out.seekp(100);
+                 for (int i = 0; i < 8000; ++i) out.put(static_cast<char>(0xA5 ^ i));
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStore, ASecondProcessIsRefusedAndNothingIsMovedAside) {
+  auto first = Open();
+  first->SetInt("MONEDAS", 10);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto second = SqlitePreferences::Open(path);
+    const bool refused = !second && second.error().message.find("in use by another padshelf process") != std::string::npos;
+    _exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second process was not refused clearly";
+
+  EXPECT_TRUE(CorruptCopies(fs::path(path).parent_path()).empty());
+  first->SetInt("MONEDAS", 11);
+  EXPECT_EQ(first->GetInt("MONEDAS"), 11);
+
+  // Within one process, too, a second open is refused while the first is open.
+  auto again = SqlitePreferences::Open(path);
+  ASSERT_FALSE(again);
+  EXPECT_NE(again.error().message.find("prefs: the preferences store " + path + " is in use"), std::string::npos);
+
+  first.reset();
+  EXPECT_EQ(Open()->GetInt("MONEDAS"), 11);
+}
+
+TEST_F(SqliteStore, AnotherProgramsDatabaseIsReportedNotReplaced) {
+  // A sound SQLite file whose "prefs" table has another shape is not ours to throw away.
+  fs::create_directories(fs::path(path).parent_path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(a, b, c)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  auto p = SqlitePreferences::Open(path);
+  ASSERT_FALSE(p);
+  EXPECT_NE(p.error().message.find("is not a padshelf preferences store"), std::string::npos) << p.error().message;
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_TRUE(CorruptCopies(fs::path(path).parent_path()).empty());
+}
+
+}  // namespace
