@@ -22,6 +22,7 @@ namespace engine {
 class Component;
 class GameObject;
 class Event;
+class World;
 struct TypeDesc;
 struct RecordDesc;
 struct EnumDesc;
@@ -108,6 +109,8 @@ struct TypeDesc {
   bool (*isA)(const Component*) = nullptr;
   bool hasRefs = false;
   bool described = false;
+  // The live singleton of a type that keeps one (its static `instance`), for the automation.
+  Component* (*instance)(World&) = nullptr;
 
   const FieldDesc* Field(std::string_view name) const;
   const OperationDesc* Operation(std::string_view name) const;
@@ -310,6 +313,11 @@ struct TypeInfo {
                 }};
     desc.hasRefs = desc.hasRefs || TypeHasRefs(f.type);
     desc.fields.push_back(std::move(f));
+    return *this;
+  }
+  // Names the function that returns the type's live singleton.
+  TypeInfo& singleton(Component* (*instanceOf)(World&)) {
+    desc.instance = instanceOf;
     return *this;
   }
   // Marks the field added last as one the scene must set.

@@ -1,0 +1,70 @@
+// The headless runner: fixed-step frames and the automation script that drives and checks them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/AutomationScript.h"
+#include "engine/Result.h"
+
+namespace engine {
+
+class World;
+class Component;
+class GameObject;
+
+// What the runner reaches outside the engine; the app's host implements it.
+class AutomationHost {
+ public:
+  virtual ~AutomationHost() = default;
+  // Called before every frame: poll outside services.
+  virtual void BeforeFrame() {}
+  virtual Result<> SetNetwork(bool reachable) = 0;
+  virtual Result<> SetLanguage(const std::string& name) = 0;
+  // A stored preference as the dump writes it; none when the key is absent.
+  virtual Result<std::optional<std::string>> PrefText(const std::string& key) = 0;
+  // Every stored preference as a JSON object text.
+  virtual std::string PrefsJson() = 0;
+  virtual Result<> Screenshot(const std::filesystem::path& file) = 0;
+  virtual bool QuitRequested() const { return false; }
+};
+
+struct RunnerSettings {
+  float step = 1.0f / 60.0f;  // app seconds per frame
+  float untilLimit = 30.0f;   // default limit of `until shown`, in app seconds
+};
+
+class Runner {
+ public:
+  Runner(World& world, AutomationHost& host, RunnerSettings settings = {});
+
+  // Runs one frame. While outside work is pending the frame lasts at least one step of wall time,
+  // so app time never outruns real work.
+  void Frame();
+  // Runs frames until the app asks to quit.
+  void RunUntilQuit();
+  // Runs every command; stops at the first failure with "script FILE:LINE: ...".
+  Result<> Run(const std::vector<ScriptCommand>& script, const std::string& scriptName);
+  Result<> Execute(const ScriptCommand& command);
+
+ private:
+  Result<> Frames(long long count);
+  Result<> WaitSeconds(double seconds);
+  Result<> UntilShown(const std::string& target, double limit);
+  Result<GameObject*> Target(const std::string& target) const;
+  Result<Component*> TypeInstance(const std::string& typeName) const;
+  Result<std::string> ReadField(const std::string& componentField) const;
+  Result<> Press(const std::string& target);
+  Result<> PressCall(const std::vector<std::string>& words);
+  Result<> Expect(const std::vector<std::string>& words);
+  Result<> ExpectOrder(const std::vector<std::string>& words);
+  Result<> Dump(const std::filesystem::path& file);
+
+  World& world_;
+  AutomationHost& host_;
+  RunnerSettings settings_;
+  int backPhase_ = 0;  // 2: press next frame, 1: release next frame
+};
+
+}  // namespace engine
