@@ -1,0 +1,63 @@
+// The HTTP image download service that list entries use to fetch their icons and thumbnails.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/Resources.h"
+#include "engine/Task.h"
+
+namespace platform {
+
+using TextureTask = engine::Task<std::shared_ptr<engine::Texture2D>>;
+
+// One image request: a task to poll or await (`co_await download`), plus the right to stop it.
+// Destroying the handle releases the download, so a routine that ends or is abandoned stops its
+// transfer. Move-only; main thread only.
+class ImageDownload : public TextureTask {
+ public:
+  ImageDownload() = default;
+  ImageDownload(TextureTask task, std::function<void()> release)
+      : TextureTask(std::move(task)), release_(std::move(release)) {}
+  ImageDownload(ImageDownload&& other) noexcept
+      : TextureTask(std::move(other)), release_(std::exchange(other.release_, nullptr)) {}
+  ImageDownload& operator=(ImageDownload&& other) noexcept {
+    if (this != &other) {
+      Release();
+      TextureTask::operator=(std::move(other));
+      release_ = std::exchange(other.release_, nullptr);
+    }
+    return *this;
+  }
+  ImageDownload(const ImageDownload&) = delete;
+  ImageDownload& operator=(const ImageDownload&) = delete;
+  ~ImageDownload() { Release(); }
+
+  const TextureTask& task() const { return *this; }
+
+  // Stops a download still under way: its task is cancelled and nothing is delivered later.
+  // After completion it only frees the request. Safe to call more than once.
+  void Release() {
+    if (auto release = std::exchange(release_, nullptr)) release();
+  }
+
+ private:
+  std::function<void()> release_;
+};
+
+class Http {
+ public:
+  virtual ~Http() = default;
+
+  // Starts downloading the image at `link`; a link without a scheme is resolved against the
+  // service's base link. Failures fault the task with a text that starts with "http: " and names
+  // the link. Completion is delivered on the main thread.
+  virtual ImageDownload DownloadImage(const std::string& link) = 0;
+
+  // Advances downloads without blocking; the host calls it once a frame on the main thread.
+  virtual void Poll() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+// Link resolution and scheme checks on top of libcurl's URL parser.
+#include "platform/UrlResolve.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace platform {
+namespace {
+
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+
+struct CurlStringDeleter {
+  void operator()(char* text) const { curl_free(text); }
+};
+using CurlString = std::unique_ptr<char, CurlStringDeleter>;
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+bool IsSpaceOrControl(unsigned char c) { return c <= 0x20 || c == 0x7f; }
+
+// Drops surrounding whitespace and control characters, and encodes inner spaces, as browsers do.
+std::string Tidy(std::string_view link) {
+  while (!link.empty() && IsSpaceOrControl(static_cast<unsigned char>(link.front()))) link.remove_prefix(1);
+  while (!link.empty() && IsSpaceOrControl(static_cast<unsigned char>(link.back()))) link.remove_suffix(1);
+  std::string out;
+  out.reserve(link.size());
+  for (char c : link) {
+    if (c == ' ') {
+      out += "%20";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+engine::Result<std::string> GetPart(CURLU* url, CURLUPart part, unsigned flags, std::string_view link) {
+  char* raw = nullptr;
+  const CURLUcode rc = curl_url_get(url, part, &raw, flags);
+  CurlString text(raw);
+  if (rc != CURLUE_OK) {
+    return engine::Fail("http: cannot read the link " + Quoted(link) + " (" + curl_url_strerror(rc) + ")");
+  }
+  return std::string(text.get());
+}
+
+}  // namespace
+
+std::string SchemeOf(std::string_view link) {
+  // RFC 3986: ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":"
+  if (link.empty() || !std::isalpha(static_cast<unsigned char>(link.front()))) return {};
+  for (std::size_t i = 1; i < link.size(); ++i) {
+    const auto c = static_cast<unsigned char>(link[i]);
+    if (c == ':') {
+      std::string scheme(link.substr(0, i));
+      std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+      return scheme;
+    }
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
+  }
+  return {};
+}
+
+bool IsDownloadScheme(std::string_view scheme) { return scheme == "http" || scheme == "https" || scheme == "file"; }
+
+engine::Result<std::string> ResolveLink(std::string_view base, std::string_view link) {
+  const std::string tidy = Tidy(link);
+  if (tidy.empty()) return engine::Fail("http: the image link is empty; the list entry has no link to download");
+
+  const std::string scheme = SchemeOf(tidy);
+  if (!scheme.empty() && !IsDownloadScheme(scheme)) {
+    return engine::Fail("http: refused the link " + Quoted(LinkForDisplay(tidy)) +
+                        ": only http, https and file links are downloaded");
+  }
+  const std::string tidyBase = Tidy(base);
+  if (scheme.empty() && tidyBase.empty()) {
+    return engine::Fail("http: the relative link " + Quoted(tidy) +
+                        " has no base link to resolve against; give the link a scheme (https://...)");
+  }
+
+  UrlHandle url(curl_url());
+  if (!url) return engine::Fail("http: out of memory parsing the link " + Quoted(tidy));
+  if (scheme.empty()) {
+    const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, tidyBase.c_str(), 0);
+    if (rc != CURLUE_OK) {
+      return engine::Fail("http: the base link " + Quoted(LinkForDisplay(tidyBase)) + " is not a valid link (" +
+                          curl_url_strerror(rc) + "); check the configuration address");
+    }
+  }
+  const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, tidy.c_str(), 0);
+  if (rc != CURLUE_OK) {
+    return engine::Fail("http: the link " + Quoted(LinkForDisplay(tidy)) + " is not a valid link (" +
+                        curl_url_strerror(rc) + ")");
+  }
+  std::string resolved = TRY(GetPart(url.get(), CURLUPART_URL, 0, tidy));
+  // A relative link takes the base's scheme, which must pass the same check.
+  if (!IsDownloadScheme(SchemeOf(resolved))) {
+    return engine::Fail("http: refused the link " + Quoted(LinkForDisplay(resolved)) +
+                        ": only http, https and file links are downloaded");
+  }
+  return resolved;
+}
+
+std::string LinkForDisplay(std::string_view link) {
+  UrlHandle url(curl_url());
+  const std::string text(link);
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    return text;
+  }
+  char* password = nullptr;
+  const bool hasPassword = curl_url_get(url.get(), CURLUPART_PASSWORD, &password, 0) == CURLUE_OK;
+  curl_free(password);
+  if (!hasPassword) return text;
+  curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
+  auto shown = GetPart(url.get(), CURLUPART_URL, 0, link);
+  return shown ? *shown : std::string("(a link with a password)");
+}
+
+engine::Result<std::string> LocalPathOf(std::string_view fileLink) {
+  UrlHandle url(curl_url());
+  const std::string text(fileLink);
+  if (!url) return engine::Fail("http: out of memory parsing the link " + Quoted(text));
+  const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0);
+  if (rc != CURLUE_OK) {
+    return engine::Fail("http: the file link " + Quoted(text) + " is not valid (" + curl_url_strerror(rc) +
+                        "); a file link looks like file:///path/to/image.png");
+  }
+  return GetPart(url.get(), CURLUPART_PATH, CURLU_URLDECODE, text);
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// Tests for link resolution and the scheme checks that guard image downloads.
+#include "platform/UrlResolve.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+struct ResolveCase {
+  const char* base;
+  const char* link;
+  const char* expected;  // the resolved link, or nullptr when resolution must fail
+  const char* error = "";  // a part of the error text when it fails
+};
+
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << "'" << c.base << "' + '" << c.link << "'"; }
+
+class ResolveLinkTest : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolveLinkTest, ResolvesAsABrowserDoes) {
+  const ResolveCase& c = GetParam();
+  const auto resolved = ResolveLink(c.base, c.link);
+  if (c.expected) {
+    ASSERT_TRUE(resolved) << resolved.error().message;
+    EXPECT_EQ(*resolved, c.expected);
+  } else {
+    ASSERT_FALSE(resolved) << "resolved to " << *resolved;
+    EXPECT_THAT(resolved.error().message, StartsWith("http: "));
+    EXPECT_THAT(resolved.error().message, HasSubstr(c.error));
+  }
+}
+
+constexpr const char* kDoc = "https://cdn.example.com/app/v2/remote.json";
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ResolveLinkTest,
+    ::testing::Values(
+        // Relative links take the document's folder, scheme and host.
+        ResolveCase{kDoc, "icons/a.png", "https://cdn.example.com/app/v2/icons/a.png"},
+        ResolveCase{kDoc, "./a.png", "https://cdn.example.com/app/v2/a.png"},
+        ResolveCase{kDoc, "../a.png", "https://cdn.example.com/app/a.png"},
+        ResolveCase{kDoc, "../../../../a.png", "https://cdn.example.com/a.png"},
+        ResolveCase{kDoc, "/img/a.png", "https://cdn.example.com/img/a.png"},
+        ResolveCase{kDoc, "//other.example.org/a.png", "https://other.example.org/a.png"},
+        ResolveCase{kDoc, "a.png?v=3", "https://cdn.example.com/app/v2/a.png?v=3"},
+        ResolveCase{kDoc, "my icon.png", "https://cdn.example.com/app/v2/my%20icon.png"},
+        ResolveCase{"file:///srv/padshelf/remote.json", "icons/a.png", "file:///srv/padshelf/icons/a.png"},
+        ResolveCase{"http://127.0.0.1:8080/conf/", "a.png", "http://127.0.0.1:8080/conf/a.png"},
+        // Links with a scheme stand alone, whatever the base.
+        ResolveCase{kDoc, "http://other.example.org/a.png", "http://other.example.org/a.png"},
+        ResolveCase{"", "https://other.example.org/a.png", "https://other.example.org/a.png"},
+        ResolveCase{kDoc, "HTTPS://other.example.org/a.png", "https://other.example.org/a.png"},
+        ResolveCase{"", "file:///tmp/a.png", "file:///tmp/a.png"},
+        ResolveCase{"", "http://h.example/a/../b/./a.png", "http://h.example/b/a.png"},
+        // Text around the link, as list lines carry it, is dropped.
+        ResolveCase{kDoc, "  https://other.example.org/a.png \r\n", "https://other.example.org/a.png"},
+        // Refused or unusable links.
+        ResolveCase{kDoc, "", nullptr, "empty"},
+        ResolveCase{kDoc, " \t ", nullptr, "empty"},
+        ResolveCase{"", "icons/a.png", nullptr, "no base link"},
+        ResolveCase{kDoc, "ftp://cdn.example.com/a.png", nullptr, "only http, https and file"},
+        ResolveCase{kDoc, "javascript:alert(1)", nullptr, "only http, https and file"},
+        ResolveCase{kDoc, "JavaScript:alert(1)", nullptr, "only http, https and file"},
+        ResolveCase{kDoc, "data:image/png;base64,iVBORw0KGgo=", nullptr, "only http, https and file"},
+        ResolveCase{kDoc, "mailto:someone@example.com", nullptr, "only http, https and file"},
+        ResolveCase{"ftp://files.example.com/list/", "a.png", nullptr, "only http, https and file"},
+        ResolveCase{kDoc, "java\tscript:alert(1)", nullptr, "not a valid link"},
+        ResolveCase{kDoc, "http://h.example:99999/a.png", nullptr, "not a valid link"},
+        ResolveCase{kDoc, "file://elsewhere.example/etc/a.png", nullptr, "not a valid link"},
+        ResolveCase{"not a link", "a.png", nullptr, "base link"}));
+
+TEST(SchemeOfTest, ReadsTheSchemeInLowerCaseOrNone) {
+  EXPECT_EQ(SchemeOf("HTTPS://a.example/x"), "https");
+  EXPECT_EQ(SchemeOf("file:///x"), "file");
+  EXPECT_EQ(SchemeOf("svn+ssh://a.example/x"), "svn+ssh");
+  EXPECT_EQ(SchemeOf("icons/a.png"), "");
+  EXPECT_EQ(SchemeOf("icons/a:b.png"), "");
+  EXPECT_EQ(SchemeOf("1http://a.example"), "");
+  EXPECT_EQ(SchemeOf(":x"), "");
+}
+
+TEST(LinkForDisplayTest, HidesPasswordsOnly) {
+  EXPECT_THAT(LinkForDisplay("https://user:s3cret@a.example/x.png"), Not(HasSubstr("s3cret")));
+  EXPECT_THAT(LinkForDisplay("https://user:s3cret@a.example/x.png"), HasSubstr("a.example/x.png"));
+  EXPECT_EQ(LinkForDisplay("https://a.example/x.png?k=1"), "https://a.example/x.png?k=1");
+  EXPECT_EQ(LinkForDisplay("not a link"), "not a link");
+}
+
+TEST(LocalPathOfTest, DecodesThePath) {
+  const auto path = LocalPathOf("file:///tmp/my%20icons/a.png");
+  ASSERT_TRUE(path) << path.error().message;
+  EXPECT_EQ(*path, "/tmp/my icons/a.png");
+  EXPECT_FALSE(LocalPathOf("file://elsewhere.example/a.png"));
+}
+
+}  // namespace
+}  // namespace platform
