@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -212,7 +214,8 @@ engine::Result<void> CheckLocalFile(const std::string& link, std::string_view sh
   const std::string path = TRY(LocalPathOf(link));
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    return engine::Fail("http: cannot read " + Quoted(shown) + ": the file does not exist; check the path");
+    const std::string reason = std::error_code(errno, std::generic_category()).message();
+    return engine::Fail("http: cannot read " + Quoted(shown) + ": " + reason + "; check the path");
   }
   // Only plain files: a pipe or a device would block the main loop while curl reads it.
   if (!S_ISREG(info.st_mode)) {
@@ -252,7 +255,9 @@ struct CurlHttp::Core {
     });
 
     std::optional<std::string> failure;
-    if (!resolved) {
+    if (!multi) {
+      failure = "http: cannot download " + Quoted(request.shown) + ": libcurl did not start (out of memory?)";
+    } else if (!resolved) {
       failure = resolved.error().message;
     } else if (SchemeOf(request.link) == "file") {
       if (auto readable = CheckLocalFile(request.link, request.shown); !readable) failure = readable.error().message;

@@ -294,7 +294,7 @@ TEST_F(CurlHttpTest, ReadsOnlyExistingPlainFiles) {
   const struct {
     std::filesystem::path path;
     const char* error;
-  } cases[] = {{dir_ / "icons" / "none.png", "does not exist"}, {dir_ / "icons", "not a regular file"},
+  } cases[] = {{dir_ / "icons" / "none.png", "No such file"}, {dir_ / "icons", "not a regular file"},
                {"/dev/zero", "not a regular file"}};
   for (const auto& c : cases) {
     ImageDownload download = Fetch(FileUrl(c.path));
