@@ -1,0 +1,26 @@
+// The desktop share sheet: the picture stays where it was written (the cache folder), the text
+// goes to the clipboard, and the user is told where both are.
+#pragma once
+
+#include <string>
+
+#include "platform/ShareSheet.h"
+
+namespace platform {
+
+class DesktopShareSheet final : public ShareSheet {
+ public:
+  // A desktop has no apps to share to.
+  bool HasAppTarget(std::string_view, std::string_view) const override { return false; }
+  // Puts the text on the clipboard when a video device is running (else only logs it) and writes
+  // a "share: " line saying where the picture and the text are.
+  void Share(const ShareRequest& request) override;
+
+  // The last line the user was told, for the front end to show.
+  const std::string& lastNotice() const { return lastNotice_; }
+
+ private:
+  std::string lastNotice_;
+};
+
+}  // namespace platform
