@@ -7,6 +7,7 @@
 
 #include "engine/AutomationScript.h"
 #include "engine/Result.h"
+#include "engine/StateDump.h"
 
 namespace engine {
 
@@ -22,10 +23,8 @@ class AutomationHost {
   virtual void BeforeFrame() {}
   virtual Result<> SetNetwork(bool reachable) = 0;
   virtual Result<> SetLanguage(const std::string& name) = 0;
-  // A stored preference as the dump writes it; none when the key is absent.
-  virtual Result<std::optional<std::string>> PrefText(const std::string& key) = 0;
-  // Every stored preference as a JSON object text.
-  virtual std::string PrefsJson() = 0;
+  // Every stored preference; an error when there is no store.
+  virtual Result<std::vector<DumpPref>> Prefs() = 0;
   virtual Result<> Screenshot(const std::filesystem::path& file) = 0;
   virtual bool QuitRequested() const { return false; }
 };

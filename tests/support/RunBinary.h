@@ -25,7 +25,9 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
+// `env` adds NAME=VALUE entries to this process's environment for the child.
 inline RunResult RunBinary(const std::string& binary, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env = {},
                            std::chrono::seconds limit = std::chrono::seconds(120)) {
   const auto out = std::filesystem::temp_directory_path() /
                    ("padshelf-run-" + std::to_string(::getpid()) + "-" +
@@ -40,9 +42,14 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> envStrings(env);
+  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
   RunResult result;
-  if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
     for (;;) {

@@ -1,0 +1,155 @@
+// App host: paths, services, scene and the run loop.
+#include "desktop/App.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include "desktop/Registration.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+
+#ifndef PADSHELF_VERSION
+#define PADSHELF_VERSION "0.0.0"
+#endif
+#ifndef PADSHELF_SOURCE_DIR
+#define PADSHELF_SOURCE_DIR "."
+#endif
+
+namespace desktop {
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnSignal(int) { g_interrupted = 1; }
+
+std::filesystem::path FromEnvironment(const char* variable, const std::filesystem::path& fallbackUnderHome) {
+  if (const char* value = std::getenv(variable); value && *value) return value;
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / fallbackUnderHome;
+}
+
+}  // namespace
+
+AppPaths ResolvePaths(const Options& options) {
+  AppPaths paths;
+  if (const char* assets = std::getenv("PADSHELF_ASSETS"); assets && *assets) {
+    paths.assets = assets;
+  } else {
+    paths.assets = std::filesystem::path(PADSHELF_SOURCE_DIR) / "assets";
+  }
+  paths.data = options.dataDir.empty() ? FromEnvironment("XDG_DATA_HOME", ".local/share") / "padshelf" : options.dataDir;
+  paths.scene = options.scene.empty() ? paths.assets / "scenes" / "main.json" : options.scene;
+  return paths;
+}
+
+App::App(Options options, AppPaths paths) : options_(std::move(options)), paths_(std::move(paths)) {}
+
+App::~App() {
+  // The world goes first: its components still reach the services while they end.
+  world_.reset();
+}
+
+engine::Result<std::unique_ptr<App>> App::Create(const Options& options) {
+  std::unique_ptr<App> app(new App(options, ResolvePaths(options)));
+  TRY_VOID(app->Open());
+  return app;
+}
+
+engine::Result<> App::Open() {
+  if (!options_.script.empty()) script_ = TRY(engine::LoadScript(options_.script));
+  std::error_code ec;
+  std::filesystem::create_directories(paths_.data, ec);
+  if (ec) {
+    return engine::Fail("padshelf: cannot create the data folder '" + paths_.data.string() + "': " + ec.message() +
+                        "; pass a writable folder with --data-dir");
+  }
+  prefs_ = TRY(platform::SqlitePreferences::Open((paths_.data / "prefs.sqlite").string()));
+
+  platform::DesktopDeviceSettings device = platform::DesktopDeviceSettings::FromEnvironment();
+  device.version = PADSHELF_VERSION;
+  if (!options_.language.empty()) device.language = options_.language;
+  device.networkOverride = options_.online;
+  device_ = std::make_unique<platform::DesktopDevice>(device);
+  random_ = std::make_unique<platform::StdRandom>();
+
+  RegisterAllTypes(registry_);
+  world_ = std::make_unique<engine::World>(registry_);
+  assets_ = std::make_unique<engine::Assets>(engine::Assets::Settings::UnderRoot(paths_.assets));
+
+  platform::HttpSettings http;
+  http_ = std::make_unique<platform::CurlHttp>(world_->mainThread(), http);
+  ProvideServices();
+
+  world_->SetSceneLoader(engine::MakeSceneLoader(*assets_));
+  if (!std::filesystem::exists(paths_.scene)) {
+    return engine::Fail("padshelf: no scene file at '" + paths_.scene.string() + "'; pass one with --scene FILE");
+  }
+  TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
+  return {};
+}
+
+void App::ProvideServices() {
+  engine::World& w = *world_;
+  w.Provide<engine::Assets>(assets_.get());
+  w.Provide<platform::Preferences>(prefs_.get());
+  w.Provide<platform::Device>(device_.get());
+  w.Provide<platform::Random>(random_.get());
+  w.Provide<platform::Clock>(&clock_);
+  w.Provide<platform::Http>(http_.get());
+}
+
+int App::Run() {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  engine::RunnerSettings settings;
+  settings.step = options_.step;
+  engine::Runner runner(*world_, *this, settings);
+  if (!options_.script.empty()) {
+    if (auto done = runner.Run(script_, options_.script.string()); !done) {
+      std::cerr << done.error().message << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (!options_.headless) {
+    std::cerr << "padshelf: this build has no window yet; running headless (stop with Ctrl+C)\n";
+  }
+  runner.RunUntilQuit();
+  return 0;
+}
+
+void App::BeforeFrame() {
+  http_->Poll();
+  device_->ReapOpeners();
+}
+
+engine::Result<> App::SetNetwork(bool reachable) {
+  device_->SetNetworkOverride(reachable);
+  return {};
+}
+
+engine::Result<> App::SetLanguage(const std::string& name) {
+  device_->SetLanguageOverride(name);
+  return {};
+}
+
+engine::Result<std::vector<engine::DumpPref>> App::Prefs() {
+  std::vector<engine::DumpPref> out;
+  for (const auto& entry : prefs_->Entries()) {
+    if (const auto* i = std::get_if<std::int32_t>(&entry.value)) {
+      out.emplace_back(entry.key, static_cast<long long>(*i));
+    } else {
+      out.emplace_back(entry.key, std::get<std::string>(entry.value));
+    }
+  }
+  return out;
+}
+
+engine::Result<> App::Screenshot(const std::filesystem::path& file) {
+  return engine::Fail("screenshot: '" + file.string() + "' cannot be written: this build has no renderer yet");
+}
+
+bool App::QuitRequested() const { return g_interrupted != 0 || device_->quitRequested(); }
+
+}  // namespace desktop

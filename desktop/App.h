@@ -1,0 +1,66 @@
+// The app host: builds the world with every component type, the desktop services and the scene, then
+// runs it headless (fixed step, optional script) or in the window.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "desktop/Options.h"
+#include "engine/Assets.h"
+#include "engine/Reflection.h"
+#include "engine/Runner.h"
+#include "engine/World.h"
+#include "platform/Clock.h"
+#include "platform/CurlHttp.h"
+#include "platform/DesktopDevice.h"
+#include "platform/SqlitePreferences.h"
+#include "platform/StdRandom.h"
+
+namespace desktop {
+
+// Where the app keeps and finds its files.
+struct AppPaths {
+  std::filesystem::path assets;  // scenes, prefabs, images, sounds, sample catalogue
+  std::filesystem::path data;    // preferences, activated remote configuration, analytics
+  std::filesystem::path scene;   // the scene file to load
+};
+AppPaths ResolvePaths(const Options& options);
+
+class App final : public engine::AutomationHost {
+ public:
+  // Opens the services and loads the scene; the error says what failed and what the user can do.
+  static engine::Result<std::unique_ptr<App>> Create(const Options& options);
+  ~App() override;
+
+  // Runs until the script ends or the app quits; returns the process exit status.
+  int Run();
+
+  engine::World& world() { return *world_; }
+
+  // AutomationHost
+  void BeforeFrame() override;
+  engine::Result<> SetNetwork(bool reachable) override;
+  engine::Result<> SetLanguage(const std::string& name) override;
+  engine::Result<std::vector<engine::DumpPref>> Prefs() override;
+  engine::Result<> Screenshot(const std::filesystem::path& file) override;
+  bool QuitRequested() const override;
+
+ private:
+  App(Options options, AppPaths paths);
+  engine::Result<> Open();
+  void ProvideServices();
+
+  Options options_;
+  AppPaths paths_;
+  std::vector<engine::ScriptCommand> script_;
+  engine::TypeRegistry registry_;
+  std::unique_ptr<engine::Assets> assets_;
+  platform::SystemClock clock_;
+  std::unique_ptr<platform::StdRandom> random_;
+  std::unique_ptr<platform::SqlitePreferences> prefs_;
+  std::unique_ptr<platform::DesktopDevice> device_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<platform::CurlHttp> http_;
+};
+
+}  // namespace desktop

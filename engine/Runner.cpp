@@ -1,0 +1,311 @@
+// Automation commands over the world's objects, fields and the host's services.
+#include "engine/Runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+#include "engine/Event.h"
+#include "engine/FieldText.h"
+#include "engine/Log.h"
+#include "engine/StateDump.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/TextDisplay.h"
+
+namespace engine {
+namespace {
+
+Result<double> ParseNumber(const std::string& word, const char* what) {
+  try {
+    std::size_t used = 0;
+    double v = std::stod(word, &used);
+    if (used == word.size() && std::isfinite(v)) return v;
+  } catch (const std::exception&) {
+  }
+  return Fail(std::string("expected ") + what + ", got '" + word + "'");
+}
+
+Result<> Expectation(bool ok, const std::string& message) {
+  if (ok) return {};
+  return Fail(message);
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// The first text display on the object, else in its shown children.
+const TextDisplay* TextOf(const GameObject& o) {
+  if (auto* t = o.GetComponent<TextDisplay>()) return t;
+  return o.GetComponentInChildren<TextDisplay>();
+}
+
+}  // namespace
+
+Runner::Runner(World& world, AutomationHost& host, RunnerSettings settings)
+    : world_(world), host_(host), settings_(settings) {}
+
+void Runner::Frame() {
+  const auto started = std::chrono::steady_clock::now();
+  host_.BeforeFrame();
+  if (backPhase_ == 2) {
+    world_.input().backDown = true;
+    backPhase_ = 1;
+  } else if (backPhase_ == 1) {
+    world_.input().backUp = true;
+    backPhase_ = 0;
+  }
+  world_.Tick(settings_.step);
+  if (world_.mainThread().HasPendingWork()) {
+    std::this_thread::sleep_until(started + std::chrono::duration<double>(settings_.step));
+  }
+}
+
+void Runner::RunUntilQuit() {
+  while (!host_.QuitRequested()) Frame();
+}
+
+Result<> Runner::Frames(long long count) {
+  for (long long i = 0; i < count; ++i) {
+    if (host_.QuitRequested()) return Fail("the app has quit");
+    Frame();
+  }
+  return {};
+}
+
+Result<> Runner::WaitSeconds(double seconds) {
+  if (seconds < 0) return Fail("a wait cannot be negative");
+  return Frames(static_cast<long long>(std::ceil(seconds / settings_.step - 1e-6)));
+}
+
+Result<> Runner::UntilShown(const std::string& target, double limit) {
+  const double deadline = world_.time() + limit;
+  for (;;) {
+    auto found = Target(target);
+    if (found && (*found)->activeInHierarchy()) return {};
+    if (world_.time() >= deadline) {
+      return Fail(target + " was not shown within " + std::to_string(limit) + " s of app time" +
+                  (found ? "" : " (" + found.error().message + ")"));
+    }
+    TRY_VOID(Frames(1));
+  }
+}
+
+Result<Component*> Runner::TypeInstance(const std::string& typeName) const {
+  const TypeDesc* type = world_.registry().Find(typeName);
+  if (!type) return Fail("no component type named '" + typeName + "'");
+  if (type->instance) {
+    if (Component* c = type->instance(world_)) return c;
+  }
+  Component* found = nullptr;
+  world_.ForEachObject([&](GameObject& o) {
+    if (!found) found = o.GetComponent(*type);
+  });
+  if (!found) return Fail("no live " + typeName + " in the scene");
+  return found;
+}
+
+Result<std::string> Runner::ReadField(const std::string& componentField) const {
+  const auto dot = componentField.find('.');
+  if (dot == std::string::npos) return Fail("expected Component.field, got '" + componentField + "'");
+  Component* c = TRY(TypeInstance(componentField.substr(0, dot)));
+  return FieldValueText(*c, componentField.substr(dot + 1));
+}
+
+Result<GameObject*> Runner::Target(const std::string& target) const {
+  const auto dot = target.find('.');
+  if (target.front() != '/' && dot != std::string::npos && world_.registry().Find(target.substr(0, dot))) {
+    Component* c = TRY(TypeInstance(target.substr(0, dot)));
+    const FieldDesc* field = c->type().Field(target.substr(dot + 1));
+    if (!field || (field->type.kind != Kind::ObjectRef && field->type.kind != Kind::ComponentRef)) {
+      return Fail(target + " is not a field that holds an object");
+    }
+    auto* ref = static_cast<RefBase*>(field->access(c));
+    Object* o = ref->object();
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
+    if (auto* comp = dynamic_cast<Component*>(o)) return &comp->gameObject();
+    return Fail(target + " holds no object");
+  }
+  if (GameObject* o = world_.FindPath(target)) return o;
+  return Fail("no object at " + target);
+}
+
+Result<> Runner::Press(const std::string& target) {
+  GameObject* o = TRY(Target(target));
+  auto* button = o->GetComponent<Button>();
+  if (!button) return Fail(target + " has no button");
+  if (!o->activeInHierarchy()) return Fail(target + " is not shown");
+  if (!button->enabled() || !button->interactable) return Fail("the button on " + target + " is not interactable");
+  button->Press();
+  return {};
+}
+
+Result<> Runner::PressCall(const std::vector<std::string>& words) {
+  if (words.size() < 2 || words.size() > 3) return Fail("usage: press-call Component.Operation [\"ARG\"]");
+  const auto dot = words[1].find('.');
+  if (dot == std::string::npos) return Fail("expected Component.Operation, got '" + words[1] + "'");
+  const std::string component = words[1].substr(0, dot);
+  const std::string operation = words[1].substr(dot + 1);
+  const std::string* arg = words.size() == 3 ? &words[2] : nullptr;
+  for (Button* button : world_.FindComponents<Button>()) {
+    if (!button->enabled() || !button->interactable) continue;
+    if (button->onClick.Calls(component, operation, arg)) {
+      button->Press();
+      return {};
+    }
+  }
+  return Fail("no shown, interactable button calls " + words[1] + (arg ? " with " + Quote(*arg) : ""));
+}
+
+Result<> Runner::ExpectOrder(const std::vector<std::string>& words) {
+  // expect order Component.field "A" "B" ...: the first shown components of that type, in
+  // hierarchy order, carry these values in this order.
+  if (words.size() < 4) return Fail("usage: expect order Component.field \"A\" \"B\" ...");
+  const auto dot = words[2].find('.');
+  if (dot == std::string::npos) return Fail("expected Component.field, got '" + words[2] + "'");
+  const TypeDesc* type = world_.registry().Find(words[2].substr(0, dot));
+  if (!type) return Fail("no component type named '" + words[2].substr(0, dot) + "'");
+  std::vector<std::string> actual;
+  world_.ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components())
+      if (type->isA(c.get())) actual.push_back(FieldValueText(*c, words[2].substr(dot + 1)).value_or("?"));
+  });
+  std::vector<std::string> expected(words.begin() + 3, words.end());
+  const bool ok = actual.size() >= expected.size() && std::equal(expected.begin(), expected.end(), actual.begin());
+  std::string got;
+  for (std::size_t i = 0; i < actual.size() && i < expected.size() + 3; ++i) got += (i ? " " : "") + Quote(actual[i]);
+  return Expectation(ok, "order of " + words[2] + " is " + got);
+}
+
+Result<> Runner::Expect(const std::vector<std::string>& w) {
+  if (w.size() < 3) return Fail("usage: expect shown|hidden|text|field|pref|count|log|order ...");
+  const std::string& kind = w[1];
+  if (kind == "shown" || kind == "hidden") {
+    GameObject* o = TRY(Target(w[2]));
+    const bool shown = o->activeInHierarchy();
+    return Expectation(shown == (kind == "shown"), w[2] + " is " + (shown ? "shown" : "hidden"));
+  }
+  if (kind == "text" && w.size() == 4) {
+    GameObject* o = TRY(Target(w[2]));
+    const TextDisplay* text = TextOf(*o);
+    if (!text) return Fail(w[2] + " has no text");
+    return Expectation(text->text == w[3], "text of " + w[2] + " is " + Quote(text->text));
+  }
+  if (kind == "field" && w.size() == 4) {
+    std::string value = TRY(ReadField(w[2]));
+    return Expectation(value == w[3], w[2] + " is " + Quote(value));
+  }
+  if (kind == "pref" && w.size() == 4) {
+    for (const DumpPref& pref : TRY(host_.Prefs())) {
+      if (pref.first != w[2]) continue;
+      const std::string value = std::holds_alternative<long long>(pref.second)
+                                    ? std::to_string(std::get<long long>(pref.second))
+                                    : std::get<std::string>(pref.second);
+      return Expectation(value == w[3], "preference " + Quote(w[2]) + " is " + Quote(value));
+    }
+    return Fail("no stored preference " + Quote(w[2]));
+  }
+  if (kind == "count" && w.size() == 4) {
+    const TypeDesc* type = world_.registry().Find(w[2]);
+    if (!type) return Fail("no component type named '" + w[2] + "'");
+    const long long want = static_cast<long long>(TRY(ParseNumber(w[3], "a count")));
+    long long n = 0;
+    world_.ForEachObject([&](GameObject& o) {
+      if (!o.activeInHierarchy()) return;
+      for (auto& c : o.components()) n += type->isA(c.get()) ? 1 : 0;
+    });
+    return Expectation(n == want, "there are " + std::to_string(n) + " shown " + w[2]);
+  }
+  if (kind == "log" && w.size() == 3) return Expectation(Log::Contains(w[2]), "the log has no line with " + Quote(w[2]));
+  if (kind == "order") return ExpectOrder(w);
+  return Fail("unknown expectation '" + kind + "' or wrong number of words");
+}
+
+Result<> Runner::Dump(const std::filesystem::path& file) {
+  DumpExtras extras;
+  extras.prefs = [this] { return host_.Prefs().value_or(std::vector<DumpPref>{}); };
+  const std::string text = DumpState(world_, extras);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out || !(out << text)) return Fail("cannot write the dump to '" + file.string() + "'");
+  return {};
+}
+
+Result<> Runner::Execute(const ScriptCommand& command) {
+  const auto& w = command.words;
+  const std::string& verb = w[0];
+  auto need = [&](std::size_t n) -> Result<> {
+    if (w.size() != n) return Fail("'" + verb + "' takes " + std::to_string(n - 1) + " argument(s)");
+    return {};
+  };
+  if (verb == "wait") {
+    TRY_VOID(need(2));
+    return WaitSeconds(TRY(ParseNumber(w[1], "seconds")));
+  }
+  if (verb == "frames") {
+    TRY_VOID(need(2));
+    double n = TRY(ParseNumber(w[1], "a frame count"));
+    if (n < 0 || n > 1e9) return Fail("frame count out of range");
+    return Frames(static_cast<long long>(n));
+  }
+  if (verb == "until") {
+    if (w.size() < 3 || w.size() > 4 || w[1] != "shown") return Fail("usage: until shown TARGET [SECONDS]");
+    return UntilShown(w[2], w.size() == 4 ? TRY(ParseNumber(w[3], "seconds")) : settings_.untilLimit);
+  }
+  if (verb == "press") {
+    TRY_VOID(need(2));
+    return Press(w[1]);
+  }
+  if (verb == "press-call") return PressCall(w);
+  if (verb == "tap") {
+    TRY_VOID(need(3));
+    Vector2 p{static_cast<float>(TRY(ParseNumber(w[1], "x"))), static_cast<float>(TRY(ParseNumber(w[2], "y")))};
+    if (Button* b = ButtonAt(world_, p)) b->Press();
+    return {};
+  }
+  if (verb == "key") {
+    if (w.size() != 2 || w[1] != "back") return Fail("usage: key back");
+    backPhase_ = 2;
+    return Frames(2);
+  }
+  if (verb == "scroll") {
+    TRY_VOID(need(3));
+    GameObject* o = TRY(Target(w[1]));
+    auto* scroll = o->GetComponent<ScrollRect>();
+    if (!scroll) return Fail(w[1] + " has no scroll view");
+    scroll->ScrollBy({0, static_cast<float>(TRY(ParseNumber(w[2], "pixels")))});
+    return {};
+  }
+  if (verb == "network") {
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return Fail("usage: network on|off");
+    return host_.SetNetwork(w[1] == "on");
+  }
+  if (verb == "language") {
+    TRY_VOID(need(2));
+    return host_.SetLanguage(w[1]);
+  }
+  if (verb == "expect") return Expect(w);
+  if (verb == "dump") {
+    TRY_VOID(need(2));
+    return Dump(w[1]);
+  }
+  if (verb == "screenshot") {
+    TRY_VOID(need(2));
+    return host_.Screenshot(w[1]);
+  }
+  return Fail("unknown command '" + verb + "'");
+}
+
+Result<> Runner::Run(const std::vector<ScriptCommand>& script, const std::string& scriptName) {
+  for (const ScriptCommand& command : script) {
+    if (auto done = Execute(command); !done) {
+      return Fail("script " + scriptName + ":" + std::to_string(command.line) + ": " + command.text + ": " +
+                  done.error().message);
+    }
+  }
+  return {};
+}
+
+}  // namespace engine
