@@ -1,0 +1,74 @@
+// Writes the world's objects and components as JSON through the reflection table.
+#include "engine/StateDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace engine {
+using nlohmann::json;
+
+namespace detail {
+// The JSON form of one field value; defined in FieldText.cpp beside the text form.
+json FieldJson(const TypeRef& type, const void* value);
+}  // namespace detail
+
+namespace {
+
+// Texts a text display on the object shows.
+// NOTE: any String or nullable String field named "text" counts, which covers the text displays
+// (they describe their `text` field through the shared TextDisplay base) and nothing else in use.
+json TextsOf(const GameObject& o) {
+  json texts = json::array();
+  for (const auto& c : o.components()) {
+    const FieldDesc* f = c->type().Field("text");
+    if (!f) continue;
+    const void* value = f->access(c.get());
+    if (f->type.kind == Kind::String) {
+      texts.push_back(*static_cast<const std::string*>(value));
+    } else if (f->type.kind == Kind::OptString) {
+      auto& s = *static_cast<const std::optional<std::string>*>(value);
+      if (s) texts.push_back(*s);
+    }
+  }
+  return texts;
+}
+
+json ComponentJson(const Component& c) {
+  json fields = json::object();
+  for (const FieldDesc& f : c.type().fields)
+    fields[f.name] = detail::FieldJson(f.type, f.access(const_cast<Component*>(&c)));
+  return {{"type", c.type().name}, {"enabled", c.enabled()}, {"fields", std::move(fields)}};
+}
+
+json ObjectJson(const GameObject& o) {
+  json out = {{"path", o.Path()}, {"shown", o.activeInHierarchy()}};
+  if (json texts = TextsOf(o); !texts.empty()) out["texts"] = std::move(texts);
+  json components = json::array();
+  for (const auto& c : o.components()) components.push_back(ComponentJson(*c));
+  out["components"] = std::move(components);
+  return out;
+}
+
+}  // namespace
+
+std::string DumpState(const World& world, const DumpExtras& extras) {
+  json objects = json::array();
+  world.ForEachObject([&](GameObject& o) { objects.push_back(ObjectJson(o)); });
+  json prefs = json::object();
+  if (extras.prefs) {
+    for (auto& [key, value] : extras.prefs()) {
+      if (auto* n = std::get_if<long long>(&value)) prefs[key] = *n;
+      else prefs[key] = std::get<std::string>(value);
+    }
+  }
+  json log = json::array();
+  if (extras.log)
+    for (const LogLine& line : Log::Lines()) log.push_back(line.text);
+  json doc = {{"time", world.time()}, {"frame", world.frame()}, {"objects", std::move(objects)},
+              {"prefs", std::move(prefs)}, {"log", std::move(log)}};
+  // Texts from outside input may hold broken UTF-8; they are written with replacement characters.
+  return doc.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace engine
