@@ -1,0 +1,39 @@
+// Button: press rules, state colours and the field table.
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+bool Button::CanPress() const {
+  const GameObject& o = gameObject();
+  return enabled() && interactable && o.activeInHierarchy() && !o.isTemplate() && !o.isMarkedForDestroy();
+}
+
+bool Button::Press() {
+  if (!CanPress()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+Color Button::stateColor() const {
+  if (transition != Transition::ColorTint) return Color{1, 1, 1, 1};
+  switch (state()) {
+    case State::Normal: return normalColor;
+    case State::Highlighted: return highlightedColor;
+    case State::Pressed: return pressedColor;
+    case State::Disabled: return disabledColor;
+  }
+  return normalColor;
+}
+
+void Button::Describe(TypeInfo<Button>& t) {
+  t.field("interactable", &Button::interactable)
+      .field("transition", &Button::transition)
+      .field("targetGraphic", &Button::targetGraphic)
+      .field("normalColor", &Button::normalColor)
+      .field("highlightedColor", &Button::highlightedColor)
+      .field("pressedColor", &Button::pressedColor)
+      .field("disabledColor", &Button::disabledColor)
+      .field("onClick", &Button::onClick);
+}
+
+}  // namespace engine
