@@ -54,7 +54,8 @@ void World::MarkArrangeDirty(GameObject& object) {
 bool World::RectIsCurrent(const GameObject& object) const {
   for (const GameObject* n = &object; n; n = n->parent_) {
     if (n->layoutDirty_) return false;
-    if (n->rect_.drivenByLayout && n->parent_ && n->parent_->arrangeDirty_) return false;
+    // Any child of a group that must re-place its children may move (a child shown again becomes placed).
+    if (n->parent_ && n->parent_->arrangeDirty_) return false;
   }
   return true;
 }
