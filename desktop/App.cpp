@@ -40,13 +40,20 @@ AppPaths ResolvePaths(const Options& options) {
   }
   paths.data = options.dataDir.empty() ? FromEnvironment("XDG_DATA_HOME", ".local/share") / "padshelf" : options.dataDir;
   paths.scene = options.scene.empty() ? paths.assets / "scenes" / "main.json" : options.scene;
+  paths.configUrl = options.configUrl.empty()
+                        ? "file://" + std::filesystem::absolute(paths.assets / "sample" / "config.json").string()
+                        : options.configUrl;
   return paths;
 }
 
 App::App(Options options, AppPaths paths) : options_(std::move(options)), paths_(std::move(paths)) {}
 
 App::~App() {
-  // The world goes first: its components still reach the services while they end.
+  // Outside services stop delivering first, then the world goes while the rest still exist.
+  java_.reset();
+  ads_.reset();
+  remoteConfig_.reset();
+  http_.reset();
   world_.reset();
 }
 
@@ -72,13 +79,28 @@ engine::Result<> App::Open() {
   device.networkOverride = options_.online;
   device_ = std::make_unique<platform::DesktopDevice>(device);
   random_ = std::make_unique<platform::StdRandom>();
+  analytics_ = TRY(platform::JsonlAnalytics::Open((paths_.data / "analytics.jsonl").string(), clock_));
+  share_ = std::make_unique<platform::DesktopShareSheet>();
+  capture_ = std::make_unique<platform::DesktopCapture>(*device_);
 
   RegisterAllTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
   assets_ = std::make_unique<engine::Assets>(engine::Assets::Settings::UnderRoot(paths_.assets));
 
+  engine::MainThreadQueue& queue = world_->mainThread();
   platform::HttpSettings http;
-  http_ = std::make_unique<platform::CurlHttp>(world_->mainThread(), http);
+  http.baseLink = paths_.configUrl;  // relative icon links are resolved against the document
+  http_ = std::make_unique<platform::CurlHttp>(queue, http);
+  platform::HttpRemoteConfigSettings remote;
+  remote.url = paths_.configUrl;
+  remote.dataDir = paths_.data;
+  remoteConfig_ = std::make_unique<platform::HttpRemoteConfig>(remote, queue);
+  ads_ = std::make_unique<platform::SimulatedAds>(queue, platform::SimulatedAdsSettings{}, prefs_.get());
+  // The plugin calls the opener on its UI thread; the device is used on the main thread only.
+  java_ = std::make_unique<platform::DesktopJava>(queue, [this, &queue](const std::string& link) {
+    queue.Post([this, link] { device_->OpenURL(link); });
+    return true;
+  });
   ProvideServices();
 
   world_->SetSceneLoader(engine::MakeSceneLoader(*assets_));
@@ -97,6 +119,13 @@ void App::ProvideServices() {
   w.Provide<platform::Random>(random_.get());
   w.Provide<platform::Clock>(&clock_);
   w.Provide<platform::Http>(http_.get());
+  w.Provide<platform::Analytics>(analytics_.get());
+  w.Provide<platform::ShareSheet>(share_.get());
+  w.Provide<platform::Capture>(capture_.get());
+  w.Provide<platform::RemoteConfig>(remoteConfig_.get());
+  w.Provide<platform::ConsentService>(ads_.get());
+  w.Provide<platform::AdService>(ads_.get());
+  w.Provide<platform::Java>(java_.get());
 }
 
 int App::Run() {
@@ -121,6 +150,7 @@ int App::Run() {
 
 void App::BeforeFrame() {
   http_->Poll();
+  ads_->Update(world_->time());
   device_->ReapOpeners();
 }
 

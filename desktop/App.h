@@ -12,7 +12,13 @@
 #include "engine/World.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttp.h"
+#include "platform/DesktopCapture.h"
 #include "platform/DesktopDevice.h"
+#include "platform/DesktopJava.h"
+#include "platform/DesktopShareSheet.h"
+#include "platform/HttpRemoteConfig.h"
+#include "platform/JsonlAnalytics.h"
+#include "platform/SimulatedAds.h"
 #include "platform/SqlitePreferences.h"
 #include "platform/StdRandom.h"
 
@@ -23,6 +29,7 @@ struct AppPaths {
   std::filesystem::path assets;  // scenes, prefabs, images, sounds, sample catalogue
   std::filesystem::path data;    // preferences, activated remote configuration, analytics
   std::filesystem::path scene;   // the scene file to load
+  std::string configUrl;         // the remote-configuration document
 };
 AppPaths ResolvePaths(const Options& options);
 
@@ -59,8 +66,16 @@ class App final : public engine::AutomationHost {
   std::unique_ptr<platform::StdRandom> random_;
   std::unique_ptr<platform::SqlitePreferences> prefs_;
   std::unique_ptr<platform::DesktopDevice> device_;
+  std::unique_ptr<platform::JsonlAnalytics> analytics_;
+  std::unique_ptr<platform::DesktopShareSheet> share_;
+  std::unique_ptr<platform::DesktopCapture> capture_;
   std::unique_ptr<engine::World> world_;
+  // Services below complete through the world's main-thread queue, so they are made after it and
+  // end before it.
   std::unique_ptr<platform::CurlHttp> http_;
+  std::unique_ptr<platform::HttpRemoteConfig> remoteConfig_;
+  std::unique_ptr<platform::SimulatedAds> ads_;
+  std::unique_ptr<platform::DesktopJava> java_;
 };
 
 }  // namespace desktop
