@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -114,6 +115,9 @@ Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
 }
 
 Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std::uint8_t>& bytes, std::string name) {
+  // SDL_image sets up its decoders lazily on first use; do it once, before threads race for it.
+  static std::once_flag codecs;
+  std::call_once(codecs, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
   if (bytes.empty()) return Fail("image: '" + name + "' is empty, not an image");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
