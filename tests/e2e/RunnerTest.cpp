@@ -55,6 +55,8 @@ until shown /Canvas/Play 1
 expect count Text 4
 expect order Text.text "Runner fixture" "Play" "beta" "alpha"
 expect text /Canvas/List/Content/Row[1] "alpha"
+expect shown ScrollRect.content
+expect text ScrollRect.content "beta"
 scroll /Canvas/List 40
 key back
 network off
@@ -92,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"NotInteractable", "frames 1\n# comment\npress /Canvas/Stop\n", 3, "not interactable"},
         FailingCase{"Hidden", "expect shown /Canvas/Hidden\n", 1, "/Canvas/Hidden is hidden"},
         FailingCase{"NoObject", "press /Canvas/Nope\n", 1, "no object at /Canvas/Nope"},
+        FailingCase{"NotAnObjectField", "expect shown ScrollRect.vertical\n", 1, "not a field that holds an object"},
         FailingCase{"WrongText", "expect text /Canvas/Title \"Other\"\n", 1, "\"Runner fixture\""},
         FailingCase{"WrongField", "expect field AudioSource.isPlaying true\n", 1, "is \"false\""},
         FailingCase{"UnknownType", "expect field Nope.x 1\n", 1, "no component type named 'Nope'"},
