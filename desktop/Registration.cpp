@@ -1,10 +1,18 @@
 // One explicit list: the engine's types, then each subsystem's.
 #include "desktop/Registration.h"
 
+#include "config/ConfigTypes.h"
 #include "engine/EngineTypes.h"
+#include "sharing/SharingTypes.h"
+#include "shell/ShellTypes.h"
 
 namespace desktop {
 
-void RegisterAllTypes(engine::TypeRegistry& registry) { engine::RegisterEngineTypes(registry); }
+void RegisterAllTypes(engine::TypeRegistry& registry) {
+  engine::RegisterEngineTypes(registry);
+  padshelf::RegisterConfigTypes(registry);
+  padshelf::RegisterShellTypes(registry);
+  padshelf::RegisterSharingTypes(registry);
+}
 
 }  // namespace desktop

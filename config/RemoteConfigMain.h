@@ -1,0 +1,106 @@
+// The remotely set values of the app: checks the remote configuration service, registers a default for
+// every key, fetches, activates and copies each key into a public field that other components read
+// through the singleton.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Reflection.h"
+#include "engine/Routine.h"
+#include "engine/Task.h"
+#include "platform/RemoteConfig.h"
+
+namespace platform {
+void DescribeEnum(engine::EnumInfo<DependencyStatus>& e);
+}  // namespace platform
+
+namespace padshelf {
+
+class RemoteConfigMain : public engine::Component {
+ public:
+  struct Statics {
+    engine::Ref<RemoteConfigMain> instance;
+  };
+  static RemoteConfigMain* instance();
+
+  // Fields fed by a remote key. A field that holds no text registers the empty text as its default.
+  std::optional<std::string> videosSonId;
+  int activarTiempoGenerico = 0;
+  int activarBotonShop = 1;
+  int monedasRewardShop = 200;
+  int frecuenciaNivelesPremio = 10;
+  int tiempoExtraComodin = 20;
+  int maximoPreguntas = 0;
+  std::optional<std::string> test;
+  int publicidad_test = 0;
+  int minimoValorar = 0;
+  int monedasRecompensaNivel = 0;
+  int recompensaComodinQuitarUno = 0;
+  int recompensaComodinVer = 0;
+  int recompensaComodinTiempo = 0;
+  int precioComodinQuitar = 0;
+  int precioCompodinTiempo = 0;
+  int precioCompodinVer = 0;
+  int precioCorazones = 0;
+  std::vector<std::string> order;
+  std::optional<std::string> holderOrder;
+  int cambiarOrden = 0;
+  std::optional<std::string> TextDisclaimerEng;
+  std::optional<std::string> TextDisclaimerSpain;
+  std::optional<std::string> urlUpdate;
+  std::optional<std::string> version;
+  std::optional<std::string> moreGames;
+  std::optional<std::string> listaAppsNew;
+  std::optional<std::string> listaVrNew;
+  std::optional<std::string> listaEmulatorsNew;
+  std::optional<std::string> listaVideosGamepad;
+  std::optional<std::string> listaVideosEmulators;
+  std::optional<std::string> preguntasTxT;
+  std::optional<std::string> preguntasTxtVivo;
+
+  // Setting: the store-listing link that `urlUpdate` takes when the service is unavailable.
+  std::string urlUpdateFallback;
+
+  // State.
+  platform::DependencyStatus dependencyStatus = platform::DependencyStatus::UnavailableOther;
+  bool updateValues = false;
+
+  // Creation: the singleton rule.
+  void Awake() override;
+  // Starts the dependency check; its continuation applies the fallbacks or starts StartConfig.
+  void Start() override;
+
+  // Defaults, fetch, activate and copy, one step per frame.
+  engine::Routine StartConfig();
+  // Copies every key into its field, in a fixed order.
+  void SetUpKeys();
+  // Writes the key "main_title_name" to the log.
+  void DisplayData();
+
+  static void Describe(engine::TypeInfo<RemoteConfigMain>& t);
+
+ private:
+  engine::Routine CheckDependencies(engine::Task<platform::DependencyStatus> check);
+  void OnDependenciesChecked(const engine::Task<platform::DependencyStatus>& check);
+  void ApplyFallbacks();
+  platform::ConfigDefaults BuildDefaults() const;
+  void ReadText(std::string_view key, std::optional<std::string>& field) const;
+  void ReadNumber(std::string_view key, int& field) const;
+  void ReadOrder();
+
+  platform::RemoteConfig* service_ = nullptr;
+  // The defaults registered with the service: what a number key falls back to when its value is bad.
+  platform::ConfigDefaults defaults_;
+};
+
+// Splits at every single space; consecutive spaces give empty pieces and the empty text one piece.
+std::vector<std::string> SplitAtSpaces(const std::string& text);
+// A remote value read as a number truncated toward zero; none when the text is not a finite number
+// or the result is outside the range of int.
+std::optional<int> ReadWholeNumber(const std::string& text);
+
+}  // namespace padshelf
