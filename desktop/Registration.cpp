@@ -3,6 +3,7 @@
 
 #include "config/ConfigTypes.h"
 #include "engine/EngineTypes.h"
+#include "localisation/LocalisationTypes.h"
 #include "sharing/SharingTypes.h"
 #include "shell/ShellTypes.h"
 
@@ -13,6 +14,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   padshelf::RegisterConfigTypes(registry);
   padshelf::RegisterShellTypes(registry);
   padshelf::RegisterSharingTypes(registry);
+  padshelf::RegisterLocalisationTypes(registry);
 }
 
 }  // namespace desktop
