@@ -1,0 +1,197 @@
+// The shell's music and sound: the two tagged audio sources, the three music pieces at their fixed
+// levels, the button click, and the music and effects switches with their on and off looks.
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/ui/AudioSource.h"
+#include "platform/Preferences.h"
+#include "shell/IniciandoApp.h"
+#include "shell/StoredValues.h"
+
+namespace padshelf {
+
+namespace {
+
+constexpr char kSoundSourceTag[] = "SoundSource";
+constexpr char kMusicSourceTag[] = "MusicSource";
+
+void Show(const IniciandoApp::ObjectRef& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+// A clip that is set and loaded on the source.
+bool Loaded(const engine::AudioSource& source, const IniciandoApp::Clip& clip) {
+  return clip && source.clip == clip;
+}
+
+}  // namespace
+
+void IniciandoApp::FindAudioSources() {
+  const auto find = [this](const char* tag, engine::Ref<engine::AudioSource>& source, const char* what) {
+    engine::GameObject* object = world().FindWithTag(tag);
+    engine::AudioSource* found = object ? object->GetComponent<engine::AudioSource>() : nullptr;
+    if (found) {
+      source = found;
+      return;
+    }
+    engine::Log::Error(std::string("shell: no shown object tagged \"") + tag + "\" with an AudioSource; " + what +
+                       " stay silent until the scene has one");
+  };
+  find(kSoundSourceTag, soundSource, "sound effects");
+  find(kMusicSourceTag, musicSource, "music and the music switch");
+}
+
+void IniciandoApp::SetUpMusicAndEffects() {
+  platform::Preferences* prefs = Prefs();
+  if (!prefs) return;
+  if (NeedsFirstInt(*prefs, keyMusic, 0, "shell")) prefs->SetInt(keyMusic, 0);
+  if (!sinMusica) {
+    // Music starts switched on in every run.
+    if (prefs->GetInt(keyMusic) == 0) prefs->SetInt(keyMusic, 1);
+    if (prefs->GetInt(keyMusic) == 1) {
+      SetMusicVolume(1);
+      ObjetosMusicaOffOcular();
+    }
+  } else {
+    for (const ObjectRef& button : botonesMusica) Show(button, false);
+    if (prefs->GetInt(keyMusic) == 0) {
+      SetMusicVolume(0);
+      ObjetosMusicaOnOcultar();
+    }
+  }
+  // Effects start switched on in every run.
+  if (NeedsFirstInt(*prefs, keySound, 1, "shell") || prefs->GetInt(keySound) == 0) prefs->SetInt(keySound, 1);
+  if (prefs->GetInt(keySound) == 1) {
+    SetEffectsVolume(1);
+    Show(objetoSonidoOn, true);
+    Show(objetoSonidoOff, false);
+  }
+}
+
+bool IniciandoApp::MusicOn() { return StoredInt(keyMusic) == 1; }
+
+void IniciandoApp::SetMusicVolume(float volume) {
+  if (musicSource) musicSource->SetVolume(volume);
+}
+
+void IniciandoApp::SetEffectsVolume(float volume) {
+  if (soundSource) soundSource->SetVolume(volume);
+}
+
+void IniciandoApp::ApplyMusicVolumeRule() {
+  if (!musicSource || !MusicOn()) return;
+  engine::AudioSource& music = *musicSource;
+  if (Loaded(music, musicaEnJuego) && music.volume != volumenMaximoJuego) music.SetVolume(volumenMaximoJuego);
+  if (Loaded(music, musicaEnMenu) && music.volume != volumenMaximoMenu) music.SetVolume(volumenMaximoMenu);
+  if (Loaded(music, musicaIntro) && music.volume != volumenMaximoIntro) music.SetVolume(volumenMaximoIntro);
+}
+
+void IniciandoApp::SuenaSonidoBoton() {
+  if (soundSource) soundSource->PlayOneShot(sonidoBotonesUi);
+}
+
+void IniciandoApp::MusicaIntroSuena() {
+  if (!musicSource) return;
+  engine::AudioSource& music = *musicSource;
+  music.loop = false;
+  if (!MusicOn()) return;
+  if (Loaded(music, musicaIntro)) {
+    music.SetVolume(volumenMaximoIntro);
+    return;
+  }
+  music.Stop();
+  music.loop = false;
+  music.clip = musicaIntro;
+  music.Play();
+}
+
+void IniciandoApp::MusicaMenuSuena() {
+  if (!musicSource) return;
+  engine::AudioSource& music = *musicSource;
+  music.loop = true;
+  if (!MusicOn()) return;
+  if (music.volume == 0) music.SetVolume(volumenMaximoMenu);
+  // The menu piece restarts from its beginning even when it was playing.
+  music.Stop();
+  music.loop = true;
+  music.clip = musicaEnMenu;
+  music.Play();
+}
+
+void IniciandoApp::MusicaPartidaSuena() {
+  if (!musicSource) return;
+  engine::AudioSource& music = *musicSource;
+  music.loop = true;
+  if (!MusicOn()) return;
+  if (Loaded(music, musicaEnJuego)) {
+    music.SetVolume(volumenMaximoJuego);
+    return;
+  }
+  music.Stop();
+  music.loop = true;
+  music.clip = musicaEnJuego;
+  music.Play();
+}
+
+void IniciandoApp::PararMusica() {
+  if (!musicSource || !MusicOn()) return;
+  // The piece plays on silently; the volume rule raises it again next frame.
+  musicSource->loop = true;
+  musicSource->SetVolume(0);
+}
+
+void IniciandoApp::MusicaConmutador() {
+  const int stored = StoredInt(keyMusic, -1);
+  if (stored == 0) {
+    ObjetosMusicaOffOcular();
+    StoreInt(keyMusic, 1);
+    SetMusicVolume(1);
+  } else if (stored == 1) {
+    ObjetosMusicaOnOcultar();
+    StoreInt(keyMusic, 0);
+    SetMusicVolume(0);
+  }
+}
+
+void IniciandoApp::SonidoConmutador() {
+  const int stored = StoredInt(keySound, -1);
+  if (stored == 0) {
+    Show(objetoSonidoOff, false);
+    Show(objetoSonidoOn, true);
+    StoreInt(keySound, 1);
+    SetEffectsVolume(1);
+  } else if (stored == 1) {
+    Show(objetoSonidoOn, false);
+    Show(objetoSonidoOff, true);
+    StoreInt(keySound, 0);
+    SetEffectsVolume(0);
+  }
+}
+
+void IniciandoApp::ObjetosMusicaOnOcultar() {
+  const std::pair<const ObjectRef*, const ObjectRef*> looks[] = {
+      {&objetoMusicaOn, &objetoMusicaOff},
+      {&objetoMusicaOnGame, &objetoMusicaOffGame},
+      {&objetoMusicaOnList, &objetoMusicaOffList},
+      {&objetoMusicaOnListVideo, &objetoMusicaOffListVideo},
+  };
+  for (const auto& [on, off] : looks) {
+    Show(*off, true);
+    Show(*on, false);
+  }
+}
+
+void IniciandoApp::ObjetosMusicaOffOcular() {
+  const std::pair<const ObjectRef*, const ObjectRef*> looks[] = {
+      {&objetoMusicaOn, &objetoMusicaOff},
+      {&objetoMusicaOnGame, &objetoMusicaOffGame},
+      {&objetoMusicaOnList, &objetoMusicaOffList},
+      {&objetoMusicaOnListVideo, &objetoMusicaOffListVideo},
+  };
+  for (const auto& [on, off] : looks) {
+    Show(*on, true);
+    Show(*off, false);
+  }
+}
+
+}  // namespace padshelf
