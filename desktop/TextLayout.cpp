@@ -1,0 +1,451 @@
+// Text layout: ICU finds where lines may break (spaces, between CJK characters, Thai words), a greedy
+// pass fills the lines, best fit searches the size, and alignment places the block in the rectangle.
+#include "desktop/TextLayout.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
+
+#include "engine/Log.h"
+
+namespace desktop {
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+      out.push_back(b0);
+      ++i;
+      continue;
+    }
+    // Length and the allowed range of the second byte (which rules out overlong forms, surrogates
+    // and code points past U+10FFFF), after the Unicode standard's table of well-formed sequences.
+    int more = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    char32_t cp = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      more = 1, cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      more = 2, cp = b0 & 0x0F;
+      if (b0 == 0xE0) low = 0xA0;
+      if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      more = 3, cp = b0 & 0x07;
+      if (b0 == 0xF0) low = 0x90;
+      if (b0 == 0xF4) high = 0x8F;
+    } else {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    bool valid = true;
+    for (int k = 0; k < more; ++k, ++j) {
+      if (j >= text.size() || byte(j) < low || byte(j) > high) {
+        valid = false;
+        break;
+      }
+      cp = (cp << 6) | (byte(j) & 0x3F);
+      low = 0x80, high = 0xBF;
+    }
+    out.push_back(valid ? cp : U'\uFFFD');
+    i = j;  // an invalid sequence is replaced as one maximal prefix
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+enum class Kind : std::uint8_t { Ink, Space, Newline, Invisible };
+
+// Line ends become '\n' and a tab draws as a space.
+std::u32string Normalise(std::u32string text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c == U'\r') {
+      if (i + 1 < text.size() && text[i + 1] == U'\n') continue;
+      c = U'\n';
+    } else if (c == 0x85 || c == 0x2028 || c == 0x2029) {
+      c = U'\n';
+    } else if (c == U'\t') {
+      c = U' ';
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+Kind KindOf(char32_t c) {
+  const auto cp = static_cast<UChar32>(c);
+  if (c == U'\n') return Kind::Newline;
+  if (u_charType(cp) == U_CONTROL_CHAR || u_hasBinaryProperty(cp, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+    return Kind::Invisible;
+  }
+  if (u_isUWhiteSpace(cp)) return Kind::Space;
+  return Kind::Ink;
+}
+
+int FloorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+
+// Where lines may break and where grapheme clusters start, in code point indices.
+struct Boundaries {
+  std::vector<std::pair<std::size_t, bool>> breaks;  // position, mandatory
+  std::vector<bool> clusterStart;                     // size n + 1
+};
+
+// One laid-out size: the lines as code point ranges (unaligned) and the metrics they were made with.
+struct Lines {
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  std::vector<int> widths;
+  LineMetrics metrics;
+  int lineAdvance = 0;
+  int height = 0;
+  bool fits = true;
+  bool cutWord = false;  // a word wider than the rectangle was cut, which best fit does not accept
+};
+
+}  // namespace
+
+struct TextLayout::Breaker {
+  UBreakIterator* line = nullptr;
+  UBreakIterator* character = nullptr;
+  bool failed = false;
+
+  ~Breaker() {
+    if (line) ubrk_close(line);
+    if (character) ubrk_close(character);
+  }
+
+  bool Ready() {
+    if (line || failed) return !failed;
+    UErrorCode status = U_ZERO_ERROR;
+    line = ubrk_open(UBRK_LINE, "", nullptr, 0, &status);
+    character = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+    if (U_FAILURE(status)) {
+      engine::Log::Error(std::string("text: ICU break rules unavailable (") + u_errorName(status) +
+                         "); lines break at spaces only (check the ICU data package)");
+      failed = true;
+    }
+    return !failed;
+  }
+
+  Boundaries Find(const std::u32string& text, const std::vector<Kind>& kinds) {
+    const std::size_t n = text.size();
+    Boundaries b;
+    b.clusterStart.assign(n + 1, false);
+    if (!Ready()) {
+      for (std::size_t i = 0; i <= n; ++i) b.clusterStart[i] = true;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (kinds[i] == Kind::Newline) b.breaks.emplace_back(i + 1, true);
+        else if (kinds[i] == Kind::Space && (i + 1 == n || kinds[i + 1] != Kind::Space)) b.breaks.emplace_back(i + 1, false);
+      }
+      if (b.breaks.empty() || b.breaks.back().first != n) b.breaks.emplace_back(n, false);
+      return b;
+    }
+    std::u16string units;
+    std::vector<std::size_t> toIndex;  // UTF-16 offset -> code point index
+    units.reserve(n);
+    toIndex.reserve(n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      UChar pair[2];
+      int32_t len = 0;
+      U16_APPEND_UNSAFE(pair, len, static_cast<UChar32>(text[i]));
+      for (int32_t k = 0; k < len; ++k) {
+        units.push_back(pair[k]);
+        toIndex.push_back(i);
+      }
+    }
+    toIndex.push_back(n);
+    const auto* data = reinterpret_cast<const UChar*>(units.data());
+    const auto length = static_cast<int32_t>(units.size());
+
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(character, data, length, &status);
+    ubrk_setText(line, data, length, &status);
+    if (U_FAILURE(status)) return b;
+    for (int32_t p = ubrk_first(character); p != UBRK_DONE; p = ubrk_next(character)) {
+      b.clusterStart[toIndex[static_cast<std::size_t>(p)]] = true;
+    }
+    ubrk_first(line);
+    for (int32_t p = ubrk_next(line); p != UBRK_DONE; p = ubrk_next(line)) {
+      const int32_t rule = ubrk_getRuleStatus(line);
+      b.breaks.emplace_back(toIndex[static_cast<std::size_t>(p)], rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT);
+    }
+    return b;
+  }
+};
+
+namespace {
+
+// The greedy fill at one size.
+class LineFiller {
+ public:
+  LineFiller(const std::vector<Kind>& kinds, const std::vector<int>& advances, const Boundaries& bounds, int maxWidth)
+      : kinds_(kinds), bounds_(bounds), maxWidth_(maxWidth), prefix_(advances.size() + 1, 0) {
+    for (std::size_t i = 0; i < advances.size(); ++i) prefix_[i + 1] = prefix_[i] + advances[i];
+  }
+
+  void Fill(Lines& out) {
+    out_ = &out;
+    const std::size_t n = kinds_.size();
+    std::size_t segmentStart = 0;
+    bool endedHard = false;
+    for (const auto& [end, hard] : bounds_.breaks) {
+      Place(segmentStart, end);
+      if (hard) Close(end);
+      segmentStart = end;
+      endedHard = hard;
+    }
+    if (lineStart_ < n || (n > 0 && endedHard)) Close(n);
+  }
+
+ private:
+  int Width(std::size_t begin, std::size_t end) const { return prefix_[end] - prefix_[begin]; }
+  std::size_t InkEnd(std::size_t begin, std::size_t end) const {
+    while (end > begin && kinds_[end - 1] != Kind::Ink) --end;
+    return end;
+  }
+
+  void Close(std::size_t end) {
+    out_->ranges.emplace_back(lineStart_, end);
+    out_->widths.push_back(Width(lineStart_, InkEnd(lineStart_, end)));
+    lineStart_ = end;
+    lineWidth_ = 0;
+  }
+
+  void Place(std::size_t begin, std::size_t end) {
+    const std::size_t inkEnd = InkEnd(begin, end);
+    const int ink = Width(begin, inkEnd);
+    if (begin > lineStart_ && lineWidth_ + ink > maxWidth_) Close(begin);
+    if (begin == lineStart_ && ink > maxWidth_) {
+      // A word wider than the line: cut it between grapheme clusters.
+      out_->cutWord = true;
+      std::size_t pieceStart = begin;
+      int pieceWidth = 0;
+      for (std::size_t c = begin; c < inkEnd;) {
+        std::size_t d = c + 1;
+        while (d < inkEnd && !bounds_.clusterStart[d]) ++d;
+        const int w = Width(c, d);
+        if (pieceWidth > 0 && pieceWidth + w > maxWidth_) {
+          Close(c);
+          pieceStart = c;
+          pieceWidth = 0;
+        }
+        pieceWidth += w;
+        c = d;
+      }
+      lineStart_ = pieceStart;
+      lineWidth_ = Width(pieceStart, end);
+      return;
+    }
+    lineWidth_ += Width(begin, end);
+  }
+
+  const std::vector<Kind>& kinds_;
+  const Boundaries& bounds_;
+  int maxWidth_;
+  std::vector<int> prefix_;
+  Lines* out_ = nullptr;
+  std::size_t lineStart_ = 0;
+  int lineWidth_ = 0;
+};
+
+float SaneSpacing(float spacing) { return std::isfinite(spacing) ? std::clamp(spacing, 0.0f, 10.0f) : 1.0f; }
+
+}  // namespace
+
+std::size_t TextLayout::RequestHash::operator()(const LayoutRequest& r) const {
+  std::size_t h = std::hash<std::string>{}(r.text);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(std::hash<std::string>{}(r.font.family));
+  mix(std::hash<std::string>{}(r.font.language));
+  mix(std::hash<float>{}(r.lineSpacing));
+  mix(static_cast<std::size_t>(r.size) * 31 + static_cast<std::size_t>(r.minSize) * 7 + static_cast<std::size_t>(r.maxSize));
+  mix(static_cast<std::size_t>(static_cast<unsigned>(r.width)) << 20 ^ static_cast<std::size_t>(static_cast<unsigned>(r.height)));
+  mix((r.font.bold ? 1u : 0u) | (r.font.italic ? 2u : 0u) | (r.wrap ? 4u : 0u) | (r.truncate ? 8u : 0u) |
+      (r.bestFit ? 16u : 0u) | (static_cast<unsigned>(r.hAlign) << 5) | (static_cast<unsigned>(r.vAlign) << 7));
+  return h;
+}
+
+TextLayout::TextLayout(FontLibrary& fonts, TextLayoutSettings settings)
+    : fonts_(fonts), settings_(settings), breaker_(std::make_unique<Breaker>()) {}
+
+TextLayout::~TextLayout() = default;
+
+void TextLayout::ClearCache() {
+  cache_.clear();
+  ages_.clear();
+}
+
+std::shared_ptr<const LayoutResult> TextLayout::Layout(const LayoutRequest& request) {
+  // NOTE: a NaN spacing never equals itself and could not be found (or evicted) again.
+  if (!std::isfinite(request.lineSpacing)) {
+    LayoutRequest sane = request;
+    sane.lineSpacing = SaneSpacing(request.lineSpacing);
+    return Layout(sane);
+  }
+  if (auto it = cache_.find(request); it != cache_.end()) {
+    ++hits_;
+    ages_.splice(ages_.begin(), ages_, it->second.age);
+    return it->second.result;
+  }
+  auto result = std::make_shared<const LayoutResult>(Compute(request));
+  ++computed_;
+  while (!ages_.empty() && cache_.size() >= std::max<std::size_t>(1, settings_.cacheCapacity)) {
+    cache_.erase(*ages_.back());
+    ages_.pop_back();
+  }
+  auto [it, inserted] = cache_.emplace(request, Entry{result, {}});
+  ages_.push_front(&it->first);
+  it->second.age = ages_.begin();
+  return result;
+}
+
+LayoutResult TextLayout::Compute(const LayoutRequest& rq) {
+  LayoutResult out;
+  out.codePoints = Normalise(DecodeUtf8(rq.text));
+  if (out.codePoints.size() > settings_.maxCodePoints) {
+    engine::Log::Error("text: a label of " + std::to_string(out.codePoints.size()) + " characters was cut to " +
+                       std::to_string(settings_.maxCodePoints) + "; shorten the text");
+    out.codePoints.resize(settings_.maxCodePoints);
+  }
+  // Rectangles beyond any screen are treated as that large, which keeps the arithmetic in range.
+  constexpr int kMaxExtent = 1 << 20;
+  const int width = std::clamp(rq.width, 0, kMaxExtent);
+  const int height = std::clamp(rq.height, 0, kMaxExtent);
+  const std::u32string& text = out.codePoints;
+  const std::size_t n = text.size();
+
+  const int chain = fonts_.Chain(rq.font);
+  std::vector<Kind> kinds(n);
+  std::vector<int> faces(n, -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    kinds[i] = KindOf(text[i]);
+    if (kinds[i] == Kind::Ink || kinds[i] == Kind::Space) faces[i] = fonts_.FaceFor(chain, text[i]);
+  }
+  const Boundaries bounds = breaker_->Find(text, kinds);
+  // The rest of a cluster takes the face of its first code point when that face has it.
+  for (std::size_t i = 1; i < n; ++i) {
+    if (!bounds.clusterStart[i] && kinds[i] == Kind::Ink && kinds[i - 1] == Kind::Ink &&
+        faces[i - 1] != faces[i] && fonts_.Covers(faces[i - 1], text[i])) {
+      faces[i] = faces[i - 1];
+    }
+  }
+  const int lineFace = fonts_.LineFace(chain);
+  const float spacing = SaneSpacing(rq.lineSpacing);
+
+  const auto fill = [&](int size) {
+    std::vector<int> advances(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (kinds[i] == Kind::Ink || kinds[i] == Kind::Space) advances[i] = fonts_.Advance({faces[i], size}, text[i]);
+    }
+    Lines lines;
+    LineFiller(kinds, advances, bounds, rq.wrap ? width : INT_MAX).Fill(lines);
+    lines.metrics = fonts_.Metrics({lineFace, size});
+    lines.lineAdvance = static_cast<int>(std::lround(static_cast<float>(lines.metrics.lineSkip) * spacing));
+    const int count = static_cast<int>(lines.ranges.size());
+    lines.height = count > 0 ? lines.metrics.height + (count - 1) * lines.lineAdvance : 0;
+    const int widest = lines.widths.empty() ? 0 : *std::max_element(lines.widths.begin(), lines.widths.end());
+    lines.fits = widest <= width && lines.height <= height && !lines.cutWord;
+    return lines;
+  };
+
+  int size = FontLibrary::ClampSize(rq.size);
+  if (rq.bestFit) {
+    // The largest size that fits, taking fit as monotonic in the size; the smallest when none fits.
+    int low = FontLibrary::ClampSize(std::min(rq.minSize, rq.maxSize));
+    int high = FontLibrary::ClampSize(std::max(rq.minSize, rq.maxSize));
+    size = low;
+    while (low <= high) {
+      const int mid = low + (high - low) / 2;
+      if (fill(mid).fits) {
+        size = mid;
+        low = mid + 1;
+      } else {
+        high = mid - 1;
+      }
+    }
+  }
+  const Lines lines = fill(size);
+  out.size = size;
+  out.fits = lines.fits;
+
+  std::size_t kept = lines.ranges.size();
+  if (rq.truncate) {
+    kept = 0;
+    while (kept < lines.ranges.size() &&
+           static_cast<int>(kept) * lines.lineAdvance + lines.metrics.height <= height) {
+      ++kept;
+    }
+    out.truncated = kept < lines.ranges.size();
+  }
+  out.height = kept > 0 ? lines.metrics.height + static_cast<int>(kept - 1) * lines.lineAdvance : 0;
+  const int top = rq.vAlign == VAlign::Upper    ? 0
+                  : rq.vAlign == VAlign::Middle ? FloorHalf(height - out.height)
+                                                : height - out.height;
+
+  for (std::size_t l = 0; l < kept; ++l) {
+    const auto [begin, end] = lines.ranges[l];
+    LayoutLine line;
+    line.begin = begin;
+    line.end = end;
+    line.width = lines.widths[l];
+    line.x = rq.hAlign == HAlign::Left     ? 0
+             : rq.hAlign == HAlign::Center ? FloorHalf(width - line.width)
+                                           : width - line.width;
+    line.baseline = top + lines.metrics.ascent + static_cast<int>(l) * lines.lineAdvance;
+    out.width = std::max(out.width, line.width);
+    int pen = line.x;
+    for (std::size_t i = begin; i < end; ++i) {
+      if (kinds[i] != Kind::Ink && kinds[i] != Kind::Space) continue;
+      const FontKey key{faces[i], size};
+      const bool continues = !bounds.clusterStart[i] && i > begin && kinds[i - 1] == Kind::Ink &&
+                             faces[i - 1] == faces[i] && key.face >= 0 && !out.glyphs.empty();
+      if (kinds[i] == Kind::Ink && continues) {
+        ++out.glyphs.back().length;
+      } else if (kinds[i] == Kind::Ink) {
+        out.glyphs.push_back({key, text[i], pen, line.baseline, static_cast<std::uint32_t>(i), 1});
+      }
+      pen += fonts_.Advance(key, text[i]);
+    }
+    out.lines.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace desktop
