@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "desktop/AdDialogs.h"
 #include "desktop/Registration.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
@@ -108,6 +109,29 @@ engine::Result<> App::Open() {
     return engine::Fail("padshelf: no scene file at '" + paths_.scene.string() + "'; pass one with --scene FILE");
   }
   TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
+  return OpenAdOverlay();
+}
+
+engine::Result<> App::OpenAdOverlay() {
+  const auto file = assets_->settings().prefabs / "AdOverlay.json";
+  if (!std::filesystem::exists(file)) {
+    engine::Log::Info("ads: no " + file.string() + "; the consent dialog and videos are answered automatically");
+    return {};
+  }
+  engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "AdOverlay"));
+  engine::GameObject* overlay = world_->Instantiate(*prefab);
+  world_->DontDestroyOnLoad(overlay);
+  auto* dialogs = overlay->GetComponent<AdDialogs>();
+  if (!dialogs) {
+    return engine::Fail("ads: the prefab " + file.string() + " has no AdDialogs component on its root; add one");
+  }
+  // Without a user the consent dialog answers itself, as the automatic presenter would.
+  dialogs->answerConsentAutomatically = options_.headless;
+  dialogs->autoAccept = ads_->settings().consentAccepted;
+  dialogs->onDestroyed = [this] {
+    if (ads_) ads_->SetPresenter(nullptr);
+  };
+  ads_->SetPresenter(dialogs);
   return {};
 }
 

@@ -56,6 +56,8 @@ class App final : public engine::AutomationHost {
   App(Options options, AppPaths paths);
   engine::Result<> Open();
   void ProvideServices();
+  // Shows the ad service's dialogs and videos with the AdOverlay prefab (automatic answers without it).
+  engine::Result<> OpenAdOverlay();
 
   Options options_;
   AppPaths paths_;

@@ -2,6 +2,7 @@
 #include "desktop/Registration.h"
 
 #include "config/ConfigTypes.h"
+#include "desktop/AdDialogs.h"
 #include "engine/EngineTypes.h"
 #include "localisation/LocalisationTypes.h"
 #include "sharing/SharingTypes.h"
@@ -11,6 +12,7 @@ namespace desktop {
 
 void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterEngineTypes(registry);
+  registry.Add<AdDialogs>("AdDialogs");
   padshelf::RegisterConfigTypes(registry);
   padshelf::RegisterShellTypes(registry);
   padshelf::RegisterSharingTypes(registry);
