@@ -21,7 +21,7 @@ class TextDisplay : public Component {
  public:
   std::string text;
   Color color{0.196f, 0.196f, 0.196f, 1};
-  std::string font = "Arial";  // family name, found through the system's font lists
+  std::string font = "Noto Sans";  // family name, found through the system's font lists
   int fontSize = 14;
   FontStyle fontStyle = FontStyle::Normal;
   float lineSpacing = 1;
