@@ -1,0 +1,46 @@
+// The text choice rules of the content parsers.
+#include "content/ListSources.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/Device.h"
+#include "platform/Preferences.h"
+
+namespace padshelf {
+
+bool ListNetworkReachable(engine::World& world) {
+  auto* device = world.Service<platform::Device>();
+  if (!device) {
+    engine::Log::Error("content: no device service is provided, so the network counts as unreachable and "
+                       "the stored list texts are used (the host must provide one)");
+    return false;
+  }
+  return device->NetworkReachability() != platform::Reachability::NotReachable;
+}
+
+void AdoptRemoteText(platform::Preferences* prefs, const char* key, ListText& inUse, const ListText& remote) {
+  const bool stored = prefs && prefs->HasKey(key);
+  if (stored && inUse && prefs->GetString(key) == *inUse) return;
+  inUse = remote.value_or(std::string());
+  if (prefs) prefs->SetString(key, *inUse);
+}
+
+std::string StoredListText(const platform::Preferences* prefs, const char* key) {
+  return prefs ? prefs->GetString(key, {}) : std::string();
+}
+
+std::string JoinListTexts(std::initializer_list<const ListText*> texts) {
+  std::size_t size = texts.size();
+  for (const ListText* t : texts) size += *t ? (*t)->size() : 0;
+  std::string joined;
+  joined.reserve(size);
+  bool first = true;
+  for (const ListText* t : texts) {
+    if (!first) joined += '\t';
+    first = false;
+    if (*t) joined += **t;
+  }
+  return joined;
+}
+
+}  // namespace padshelf

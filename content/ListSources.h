@@ -1,0 +1,36 @@
+// Choosing the list texts a parser uses: the remote text, the stored text of the last run, or the
+// text already in use. Shared by GeneraContenido and GeneraContenidoVideos.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+}
+namespace platform {
+class Preferences;
+}
+
+namespace padshelf {
+
+// A list text in use: no text at all until one is chosen, which differs from every stored text.
+using ListText = std::optional<std::string>;
+
+// True when the device reports any kind of reachability. A world without a device service counts
+// as offline (logged).
+bool ListNetworkReachable(engine::World& world);
+
+// Online with the remote configuration: when the store has no text under `key`, or its text differs
+// from `inUse`, `inUse` becomes `remote` (no remote text reads as the empty text) and that text is
+// stored under `key`; otherwise the stored text stays in use. `prefs` may be absent (nothing stored).
+void AdoptRemoteText(platform::Preferences* prefs, const char* key, ListText& inUse, const ListText& remote);
+
+// Offline: the stored text under `key`, the empty text when there is none (or no store).
+std::string StoredListText(const platform::Preferences* prefs, const char* key);
+
+// The texts joined by single tabs, no text reading as the empty text.
+std::string JoinListTexts(std::initializer_list<const ListText*> texts);
+
+}  // namespace padshelf

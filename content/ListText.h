@@ -1,0 +1,107 @@
+// The list text format of the content lists, shared by the catalogue parser (GeneraContenido) and the
+// video parser (GeneraContenidoVideos): records separated by tabs and line feeds, fields by commas.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/Contenido.h"
+
+namespace padshelf {
+
+// What one pass over a list text found. Piece numbers count from 1 in the order of the text.
+struct ListScan {
+  int pieces = 0;              // pieces after the split, empty ones included
+  int skipped = 0;             // pieces with fewer fields than a record needs
+  int firstSkippedPiece = 0;   // number of the first such piece, 0 when none
+  int firstSkippedFields = 0;  // how many fields it had
+};
+
+// Splits `text` at every tab and every line feed, keeping empty pieces (the empty text is one empty
+// piece), and each piece at every comma. There is no quoting; a carriage return is an ordinary
+// character. onPiece(std::string_view) runs for every piece; onRecord(std::span<const
+// std::string_view, N>) runs, with the first N fields, for each piece that has at least N fields.
+// One pass over the bytes, whatever they are.
+template <std::size_t N, class OnPiece, class OnRecord>
+ListScan ScanListText(std::string_view text, OnPiece&& onPiece, OnRecord&& onRecord) {
+  static_assert(N > 0);
+  ListScan scan;
+  std::array<std::string_view, N> fields{};
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* pieceStart = begin;
+  const char* fieldStart = begin;
+  std::size_t count = 0;  // fields closed so far in this piece, held at N
+  auto finishPiece = [&](const char* stop) {
+    if (count < N) fields[count] = std::string_view(fieldStart, static_cast<std::size_t>(stop - fieldStart));
+    const std::size_t total = count + 1;
+    ++scan.pieces;
+    onPiece(std::string_view(pieceStart, static_cast<std::size_t>(stop - pieceStart)));
+    if (total >= N) {
+      onRecord(std::span<const std::string_view, N>(fields));
+    } else {
+      if (scan.skipped == 0) {
+        scan.firstSkippedPiece = scan.pieces;
+        scan.firstSkippedFields = static_cast<int>(total);
+      }
+      ++scan.skipped;
+    }
+  };
+  for (const char* p = begin; p != end; ++p) {
+    const char c = *p;
+    if (c == ',') {
+      if (count < N) fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
+      fieldStart = p + 1;
+    } else if (c == '\t' || c == '\n') {
+      finishPiece(p);
+      pieceStart = fieldStart = p + 1;
+      count = 0;
+    }
+  }
+  finishPiece(end);
+  return scan;
+}
+
+// How a record of each kind is read from its fields.
+template <class Record>
+struct ListFormat;
+
+template <>
+struct ListFormat<Contenido> {
+  // Identifier, display name, package name, store link, icon link, category, age-rating code, star
+  // rating, price kind, kind, VR flag.
+  static constexpr std::size_t kFields = 11;
+  static constexpr std::string_view kWhat = "catalogue lists";
+  static Contenido Make(std::span<const std::string_view, kFields> f);
+};
+
+template <>
+struct ListFormat<ContenidoVideo> {
+  // Identifier, title, video page link, YouTube video identifier, thumbnail link, description, kind.
+  static constexpr std::size_t kFields = 7;
+  static constexpr std::string_view kWhat = "video lists";
+  static ContenidoVideo Make(std::span<const std::string_view, kFields> f);
+};
+
+template <class Record>
+struct ParsedList {
+  std::vector<std::string> pieces;  // every piece, in order
+  std::vector<Record> records;      // one per piece with enough fields, in order
+  ListScan scan;
+};
+
+// The pieces and records of a list text.
+template <class Record>
+ParsedList<Record> ParseListText(std::string_view text);
+
+extern template ParsedList<Contenido> ParseListText<Contenido>(std::string_view);
+extern template ParsedList<ContenidoVideo> ParseListText<ContenidoVideo>(std::string_view);
+
+// The one log line a parse writes when it skipped pieces; empty when it skipped none.
+std::string SkippedPiecesLine(const ListScan& scan, std::string_view lists, std::size_t fieldsNeeded);
+
+}  // namespace padshelf

@@ -1,0 +1,235 @@
+// The two content parsers: when they run, which list texts they use online and offline (remote,
+// stored or in use), what they store for offline starts, and the records they put in the holders.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "content/GeneraContenido.h"
+#include "content/GeneraContenidoVideos.h"
+#include "unit/catalogue/CatalogueWorld.h"
+
+using engine::Log;
+using padshelf::GeneraContenido;
+using padshelf::GeneraContenidoVideos;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+const std::string kGame = "1,Star Pilot,com.a.star,https://play.example/star,icons/star.png,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
+const std::string kVr = "2,Deep Dive,com.a.dive,https://play.example/dive,icons/dive.png,Aventura,PEGI_12,3,PAY,VR,TRUE";
+const std::string kEmu = "3,Retro Box,com.a.retro,https://play.example/retro,icons/retro.png,Herramientas,PEGI_3,5,FREE,EMULATOR,FALSE";
+const std::string kOther = "9,Other Game,com.a.other,https://play.example/other,icons/other.png,Arcade,PEGI_16,2,PAY,JUEGO,FALSE";
+
+const std::string kPadVideo = "10,Pair a pad,https://v.example/10,yt10,thumbs/10.png,Pairing,GAMEPAD_VIDEO";
+const std::string kEmuVideo = "11,Set up RetroArch,https://v.example/11,yt11,thumbs/11.png,Cores,EMULATOR_VIDEO";
+
+class GeneraContenidoTest : public testing::Test, public catalogue_test::CatalogueWorld {
+ protected:
+  GeneraContenido* AddParser(const std::function<void(GeneraContenido&)>& scene = {}) {
+    world->BeginSceneBuild();
+    auto* parser = world->CreateObject("GeneraContenido")->AddComponent<GeneraContenido>();
+    parser->plantillaContenido = holderObject;
+    if (scene) scene(*parser);
+    world->EndSceneBuild();
+    return parser;
+  }
+
+  GeneraContenidoVideos* AddVideoParser(padshelf::ContenidoPlantillaVideo*& videoHolder) {
+    engine::GameObject* object = world->CreateTemplate("ContenidosVideo");
+    videoHolder = object->AddComponent<padshelf::ContenidoPlantillaVideo>();
+    world->BeginSceneBuild();
+    auto* parser = world->CreateObject("GeneraContenidoVideos")->AddComponent<GeneraContenidoVideos>();
+    parser->plantillaContenido = object;
+    world->EndSceneBuild();
+    return parser;
+  }
+
+  std::vector<std::string> HolderIds() const {
+    std::vector<std::string> ids;
+    for (const auto& r : holder->botonesContenido) ids.push_back(r.id);
+    return ids;
+  }
+
+  void SetRemote(const std::string& games, const std::string& vr, const std::string& emus) {
+    remote->listaAppsNew = games;
+    remote->listaVrNew = vr;
+    remote->listaEmulatorsNew = emus;
+  }
+};
+
+TEST_F(GeneraContenidoTest, WaitsForTheStartUpCheckThenParsesOnce) {
+  Build();
+  shell->inicioTerminado = false;
+  SetRemote(kGame, "", kEmu);
+  GeneraContenido* parser = AddParser();
+  Frames(3);
+  EXPECT_FALSE(parser->empieza);
+  EXPECT_TRUE(holder->botonesContenido.empty());
+
+  shell->inicioTerminado = true;
+  Frames(1);
+  EXPECT_TRUE(parser->empieza);
+  EXPECT_THAT(HolderIds(), ElementsAre("1", "3"));
+
+  // Later remote texts and frames change nothing: the parse ran once.
+  SetRemote(kOther, kOther, kOther);
+  Frames(5);
+  EXPECT_THAT(HolderIds(), ElementsAre("1", "3"));
+  EXPECT_EQ(parser->contenidoList.size(), 2u);
+}
+
+TEST_F(GeneraContenidoTest, JoinsThreeListsIntoPiecesWithTheEmptyMiddleOne) {
+  Build();
+  SetRemote(kGame, "", kEmu);
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  EXPECT_EQ(parser->listaTodo, kGame + "\t\t" + kEmu);
+  EXPECT_THAT(parser->questions, ElementsAre(kGame, "", kEmu));
+  EXPECT_EQ(parser->totalContenido, 3);
+  EXPECT_EQ(parser->contenidoList, holder->botonesContenido);
+  EXPECT_THAT(HolderIds(), ElementsAre("1", "3"));
+}
+
+// Which text of a list is used online with the remote configuration, and what is stored.
+struct OnlineCase {
+  const char* name;
+  std::optional<std::string> stored;  // under "listaAppsNew" before the start
+  std::optional<std::string> inUse;   // the scene's text
+  std::string expectInUse;
+  bool expectWrite;
+};
+
+class OnlineRule : public GeneraContenidoTest, public testing::WithParamInterface<OnlineCase> {};
+
+TEST_P(OnlineRule, AdoptsTheRemoteTextUnlessTheStoredTextIsInUse) {
+  const OnlineCase& c = GetParam();
+  Build();
+  if (c.stored) prefs.SetString("listaAppsNew", *c.stored);
+  prefs.ClearWrites();
+  SetRemote(kGame, kVr, kEmu);
+  GeneraContenido* parser = AddParser([&](GeneraContenido& p) { p.listaAppsNew = c.inUse; });
+  Frames(1);
+  EXPECT_EQ(parser->listaAppsNew, c.expectInUse);
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), c.expectWrite ? kGame : *c.stored);
+  bool wrote = false;
+  for (const auto& w : prefs.writes()) wrote = wrote || w.key == "listaAppsNew";
+  EXPECT_EQ(wrote, c.expectWrite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnlineRule,
+                         testing::Values(OnlineCase{"NothingStored", std::nullopt, std::nullopt, kGame, true},
+                                         OnlineCase{"StoredButNoTextInUse", kOther, std::nullopt, kGame, true},
+                                         OnlineCase{"StoredDiffersFromInUse", kOther, kVr, kGame, true},
+                                         OnlineCase{"StoredEqualsInUse", kOther, kOther, kOther, false},
+                                         OnlineCase{"EmptyStoredEqualsEmptyInUse", "", "", "", false}),
+                         [](const testing::TestParamInfo<OnlineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GeneraContenidoTest, EachListHasItsOwnKeyAndRemoteField) {
+  Build();
+  SetRemote(kGame, kVr, kEmu);
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  EXPECT_EQ(parser->listaVR, kVr);
+  EXPECT_EQ(parser->listaEmulators, kEmu);
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kGame);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kVr);
+  EXPECT_EQ(prefs.GetString("listaEmulatorsNew"), kEmu);
+  EXPECT_THAT(HolderIds(), ElementsAre("1", "2", "3"));
+}
+
+TEST_F(GeneraContenidoTest, OfflineStartUsesTheStoredTexts) {
+  Build();
+  prefs.SetString("listaAppsNew", kOther);
+  prefs.SetString("listaVrNew", kVr);
+  SetRemote(kGame, kGame, kGame);
+  SetOnline(false);
+  prefs.ClearWrites();
+  GeneraContenido* parser = AddParser([](GeneraContenido& p) { p.listaAppsNew = kGame; });
+  Frames(1);
+  EXPECT_EQ(parser->listaAppsNew, kOther);
+  EXPECT_EQ(parser->listaVR, kVr);
+  EXPECT_EQ(parser->listaEmulators, "");  // no key: the empty text
+  EXPECT_THAT(HolderIds(), ElementsAre("9", "2"));
+  EXPECT_TRUE(prefs.writes().empty());
+}
+
+TEST_F(GeneraContenidoTest, FirstStartOfflineLeavesTheCatalogueEmpty) {
+  Build();
+  SetOnline(false);
+  GeneraContenido* parser = AddParser();
+  Frames(2);
+  EXPECT_TRUE(parser->empieza);
+  EXPECT_EQ(parser->listaTodo, "\t\t");
+  EXPECT_EQ(parser->totalContenido, 3);
+  EXPECT_TRUE(holder->botonesContenido.empty());
+}
+
+TEST_F(GeneraContenidoTest, OnlineWithoutRemoteConfigurationKeepsTheTextsInUse) {
+  Build(/*withRemote=*/false);
+  prefs.SetString("listaAppsNew", kOther);
+  GeneraContenido* parser = AddParser([](GeneraContenido& p) { p.listaAppsNew = kGame; });
+  Frames(1);
+  EXPECT_EQ(parser->listaAppsNew, kGame);
+  EXPECT_EQ(parser->listaVR, std::nullopt);
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kOther);
+  EXPECT_THAT(HolderIds(), ElementsAre("1"));
+}
+
+TEST_F(GeneraContenidoTest, ShortPiecesAreSkippedWithOneLogLineAndTheRestKept) {
+  Build();
+  SetRemote(kGame + "\n\n" + kOther + "\n", "broken,line", kEmu);
+  AddParser();
+  Frames(4);
+  EXPECT_THAT(HolderIds(), ElementsAre("1", "9", "3"));
+  int lines = 0;
+  for (const auto& line : Log::Lines()) {
+    if (line.text.find("content: catalogue lists: skipped") == std::string::npos) continue;
+    ++lines;
+    EXPECT_THAT(line.text, HasSubstr("skipped 3 pieces of 6"));
+    EXPECT_THAT(line.text, HasSubstr("(first: piece 2, 1 field)"));
+  }
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(GeneraContenidoTest, ALaterInstanceRemovesItself) {
+  Build();
+  GeneraContenido* first = AddParser();
+  GeneraContenido* second = AddParser();
+  engine::Ref<engine::GameObject> secondObject = &second->gameObject();
+  Frames(1);
+  EXPECT_EQ(GeneraContenido::instance(), first);
+  EXPECT_FALSE(secondObject);
+}
+
+TEST_F(GeneraContenidoTest, VideoParserFollowsTheSameRulesWithItsTwoLists) {
+  Build();
+  prefs.SetString("listaVideosEmulators", kEmuVideo);
+  remote->listaVideosGamepad = kPadVideo;
+  remote->listaVideosEmulators = kPadVideo + "\n" + kEmuVideo;
+  padshelf::ContenidoPlantillaVideo* videos = nullptr;
+  GeneraContenidoVideos* parser = AddVideoParser(videos);
+  parser->listaVideosEmulators = kEmuVideo;  // the stored text is in use: the remote one is not taken
+  Frames(1);
+  EXPECT_EQ(parser->listaVideoTodo, kPadVideo + "\t" + kEmuVideo);
+  EXPECT_EQ(prefs.GetString("listaVideosGamepad"), kPadVideo);
+  EXPECT_EQ(prefs.GetString("listaVideosEmulators"), kEmuVideo);
+  ASSERT_EQ(videos->botonesContenido.size(), 2u);
+  EXPECT_EQ(videos->botonesContenido[0].tipoVideo, "GAMEPAD_VIDEO");
+  EXPECT_EQ(videos->botonesContenido[1].idYoutubeLink, "yt11");
+  EXPECT_EQ(parser->totalContenido, 2);
+}
+
+TEST_F(GeneraContenidoTest, VideoParserOfflineReadsBothStoredTexts) {
+  Build();
+  prefs.SetString("listaVideosGamepad", kPadVideo);
+  SetOnline(false);
+  padshelf::ContenidoPlantillaVideo* videos = nullptr;
+  GeneraContenidoVideos* parser = AddVideoParser(videos);
+  Frames(1);
+  EXPECT_EQ(parser->listaVideosGamepad, kPadVideo);
+  EXPECT_EQ(parser->listaVideosEmulators, "");
+  ASSERT_EQ(videos->botonesContenido.size(), 1u);
+  EXPECT_EQ(videos->botonesContenido[0].id, "10");
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The list text format shared by both parsers: separators, fields, extra and missing fields, the
+// skipped-piece report and its log line, and bytes no list should contain.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/ListText.h"
+
+using padshelf::Contenido;
+using padshelf::ContenidoVideo;
+using padshelf::ParseListText;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+const std::string kGame = "1,Star Pilot,com.a.star,https://play.example/star,icons/star.png,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
+const std::string kVr = "2,Deep Dive,com.a.dive,https://play.example/dive,icons/dive.png,Aventura,PEGI_12,3,PAY,VR,TRUE";
+
+std::vector<std::string> Ids(const std::vector<Contenido>& records) {
+  std::vector<std::string> ids;
+  for (const auto& r : records) ids.push_back(r.id);
+  return ids;
+}
+
+TEST(ListText, FieldsGoToTheirRecordFieldsInLineOrder) {
+  const auto parsed = ParseListText<Contenido>(kGame);
+  ASSERT_EQ(parsed.records.size(), 1u);
+  const Contenido& c = parsed.records[0];
+  EXPECT_EQ(c.id, "1");
+  EXPECT_EQ(c.game, "Star Pilot");
+  EXPECT_EQ(c.package, "com.a.star");
+  EXPECT_EQ(c.urlPlayStore, "https://play.example/star");
+  EXPECT_EQ(c.urlIcon, "icons/star.png");
+  EXPECT_EQ(c.cate, "Acción");
+  EXPECT_EQ(c.pegi, "PEGI_7");
+  EXPECT_EQ(c.valoracion, "4.5");
+  EXPECT_EQ(c.pago, "FREE");
+  EXPECT_EQ(c.tipo, "JUEGO");
+  EXPECT_EQ(c.esVr, "FALSE");
+  EXPECT_EQ(c.image, nullptr);
+
+  const auto video = ParseListText<ContenidoVideo>("7,Pairing a pad,https://v.example/7,abc123,thumbs/7.png,How to pair,GAMEPAD_VIDEO");
+  ASSERT_EQ(video.records.size(), 1u);
+  const ContenidoVideo& v = video.records[0];
+  EXPECT_EQ(v.id, "7");
+  EXPECT_EQ(v.nombreVideo, "Pairing a pad");
+  EXPECT_EQ(v.urlVideo, "https://v.example/7");
+  EXPECT_EQ(v.idYoutubeLink, "abc123");
+  EXPECT_EQ(v.urlVideoIcon, "thumbs/7.png");
+  EXPECT_EQ(v.infoVideo, "How to pair");
+  EXPECT_EQ(v.tipoVideo, "GAMEPAD_VIDEO");
+}
+
+struct FormatCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> ids;  // records built, in order
+  int pieces;
+  int skipped;
+  int firstSkippedPiece;
+  int firstSkippedFields;
+};
+
+class ListTextFormat : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(ListTextFormat, SplitsAndSkipsAsTheFormatSays) {
+  const FormatCase& c = GetParam();
+  const auto parsed = ParseListText<Contenido>(c.text);
+  EXPECT_EQ(Ids(parsed.records), c.ids);
+  EXPECT_EQ(parsed.scan.pieces, c.pieces);
+  EXPECT_EQ(static_cast<int>(parsed.pieces.size()), c.pieces);
+  EXPECT_EQ(parsed.scan.skipped, c.skipped);
+  EXPECT_EQ(parsed.scan.firstSkippedPiece, c.firstSkippedPiece);
+  EXPECT_EQ(parsed.scan.firstSkippedFields, c.firstSkippedFields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListTextFormat,
+    testing::Values(
+        FormatCase{"LineFeedSeparates", kGame + "\n" + kVr, {"1", "2"}, 2, 0, 0, 0},
+        FormatCase{"TabSeparates", kGame + "\t" + kVr, {"1", "2"}, 2, 0, 0, 0},
+        FormatCase{"CarriageReturnIsNoSeparator", kGame + "\r\n" + kVr, {"1", "2"}, 2, 0, 0, 0},
+        FormatCase{"ExtraFieldsAreIgnored", kGame + ",extra,more", {"1"}, 1, 0, 0, 0},
+        FormatCase{"EmptyListIsOneEmptyPiece", "", {}, 1, 1, 1, 1},
+        FormatCase{"TrailingLineFeed", kGame + "\n", {"1"}, 2, 1, 2, 1},
+        FormatCase{"EmptyLineBetween", kGame + "\n\n" + kVr, {"1", "2"}, 3, 1, 2, 1},
+        FormatCase{"EmptyMiddleListOfThree", kGame + "\t\t" + kVr, {"1", "2"}, 3, 1, 2, 1},
+        FormatCase{"TenFieldsAreTooFew", "a,b,c,d,e,f,g,h,i,j\n" + kVr + "\nx,y", {"2"}, 3, 2, 1, 10},
+        FormatCase{"OnlySeparators", "\t\n\t", {}, 4, 4, 1, 1},
+        FormatCase{"ElevenEmptyFieldsMakeARecord", ",,,,,,,,,,", {""}, 1, 0, 0, 0}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(ListText, CarriageReturnAndSpacesStayInTheirFields) {
+  const auto parsed = ParseListText<Contenido>(" 1, Star ,p,s,i, Acción,PEGI_7,4.5,FREE,JUEGO,TRUE\r");
+  ASSERT_EQ(parsed.records.size(), 1u);
+  EXPECT_EQ(parsed.records[0].id, " 1");
+  EXPECT_EQ(parsed.records[0].game, " Star ");
+  EXPECT_EQ(parsed.records[0].cate, " Acción");
+  EXPECT_EQ(parsed.records[0].esVr, "TRUE\r");
+}
+
+TEST(ListText, ACommaInADescriptionShiftsTheVideoKind) {
+  const auto parsed =
+      ParseListText<ContenidoVideo>("7,Pairing,https://v.example/7,abc,t.png,Easy, quick,GAMEPAD_VIDEO");
+  ASSERT_EQ(parsed.records.size(), 1u);
+  EXPECT_EQ(parsed.records[0].infoVideo, "Easy");
+  EXPECT_EQ(parsed.records[0].tipoVideo, " quick");
+}
+
+TEST(ListText, PiecesKeepTheirTextUnsplit) {
+  const auto parsed = ParseListText<Contenido>(kGame + "\n\nx,y");
+  EXPECT_THAT(parsed.pieces, ElementsAre(kGame, "", "x,y"));
+}
+
+TEST(ListText, SkippedLineNamesCountFirstPieceAndItsFields) {
+  const auto parsed = ParseListText<Contenido>(kGame + "\n\na,b\n" + kVr + "\n");
+  const std::string line = padshelf::SkippedPiecesLine(parsed.scan, "catalogue lists", 11);
+  EXPECT_THAT(line, HasSubstr("content: catalogue lists: skipped 3 pieces of 5 with fewer than 11 fields"));
+  EXPECT_THAT(line, HasSubstr("(first: piece 2, 1 field)"));
+  EXPECT_EQ(padshelf::SkippedPiecesLine(ParseListText<Contenido>(kGame).scan, "catalogue lists", 11), "");
+}
+
+// Bytes a list should never hold still give records or skipped pieces, in one pass.
+TEST(ListText, AnyBytesGiveRecordsOrSkippedPieces) {
+  std::string invalid = kGame;
+  invalid[3] = '\xff';
+  invalid[4] = '\xc3';
+  std::string withNul = kVr;
+  withNul[2] = '\0';
+  const auto parsed = ParseListText<Contenido>(invalid + "\n" + withNul + "\n\x80\xfe,\xc0");
+  ASSERT_EQ(parsed.records.size(), 2u);
+  EXPECT_EQ(parsed.records[0].game, "S\xff\xc3r Pilot");
+  EXPECT_EQ(parsed.records[1].game, std::string("\0eep Dive", 9));
+  EXPECT_EQ(parsed.scan.skipped, 1);
+  EXPECT_EQ(parsed.scan.firstSkippedFields, 2);
+}
+
+TEST(ListText, TenMegabytesOnOneLineIsOneRecord) {
+  std::string line;
+  line.reserve(10u << 20);
+  while (line.size() < (10u << 20)) line += "abcdefg,";
+  const auto parsed = ParseListText<Contenido>(line);
+  ASSERT_EQ(parsed.records.size(), 1u);
+  EXPECT_EQ(parsed.records[0].esVr, "abcdefg");
+  EXPECT_EQ(parsed.pieces[0].size(), line.size());
+}
+
+TEST(ListText, AMillionEmptyLinesAreSkippedPieces) {
+  const std::string text(1'000'000, '\n');
+  const auto parsed = ParseListText<ContenidoVideo>(text);
+  EXPECT_TRUE(parsed.records.empty());
+  EXPECT_EQ(parsed.scan.pieces, 1'000'001);
+  EXPECT_EQ(parsed.scan.skipped, 1'000'001);
+  EXPECT_EQ(parsed.scan.firstSkippedPiece, 1);
+}
+
+}  // namespace
