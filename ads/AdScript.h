@@ -76,14 +76,22 @@ class AdScript : public engine::Component {
   static void Describe(engine::TypeInfo<AdScript>& t);
 
  private:
-  void RewardedAdEvents(const std::shared_ptr<platform::RewardedAd>& ad);
-  static void OnConsentGathered(engine::Ref<AdScript> self, const std::optional<std::string>& error);
+  // Consent gathering and the consent-path start-up. The handlers hold the component weakly: a
+  // duplicate removed at creation still has its completions logged and the shared state kept.
+  static void OnConsentGathered(engine::Ref<AdScript> self, platform::ConsentService& consent,
+                                const std::optional<std::string>& error);
   static void FirstStartUp(engine::Ref<AdScript> self);
   static void OnFirstStartUp(engine::Ref<AdScript> self, const std::optional<platform::InitializationStatus>& status);
+
+  void RewardedAdEvents(const std::shared_ptr<platform::RewardedAd>& ad);
   void OnRewardedLoaded(std::shared_ptr<platform::RewardedAd> ad, const std::optional<platform::AdError>& error);
   void OnRewardEarned();
+  // After the full-screen content closed or failed: release the held video and load the next one.
   void ReloadAfterFullScreen();
   void CheckIdentifiers() const;
+
+  // The ad service's consent component.
+  platform::ConsentService* _consentController = nullptr;
 };
 
 }  // namespace padshelf

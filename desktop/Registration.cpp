@@ -1,6 +1,7 @@
 // One explicit list: the engine's types, then each subsystem's.
 #include "desktop/Registration.h"
 
+#include "ads/AdsTypes.h"
 #include "config/ConfigTypes.h"
 #include "desktop/AdDialogs.h"
 #include "engine/EngineTypes.h"
@@ -14,6 +15,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterEngineTypes(registry);
   registry.Add<AdDialogs>("AdDialogs");
   padshelf::RegisterConfigTypes(registry);
+  padshelf::RegisterAdsTypes(registry);
   padshelf::RegisterShellTypes(registry);
   padshelf::RegisterSharingTypes(registry);
   padshelf::RegisterLocalisationTypes(registry);

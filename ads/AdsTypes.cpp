@@ -1,0 +1,16 @@
+// The advertising and rewards subsystem's one registration list.
+#include "ads/AdsTypes.h"
+
+#include "ads/AdScript.h"
+#include "ads/BotonReward.h"
+#include "ads/MuestraReward.h"
+
+namespace padshelf {
+
+void RegisterAdsTypes(engine::TypeRegistry& registry) {
+  registry.Add<AdScript>("AdScript");
+  registry.Add<BotonReward>("BotonReward");
+  registry.Add<MuestraReward>("MuestraReward");
+}
+
+}  // namespace padshelf
