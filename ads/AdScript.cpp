@@ -66,7 +66,8 @@ void AdScript::Update() {
 
 void AdScript::Singleton() {
   auto& s = world().Statics<Statics>();
-  if (!s.instance) {
+  // Called again on the singleton itself (from the automation), the rule changes nothing.
+  if (!s.instance || s.instance.get() == this) {
     s.instance = this;
   } else {
     world().Destroy(&gameObject());
