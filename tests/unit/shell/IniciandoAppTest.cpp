@@ -3,9 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
+#include "engine/Assets.h"
+#include "engine/SceneLoader.h"
 #include "unit/shell/ShellFixture.h"
 
 namespace {
@@ -104,6 +110,24 @@ TEST_F(IniciandoAppTest, MissingTaggedAudioObjectsAreAClearErrorAndTheAppStillSt
   shell().AceptaPolitica();
   w.Run(3.1f);
   EXPECT_EQ(w.ShownScreen(), shell().pantallaMenu.get());
+}
+
+TEST_F(IniciandoAppTest, ASceneThatLeavesAScreenTheShellNeedsUnsetDoesNotLoad) {
+  const auto dir = std::filesystem::temp_directory_path() / ("padshelf-shell-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "broken.json";
+  std::ofstream(file) << R"({"objects": [{"name": "App", "components": [{"type": "IniciandoApp", "fields": {
+      "tiempoCargando": 3, "pantallasJuego": [], "pantallaCargando": "/App", "pantallaWinFinal": "/App",
+      "popupSettingsMenu": "/App", "popupCortesiaSalir": "/App", "popupMoreGames": "/App", "popupAppGames": "/App",
+      "popupListaVideos": "/App", "popupReward": "/App", "popupReset": "/App", "objetoSonidoOn": "/App",
+      "objetoSonidoOff": "/App", "sonidoBotonFallo": null}}]}]})";
+  engine::World world(w.registry);
+  engine::Assets assets(engine::Assets::Settings::UnderRoot(dir));
+  const auto loaded = engine::LoadScene(world, assets, file);
+  std::filesystem::remove_all(dir);
+  ASSERT_FALSE(loaded);
+  EXPECT_THAT(loaded.error().message, ::testing::HasSubstr("pantallaMenu"));
+  EXPECT_EQ(IniciandoApp::instance(), nullptr);
 }
 
 // ---- the start-up sequence ----
