@@ -2,7 +2,9 @@
 #include "desktop/Registration.h"
 
 #include "ads/AdsTypes.h"
+#include "catalogue/CatalogueTypes.h"
 #include "config/ConfigTypes.h"
+#include "content/ContentTypes.h"
 #include "desktop/AdDialogs.h"
 #include "engine/EngineTypes.h"
 #include "localisation/LocalisationTypes.h"
@@ -19,6 +21,8 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   padshelf::RegisterShellTypes(registry);
   padshelf::RegisterSharingTypes(registry);
   padshelf::RegisterLocalisationTypes(registry);
+  padshelf::RegisterContentTypes(registry);
+  padshelf::RegisterCatalogueTypes(registry);
 }
 
 }  // namespace desktop

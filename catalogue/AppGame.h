@@ -1,0 +1,86 @@
+// One entry of a catalogue view: a button that shows a game's (or VR app's, or emulator's) icon,
+// name, category, age-rating badge, star rating, price kind and kind, downloads its icon by itself and
+// opens the store link when pressed. The builder's visibility pass switches its drawing on and off.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/Contenido.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Button;
+class Image;
+class RawImage;
+class Text;
+}  // namespace engine
+
+namespace padshelf {
+
+class AppGame : public engine::Component {
+ public:
+  using ObjectRef = engine::Ref<engine::GameObject>;
+  using SpriteRef = std::shared_ptr<engine::Sprite>;
+
+  // Setting: the link an entry holds before it is filled from a record.
+  static constexpr const char* kEnlaceProvisional = "https://play.google.com/store/apps";
+  // Seconds between a press and the opening of the link.
+  static constexpr float kRetrasoEnlace = 0.6f;
+
+  ObjectRef objetoVR;
+  std::string _id;
+  std::string direccionUrl = kEnlaceProvisional;
+  std::string game_name;
+  std::string _valoracion;
+  std::optional<std::string> _pegi;  // "PEGI_03" ... "PEGI_18"; none for an unrecognised code
+  std::string _pago;
+  std::string _tipo;
+  std::string _cate;
+  std::string _package;
+  bool _esVr = false;
+  std::vector<ObjectRef> objetosOcultar;
+  ObjectRef objetoLoading;
+  engine::Ref<engine::RawImage> IconImage;
+  engine::Ref<engine::Text> nameText;
+  engine::Ref<engine::Text> cateText;
+  engine::Ref<engine::Text> valText;
+  engine::Ref<engine::Text> pagoText;
+  std::string iconUrl;
+  engine::Ref<engine::Text> tipoText;
+  ObjectRef objetoPegi;
+  SpriteRef pegi3;
+  SpriteRef pegi7;
+  SpriteRef pegi12;
+  SpriteRef pegi16;
+  SpriteRef pegi18;
+  bool enPantalla = false;
+
+  // Creation: finds the optional image and button of the entry's own object.
+  void Awake() override;
+
+  // Fills the entry from a record and starts its icon download.
+  void InitContenido(const Contenido& record);
+  // The press: button sound, then the no-connection pop-up offline or the link 0.6 s later online.
+  void AbrirUrl();
+  // Opens `direccionUrl` through the device (which refuses unsafe schemes).
+  void AbriendoEnlace();
+  // Downloads the icon again from `iconUrl`.
+  void CambiaImagenes();
+  void ActivaElementos();
+  void DesactivaElementos();
+  // The icon download: on success the loading indicator goes and the icon shows; on failure the
+  // error goes to the log and the indicator stays. No retry.
+  engine::Routine SetUpImage(std::string link);
+
+  static void Describe(engine::TypeInfo<AppGame>& t);
+
+ private:
+  engine::Ref<engine::Image> ownImage_;
+  engine::Ref<engine::Button> ownButton_;
+};
+
+}  // namespace padshelf

@@ -1,0 +1,308 @@
+// The catalogue builder: build, sorts, shuffle, free/paid filter, filter-button keys, re-count.
+#include "catalogue/AppGamesBuilder.h"
+
+#include <climits>
+
+#include "ads/BotonReward.h"
+#include "catalogue/AppGame.h"
+#include "catalogue/CatalogueRules.h"
+#include "catalogue/ListSizing.h"
+#include "catalogue/TextOrder.h"
+#include "catalogue/VisibilityPass.h"
+#include "config/RemoteConfigMain.h"
+#include "content/ContenidoPlantilla.h"
+#include "engine/Log.h"
+#include "engine/ui/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+#include "platform/Random.h"
+#include "shell/IniciandoApp.h"
+#include "shell/StoredKeys.h"
+
+namespace padshelf {
+
+using engine::Log;
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+constexpr engine::Color kCian{0, 1, 1, 1};
+constexpr engine::Color kVerde{0, 1, 0, 1};
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void AppGamesBuilder::Awake() {
+  auto& slot = world().Statics<Statics>().instance;
+  if (slot && slot.get() != this) {
+    world().Destroy(&gameObject());
+  } else {
+    slot = this;
+  }
+  world().DontDestroyOnLoad(&gameObject());
+  MideCelda(gameObject(), buttonPlantilla.get(), altoCelda, anchoCelda);
+  CompruebaKeysFiltro();
+}
+
+void AppGamesBuilder::Start() {
+  Show(panelError, false);
+  Show(panelLoading, true);
+}
+
+void AppGamesBuilder::Update() {
+  const IniciandoApp* shell = IniciandoApp::instance();
+  if (desactivarLista || !shell || !shell->inicioTerminado) return;
+  Cuenta();
+  if (engine::Text* label = textNumeroMoreGames.get()) label->SetText(std::to_string(Lista().numeroDeJuegosReales));
+  if (start) CompruebaJuegosRemote();
+  if (puedeOptimizar) OptimizaScroll();
+}
+
+void AppGamesBuilder::OnDisable() {
+  if (!gameObject().isMarkedForDestroy()) MueveAAlturaCero(gameObject());
+}
+
+// ---- the build ----
+
+AppGamesBuilder& AppGamesBuilder::Lista() { return contentMoreGames ? *contentMoreGames : *this; }
+
+const ContenidoPlantilla* AppGamesBuilder::Holder() const {
+  return plantillaContenido ? plantillaContenido->GetComponent<ContenidoPlantilla>() : nullptr;
+}
+
+std::vector<AppGame*> AppGamesBuilder::EntradasMostradas() {
+  return Lista().gameObject().GetComponentsInChildren<AppGame>(false);
+}
+
+void AppGamesBuilder::Cuenta() {
+  AppGamesBuilder& lista = Lista();
+  const ContenidoPlantilla* holder = Holder();
+  const int total = holder ? static_cast<int>(std::min<std::size_t>(holder->botonesContenido.size(), INT_MAX)) : 0;
+  if (RemoteConfigMain::instance()) {
+    lista.numeroDeJuegosReales = total;
+  } else if (const IniciandoApp* shell = IniciandoApp::instance(); shell && !shell->conectadoAInternet && lista.start) {
+    lista.numeroDeJuegosReales = total;
+  }
+}
+
+void AppGamesBuilder::CompruebaJuegosRemote() {
+  contenidoList.clear();
+  numeroDeJuegosReales = 0;
+  appTipo = AppTipoDeCategoria(filtroCate, appTipo);
+
+  const ContenidoPlantilla* holder = Holder();
+  if (!holder) Log::Error("catalogue: plantillaContenido of list " + gameObject().Path() +
+                          " carries no ContenidoPlantilla, so the list stays empty; set it in the list template");
+  if (holder && !buttonPlantilla)
+    Log::Error("catalogue: list " + gameObject().Path() + " has no entry template (buttonPlantilla), so it "
+               "stays empty; set it in the list template");
+  if (holder && buttonPlantilla) {
+    const engine::Vector3 here = rect().position();
+    bool warned = false;
+    for (std::size_t i = 0; i < holder->botonesContenido.size(); ++i) {
+      const Contenido& record = holder->botonesContenido[i];
+      if (!AceptaEnCategoria(filtroCate, record.cate, record.tipo)) continue;
+      engine::GameObject* copy = world().Instantiate(*buttonPlantilla, &gameObject(), here);
+      contenidoList.push_back(record);
+      AppGame* entry = copy->GetComponent<AppGame>();
+      if (!entry) entry = copy->GetComponentInChildren<AppGame>(true);
+      if (entry) {
+        entry->InitContenido(contenidoList.back());
+      } else if (!warned) {
+        warned = true;
+        Log::Error("catalogue: the entry template " + buttonPlantilla->name() + " carries no AppGame, so its "
+                   "copies show nothing; fix the list template");
+      }
+      if (numeroDeJuegosReales < INT_MAX) ++numeroDeJuegosReales;
+    }
+  }
+
+  Dimensiona(numeroDeJuegosReales);
+  botonesEnPantalla.clear();
+  for (AppGame* e : EntradasMostradas()) botonesEnPantalla.emplace_back(e);
+  ColoreaEtiquetas();
+  Ordena();
+
+  start = false;
+  puedeOptimizar = true;
+  Invoke(&AppGamesBuilder::CambiaScroll, tiempoLoading);
+}
+
+void AppGamesBuilder::ColoreaEtiquetas() {
+  for (const auto& ref : botonesEnPantalla) {
+    AppGame* e = ref.get();
+    if (!e) continue;
+    if (engine::Text* pago = e->pagoText.get()) {
+      if (e->_pago == "PAY") pago->color = kCian;
+      else if (e->_pago == "FREE") pago->color = kVerde;
+    }
+    if (engine::Text* tipo = e->tipoText.get()) {
+      if (e->_tipo == "JUEGO") tipo->SetText("GAME");
+      else if (e->_tipo == "VR") tipo->SetText("VR GAME");
+    }
+  }
+}
+
+// ---- order ----
+
+void AppGamesBuilder::Ordena() {
+  switch (ordenTipo) {
+    case TIPO_ORDEN::NINGUNO: BarajaBotones(); break;
+    case TIPO_ORDEN::NOMBRE_AZ: OrdenarPorNombreAZ(); break;
+    case TIPO_ORDEN::NOMBRE_ZA: OrdenarPorNombreZA(); break;
+    case TIPO_ORDEN::PEGI_MAS_MENOS: OrdenarPorPegiMasMenos(); break;
+    case TIPO_ORDEN::PEGI_MENOS_MAS: OrdenarPorPegiMenosMas(); break;
+    case TIPO_ORDEN::VALORACION_MAS_MENOS: OrdenarPorValoracionMasMenos(); break;
+    case TIPO_ORDEN::VALORACION_MENOS_MAS: OrdenarPorValoracionMenosMas(); break;
+  }
+}
+
+void AppGamesBuilder::OrdenaPor(ClaveDe clave, bool descendente) {
+  const std::vector<AppGame*> entradas = EntradasMostradas();
+  std::vector<const std::string*> claves;
+  claves.reserve(entradas.size());
+  for (const AppGame* e : entradas) claves.push_back(clave(*e));
+  const std::vector<std::size_t> orden = WorldTextOrder(world()).StableOrder(claves, descendente);
+  for (std::size_t i = 0; i < orden.size(); ++i)
+    entradas[orden[i]]->gameObject().SetSiblingIndex(static_cast<int>(std::min<std::size_t>(i, INT_MAX)));
+}
+
+namespace {
+const std::string* Nombre(const AppGame& e) { return &e.game_name; }
+const std::string* Pegi(const AppGame& e) { return e._pegi ? &*e._pegi : nullptr; }
+const std::string* Valoracion(const AppGame& e) { return &e._valoracion; }
+}  // namespace
+
+void AppGamesBuilder::OrdenarPorNombreAZ() { OrdenaPor(Nombre, false); }
+void AppGamesBuilder::OrdenarPorNombreZA() { OrdenaPor(Nombre, true); }
+void AppGamesBuilder::OrdenarPorPegiMasMenos() { OrdenaPor(Pegi, true); }
+void AppGamesBuilder::OrdenarPorPegiMenosMas() { OrdenaPor(Pegi, false); }
+void AppGamesBuilder::OrdenarPorValoracionMasMenos() { OrdenaPor(Valoracion, true); }
+void AppGamesBuilder::OrdenarPorValoracionMenosMas() { OrdenaPor(Valoracion, false); }
+
+void AppGamesBuilder::BarajaBotones() {
+  auto* random = world().Service<platform::Random>();
+  if (!random) {
+    Log::Error("catalogue: no random source is provided, so list " + gameObject().Path() +
+               " keeps its build order instead of a shuffle (the host must provide one)");
+    return;
+  }
+  for (const auto& ref : botonesEnPantalla)
+    if (AppGame* e = ref.get()) e->gameObject().SetSiblingIndex(random->Range(0, numeroDeJuegosReales));
+}
+
+// ---- free/paid filter ----
+
+void AppGamesBuilder::FiltroJuegos(std::string pago) {
+  if (IniciandoApp* shell = IniciandoApp::instance()) shell->SuenaSonidoBoton();
+  for (const auto& ref : botonesEnPantalla)
+    if (AppGame* e = ref.get()) e->gameObject().SetActive(true);
+  const char* oculta = pago == "FREE" ? "PAY" : (pago == "PAY" ? "FREE" : nullptr);
+  if (oculta) {
+    for (const auto& ref : botonesEnPantalla)
+      if (AppGame* e = ref.get(); e && e->_pago == oculta) e->gameObject().SetActive(false);
+  }
+  Show(panelError, false);
+  Show(panelLoading, true);
+  Invoke(&AppGamesBuilder::CambiaScroll, tiempoLoading);
+}
+
+// ---- filter-button keys ----
+
+void AppGamesBuilder::CompruebaKeysFiltro() {
+  for (const auto& boton : botonesFiltro)
+    if (engine::Button* b = boton.get()) b->gameObject().SetActive(false);
+  CambiaKeysBotones(std::string(SufijoFiltro(filtroCate, ordenTipo)));
+}
+
+void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
+  for (const auto& boton : botonesFiltro) {
+    engine::Button* b = boton.get();
+    if (!b) continue;
+    if (auto* reward = b->GetComponent<BotonReward>()) {
+      reward->keyRewardBoton = b->gameObject().name() + keys::kRewardKeySeparator + keySuma;
+    } else {
+      Log::Error("catalogue: filter button " + b->gameObject().Path() + " carries no BotonReward, so its unlock "
+                 "is not kept per view; add one in the list template");
+    }
+  }
+  for (const auto& boton : botonesFiltro)
+    if (engine::Button* b = boton.get()) b->gameObject().SetActive(true);
+}
+
+// ---- scrolling window ----
+
+void AppGamesBuilder::OptimizaScroll() { RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll); }
+
+void AppGamesBuilder::CambiaScroll() {
+  Show(panelLoading, false);
+  puedeOptimizar = false;
+  const std::size_t shown = EntradasMostradas().size();
+  numeroJuegosActivos = static_cast<int>(std::min<std::size_t>(shown, INT_MAX));
+  if (numeroJuegosActivos == 0) {
+    const IniciandoApp* shell = IniciandoApp::instance();
+    if (engine::AudioSource* source = shell ? shell->soundSource.get() : nullptr; source && sonidoError)
+      source->PlayOneShot(sonidoError);
+    Show(panelError, true);
+  }
+  Dimensiona(numeroJuegosActivos);
+  start = false;
+  puedeOptimizar = true;
+}
+
+void AppGamesBuilder::Dimensiona(int n) { DimensionaContenido(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, n); }
+
+void AppGamesBuilder::Describe(engine::TypeInfo<AppGamesBuilder>& t) {
+  t.field("filtroCate", &AppGamesBuilder::filtroCate)
+      .field("appTipo", &AppGamesBuilder::appTipo)
+      .field("ordenTipo", &AppGamesBuilder::ordenTipo)
+      .field("buttonPlantilla", &AppGamesBuilder::buttonPlantilla)
+      .field("botonesFiltro", &AppGamesBuilder::botonesFiltro)
+      .field("plantillaContenido", &AppGamesBuilder::plantillaContenido)
+      .field("numeroJuegosActivos", &AppGamesBuilder::numeroJuegosActivos)
+      .field("contenidoList", &AppGamesBuilder::contenidoList)
+      .field("contentMoreGames", &AppGamesBuilder::contentMoreGames)
+      .field("scrollRectPadre", &AppGamesBuilder::scrollRectPadre)
+      .field("numeroDeJuegosReales", &AppGamesBuilder::numeroDeJuegosReales)
+      .field("panelLoading", &AppGamesBuilder::panelLoading)
+      .field("tiempoLoading", &AppGamesBuilder::tiempoLoading)
+      .field("panelError", &AppGamesBuilder::panelError)
+      .field("sonidoError", &AppGamesBuilder::sonidoError)
+      .field("botonesEnPantalla", &AppGamesBuilder::botonesEnPantalla)
+      .field("start", &AppGamesBuilder::start)
+      .field("puedeOptimizar", &AppGamesBuilder::puedeOptimizar)
+      .field("desactivarLista", &AppGamesBuilder::desactivarLista)
+      .field("textNumeroMoreGames", &AppGamesBuilder::textNumeroMoreGames)
+      .field("limiteSupScroll", &AppGamesBuilder::limiteSupScroll)
+      .field("limiteInfScroll", &AppGamesBuilder::limiteInfScroll)
+      .field("altoCelda", &AppGamesBuilder::altoCelda)
+      .field("anchoCelda", &AppGamesBuilder::anchoCelda)
+      .field("numeroBotonesTodos", &AppGamesBuilder::numeroBotonesTodos)
+      .field("numeroBotonesFree", &AppGamesBuilder::numeroBotonesFree)
+      .field("numeroBotonesPay", &AppGamesBuilder::numeroBotonesPay)
+      .field("totalContenido", &AppGamesBuilder::totalContenido)
+      .field("barajarBotones", &AppGamesBuilder::barajarBotones)
+      .field("posicionY", &AppGamesBuilder::posicionY)
+      .field("bar", &AppGamesBuilder::bar)
+      .operation("CompruebaJuegosRemote", &AppGamesBuilder::CompruebaJuegosRemote)
+      .operation("BarajaBotones", &AppGamesBuilder::BarajaBotones)
+      .operation("OrdenarPorNombreAZ", &AppGamesBuilder::OrdenarPorNombreAZ)
+      .operation("OrdenarPorNombreZA", &AppGamesBuilder::OrdenarPorNombreZA)
+      .operation("OrdenarPorPegiMasMenos", &AppGamesBuilder::OrdenarPorPegiMasMenos)
+      .operation("OrdenarPorPegiMenosMas", &AppGamesBuilder::OrdenarPorPegiMenosMas)
+      .operation("OrdenarPorValoracionMasMenos", &AppGamesBuilder::OrdenarPorValoracionMasMenos)
+      .operation("OrdenarPorValoracionMenosMas", &AppGamesBuilder::OrdenarPorValoracionMenosMas)
+      .operation("FiltroJuegos", &AppGamesBuilder::FiltroJuegos)
+      .operation("CompruebaKeysFiltro", &AppGamesBuilder::CompruebaKeysFiltro)
+      .operation("CambiaKeysBotones", &AppGamesBuilder::CambiaKeysBotones)
+      .operation("OptimizaScroll", &AppGamesBuilder::OptimizaScroll)
+      .operation("CambiaScroll", &AppGamesBuilder::CambiaScroll)
+      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+}
+
+}  // namespace padshelf

@@ -1,0 +1,112 @@
+// The builder of one catalogue view, inside the list object that the commands create for each
+// opening: it takes the records of its category from the holder, creates one entry per record, sorts
+// or shuffles them, narrows them to free or paid on request, gives the view's reward-gated filter
+// buttons their stored keys, sizes the scroll content and keeps only the entries on screen drawn.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/CatalogueEnums.h"
+#include "content/Contenido.h"
+#include "engine/Component.h"
+#include "engine/World.h"
+
+namespace engine {
+class Button;
+class Scrollbar;
+class Text;
+}  // namespace engine
+
+namespace padshelf {
+
+class AppGame;
+class ContenidoPlantilla;
+
+class AppGamesBuilder : public engine::Component {
+ public:
+  using ObjectRef = engine::Ref<engine::GameObject>;
+
+  TIPO_CATE filtroCate = TIPO_CATE::Todos;
+  TIPO_APP appTipo = TIPO_APP::JUEGO;
+  TIPO_ORDEN ordenTipo = TIPO_ORDEN::NINGUNO;
+  ObjectRef buttonPlantilla;
+  std::vector<engine::Ref<engine::Button>> botonesFiltro;
+  ObjectRef plantillaContenido;
+  int numeroJuegosActivos = 0;
+  std::vector<Contenido> contenidoList;
+  engine::Ref<AppGamesBuilder> contentMoreGames;  // absent: this builder
+  ObjectRef scrollRectPadre;
+  int numeroDeJuegosReales = 0;
+  ObjectRef panelLoading;
+  float tiempoLoading = 1.5f;
+  ObjectRef panelError;
+  std::shared_ptr<engine::AudioClip> sonidoError;
+  std::vector<engine::Ref<AppGame>> botonesEnPantalla;
+  bool start = true;
+  bool puedeOptimizar = false;
+  bool desactivarLista = false;
+  engine::Ref<engine::Text> textNumeroMoreGames;
+  float limiteSupScroll = 0;
+  float limiteInfScroll = 0;
+  float altoCelda = 0;
+  float anchoCelda = 0;
+  // Declared and used by no operation.
+  int numeroBotonesTodos = 0;
+  int numeroBotonesFree = 0;
+  int numeroBotonesPay = 0;
+  int totalContenido = 0;
+  bool barajarBotones = false;
+  float posicionY = 0;
+  engine::Ref<engine::Scrollbar> bar;
+
+  struct Statics {
+    engine::Ref<AppGamesBuilder> instance;
+  };
+  static AppGamesBuilder* instance() {
+    auto* w = engine::World::currentOrNull();
+    return w ? w->Statics<Statics>().instance.get() : nullptr;
+  }
+
+  // Creation: singleton rule, cell measurement, filter-button keys.
+  void Awake() override;
+  // Start: error panel hidden, loading panel shown.
+  void Start() override;
+  // Each frame: count, count label, the pending build, the visibility pass.
+  void Update() override;
+  // Deactivation: back to world height 0.
+  void OnDisable() override;
+
+  void CompruebaJuegosRemote();
+  void BarajaBotones();
+  void OrdenarPorNombreAZ();
+  void OrdenarPorNombreZA();
+  void OrdenarPorPegiMasMenos();
+  void OrdenarPorPegiMenosMas();
+  void OrdenarPorValoracionMasMenos();
+  void OrdenarPorValoracionMenosMas();
+  // "TODOS", "FREE" or "PAY".
+  void FiltroJuegos(std::string pago);
+  void CompruebaKeysFiltro();
+  void CambiaKeysBotones(std::string keySuma);
+  void OptimizaScroll();
+  // The re-count after a build or a filter: panels, count of shown entries, content size.
+  void CambiaScroll();
+
+  static void Describe(engine::TypeInfo<AppGamesBuilder>& t);
+
+ private:
+  AppGamesBuilder& Lista();
+  std::vector<AppGame*> EntradasMostradas();
+  const ContenidoPlantilla* Holder() const;
+  void Cuenta();
+  void ColoreaEtiquetas();
+  void Ordena();
+  // Stable sort of the shown entries by one text field (nullptr: absent, before every text).
+  using ClaveDe = const std::string* (*)(const AppGame&);
+  void OrdenaPor(ClaveDe clave, bool descendente);
+  void Dimensiona(int n);
+};
+
+}  // namespace padshelf

@@ -1,0 +1,151 @@
+// The catalogue's fixed tables.
+#include "catalogue/CatalogueRules.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace padshelf {
+namespace {
+
+constexpr std::string_view kJuego = "JUEGO";
+
+// The one category text of each single-category view.
+std::optional<std::string_view> TextoDeCategoria(TIPO_CATE filtro) {
+  switch (filtro) {
+    case TIPO_CATE::Action: return "Acción";
+    case TIPO_CATE::Adventure: return "Aventura";
+    case TIPO_CATE::Arcade: return "Arcade";
+    case TIPO_CATE::Card: return "Cartas";
+    case TIPO_CATE::Casual: return "Casual";
+    case TIPO_CATE::Puzzle: return "Puzles";
+    case TIPO_CATE::Racing: return "Carreras";
+    case TIPO_CATE::RolePlaying: return "Juegos de rol";
+    case TIPO_CATE::Simulation: return "Simulación";
+    case TIPO_CATE::Sports: return "Deportes";
+    case TIPO_CATE::Strategy: return "Estrategia";
+    default: return std::nullopt;
+  }
+}
+
+// The categories the Others view lists (a list of what it includes, not of what it leaves out).
+constexpr std::array<std::string_view, 11> kOtras = {
+    "Cartas", "Puzles", "Simulation", "Simulación", "Casual", "Palabras", "Educativos", "Preguntas y respuestas",
+    "Sala de juegos", "Entretenimiento", "Herramientas",
+};
+
+// First matching row wins.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kNombres = {{
+    {"Cartas", "Cards"},
+    {"Puzles", "Puzzles"},
+    {"Simulation", "Simulation"},
+    {"Simulación", "Simulation"},
+    {"Casual", "Casual"},
+    {"Palabras", "Words"},
+    {"Educativos", "Educational"},
+    {"Preguntas y respuestas", "Questions and answers"},
+    {"Sala de juegos", "Game room"},
+    {"Entretenimiento", "Entertainment"},
+    {"Herramientas", "Tools"},
+    {"Acción", "Action"},
+    {"Aventura", "Adventure"},
+    {"Arcade", "Arcade"},
+    {"Carreras", "Racing"},
+    {"Juegos de rol", "Role playing"},
+    {"Deportes", "Sports"},
+    {"Estrategia", "Strategy"},
+}};
+
+}  // namespace
+
+bool AceptaEnCategoria(TIPO_CATE filtro, std::string_view cate, std::string_view tipo) {
+  switch (filtro) {
+    case TIPO_CATE::Todos: return tipo == kJuego;
+    case TIPO_CATE::TodosVR: return tipo == "VR";
+    case TIPO_CATE::TodosEmulators: return tipo == "EMULATOR";
+    case TIPO_CATE::Others:
+      return tipo == kJuego && std::find(kOtras.begin(), kOtras.end(), cate) != kOtras.end();
+    default: {
+      const auto texto = TextoDeCategoria(filtro);
+      return texto && cate == *texto && tipo == kJuego;
+    }
+  }
+}
+
+TIPO_APP AppTipoDeCategoria(TIPO_CATE filtro, TIPO_APP actual) {
+  switch (filtro) {
+    case TIPO_CATE::Todos:
+    case TIPO_CATE::Others: return TIPO_APP::JUEGO;
+    case TIPO_CATE::TodosVR: return TIPO_APP::VR;
+    case TIPO_CATE::TodosEmulators: return TIPO_APP::EMULATOR;
+    default: return actual;
+  }
+}
+
+std::string_view SufijoFiltro(TIPO_CATE filtro, TIPO_ORDEN orden) {
+  switch (filtro) {
+    case TIPO_CATE::Todos:
+      switch (orden) {
+        case TIPO_ORDEN::NOMBRE_AZ: return "TodosNameAZ";
+        case TIPO_ORDEN::NOMBRE_ZA: return "TodosNameZA";
+        case TIPO_ORDEN::PEGI_MAS_MENOS: return "TodosPegiMasMenos";
+        case TIPO_ORDEN::PEGI_MENOS_MAS: return "TodosPegiMenosMas";
+        case TIPO_ORDEN::VALORACION_MAS_MENOS: return "TodosValMasMenos";
+        case TIPO_ORDEN::VALORACION_MENOS_MAS: return "TodosValMenosMas";
+        default: return "Todos";
+      }
+    case TIPO_CATE::Action: return "Action";
+    case TIPO_CATE::Adventure: return "Adventure";
+    case TIPO_CATE::Arcade: return "Arcade";
+    case TIPO_CATE::Card: return "Card";
+    case TIPO_CATE::Casual: return "Casual";
+    case TIPO_CATE::Puzzle: return "Puzzle";
+    case TIPO_CATE::Racing: return "Racing";
+    case TIPO_CATE::RolePlaying: return "RolePlaying";
+    case TIPO_CATE::Simulation: return "Simulation";
+    case TIPO_CATE::Sports: return "Sports";
+    case TIPO_CATE::Strategy: return "Strategy";
+    case TIPO_CATE::TodosVR: return "TodosVR";
+    case TIPO_CATE::TodosEmulators: return "TodosEmulators";
+    case TIPO_CATE::Others: return "Others";
+  }
+  return "Todos";
+}
+
+std::optional<std::string_view> NombreCategoria(std::string_view cate) {
+  for (const auto& [texto, nombre] : kNombres)
+    if (texto == cate) return nombre;
+  return std::nullopt;
+}
+
+std::optional<PegiReconocido> ReconocePegi(std::string_view pegi) {
+  if (pegi == "PEGI_3") return PegiReconocido{"PEGI_03", 0};
+  if (pegi == "PEGI_7") return PegiReconocido{"PEGI_07", 1};
+  if (pegi == "PEGI_12") return PegiReconocido{"PEGI_12", 2};
+  if (pegi == "PEGI_16") return PegiReconocido{"PEGI_16", 3};
+  if (pegi == "PEGI_18") return PegiReconocido{"PEGI_18", 4};
+  return std::nullopt;
+}
+
+std::string_view TituloCategoria(TIPO_CATE filtro) {
+  switch (filtro) {
+    case TIPO_CATE::Todos: return "ALL GAMES";
+    case TIPO_CATE::TodosVR: return "ALL APPS VR";
+    case TIPO_CATE::TodosEmulators: return "ALL EMULATORS";
+    case TIPO_CATE::Action: return "ACTIONS GAMES";
+    case TIPO_CATE::Adventure: return "ADVENTURE GAMES";
+    case TIPO_CATE::Arcade: return "ARCADE GAMES";
+    case TIPO_CATE::Casual: return "CASUAL GAMES";
+    case TIPO_CATE::Racing: return "RACING GAMES";
+    case TIPO_CATE::RolePlaying: return "ROLE PLAYING GAMES";
+    case TIPO_CATE::Sports: return "SPORTS GAMES";
+    case TIPO_CATE::Strategy: return "STRATEGY GAMES";
+    case TIPO_CATE::Others: return "OTHERS GAMES";
+    case TIPO_CATE::Card: return "CARD GAMES";
+    case TIPO_CATE::Puzzle: return "PUZZLE GAMES";
+    case TIPO_CATE::Simulation: return "SIMULATION GAMES";
+  }
+  return "ALL GAMES";
+}
+
+}  // namespace padshelf

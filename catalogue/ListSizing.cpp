@@ -1,0 +1,51 @@
+// Cell measurement and content sizing of the scrolling lists.
+#include "catalogue/ListSizing.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace padshelf {
+
+float AlturaContenido(int n, float altoCelda, float espacio) {
+  if (n <= 0) return 0;
+  return altoCelda * static_cast<float>(n) + espacio * static_cast<float>(n - 1);
+}
+
+bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada, float& altoCelda,
+               float& anchoCelda) {
+  const auto* grid = builder.GetComponent<engine::GridLayoutGroup>();
+  if (!grid) {
+    engine::Log::Info("catalogue: list " + builder.Path() +
+                      " has no GridLayoutGroup, so its cells cannot be measured and its content is not sized; "
+                      "add one to the list template");
+    return false;
+  }
+  altoCelda = grid->cellSize.y;
+  anchoCelda = grid->cellSize.x;
+  if (builder.GetComponent<engine::VerticalLayoutGroup>() && plantillaEntrada)
+    altoCelda = plantillaEntrada->rect().size().y;
+  return true;
+}
+
+bool DimensionaContenido(engine::GameObject& builder, engine::GameObject* scrollRectPadre, float anchoCelda,
+                         float altoCelda, int n) {
+  const auto* grid = builder.GetComponent<engine::GridLayoutGroup>();
+  if (grid) {
+    const engine::Vector2 size{anchoCelda, AlturaContenido(n, altoCelda, grid->spacing.y)};
+    auto* scroll = scrollRectPadre ? scrollRectPadre->GetComponent<engine::ScrollRect>() : nullptr;
+    if (engine::GameObject* content = scroll ? scroll->content.get() : nullptr) content->rect().SetSizeDelta(size);
+    builder.rect().SetSizeDelta(size);
+  }
+  MueveAAlturaCero(builder);
+  return grid != nullptr;
+}
+
+void MueveAAlturaCero(engine::GameObject& object) {
+  const engine::Vector3 at = object.rect().position();
+  object.rect().SetPosition(engine::Vector3{at.x, 0, at.z});
+}
+
+}  // namespace padshelf

@@ -1,0 +1,31 @@
+// Cell measurement and content sizing of the scrolling lists (catalogue and video builders): the
+// scroll content and the builder's own rectangle are sized from the entry count and the cell of the
+// builder's grid layout, and the builder is moved to world height 0.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace padshelf {
+
+// Height of `n` cells of `altoCelda` with `espacio` between them. No cell needs no room: 0 for n <= 0
+// (not one spacing below zero).
+float AlturaContenido(int n, float altoCelda, float espacio);
+
+// The cell from the grid layout on `builder`; then, when the object also has a vertical layout, the
+// height of the entry template's rectangle. Without a grid nothing changes (false, logged).
+bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada, float& altoCelda,
+               float& anchoCelda);
+
+// Sizes the content rectangle of the scroll view on `scrollRectPadre` (when it has one) and the
+// builder's own rectangle to `anchoCelda` × AlturaContenido(n, ...), the spacing being the vertical
+// spacing of the builder's grid, and moves the builder to world height 0. Without a grid nothing is
+// sized (false, logged); the move happens all the same.
+bool DimensionaContenido(engine::GameObject& builder, engine::GameObject* scrollRectPadre, float anchoCelda,
+                         float altoCelda, int n);
+
+// Moves the object's pivot to world height 0, its horizontal and depth positions unchanged.
+void MueveAAlturaCero(engine::GameObject& object);
+
+}  // namespace padshelf

@@ -1,0 +1,57 @@
+// The visibility pass of the scrolling lists (catalogue, videos, more games): each frame every entry
+// whose pivot lies outside the screen's vertical band has its drawing, its clicks and its inner
+// objects switched off, and every entry inside has them switched on. Entries stay where they are.
+#pragma once
+
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace padshelf {
+
+// What the pass needs of an entry: its inside-the-band flag, the two switches and its rectangle.
+template <class E>
+concept VisibleEntry = requires(E& e) {
+  { e.enPantalla } -> std::convertible_to<bool>;
+  e.ActivaElementos();
+  e.DesactivaElementos();
+  e.rect().position();
+};
+
+// One pass over `entries`, shown or hidden, in order. The band is refreshed first: `limiteSup`
+// becomes the screen height in pixels and `limiteInf` 0; a pivot on a bound is inside. Every entry is
+// switched every time (switching to the state an object already has costs next to nothing).
+template <VisibleEntry E>
+void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& entries, float& limiteSup,
+                       float& limiteInf) {
+  limiteSup = static_cast<float>(world.screenHeight());
+  limiteInf = 0;
+  for (const engine::Ref<E>& ref : entries) {
+    E* entry = ref.get();
+    if (!entry) continue;
+    const float y = entry->rect().position().y;
+    if (y > limiteSup || y < limiteInf) {
+      entry->DesactivaElementos();
+      entry->enPantalla = false;
+    } else {
+      entry->ActivaElementos();
+      entry->enPantalla = true;
+    }
+  }
+}
+
+// The switch an entry's ActivaElementos / DesactivaElementos performs: its own image and button
+// (either may be absent) enabled or disabled, and every object of `objetosOcultar` shown or hidden.
+inline void SwitchEntryElements(engine::Image* image, engine::Button* button,
+                                const std::vector<engine::Ref<engine::GameObject>>& objetosOcultar, bool on) {
+  if (image) image->SetEnabled(on);
+  if (button) button->SetEnabled(on);
+  for (const auto& object : objetosOcultar)
+    if (engine::GameObject* o = object.get()) o->SetActive(on);
+}
+
+}  // namespace padshelf
