@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Fills the translation fields of every CambiaIdioma label in the scene and prefab files from the
+translation table assets/i18n/labels.json, keyed by the label's English text (its textEng, or the
+text of its text display when textEng is empty). Run it again after editing a scene.
+
+Only CambiaIdioma components' text fields change. Titles whose English text is written by code (the
+labels that a `tituloPop` or `textoIdiomaShare` field points at) keep only their English text, so that
+they follow every command in every language. A label whose English text is all capitals gets the
+translations in capitals (with the Turkish dotted capital I and Greek capitals without accents).
+
+Usage: tools/apply_translations.py [--check] [--table labels.json] [file.json ...]
+  default files: assets/scenes/*.json and assets/prefabs/*.json
+  --check: change nothing; exit 1 when a label has no entry in the table or its fields differ from it
+"""
+
+import argparse
+import glob
+import json
+import os
+import sys
+import unicodedata
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DISPLAY_TYPES = ("Text", "TextMesh", "RichText", "RichTextUI")  # the order the label tries them
+CODE_WRITTEN_TITLES = ("tituloPop", "textoIdiomaShare")
+
+
+def capitals(text, field):
+    if field == "texTur":
+        return text.replace("i", "İ").upper()
+    if field == "textGre":
+        decomposed = unicodedata.normalize("NFD", text.upper())
+        return unicodedata.normalize("NFC", decomposed.replace("\u0301", ""))
+    return text.upper()
+
+
+def load_table(path):
+    with open(path, encoding="utf-8") as f:
+        table = json.load(f)
+    fields = table["fields"]
+    labels = table["labels"]
+    for english, texts in labels.items():
+        missing = [name for name in fields if not texts.get(name)]
+        if missing or texts.get("textEng") != english:
+            sys.exit(f"apply_translations: {path}: entry {english!r} lacks {missing or ['a textEng equal to its key']}")
+    folded = {}
+    for english in labels:
+        folded.setdefault(english.casefold(), english)
+    return fields, labels, folded
+
+
+def walk(objects, parent_path, visit):
+    """Calls visit(path, object) for every object, depth first; paths as the scene files write them."""
+    names = [o.get("name", "") for o in objects]
+    for obj in objects:
+        name = obj.get("name", "")
+        if names.count(name) > 1:
+            index = [i for i, o in enumerate(objects) if o.get("name", "") == name].index(objects.index(obj))
+            name = f"{name}[{index}]"
+        path = f"{parent_path}/{name}"
+        visit(path, obj)
+        walk(obj.get("children", []), path, visit)
+
+
+def roots_of(document):
+    if "objects" in document:
+        return document["objects"]
+    if "root" in document:
+        return [document["root"]]
+    return []
+
+
+def code_written_paths(document):
+    """Object paths of the labels whose English text is set by code."""
+    paths = set()
+
+    def visit(_path, obj):
+        for component in obj.get("components", []):
+            for name, value in component.get("fields", {}).items():
+                if name in CODE_WRITTEN_TITLES:
+                    target = value.get("path") if isinstance(value, dict) else value
+                    if isinstance(target, str):
+                        paths.add(target)
+    walk(roots_of(document), "", visit)
+    return paths
+
+
+def english_of(obj, fields):
+    if fields.get("textEng"):
+        return fields["textEng"]
+    for component in obj.get("components", []):
+        if component.get("type") in DISPLAY_TYPES:
+            return component.get("fields", {}).get("text", "")
+    return ""
+
+
+def translations_for(english, labels, folded, names):
+    if english in labels:
+        return {name: labels[english][name] for name in names}
+    key = folded.get(english.casefold())
+    if key is None:
+        return None
+    base = labels[key]
+    upper = english.isupper()
+    return {name: capitals(base[name], name) if upper else base[name] for name in names}
+
+
+def process(path, table, check):
+    names, labels, folded = table
+    with open(path, encoding="utf-8") as f:
+        document = json.load(f)
+    skipped_paths = code_written_paths(document)
+    report = {"filled": 0, "titles": 0, "unmatched": [], "stale": []}
+
+    def visit(obj_path, obj):
+        for component in obj.get("components", []):
+            if component.get("type") != "CambiaIdioma":
+                continue
+            fields = component.setdefault("fields", {})
+            if obj_path in skipped_paths:
+                report["titles"] += 1
+                continue
+            english = english_of(obj, fields)
+            if not english:
+                continue
+            texts = translations_for(english, labels, folded, names)
+            if texts is None:
+                report["unmatched"].append(f"{obj_path}: {english!r}")
+                continue
+            texts["textEng"] = english
+            if any(fields.get(name) != texts[name] for name in names):
+                report["stale"].append(obj_path)
+                for name in names:
+                    fields[name] = texts[name]
+            report["filled"] += 1
+    walk(roots_of(document), "", visit)
+
+    if report["stale"] and not check:
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(document, f, ensure_ascii=False, indent=2)
+            f.write("\n")
+    return report
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("files", nargs="*")
+    parser.add_argument("--table", default=os.path.join(ROOT, "assets", "i18n", "labels.json"))
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    files = args.files or sorted(glob.glob(os.path.join(ROOT, "assets", "scenes", "*.json")) +
+                                 glob.glob(os.path.join(ROOT, "assets", "prefabs", "*.json")))
+    table = load_table(args.table)
+    failed = False
+    for path in files:
+        report = process(path, table, args.check)
+        verb = "would change" if args.check else "changed"
+        print(f"{os.path.relpath(path, ROOT)}: {report['filled']} labels translated, {len(report['stale'])} {verb}, "
+              f"{report['titles']} code-written titles left English-only")
+        for line in report["unmatched"]:
+            print(f"  no translation for {line}")
+        failed = failed or bool(report["unmatched"]) or (args.check and bool(report["stale"]))
+    return 1 if failed and args.check else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
