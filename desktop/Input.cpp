@@ -1,0 +1,626 @@
+// Input: pointer presses and drags, the wheel, the back key, and gamepad focus navigation.
+#include "desktop/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace desktop {
+
+using engine::Button;
+using engine::GameObject;
+using engine::Rect;
+using engine::ScrollRect;
+using engine::Vector2;
+
+namespace {
+
+constexpr int kBackKey = 1;
+constexpr int kAndroidBack = 2;
+constexpr int kGamepadB = 4;
+constexpr std::size_t kMaxCovered = 8;
+
+Vector2 Center(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
+
+Vector2 Towards(Direction d) {
+  switch (d) {
+    case Direction::Up: return {0, 1};
+    case Direction::Down: return {0, -1};
+    case Direction::Left: return {-1, 0};
+    case Direction::Right: return {1, 0};
+  }
+  return {};
+}
+
+// The rectangle in which an object takes pointer input (the same rules as the pointer's hit test).
+std::optional<Rect> InputRect(const GameObject& o) {
+  for (const auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    const engine::Component* p = c.get();
+    if (dynamic_cast<const Button*>(p)) return o.rect().worldRect();
+    if (auto* s = dynamic_cast<const ScrollRect*>(p)) return s->viewRect();
+    if (auto* i = dynamic_cast<const engine::Image*>(p); i && i->raycastTarget) return o.rect().worldRect();
+    if (auto* r = dynamic_cast<const engine::RawImage*>(p); r && r->raycastTarget) return o.rect().worldRect();
+  }
+  return std::nullopt;
+}
+
+std::optional<Rect> OwnClip(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (engine::IsClipping(*c)) return o.rect().worldRect();
+  return std::nullopt;
+}
+
+bool Covers(const Rect& r, const Rect& canvas) {
+  constexpr float slack = 0.5f;
+  return HasArea(canvas) && r.x <= canvas.x + slack && r.y <= canvas.y + slack && r.xMax() >= canvas.xMax() - slack &&
+         r.yMax() >= canvas.yMax() - slack;
+}
+
+template <class T>
+T* EnabledComponent(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+  return nullptr;
+}
+
+// The nearest scroll view whose content holds the object.
+ScrollRect* EnclosingScroll(const GameObject& object) {
+  for (const GameObject* a = object.parent(); a; a = a->parent()) {
+    auto* s = EnabledComponent<ScrollRect>(*a);
+    if (!s) continue;
+    const GameObject* content = s->content.get();
+    if (content && (content == &object || object.IsChildOf(content))) return s;
+  }
+  return nullptr;
+}
+
+// The part of the object's rectangle left by masks, scroll views and the screen.
+std::optional<Rect> VisiblePart(const GameObject& o) {
+  const engine::World& w = o.world();
+  Rect r = engine::Intersect(o.rect().worldRect(),
+                             Rect{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())});
+  if (auto clip = engine::MaskClip(o)) r = engine::Intersect(r, *clip);
+  for (const ScrollRect* s = EnclosingScroll(o); s; s = EnclosingScroll(s->gameObject()))
+    r = engine::Intersect(r, s->viewRect());
+  if (!HasArea(r)) return std::nullopt;
+  return r;
+}
+
+void ScrollToShow(ScrollRect& scroll, const Rect& r) {
+  const Rect view = scroll.viewRect();
+  Vector2 move{};
+  if (r.width > view.width || r.x < view.x) move.x = view.x - r.x;
+  else if (r.xMax() > view.xMax()) move.x = view.xMax() - r.xMax();
+  if (r.height > view.height || r.yMax() > view.yMax()) move.y = view.yMax() - r.yMax();
+  else if (r.y < view.y) move.y = view.y - r.y;
+  if (move.x == 0 && move.y == 0) return;
+  scroll.StopMovement();
+  scroll.ScrollBy(move);
+}
+
+}  // namespace
+
+Input::Input(engine::World& world, InputSettings settings) : world_(world), settings_(settings) {}
+
+Input::~Input() {
+  for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+void Input::SetWindowGeometry(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  drawableWidth_ = std::max(1, drawableWidth);
+  drawableHeight_ = std::max(1, drawableHeight);
+  scaleX_ = windowWidth > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth) : 1.0f;
+  scaleY_ = windowHeight > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight) : 1.0f;
+}
+
+Vector2 Input::ToScreen(float x, float y) const {
+  const float height = static_cast<float>(drawableHeight_ >= 0 ? drawableHeight_ : world_.screenHeight());
+  return {x * scaleX_, height - y * scaleY_};
+}
+
+Vector2 Input::FingerToScreen(float x, float y) const {
+  const float width = static_cast<float>(drawableWidth_ >= 0 ? drawableWidth_ : world_.screenWidth());
+  const float height = static_cast<float>(drawableHeight_ >= 0 ? drawableHeight_ : world_.screenHeight());
+  return {x * width, (1 - y) * height};
+}
+
+// ---- events ----
+
+void Input::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseAt_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      PointerDown(*mouseAt_, false, 0);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      mouseAt_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (!pointer_.down || !pointer_.touch) PointerMove(*mouseAt_);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseAt_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (pointer_.down && !pointer_.touch) PointerUp(*mouseAt_);
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      Vector2 steps{e.wheel.preciseX, e.wheel.preciseY};
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = steps * -1;
+      const Vector2 at = ToScreen(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
+      Wheel(steps, at);
+      break;
+    }
+    case SDL_FINGERDOWN:
+      PointerDown(FingerToScreen(e.tfinger.x, e.tfinger.y), true, e.tfinger.fingerId);
+      break;
+    case SDL_FINGERMOTION:
+      if (pointer_.down && pointer_.touch && pointer_.finger == e.tfinger.fingerId)
+        PointerMove(FingerToScreen(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERUP:
+      if (pointer_.down && pointer_.touch && pointer_.finger == e.tfinger.fingerId)
+        PointerUp(FingerToScreen(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        mouseAt_.reset();
+        hovered_.Reset();
+        RefreshStates();
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const bool repeat = e.key.repeat != 0;
+      switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK: {
+          const int source = e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? kBackKey : kAndroidBack;
+          if (!down) BackUp(source);
+          else if (!repeat) BackDown(source);
+          break;
+        }
+        case SDL_SCANCODE_UP: if (down) Navigate(Direction::Up); break;
+        case SDL_SCANCODE_DOWN: if (down) Navigate(Direction::Down); break;
+        case SDL_SCANCODE_LEFT: if (down) Navigate(Direction::Left); break;
+        case SDL_SCANCODE_RIGHT: if (down) Navigate(Direction::Right); break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+          if (!repeat) Submit(down);
+          break;
+        default: break;
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED: ControllerAdded(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: ControllerRemoved(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: ControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); break;
+    case SDL_CONTROLLERAXISMOTION: Stick(e.caxis.axis, e.caxis.value); break;
+    default: break;
+  }
+}
+
+void Input::Update(float realSeconds) {
+  if (held_ && focusShown_) {
+    heldFor_ += std::max(0.0f, realSeconds);
+    const float interval = std::max(0.01f, settings_.repeatInterval);
+    while (heldFor_ >= nextRepeat_) {
+      MoveFocus(*held_);
+      nextRepeat_ += interval;
+    }
+  }
+  FollowLayer(CollectLayer());
+  if (!pointer_.down && !focusShown_ && mouseAt_) hovered_ = ButtonAt(world_, *mouseAt_);
+  RefreshStates();
+}
+
+// ---- pointer ----
+
+void Input::UsePointer() {
+  focusShown_ = false;
+  submitHeld_.Reset();
+}
+
+void Input::PointerDown(Vector2 p, bool touch, SDL_FingerID finger) {
+  if (pointer_.down) return;  // one pointer at a time; other fingers are ignored
+  UsePointer();
+  pointer_ = Pointer{};
+  pointer_.down = true;
+  pointer_.touch = touch;
+  pointer_.finger = finger;
+  pointer_.start = p;
+  pointer_.last = p;
+  pointer_.button = engine::ButtonAt(world_, p);
+  pointer_.scroll = engine::ScrollRectAt(world_, p);
+  if (ScrollRect* s = pointer_.scroll.get()) s->StopMovement();  // a touch catches a gliding list
+  hovered_.Reset();
+  RefreshStates();
+}
+
+void Input::PointerMove(Vector2 p) {
+  if (!pointer_.down) {
+    if (!focusShown_) hovered_ = engine::ButtonAt(world_, p);
+    RefreshStates();
+    return;
+  }
+  const Vector2 delta = p - pointer_.last;
+  pointer_.last = p;
+  ScrollRect* scroll = pointer_.scroll.get();
+  if (!pointer_.dragging) {
+    const float threshold = settings_.dragThreshold * std::max(0.01f, world_.canvasScale());
+    if (scroll && Length(p - pointer_.start) > threshold) {
+      pointer_.dragging = true;
+      pointer_.button.Reset();  // a drag is not a press
+      scroll->BeginDrag();
+      scroll->Drag(p - pointer_.start);
+    }
+  } else if (scroll) {
+    scroll->Drag(delta);
+  }
+  RefreshStates();
+}
+
+void Input::PointerUp(Vector2 p) {
+  if (!pointer_.down) return;
+  if (p != pointer_.last) PointerMove(p);
+  Button* press = nullptr;
+  if (pointer_.dragging) {
+    if (ScrollRect* s = pointer_.scroll.get()) s->EndDrag();
+  } else if (Button* b = pointer_.button.get(); b && engine::ButtonAt(world_, p) == b) {
+    press = b;
+  }
+  const bool touch = pointer_.touch;
+  pointer_ = Pointer{};
+  hovered_ = touch ? nullptr : engine::ButtonAt(world_, p);
+  RefreshStates();
+  if (press) press->Press();
+}
+
+void Input::Wheel(Vector2 steps, Vector2 at) {
+  if (steps.x == 0 && steps.y == 0) return;
+  UsePointer();
+  ScrollRect* s = engine::ScrollRectAt(world_, at);
+  if (!s || (pointer_.down && pointer_.dragging)) return;
+  s->StopMovement();
+  // Turning the wheel away from the user shows what lies above: the content moves down.
+  s->ScrollWheel({-steps.x, -steps.y});
+}
+
+// ---- back key ----
+
+void Input::BackDown(int source) {
+  if (backHeld_ & source) return;
+  const bool first = backHeld_ == 0;
+  backHeld_ |= source;
+  if (first) world_.input().backDown = true;
+}
+
+void Input::BackUp(int source) {
+  if (!(backHeld_ & source)) return;
+  backHeld_ &= ~source;
+  if (backHeld_ == 0) world_.input().backUp = true;
+}
+
+// ---- gamepads ----
+
+void Input::ControllerAdded(int deviceIndex) {
+  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  if (!controller) {
+    engine::Log::Error("input: cannot open gamepad " + std::to_string(deviceIndex) + ": " + SDL_GetError() +
+                       "; reconnect it to try again");
+    return;
+  }
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  if (controllers_.count(id)) {
+    SDL_GameControllerClose(controller);  // already open: drop the extra reference
+    return;
+  }
+  controllers_[id] = controller;
+  const char* name = SDL_GameControllerName(controller);
+  engine::Log::Info(std::string("input: gamepad connected: ") + (name ? name : "unnamed"));
+}
+
+void Input::ControllerRemoved(SDL_JoystickID id) {
+  auto it = controllers_.find(id);
+  if (it == controllers_.end()) return;
+  SDL_GameControllerClose(it->second);
+  controllers_.erase(it);
+  engine::Log::Info("input: gamepad disconnected");
+  held_.reset();
+  stickDir_.reset();
+  stickX_ = stickY_ = 0;
+  BackUp(kGamepadB);
+}
+
+void Input::ControllerButton(Uint8 button, bool down) {
+  auto direction = [&](Direction d) {
+    if (down) Hold(d);
+    else if (held_ == d) Hold(std::nullopt);
+  };
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: direction(Direction::Up); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: direction(Direction::Down); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: direction(Direction::Left); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: direction(Direction::Right); break;
+    case SDL_CONTROLLER_BUTTON_A: Submit(down); break;
+    case SDL_CONTROLLER_BUTTON_B:
+      if (down) BackDown(kGamepadB);
+      else BackUp(kGamepadB);
+      break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: if (down) Page(-1); break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: if (down) Page(1); break;
+    default: break;
+  }
+}
+
+void Input::Stick(Uint8 axis, Sint16 value) {
+  const float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = v;
+  else if (axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = v;  // positive is down
+  else return;
+  std::optional<Direction> d;
+  const float ax = std::fabs(stickX_), ay = std::fabs(stickY_);
+  if (std::max(ax, ay) >= settings_.stickDeadZone) {
+    if (ax > ay) d = stickX_ > 0 ? Direction::Right : Direction::Left;
+    else d = stickY_ > 0 ? Direction::Down : Direction::Up;
+  }
+  if (d == stickDir_) return;
+  const std::optional<Direction> previous = stickDir_;
+  stickDir_ = d;
+  if (d) Hold(d);
+  else if (held_ == previous) Hold(std::nullopt);
+}
+
+// ---- focus ----
+
+bool Input::UseFocus() {
+  const bool wasShown = focusShown_;
+  focusShown_ = true;
+  hovered_.Reset();
+  const FocusLayer layer = CollectLayer();
+  FollowLayer(layer);
+  if (!focus_) focus_ = FirstButton(layer);
+  if (!wasShown)
+    if (Button* f = focus_.get()) ScrollIntoView(*f);
+  RefreshStates();
+  return wasShown;
+}
+
+void Input::Navigate(Direction d) {
+  if (!UseFocus()) return;  // the first touch of the gamepad only shows where the focus is
+  MoveFocus(d);
+  RefreshStates();
+}
+
+void Input::Hold(std::optional<Direction> d) {
+  held_ = d;
+  heldFor_ = 0;
+  nextRepeat_ = std::max(0.0f, settings_.repeatDelay);
+  if (d) Navigate(*d);
+}
+
+void Input::Submit(bool down) {
+  if (down) {
+    if (!UseFocus()) return;
+    submitHeld_ = focus_;
+    RefreshStates();
+    return;
+  }
+  Button* b = submitHeld_.get();
+  submitHeld_.Reset();
+  RefreshStates();
+  if (b && b == focus_.get()) b->Press();
+}
+
+void Input::Page(int sign) {
+  if (!UseFocus()) return;
+  const FocusLayer layer = CollectLayer();
+  Button* from = focus_.get();
+  ScrollRect* scroll = from ? EnclosingScroll(from->gameObject()) : nullptr;
+  if (!scroll) {
+    for (Button* b : layer.buttons)
+      if ((scroll = EnclosingScroll(b->gameObject()))) break;
+  }
+  if (!scroll || !scroll->content) return;
+  const Rect view = scroll->viewRect();
+  const Rect content = scroll->content->rect().worldRect();
+  const float share = std::clamp(settings_.pageShare, 0.1f, 1.0f);
+  Vector2 move{};
+  if (scroll->vertical) {
+    // Next page: the content moves up to show what lies below.
+    const float room = sign > 0 ? view.y - content.y : content.yMax() - view.yMax();
+    move.y = std::min(view.height * share, std::max(0.0f, room)) * static_cast<float>(sign);
+  } else if (scroll->horizontal) {
+    const float room = sign > 0 ? content.xMax() - view.xMax() : view.x - content.x;
+    move.x = -std::min(view.width * share, std::max(0.0f, room)) * static_cast<float>(sign);
+  }
+  if (move.x == 0 && move.y == 0) return;
+  const std::optional<Vector2> was = from ? std::optional(Center(from->rect().worldRect())) : std::nullopt;
+  scroll->StopMovement();
+  scroll->ScrollBy(move);
+  // The focus goes to the button of that view now nearest to where it was, whole ones first.
+  Button* nearest = nullptr;
+  float best = 0;
+  bool nearestWhole = false;
+  const Vector2 anchor = was.value_or(Center(view));
+  for (Button* b : layer.buttons) {
+    if (EnclosingScroll(b->gameObject()) != scroll) continue;
+    const auto part = VisiblePart(b->gameObject());
+    if (!part) continue;
+    const Rect r = b->rect().worldRect();
+    const bool whole = part->width >= r.width - 0.01f && part->height >= r.height - 0.01f;
+    const float d = Length(Center(r) - anchor);
+    if (!nearest || (whole && !nearestWhole) || (whole == nearestWhole && d < best)) {
+      nearest = b;
+      best = d;
+      nearestWhole = whole;
+    }
+  }
+  if (nearest) Focus(nearest);
+  RefreshStates();
+}
+
+bool Input::MoveFocus(Direction direction) {
+  const FocusLayer layer = CollectLayer();
+  FollowLayer(layer);
+  Button* from = focus_.get();
+  if (!from) {
+    Focus(FirstButton(layer));
+    return focus_.get() != nullptr;
+  }
+  const Vector2 d = Towards(direction);
+  const Vector2 c = Center(from->rect().worldRect());
+  const ScrollRect* fromScroll = EnclosingScroll(from->gameObject());
+  Button* best = nullptr;
+  float bestScore = 0;
+  for (Button* b : layer.buttons) {
+    if (b == from) continue;
+    // A button scrolled out of sight is reached only by moving inside its own scroll view.
+    if (!VisiblePart(b->gameObject()) && (!fromScroll || EnclosingScroll(b->gameObject()) != fromScroll)) continue;
+    const Vector2 v = Center(b->rect().worldRect()) - c;
+    const float along = v.x * d.x + v.y * d.y;
+    if (along <= 0.5f) continue;  // not in the half-plane of the direction
+    const float across = std::fabs(v.x * d.y - v.y * d.x);
+    const float score = along + settings_.perpendicularWeight * across;
+    if (!best || score < bestScore) {
+      best = b;
+      bestScore = score;
+    }
+  }
+  if (!best) return false;
+  Focus(best);
+  RefreshStates();
+  return true;
+}
+
+void Input::SetFocus(Button* button) {
+  FollowLayer(CollectLayer());
+  focusShown_ = true;
+  hovered_.Reset();
+  Focus(button);
+  RefreshStates();
+}
+
+void Input::Focus(Button* button) {
+  focus_ = button;
+  if (button && focusShown_) ScrollIntoView(*button);
+}
+
+Button* Input::focused() const {
+  Button* f = focus_.get();
+  return focusShown_ && f && f->CanPress() ? f : nullptr;
+}
+
+std::optional<Rect> Input::focusRect() const {
+  const Button* f = focused();
+  return f ? VisiblePart(f->gameObject()) : std::nullopt;
+}
+
+void Input::ScrollIntoView(Button& button) {
+  for (ScrollRect* s = EnclosingScroll(button.gameObject()); s; s = EnclosingScroll(s->gameObject()))
+    ScrollToShow(*s, button.rect().worldRect());
+}
+
+// Walks the scene in drawing order; an object whose input rectangle covers the whole canvas (a
+// screen's or a pop-up's background) hides every button drawn before it, as it does for the pointer.
+Input::FocusLayer Input::CollectLayer() const {
+  FocusLayer layer;
+  const Rect canvas = world_.canvasRect();
+  struct Walker {
+    FocusLayer& layer;
+    Rect canvas;
+    void Visit(const GameObject& o, std::optional<Rect> clip) {
+      if (!o.activeInHierarchy() || o.isMarkedForDestroy()) return;
+      if (auto own = OwnClip(o)) clip = clip ? engine::Intersect(*clip, *own) : *own;
+      if (auto r = InputRect(o)) {
+        if (Covers(clip ? engine::Intersect(*clip, *r) : *r, canvas)) {
+          layer.blocker = &o;
+          layer.buttons.clear();
+        }
+      }
+      if (Button* b = EnabledComponent<Button>(o); b && b->CanPress()) layer.buttons.push_back(b);
+      for (const GameObject* child : o.children()) Visit(*child, clip);
+    }
+  } walker{layer, canvas};
+  for (const GameObject* root : world_.roots()) walker.Visit(*root, std::nullopt);
+  return layer;
+}
+
+Button* Input::FirstButton(const FocusLayer& layer) const {
+  for (Button* b : layer.buttons)
+    if (VisiblePart(b->gameObject())) return b;
+  return layer.buttons.empty() ? nullptr : layer.buttons.front();
+}
+
+// Keeps the focus on a shown button: a new screen or pop-up starts it on its first button, and a
+// pop-up that closes gives the focus back to where it was on the screen below.
+void Input::FollowLayer(const FocusLayer& layer) {
+  auto inLayer = [&](const Button* b) {
+    return b && std::find(layer.buttons.begin(), layer.buttons.end(), b) != layer.buttons.end();
+  };
+  const GameObject* previous = static_cast<const GameObject*>(blocker_.object());
+  if (blockerKnown_ && layer.blocker == previous) {
+    if (!inLayer(focus_.get())) Focus(FirstButton(layer));
+    return;
+  }
+  std::erase_if(covered_, [](const Covered& c) { return !c.blocker.IsAlive(); });
+  Button* restore = nullptr;
+  auto back = std::find_if(covered_.begin(), covered_.end(),
+                           [&](const Covered& c) { return c.blocker.object() == layer.blocker; });
+  if (back != covered_.end()) {
+    if (inLayer(back->focus.get())) restore = back->focus.get();
+    covered_.erase(back, covered_.end());
+  } else if (previous && previous->activeInHierarchy() && !previous->isMarkedForDestroy()) {
+    covered_.push_back({blocker_, focus_});  // a pop-up over a screen that stays shown
+    if (covered_.size() > kMaxCovered) covered_.erase(covered_.begin());
+  }
+  blocker_ = engine::RefBase(layer.blocker);
+  blockerKnown_ = true;
+  submitHeld_.Reset();
+  Focus(restore ? restore : FirstButton(layer));
+}
+
+// ---- button states ----
+
+void Input::RefreshStates() {
+  std::vector<std::pair<Button*, Button::State>> wanted;
+  if (pointer_.down && !pointer_.dragging) {
+    if (Button* b = pointer_.button.get()) {
+      const bool over = engine::ButtonAt(world_, pointer_.last) == b;
+      wanted.emplace_back(b, over ? Button::State::Pressed : Button::State::Normal);
+    }
+  }
+  if (!pointer_.down)
+    if (Button* b = hovered_.get()) wanted.emplace_back(b, Button::State::Highlighted);
+  if (focusShown_)
+    if (Button* f = focus_.get())
+      wanted.emplace_back(f, submitHeld_.get() == f ? Button::State::Pressed : Button::State::Highlighted);
+  for (const auto& ref : styled_) {
+    Button* b = ref.get();
+    if (!b) continue;
+    const bool kept = std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == b; });
+    if (!kept) b->SetState(Button::State::Normal);
+  }
+  styled_.clear();
+  for (const auto& [b, state] : wanted) {
+    b->SetState(state);
+    styled_.emplace_back(b);
+  }
+}
+
+}  // namespace desktop

@@ -1,0 +1,138 @@
+// SDL input for the engine: mouse and touch press buttons and drag scroll views, the wheel scrolls,
+// Escape / the Android back key / the gamepad's B are the back key, and a gamepad (or the arrow keys)
+// moves a visible focus between the shown, interactable buttons.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class ScrollRect;
+class World;
+}  // namespace engine
+
+namespace desktop {
+
+struct InputSettings {
+  float dragThreshold = 10;          // reference units a pointer moves before a press becomes a drag
+  float stickDeadZone = 0.5f;        // share of the stick's travel that does nothing
+  float repeatDelay = 0.4f;          // seconds a direction is held before it repeats
+  float repeatInterval = 0.12f;      // seconds between repeats
+  float perpendicularWeight = 2;     // how much a sideways offset counts against a focus candidate
+  float pageShare = 0.9f;            // share of the view a shoulder button pages
+};
+
+enum class Direction { Up, Down, Left, Right };
+
+class Input {
+ public:
+  explicit Input(engine::World& world, InputSettings settings = {});
+  ~Input();
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // Window size in points and drawable size in pixels, to map event positions to screen pixels.
+  // Until called, event positions are taken as screen pixels (y down).
+  void SetWindowGeometry(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+
+  void HandleEvent(const SDL_Event& event);
+  // Once per frame, after the world's frame: follows screen and pop-up changes, repeats held
+  // directions and keeps the button states current.
+  void Update(float realSeconds);
+
+  // The button with the gamepad focus while the focus is shown (after gamepad or arrow-key use,
+  // until the pointer is used); none otherwise.
+  engine::Button* focused() const;
+  // The part of the focused button's rectangle (screen pixels, y up) that is not clipped away.
+  std::optional<engine::Rect> focusRect() const;
+  // Focuses a button (scrolled into view) and shows the focus.
+  void SetFocus(engine::Button* button);
+  // Moves the focus one step; false when no button lies that way.
+  bool MoveFocus(Direction direction);
+
+  int controllerCount() const { return static_cast<int>(controllers_.size()); }
+
+ private:
+  struct Pointer {
+    bool down = false;
+    bool touch = false;
+    SDL_FingerID finger = 0;
+    engine::Vector2 start{};
+    engine::Vector2 last{};
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::ScrollRect> scroll;
+    bool dragging = false;
+  };
+  // The buttons the focus can reach: those drawn after the last object that blocks the whole canvas.
+  struct FocusLayer {
+    std::vector<engine::Button*> buttons;
+    const engine::GameObject* blocker = nullptr;
+  };
+  struct Covered {
+    engine::RefBase blocker;
+    engine::Ref<engine::Button> focus;
+  };
+
+  engine::Vector2 ToScreen(float x, float y) const;
+  engine::Vector2 FingerToScreen(float x, float y) const;
+  void PointerDown(engine::Vector2 p, bool touch, SDL_FingerID finger);
+  void PointerMove(engine::Vector2 p);
+  void PointerUp(engine::Vector2 p);
+  void Wheel(engine::Vector2 steps, engine::Vector2 at);
+  void BackDown(int source);
+  void BackUp(int source);
+  void Navigate(Direction d);
+  void Hold(std::optional<Direction> d);
+  void Submit(bool down);
+  void Page(int sign);
+  void Stick(Uint8 axis, Sint16 value);
+  void ControllerButton(Uint8 button, bool down);
+  void ControllerAdded(int deviceIndex);
+  void ControllerRemoved(SDL_JoystickID id);
+  void UsePointer();
+  bool UseFocus();
+
+  FocusLayer CollectLayer() const;
+  void FollowLayer(const FocusLayer& layer);
+  engine::Button* FirstButton(const FocusLayer& layer) const;
+  void Focus(engine::Button* button);
+  void ScrollIntoView(engine::Button& button);
+  void RefreshStates();
+
+  engine::World& world_;
+  InputSettings settings_;
+  float scaleX_ = 1, scaleY_ = 1;  // drawable pixels per window point
+  int drawableHeight_ = -1;        // -1: the world's screen height
+  int drawableWidth_ = -1;
+
+  Pointer pointer_;
+  engine::Ref<engine::Button> hovered_;
+  std::optional<engine::Vector2> mouseAt_;
+  int backHeld_ = 0;  // one bit per back source held
+
+  engine::Ref<engine::Button> focus_;
+  engine::Ref<engine::Button> submitHeld_;
+  bool focusShown_ = false;
+  engine::RefBase blocker_;
+  bool blockerKnown_ = false;
+  std::vector<Covered> covered_;
+
+  std::optional<Direction> held_;
+  float heldFor_ = 0;
+  float nextRepeat_ = 0;
+  std::optional<Direction> stickDir_;
+  float stickX_ = 0, stickY_ = 0;
+
+  std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers_;
+  std::vector<engine::Ref<engine::Button>> styled_;
+};
+
+}  // namespace desktop

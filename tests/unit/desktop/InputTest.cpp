@@ -1,0 +1,449 @@
+// Front-end input: synthetic SDL events (mouse, touch, wheel, keys, gamepad) reach the right
+// buttons, scroll views, back key and gamepad focus.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "desktop/Input.h"
+#include "engine/EngineTypes.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
+
+using namespace engine;
+using desktop::Direction;
+using desktop::Input;
+
+namespace {
+
+TypeRegistry MakeRegistry() {
+  TypeRegistry r;
+  RegisterEngineTypes(r);
+  return r;
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  TypeRegistry registry = MakeRegistry();
+  World world{registry};
+  Input input{world};
+  std::map<const Button*, int> presses;
+
+  // An object at a rectangle in screen pixels (the screen is 540 × 960 at scale 1).
+  GameObject* Box(const std::string& name, Rect r, GameObject* parent = nullptr) {
+    GameObject* o = world.CreateObject(name, parent);
+    const Rect p = parent ? parent->rect().worldRect() : world.canvasRect();
+    o->rect().SetAnchorMin({0, 0});
+    o->rect().SetAnchorMax({0, 0});
+    o->rect().SetPivot({0, 0});
+    o->rect().SetAnchoredPosition({r.x - p.x, r.y - p.y});
+    o->rect().SetSizeDelta({r.width, r.height});
+    return o;
+  }
+  Button* ButtonBox(const std::string& name, Rect r, GameObject* parent = nullptr) {
+    auto* b = Box(name, r, parent)->AddComponent<Button>();
+    b->onClick.AddListener([this, b] { ++presses[b]; });
+    return b;
+  }
+  // A full-screen background that blocks what lies below it, as a screen's or a pop-up's does.
+  GameObject* Layer(const std::string& name) {
+    GameObject* o = Box(name, world.canvasRect());
+    o->AddComponent<Image>();
+    return o;
+  }
+
+  // ---- events; points are in screen pixels, y up ----
+  void Mouse(Uint32 type, Vector2 p) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<Sint32>(p.x);
+      e.motion.y = static_cast<Sint32>(960 - p.y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<Sint32>(p.x);
+      e.button.y = static_cast<Sint32>(960 - p.y);
+    }
+    input.HandleEvent(e);
+  }
+  void Finger(Uint32 type, Vector2 p) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = p.x / 540;
+    e.tfinger.y = 1 - p.y / 960;
+    input.HandleEvent(e);
+  }
+  enum class Kind { Mouse, Touch };
+  void Down(Kind k, Vector2 p) { k == Kind::Mouse ? Mouse(SDL_MOUSEBUTTONDOWN, p) : Finger(SDL_FINGERDOWN, p); }
+  void Move(Kind k, Vector2 p) { k == Kind::Mouse ? Mouse(SDL_MOUSEMOTION, p) : Finger(SDL_FINGERMOTION, p); }
+  void Up(Kind k, Vector2 p) { k == Kind::Mouse ? Mouse(SDL_MOUSEBUTTONUP, p) : Finger(SDL_FINGERUP, p); }
+  void Wheel(float steps, Vector2 at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = static_cast<Sint32>(steps);
+    e.wheel.preciseY = steps;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = static_cast<Sint32>(at.x);
+    e.wheel.mouseY = static_cast<Sint32>(960 - at.y);
+    input.HandleEvent(e);
+  }
+  void Key(SDL_Scancode code, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat ? 1 : 0;
+    input.HandleEvent(e);
+  }
+  void Pad(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    input.HandleEvent(e);
+  }
+  void Tap(SDL_GameControllerButton button) {
+    Pad(button, true);
+    Pad(button, false);
+  }
+  void Stick(SDL_GameControllerAxis axis, float share) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(share * 32767);
+    input.HandleEvent(e);
+  }
+};
+
+// ---- pointer presses ----
+
+TEST_F(InputTest, APressHappensOnReleaseInsideTheSameButton) {
+  Button* a = ButtonBox("a", {100, 100, 100, 100});
+  Button* b = ButtonBox("b", {300, 100, 100, 100});
+  struct Case {
+    const char* what;
+    Vector2 down, up;
+    int pressesA, pressesB;
+  };
+  const Case cases[] = {
+      {"released inside", {150, 150}, {160, 140}, 1, 0},
+      {"released outside", {150, 150}, {250, 400}, 0, 0},
+      {"released on another button", {150, 150}, {350, 150}, 0, 0},
+      {"pressed outside, released inside", {250, 400}, {150, 150}, 0, 0},
+  };
+  for (Kind kind : {Kind::Mouse, Kind::Touch}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (kind == Kind::Mouse ? " (mouse)" : " (touch)"));
+      presses.clear();
+      Down(kind, c.down);
+      EXPECT_EQ(presses[a], 0) << "nothing is pressed before the release";
+      Move(kind, c.up);
+      Up(kind, c.up);
+      EXPECT_EQ(presses[a], c.pressesA);
+      EXPECT_EQ(presses[b], c.pressesB);
+    }
+  }
+}
+
+TEST_F(InputTest, ButtonStatesFollowHoverAndHold) {
+  Button* a = ButtonBox("a", {100, 100, 100, 100});
+  Mouse(SDL_MOUSEMOTION, {150, 150});
+  EXPECT_EQ(a->state(), Button::State::Highlighted);
+  Mouse(SDL_MOUSEBUTTONDOWN, {150, 150});
+  EXPECT_EQ(a->state(), Button::State::Pressed);
+  Mouse(SDL_MOUSEMOTION, {400, 400});  // held, but off the button
+  EXPECT_EQ(a->state(), Button::State::Normal);
+  Mouse(SDL_MOUSEMOTION, {150, 150});
+  EXPECT_EQ(a->state(), Button::State::Pressed);
+  Mouse(SDL_MOUSEBUTTONUP, {150, 150});
+  EXPECT_EQ(a->state(), Button::State::Highlighted);
+  Mouse(SDL_MOUSEMOTION, {400, 400});
+  EXPECT_EQ(a->state(), Button::State::Normal);
+
+  Finger(SDL_FINGERDOWN, {150, 150});
+  EXPECT_EQ(a->state(), Button::State::Pressed);
+  Finger(SDL_FINGERUP, {150, 150});
+  EXPECT_EQ(a->state(), Button::State::Normal) << "a finger leaves no hover behind";
+}
+
+// ---- scroll views ----
+
+class ScrollInputTest : public InputTest {
+ protected:
+  // A 540 × 400 view at the bottom of the screen, its 1000-high content pinned to its top, and a
+  // button on the content's visible part.
+  void SetUp() override {
+    GameObject* view = Box("view", {0, 0, 540, 400});
+    view->AddComponent<Mask>();
+    scroll = view->AddComponent<ScrollRect>();
+    content = world.CreateObject("content", view);
+    content->rect().SetAnchorMin({0, 1});
+    content->rect().SetAnchorMax({1, 1});
+    content->rect().SetPivot({0.5f, 1});
+    content->rect().SetSizeDelta({0, 1000});
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->scrollSensitivity = 40;
+    card = ButtonBox("card", {100, 200, 200, 100}, content);
+    world.Tick(1.0f / 60);  // Start
+  }
+  float ContentTop() const { return content->rect().worldRect().yMax(); }
+
+  ScrollRect* scroll = nullptr;
+  GameObject* content = nullptr;
+  Button* card = nullptr;
+};
+
+TEST_F(ScrollInputTest, ADragScrollsTheViewAndCancelsThePress) {
+  for (Kind kind : {Kind::Mouse, Kind::Touch}) {
+    SCOPED_TRACE(kind == Kind::Mouse ? "mouse" : "touch");
+    scroll->SetVerticalNormalizedPosition(1);
+    presses.clear();
+    const float top = ContentTop();
+    Down(kind, {150, 250});
+    Move(kind, {150, 290});
+    Move(kind, {150, 350});  // 100 px up, along the finger
+    EXPECT_FLOAT_EQ(ContentTop(), top + 100);
+    EXPECT_EQ(card->state(), Button::State::Normal);
+    Up(kind, {150, 350});
+    EXPECT_EQ(presses[card], 0);
+    EXPECT_FALSE(scroll->dragging());
+  }
+}
+
+TEST_F(ScrollInputTest, AWobbleBelowTheThresholdStillPresses) {
+  const float top = ContentTop();
+  Finger(SDL_FINGERDOWN, {150, 250});
+  Finger(SDL_FINGERMOTION, {154, 255});
+  Finger(SDL_FINGERUP, {154, 255});
+  EXPECT_EQ(presses[card], 1);
+  EXPECT_FLOAT_EQ(ContentTop(), top);
+}
+
+TEST_F(ScrollInputTest, AFlingGlidesOnAfterTheRelease) {
+  const float dt = 1.0f / 60;
+  Finger(SDL_FINGERDOWN, {150, 100});
+  for (float y = 130; y <= 250; y += 30) {
+    Finger(SDL_FINGERMOTION, {150, y});
+    world.Tick(dt);
+  }
+  Finger(SDL_FINGERUP, {150, 250});
+  const float released = ContentTop();
+  for (int i = 0; i < 30; ++i) world.Tick(dt);
+  EXPECT_GT(ContentTop(), released + 10) << "the content keeps its speed after the finger leaves";
+}
+
+TEST_F(ScrollInputTest, TheWheelScrollsTheViewUnderThePointer) {
+  const float top = ContentTop();
+  Wheel(-2, {150, 250});  // towards the user: shows what lies below
+  EXPECT_FLOAT_EQ(ContentTop(), top + 80);
+  Wheel(1, {150, 250});
+  EXPECT_FLOAT_EQ(ContentTop(), top + 40);
+  Wheel(-2, {150, 700});  // not over the view
+  EXPECT_FLOAT_EQ(ContentTop(), top + 40);
+}
+
+// ---- back key ----
+
+TEST_F(InputTest, TheBackKeyIsReportedOncePerPress) {
+  struct Source {
+    const char* what;
+    std::function<void(bool down, bool repeat)> send;
+  };
+  const Source sources[] = {
+      {"Escape", [&](bool down, bool repeat) { Key(SDL_SCANCODE_ESCAPE, down, repeat); }},
+      {"Android back", [&](bool down, bool repeat) { Key(SDL_SCANCODE_AC_BACK, down, repeat); }},
+      {"gamepad B", [&](bool down, bool) { Pad(SDL_CONTROLLER_BUTTON_B, down); }},
+  };
+  for (const Source& s : sources) {
+    SCOPED_TRACE(s.what);
+    int downs = 0, ups = 0;
+    auto frame = [&] {
+      downs += world.input().backDown;
+      ups += world.input().backUp;
+      world.Tick(1.0f / 60);
+    };
+    s.send(true, false);
+    frame();
+    s.send(true, true);  // held: the key repeats, the pad sends the press again
+    frame();
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 0);
+    s.send(false, false);
+    frame();
+    s.send(false, false);
+    frame();
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+  }
+}
+
+TEST_F(InputTest, TwoBackSourcesHeldTogetherAreOnePress) {
+  Key(SDL_SCANCODE_ESCAPE, true);
+  Pad(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_TRUE(world.input().backDown);
+  world.Tick(1.0f / 60);
+  Key(SDL_SCANCODE_ESCAPE, false);
+  EXPECT_FALSE(world.input().backUp) << "B is still held";
+  Pad(SDL_CONTROLLER_BUTTON_B, false);
+  EXPECT_TRUE(world.input().backUp);
+  EXPECT_FALSE(world.input().backDown);
+}
+
+// ---- gamepad focus ----
+
+TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, Rect>> buttons;
+    std::string from;
+    SDL_GameControllerButton pad;
+    std::string expected;  // `from` when nothing lies that way
+  };
+  const std::vector<std::pair<std::string, Rect>> row = {
+      {"a", {20, 400, 100, 80}}, {"b", {220, 400, 100, 80}}, {"c", {420, 400, 100, 80}}};
+  std::vector<std::pair<std::string, Rect>> grid;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      grid.push_back({std::string(1, static_cast<char>('1' + r * 3 + c)),
+                      {static_cast<float>(40 + c * 170), static_cast<float>(700 - r * 200), 120, 120}});
+  // Beside the focus: one far along the row, one nearer but well off it.
+  const std::vector<std::pair<std::string, Rect>> offset = {
+      {"from", {40, 400, 60, 60}}, {"far", {340, 400, 60, 60}}, {"near", {130, 520, 60, 60}}};
+  // One slightly behind the focus and one ahead of it.
+  const std::vector<std::pair<std::string, Rect>> behind = {
+      {"from", {200, 400, 60, 60}}, {"behind", {190, 300, 60, 60}}, {"ahead", {420, 100, 60, 60}}};
+  const Case cases[] = {
+      {"row: right", row, "b", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "c"},
+      {"row: left", row, "b", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "a"},
+      {"row: left edge", row, "a", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "a"},
+      {"row: nothing above", row, "b", SDL_CONTROLLER_BUTTON_DPAD_UP, "b"},
+      {"grid: up", grid, "5", SDL_CONTROLLER_BUTTON_DPAD_UP, "2"},
+      {"grid: down", grid, "5", SDL_CONTROLLER_BUTTON_DPAD_DOWN, "8"},
+      {"grid: right", grid, "4", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "5"},
+      {"grid: left from a corner", grid, "9", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "8"},
+      {"sideways distance weighs more", offset, "from", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "far"},
+      {"only the half-plane ahead counts", behind, "from", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "ahead"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, Button*> byName;
+    std::map<const Button*, std::string> names;
+    GameObject* root = Box("layout", world.canvasRect());
+    for (const auto& [name, r] : c.buttons) {
+      Button* b = ButtonBox(name, r, root);
+      byName[name] = b;
+      names[b] = name;
+    }
+    input.SetFocus(byName.at(c.from));
+    Tap(c.pad);
+    ASSERT_NE(input.focused(), nullptr);
+    EXPECT_EQ(names[input.focused()], c.expected);
+    world.DestroyImmediate(root);
+    input.Update(0);
+  }
+}
+
+TEST_F(InputTest, TheStickMovesPastItsDeadZoneAndRepeatsWhileHeld) {
+  Button* a = ButtonBox("a", {20, 400, 100, 80});
+  Button* b = ButtonBox("b", {220, 400, 100, 80});
+  Button* c = ButtonBox("c", {420, 400, 100, 80});
+  input.SetFocus(a);
+  Stick(SDL_CONTROLLER_AXIS_LEFTX, 0.3f);  // inside the dead zone
+  EXPECT_EQ(input.focused(), a);
+  Stick(SDL_CONTROLLER_AXIS_LEFTX, 0.9f);
+  EXPECT_EQ(input.focused(), b);
+  Stick(SDL_CONTROLLER_AXIS_LEFTX, 1.0f);  // still held that way: no new step
+  input.Update(0.1f);
+  EXPECT_EQ(input.focused(), b);
+  input.Update(0.4f);  // past the repeat delay
+  EXPECT_EQ(input.focused(), c);
+  Stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  Stick(SDL_CONTROLLER_AXIS_LEFTX, -0.9f);
+  EXPECT_EQ(input.focused(), b);
+}
+
+TEST_F(InputTest, TheFirstGamepadTouchShowsTheFocusAndAPressesIt) {
+  Button* a = ButtonBox("a", {20, 400, 100, 80});
+  Button* b = ButtonBox("b", {220, 400, 100, 80});
+  input.Update(0);
+  EXPECT_EQ(input.focused(), nullptr) << "hidden until the gamepad is used";
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(input.focused(), a) << "the first touch shows the focus without moving it";
+  EXPECT_EQ(a->state(), Button::State::Highlighted);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(input.focused(), b);
+
+  Pad(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_EQ(b->state(), Button::State::Pressed);
+  EXPECT_EQ(presses[b], 0);
+  Pad(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_EQ(presses[b], 1);
+  EXPECT_EQ(presses[a], 0);
+
+  Mouse(SDL_MOUSEBUTTONDOWN, {400, 800});  // the pointer hides the focus again
+  EXPECT_EQ(input.focused(), nullptr);
+  EXPECT_EQ(b->state(), Button::State::Normal);
+}
+
+TEST_F(InputTest, TheFocusStartsOnTheFirstButtonOfANewScreenOrPopUp) {
+  GameObject* menu = Layer("menu");
+  ButtonBox("play", {100, 600, 300, 100}, menu);
+  Button* options = ButtonBox("options", {100, 400, 300, 100}, menu);
+  GameObject* popup = Layer("popup");
+  Button* yes = ButtonBox("yes", {100, 300, 150, 80}, popup);
+  ButtonBox("no", {300, 300, 150, 80}, popup);
+  popup->SetActive(false);
+  GameObject* settings = Layer("settings");
+  Button* back = ButtonBox("back", {20, 860, 80, 80}, settings);
+  settings->SetActive(false);
+
+  input.SetFocus(options);
+  popup->SetActive(true);
+  input.Update(0);
+  EXPECT_EQ(input.focused(), yes);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(input.focused(), yes) << "the screen under the pop-up is out of reach";
+
+  popup->SetActive(false);
+  input.Update(0);
+  EXPECT_EQ(input.focused(), options) << "closing the pop-up gives the focus back";
+
+  menu->SetActive(false);
+  settings->SetActive(true);
+  input.Update(0);
+  EXPECT_EQ(input.focused(), back);
+}
+
+TEST_F(ScrollInputTest, TheFocusedButtonIsScrolledIntoViewAndShouldersPage) {
+  // A column of cards down the content, most of them below the view.
+  std::vector<Button*> cards{card};
+  for (int i = 1; i < 8; ++i)
+    cards.push_back(ButtonBox("card", {100, 200 - 110.0f * static_cast<float>(i), 200, 100}, content));
+  const Rect view = scroll->viewRect();
+  auto inView = [&](const Button* b) {
+    const Rect r = b->rect().worldRect();
+    return r.y >= view.y - 0.01f && r.yMax() <= view.yMax() + 0.01f;
+  };
+  input.SetFocus(card);
+  for (int i = 0; i < 4; ++i) Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  ASSERT_EQ(input.focused(), cards[4]);
+  EXPECT_TRUE(inView(cards[4]));
+  ASSERT_TRUE(input.focusRect().has_value());
+  EXPECT_FLOAT_EQ(input.focusRect()->height, 100);
+
+  const float top = ContentTop();
+  Tap(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  EXPECT_GT(ContentTop(), top);
+  EXPECT_LE(ContentTop() - top, 0.9f * view.height + 0.01f);
+  ASSERT_NE(input.focused(), nullptr);
+  EXPECT_TRUE(inView(input.focused()));
+  Tap(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  Tap(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  EXPECT_FLOAT_EQ(ContentTop(), 400) << "paging stops at the top";
+}
+
+}  // namespace
