@@ -125,8 +125,8 @@ engine::Result<> App::OpenAdOverlay() {
   if (!dialogs) {
     return engine::Fail("ads: the prefab " + file.string() + " has no AdDialogs component on its root; add one");
   }
-  // Without a user the consent dialog answers itself, as the automatic presenter would.
-  dialogs->answerConsentAutomatically = options_.headless;
+  // Without a user (headless, or a script driving the run) the consent dialog answers itself.
+  dialogs->answerConsentAutomatically = options_.headless || !options_.script.empty();
   dialogs->autoAccept = ads_->settings().consentAccepted;
   dialogs->onDestroyed = [this] {
     if (ads_) ads_->SetPresenter(nullptr);

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr float kStep = 0.1f;
-const std::string kUnit = "ca-app-pub-3940256099942544/5224354917";
+const std::string kUnit = "ca-app-pub-0000000000000000/0000000001";
 
 class AdDialogsTest : public ::testing::Test {
  protected:
