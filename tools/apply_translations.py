@@ -4,13 +4,15 @@ translation table assets/i18n/labels.json, keyed by the label's English text (it
 text of its text display when textEng is empty). Run it again after editing a scene.
 
 Only CambiaIdioma components' text fields change. Titles whose English text is written by code (the
-labels that a `tituloPop` or `textoIdiomaShare` field points at) keep only their English text, so that
-they follow every command in every language. A label whose English text is all capitals gets the
+labels that a `tituloPop` or `textoIdiomaShare` field points at) keep only their English text (other
+fields are emptied), so that they follow every command in every language. A label whose English text is all capitals gets the
 translations in capitals (with the Turkish dotted capital I and Greek capitals without accents).
 
-Usage: tools/apply_translations.py [--check] [--table labels.json] [file.json ...]
+Usage: tools/apply_translations.py [--check] [--add] [--table labels.json] [file.json ...]
   default files: assets/scenes/*.json and assets/prefabs/*.json
   --check: change nothing; exit 1 when a label has no entry in the table or its fields differ from it
+  --add:   also give a CambiaIdioma to every text label whose text is in the table and that has none
+           (a code-written title gets one with its English text only)
 """
 
 import argparse
@@ -105,12 +107,47 @@ def translations_for(english, labels, folded, names):
     return {name: capitals(base[name], name) if upper else base[name] for name in names}
 
 
-def process(path, table, check):
+def switched_targets(document):
+    """Object paths that some CambiaIdioma writes into through its objetoTexto."""
+    paths = set()
+
+    def visit(_path, obj):
+        for component in obj.get("components", []):
+            if component.get("type") == "CambiaIdioma":
+                target = component.get("fields", {}).get("objetoTexto")
+                if isinstance(target, str):
+                    paths.add(target)
+    walk(roots_of(document), "", visit)
+    return paths
+
+
+def add_missing(document, labels, folded, titles):
+    """Gives a CambiaIdioma to each text label with a table entry (or a code-written title) lacking one."""
+    targets = switched_targets(document)
+    added = []
+
+    def visit(obj_path, obj):
+        components = obj.get("components", [])
+        if obj_path in targets or any(c.get("type") == "CambiaIdioma" for c in components):
+            return
+        english = english_of(obj, {})
+        if not english:
+            return
+        if obj_path in titles or english in labels or english.casefold() in folded:
+            components.append({"type": "CambiaIdioma", "fields": {"textEng": english}})
+            added.append(obj_path)
+    walk(roots_of(document), "", visit)
+    return added
+
+
+def process(path, table, check, add):
     names, labels, folded = table
     with open(path, encoding="utf-8") as f:
         document = json.load(f)
     skipped_paths = code_written_paths(document)
     report = {"filled": 0, "titles": 0, "unmatched": [], "stale": []}
+    added = add_missing(document, labels, folded, skipped_paths) if add else []
+    report["stale"].extend(added)
 
     def visit(obj_path, obj):
         for component in obj.get("components", []):
@@ -118,7 +155,14 @@ def process(path, table, check):
                 continue
             fields = component.setdefault("fields", {})
             if obj_path in skipped_paths:
+                # English only: a translation here would hide every title the commands write.
                 report["titles"] += 1
+                if any(fields.get(name) for name in names if name != "textEng"):
+                    for name in names:
+                        if name != "textEng":
+                            fields[name] = ""
+                    if obj_path not in report["stale"]:
+                        report["stale"].append(obj_path)
                 continue
             english = english_of(obj, fields)
             if not english:
@@ -129,7 +173,8 @@ def process(path, table, check):
                 continue
             texts["textEng"] = english
             if any(fields.get(name) != texts[name] for name in names):
-                report["stale"].append(obj_path)
+                if obj_path not in report["stale"]:
+                    report["stale"].append(obj_path)
                 for name in names:
                     fields[name] = texts[name]
             report["filled"] += 1
@@ -147,13 +192,14 @@ def main():
     parser.add_argument("files", nargs="*")
     parser.add_argument("--table", default=os.path.join(ROOT, "assets", "i18n", "labels.json"))
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--add", action="store_true")
     args = parser.parse_args()
     files = args.files or sorted(glob.glob(os.path.join(ROOT, "assets", "scenes", "*.json")) +
                                  glob.glob(os.path.join(ROOT, "assets", "prefabs", "*.json")))
     table = load_table(args.table)
     failed = False
     for path in files:
-        report = process(path, table, args.check)
+        report = process(path, table, args.check, args.add)
         verb = "would change" if args.check else "changed"
         print(f"{os.path.relpath(path, ROOT)}: {report['filled']} labels translated, {len(report['stale'])} {verb}, "
               f"{report['titles']} code-written titles left English-only")
