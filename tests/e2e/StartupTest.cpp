@@ -1,6 +1,7 @@
 // The real padshelf binary on the app's scene, started twice against a local server that serves a
 // remote-configuration document: online it reaches the menu and stores the values; the next start,
-// offline with the server gone, reaches the menu on the same activated values.
+// offline with the server gone, reaches the menu on the same activated values. The first run also
+// watches the shop's rewarded video on the desktop ad screens, once closed early and once to its end.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kRemoteLink = "https://play.google.com/store/apps/details?id=org.padshelf.app&referrer=e2e";
+
+int CountLines(const std::string& output, const std::string& text) {
+  int count = 0;
+  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
+  return count;
+}
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -68,8 +75,28 @@ expect field RemoteConfigMain.monedasRewardShop 321
 expect field IniciandoApp.valorComodinTiempo 40
 expect field IniciandoApp.minimoValorar 5
 expect field IniciandoApp.urlUpdate ")" + std::string(kRemoteLink) + R"("
+# The shop's video: closed early it pays nothing and the pop-up stays; watched to the end it pays.
+press /Canvas/pantallaMenu/MenuTop/MenuShop
+frames 2
+press /Canvas/popupShop/ShopPanel/ShopVideo
+press /Canvas/popupReward/popupRewardPanel/RewardWatch
+until shown /AdOverlay/Rewarded 2
+wait 1
+press /AdOverlay/Rewarded/RewardedClose
+frames 2
+expect hidden /AdOverlay/Rewarded
+expect shown /Canvas/popupReward
+wait 1.5
+press /Canvas/popupReward/popupRewardPanel/RewardWatch
+until shown /AdOverlay/Rewarded 2
+expect text /AdOverlay/Rewarded/Countdown "5"
+wait 5.2
+expect hidden /AdOverlay/Rewarded
+expect hidden /Canvas/popupReward
+expect log "Give reward to player !!"
 )");
   ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(CountLines(first.output, "Give reward to player !!"), 1) << first.output;
   EXPECT_GE(requests.load(), 1);
 
   // Next launch with no network and no server: no update screen whatever the stored version says,
