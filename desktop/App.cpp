@@ -6,7 +6,9 @@
 #include <iostream>
 
 #include "desktop/AdDialogs.h"
+#include "desktop/HeadlessRenderer.h"
 #include "desktop/Registration.h"
+#include "desktop/Screenshot.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 
@@ -55,6 +57,7 @@ App::~App() {
   ads_.reset();
   remoteConfig_.reset();
   http_.reset();
+  headless_.reset();
   world_.reset();
 }
 
@@ -103,6 +106,9 @@ engine::Result<> App::Open() {
     return true;
   });
   ProvideServices();
+  if (options_.headless || !options_.script.empty()) {
+    if (auto started = StartHeadlessRenderer(); !started) engine::Log::Error(started.error().message);
+  }
 
   world_->SetSceneLoader(engine::MakeSceneLoader(*assets_));
   if (!std::filesystem::exists(paths_.scene)) {
@@ -176,6 +182,7 @@ void App::BeforeFrame() {
   http_->Poll();
   ads_->Update(world_->time());
   device_->ReapOpeners();
+  if (headless_) headless_->RenderCameras(*world_);
 }
 
 engine::Result<> App::SetNetwork(bool reachable) {
@@ -185,6 +192,7 @@ engine::Result<> App::SetNetwork(bool reachable) {
 
 engine::Result<> App::SetLanguage(const std::string& name) {
   device_->SetLanguageOverride(name);
+  if (headless_) headless_->renderer().SetLanguage(name);
   return {};
 }
 
@@ -201,7 +209,20 @@ engine::Result<std::vector<engine::DumpPref>> App::Prefs() {
 }
 
 engine::Result<> App::Screenshot(const std::filesystem::path& file) {
-  return engine::Fail("screenshot: '" + file.string() + "' cannot be written: this build has no renderer yet");
+  if (!headless_ && !engine::ScreenReadback::current) TRY_VOID(StartHeadlessRenderer());
+  if (headless_) headless_->Render(*world_);  // the state the script has reached, commands included
+  if (!engine::ScreenReadback::current) {
+    return engine::Fail("screenshot: '" + file.string() + "' cannot be written: nothing draws the screen");
+  }
+  return SaveScreenshot(*engine::ScreenReadback::current, file);
+}
+
+engine::Result<> App::StartHeadlessRenderer() {
+  RendererSettings settings;
+  settings.language = options_.language.empty() ? device_->SystemLanguage() : options_.language;
+  headless_ = TRY(HeadlessRenderer::Create(settings));
+  headless_->DrawOnRead(world_.get());
+  return {};
 }
 
 bool App::QuitRequested() const { return g_interrupted != 0 || device_->quitRequested(); }

@@ -24,6 +24,8 @@
 
 namespace desktop {
 
+class HeadlessRenderer;
+
 // Where the app keeps and finds its files.
 struct AppPaths {
   std::filesystem::path assets;  // scenes, prefabs, images, sounds, sample catalogue
@@ -58,6 +60,8 @@ class App final : public engine::AutomationHost {
   void ProvideServices();
   // Shows the ad service's dialogs and videos with the AdOverlay prefab (automatic answers without it).
   engine::Result<> OpenAdOverlay();
+  // Draws frames for screenshots, captures and render-texture cameras in a run without a window.
+  engine::Result<> StartHeadlessRenderer();
 
   Options options_;
   AppPaths paths_;
@@ -78,6 +82,7 @@ class App final : public engine::AutomationHost {
   std::unique_ptr<platform::HttpRemoteConfig> remoteConfig_;
   std::unique_ptr<platform::SimulatedAds> ads_;
   std::unique_ptr<platform::DesktopJava> java_;
+  std::unique_ptr<HeadlessRenderer> headless_;  // the frames of a run without a window
 };
 
 }  // namespace desktop

@@ -6,6 +6,7 @@
 #include "config/ConfigTypes.h"
 #include "content/ContentTypes.h"
 #include "desktop/AdDialogs.h"
+#include "desktop/DemoScene.h"
 #include "engine/EngineTypes.h"
 #include "localisation/LocalisationTypes.h"
 #include "sharing/SharingTypes.h"
@@ -16,6 +17,7 @@ namespace desktop {
 void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterEngineTypes(registry);
   registry.Add<AdDialogs>("AdDialogs");
+  RegisterDemoTypes(registry);  // the front end's demo scene
   padshelf::RegisterConfigTypes(registry);
   padshelf::RegisterAdsTypes(registry);
   padshelf::RegisterShellTypes(registry);

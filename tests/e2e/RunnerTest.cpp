@@ -107,8 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"NoCaller", "press-call AudioSource.Pause\n", 1, "no shown, interactable button"},
         FailingCase{"UnknownCommand", "jump 3\n", 1, "unknown command 'jump'"},
         FailingCase{"BadNumber", "wait soon\n", 1, "expected seconds"},
-        FailingCase{"NoScreenshotYet", "screenshot out.png\n", 1, "screenshot"}),
+        FailingCase{"ScreenshotFolderMissing", "frames 1\nscreenshot /nonexistent-padshelf/out.png\n", 2,
+                    "screenshot: cannot write '/nonexistent-padshelf/out.png'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Runner, ScreenshotWritesThePngOfTheFrame) {
+  const fs::path shot = dir_ / "frame.png";
+  auto run = RunScript("frames 2\nscreenshot " + shot.string() + "\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::ifstream in(shot, std::ios::binary);
+  std::string head(24, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  ASSERT_TRUE(in) << "no PNG at " << shot;
+  EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+           (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 540);  // the headless screen
+  EXPECT_EQ(be32(20), 960);
+}
 
 TEST_F(Runner, BrokenScriptAndSceneGiveOneClearMessage) {
   auto unterminated = RunScript("expect text /Canvas/Title \"open\n");
