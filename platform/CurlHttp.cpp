@@ -257,6 +257,8 @@ struct CurlHttp::Core {
     std::optional<std::string> failure;
     if (!multi) {
       failure = "http: cannot download " + Quoted(request.shown) + ": libcurl did not start (out of memory?)";
+    } else if (settings.networkReachable && !settings.networkReachable()) {
+      failure = "http: cannot download " + Quoted(request.shown) + ": the network is unreachable";
     } else if (!resolved) {
       failure = resolved.error().message;
     } else if (SchemeOf(request.link) == "file") {

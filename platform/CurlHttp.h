@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,9 @@ namespace platform {
 struct HttpSettings {
   // Links without a scheme resolve against this (the remote configuration document's address).
   std::string baseLink;
+  // Whether the device can reach the network now; when it answers false a download fails at once,
+  // as it would on a phone without network. None: always.
+  std::function<bool()> networkReachable;
   // Downloads under way at once, decoding included; the rest wait in order of request.
   int maxParallel = 8;
   std::chrono::milliseconds connectTimeout{10'000};

@@ -598,11 +598,23 @@ struct HttpRemoteConfig::State {
   }
 
   void RefuseWhileThrottled(engine::TaskSource<engine::Unit> source, Worker& worker) {
-    info.status = LastFetchStatus::Failure;
-    info.reason = FetchFailureReason::Throttled;
     std::string error = "remote-config: fetching from " + settings.url + " is throttled until " +
                         TimeText(info.throttledEndTime) +
                         "; the values fetched before stay in use; try again after that time";
+    Refuse(FetchFailureReason::Throttled, std::move(error), std::move(source), worker);
+  }
+
+  void RefuseWithoutNetwork(engine::TaskSource<engine::Unit> source, Worker& worker) {
+    Refuse(FetchFailureReason::Error,
+           "remote-config: cannot fetch from " + settings.url +
+               ": the network is unreachable; the values fetched before stay in use",
+           std::move(source), worker);
+  }
+
+  // A fetch that fails without a transfer: the record is saved, the task faults on the main thread.
+  void Refuse(FetchFailureReason reason, std::string error, engine::TaskSource<engine::Unit> source, Worker& worker) {
+    info.status = LastFetchStatus::Failure;
+    info.reason = reason;
     worker.Submit(*queue, [queue = queue, source, file = File(kInfoFile), record = InfoJson(info, settings.url),
                            error = std::move(error)]() mutable {
       SaveOrLog(file, record);
@@ -699,6 +711,8 @@ engine::Task<engine::Unit> HttpRemoteConfig::Fetch(std::chrono::seconds cacheExp
     state_->ServeFromCache(source, *worker_);
   } else if (state_->info.throttledEndTime > now) {
     state_->RefuseWhileThrottled(source, *worker_);
+  } else if (state_->settings.networkReachable && !state_->settings.networkReachable()) {
+    state_->RefuseWithoutNetwork(source, *worker_);
   } else {
     State::StartFetch(state_, source, *worker_);
   }

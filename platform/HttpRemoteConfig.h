@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ struct HttpRemoteConfigSettings {
   // Throttle after a 429 answer without a usable Retry-After, and the longest one honoured.
   std::chrono::seconds defaultThrottle{60};
   std::chrono::seconds maxThrottle{24 * 60 * 60};
+  // Whether the device can reach the network now (a forced offline run, a switch at run time); when
+  // it answers false a fetch fails at once, as it would on a phone without network. None: always.
+  std::function<bool()> networkReachable;
 };
 
 class HttpRemoteConfig final : public RemoteConfig {

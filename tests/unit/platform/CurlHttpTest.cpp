@@ -254,6 +254,18 @@ TEST_F(CurlHttpTest, FaultsWhenNothingListens) {
   EXPECT_THAT(download.error(), StartsWith("http: connection failure for '" + link));
 }
 
+TEST_F(CurlHttpTest, AnUnreachableNetworkFailsAtOnceUntilItIsBack) {
+  bool reachable = false;
+  HttpSettings settings = TestSettings();
+  settings.networkReachable = [&] { return reachable; };
+  http_ = Make(settings);
+  ImageDownload offline = Fetch(server_.Url("/icon.png"));
+  ASSERT_TRUE(offline.IsFaulted());
+  EXPECT_THAT(offline.error(), HasSubstr("the network is unreachable"));
+  reachable = true;
+  EXPECT_TRUE(Fetch(server_.Url("/icon.png")).IsCompleted());
+}
+
 TEST_F(CurlHttpTest, RefusesOtherSchemesWithoutFetching) {
   for (const std::string link : {"ftp://127.0.0.1/icon.png", "javascript:alert(1)", "gopher://127.0.0.1/x"}) {
     ImageDownload download = Fetch(link);

@@ -220,6 +220,30 @@ TEST_F(HttpRemoteConfigTest, RestartWithoutNetworkKeepsTheActivatedValues) {
   }
 }
 
+TEST_F(HttpRemoteConfigTest, AnUnreachableNetworkFailsTheFetchWithoutATransfer) {
+  server_.Set(DocumentServer::Serve(kFirstDocument));
+  {
+    auto first = Make(server_.Url());
+    FetchAndActivate(*first);
+  }
+  server_.Set(DocumentServer::Serve(R"({"entries": {"title": "changed"}})"));
+  bool reachable = false;
+  HttpRemoteConfigSettings settings = Settings(server_.Url());
+  settings.networkReachable = [&] { return reachable; };
+  HttpRemoteConfig config(settings, queue_);
+
+  const auto fetch = Await(config.Fetch(0s));
+  ASSERT_TRUE(fetch.IsFaulted());
+  EXPECT_THAT(fetch.error(), HasSubstr("the network is unreachable"));
+  ASSERT_TRUE(Await(config.Activate()).IsCompleted());
+  EXPECT_EQ(config.GetValue("title").AsText(), "Hola");
+  EXPECT_EQ(config.LastFetchInfo().status, LastFetchStatus::Failure);
+
+  reachable = true;  // back online: the next fetch goes out
+  FetchAndActivate(config);
+  EXPECT_EQ(config.GetValue("title").AsText(), "changed");
+}
+
 TEST_F(HttpRemoteConfigTest, DamagedStoredValuesAreLoggedAndReplaced) {
   fs::create_directories(dataDir_ / "data");
   std::ofstream(dataDir_ / "data" / "remote-config-active.json") << R"({"entries": {"title": )";
