@@ -13,6 +13,8 @@ Usage: tools/apply_translations.py [--check] [--add] [--table labels.json] [file
   --check: change nothing; exit 1 when a label has no entry in the table or its fields differ from it
   --add:   also give a CambiaIdioma to every text label whose text is in the table and that has none
            (a code-written title gets one with its English text only)
+  --share: also fill the shell's twenty share texts (textEspShare ... texUkrShare of IniciandoApp)
+           from the entry of its textEngShare
 """
 
 import argparse
@@ -140,7 +142,27 @@ def add_missing(document, labels, folded, titles):
     return added
 
 
-def process(path, table, check, add):
+def fill_share_texts(document, names, labels, folded, report):
+    """The shell's share texts: the same table, field names with a "Share" suffix."""
+    def visit(obj_path, obj):
+        for component in obj.get("components", []):
+            fields = component.get("fields", {})
+            english = fields.get("textEngShare")
+            if component.get("type") != "IniciandoApp" or not english:
+                continue
+            texts = translations_for(english, labels, folded, names)
+            if texts is None:
+                report["unmatched"].append(f"{obj_path} (share text): {english!r}")
+                continue
+            texts["textEng"] = english
+            if any(fields.get(name + "Share") != texts[name] for name in names):
+                report["stale"].append(obj_path + " (share texts)")
+                for name in names:
+                    fields[name + "Share"] = texts[name]
+    walk(roots_of(document), "", visit)
+
+
+def process(path, table, check, add, share=False):
     names, labels, folded = table
     with open(path, encoding="utf-8") as f:
         document = json.load(f)
@@ -179,6 +201,8 @@ def process(path, table, check, add):
                     fields[name] = texts[name]
             report["filled"] += 1
     walk(roots_of(document), "", visit)
+    if share:
+        fill_share_texts(document, names, labels, folded, report)
 
     if report["stale"] and not check:
         with open(path, "w", encoding="utf-8") as f:
@@ -193,13 +217,14 @@ def main():
     parser.add_argument("--table", default=os.path.join(ROOT, "assets", "i18n", "labels.json"))
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--add", action="store_true")
+    parser.add_argument("--share", action="store_true")
     args = parser.parse_args()
     files = args.files or sorted(glob.glob(os.path.join(ROOT, "assets", "scenes", "*.json")) +
                                  glob.glob(os.path.join(ROOT, "assets", "prefabs", "*.json")))
     table = load_table(args.table)
     failed = False
     for path in files:
-        report = process(path, table, args.check, args.add)
+        report = process(path, table, args.check, args.add, args.share)
         verb = "would change" if args.check else "changed"
         print(f"{os.path.relpath(path, ROOT)}: {report['filled']} labels translated, {len(report['stale'])} {verb}, "
               f"{report['titles']} code-written titles left English-only")
