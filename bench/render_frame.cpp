@@ -1,5 +1,6 @@
 // Benchmarks for drawing a frame of the demo scene (200 cards with downloaded icons, 20 labels in the
-// app's languages) with the software renderer at 540 x 960: a still frame, and one while scrolling.
+// app's languages) with the software renderer at 540 x 960, still and while scrolling; and the text
+// layout of a 200-character label, fresh and from the cache.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,6 +101,51 @@ void BM_DemoFrameScrolling(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DemoFrameScrolling)->Unit(benchmark::kMillisecond);
+
+// 200 characters in several scripts, wrapped in a card-sized rectangle.
+desktop::LayoutRequest LongLabel() {
+  desktop::LayoutRequest request;
+  std::string text;
+  while (desktop::DecodeUtf8(text).size() < 200) text += "Play with a gamepad, juega con tu mando, ゲームパッドで遊ぼう, 게임패드 ";
+  const std::u32string codePoints = desktop::DecodeUtf8(text).substr(0, 200);
+  text.clear();
+  for (char32_t c : codePoints) {
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  request.text = text;
+  request.font.family = "Noto Sans";
+  request.size = 18;
+  request.width = 480;
+  request.height = 400;
+  return request;
+}
+
+void BM_LayoutLabel200(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  auto fonts = desktop::FontLibrary::Create();
+  if (!fonts) {
+    state.SkipWithError(fonts.error().message.c_str());
+    return;
+  }
+  desktop::TextLayout layout(**fonts);
+  const desktop::LayoutRequest request = LongLabel();
+  layout.Layout(request);  // faces opened and advances measured once
+  const bool cached = state.range(0) != 0;
+  for (auto _ : state) {
+    if (!cached) layout.ClearCache();
+    benchmark::DoNotOptimize(layout.Layout(request));
+  }
+}
+BENCHMARK(BM_LayoutLabel200)->Arg(0)->Arg(1)->ArgNames({"cached"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
