@@ -7,6 +7,7 @@
 
 #include "desktop/AdDialogs.h"
 #include "desktop/HeadlessRenderer.h"
+#include "desktop/FrontEnd.h"
 #include "desktop/Registration.h"
 #include "desktop/Screenshot.h"
 #include "engine/Log.h"
@@ -57,6 +58,7 @@ App::~App() {
   ads_.reset();
   remoteConfig_.reset();
   http_.reset();
+  frontEnd_.reset();
   headless_.reset();
   world_.reset();
 }
@@ -94,10 +96,16 @@ engine::Result<> App::Open() {
   engine::MainThreadQueue& queue = world_->mainThread();
   platform::HttpSettings http;
   http.baseLink = paths_.configUrl;  // relative icon links are resolved against the document
+  // Offline (forced, or switched by the automation) outside requests fail, as on a phone.
+  auto reachable = [device = device_.get()] {
+    return device->NetworkReachability() != platform::Reachability::NotReachable;
+  };
+  http.networkReachable = reachable;
   http_ = std::make_unique<platform::CurlHttp>(queue, http);
   platform::HttpRemoteConfigSettings remote;
   remote.url = paths_.configUrl;
   remote.dataDir = paths_.data;
+  remote.networkReachable = reachable;
   remoteConfig_ = std::make_unique<platform::HttpRemoteConfig>(remote, queue);
   ads_ = std::make_unique<platform::SimulatedAds>(queue, platform::SimulatedAdsSettings{}, prefs_.get());
   // The plugin calls the opener on its UI thread; the device is used on the main thread only.
@@ -106,6 +114,7 @@ engine::Result<> App::Open() {
     return true;
   });
   ProvideServices();
+  OpenFrontEnd();
   if (options_.headless || !options_.script.empty()) {
     if (auto started = StartHeadlessRenderer(); !started) engine::Log::Error(started.error().message);
   }
@@ -171,11 +180,30 @@ int App::Run() {
     }
     return 0;
   }
-  if (!options_.headless) {
-    std::cerr << "padshelf: this build has no window yet; running headless (stop with Ctrl+C)\n";
-  }
+  if (frontEnd_) return frontEnd_->Run(*world_, *this);
   runner.RunUntilQuit();
   return 0;
+}
+
+// A run without a script opens the window before the scene loads, so sounds that play on awake go
+// through the audio device; without a display it goes on headless.
+void App::OpenFrontEnd() {
+  if (options_.headless || !options_.script.empty()) return;
+  options_.headless = true;
+  if (!DisplayNamed()) {
+    std::cerr << "padshelf: no display found; running headless\n";
+    return;
+  }
+  FrontEndSettings settings;
+  settings.language = options_.language.empty() ? device_->SystemLanguage() : options_.language;
+  auto opened = FrontEnd::Open(settings);
+  if (!opened) {
+    std::cerr << opened.error().message << "\n";
+    return;
+  }
+  frontEnd_ = std::move(*opened);
+  frontEnd_->Attach(*world_);
+  options_.headless = false;
 }
 
 void App::BeforeFrame() {

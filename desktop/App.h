@@ -24,6 +24,8 @@
 
 namespace desktop {
 
+class FrontEnd;
+
 class HeadlessRenderer;
 
 // Where the app keeps and finds its files.
@@ -62,6 +64,7 @@ class App final : public engine::AutomationHost {
   engine::Result<> OpenAdOverlay();
   // Draws frames for screenshots, captures and render-texture cameras in a run without a window.
   engine::Result<> StartHeadlessRenderer();
+  void OpenFrontEnd();
 
   Options options_;
   AppPaths paths_;
@@ -83,6 +86,7 @@ class App final : public engine::AutomationHost {
   std::unique_ptr<platform::SimulatedAds> ads_;
   std::unique_ptr<platform::DesktopJava> java_;
   std::unique_ptr<HeadlessRenderer> headless_;  // the frames of a run without a window
+  std::unique_ptr<FrontEnd> frontEnd_;  // the window, input and audio of a windowed run
 };
 
 }  // namespace desktop

@@ -1,0 +1,127 @@
+// FrontEnd: opening the window, renderer, gamepads and audio, and the real-time frame loop.
+#include "desktop/FrontEnd.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Runner.h"
+#include "engine/World.h"
+#include "engine/ui/AudioBackend.h"
+#include "engine/ui/Button.h"
+
+namespace desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+FrontEnd::FrontEnd(const FrontEndSettings& settings) : settings_(settings) {}
+
+engine::Result<std::unique_ptr<FrontEnd>> FrontEnd::Open(const FrontEndSettings& settings) {
+  std::unique_ptr<FrontEnd> f(new FrontEnd(settings));
+  // The Android back button arrives as a key instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  auto window = Window::Open(settings.window);
+  if (!window) {
+    engine::Log::Info(window.error().message);
+    return engine::Fail("padshelf: no display found; running headless");
+  }
+  f->window_ = std::move(*window);
+
+  RendererSettings render;
+  render.screenOutput = ScreenOutput::ThroughTexture;  // so a screenshot can read the last frame
+  render.language = settings.language;
+  const engine::Color c = settings.window.letterbox;
+  render.clearColor = SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), 255};
+  auto renderer = Renderer::Create(f->window_->renderer(), render);
+  if (!renderer) return engine::Fail(renderer.error().message + "; running headless");
+  f->renderer_ = std::move(*renderer);
+
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    f->controllers_ = true;  // controllers already plugged in arrive as device-added events
+  } else {
+    engine::Log::Error(std::string("input: gamepads are not available: ") + SDL_GetError() +
+                       "; mouse, touch and keys still work");
+  }
+  if (settings.audioEnabled) {
+    if (auto audio = Audio::Open(settings.audio)) {
+      f->audio_ = std::move(*audio);
+    } else {
+      engine::Log::Info(audio.error().message);
+    }
+  }
+  return f;
+}
+
+FrontEnd::~FrontEnd() {
+  if (attached_ && audio_ && attached_->Service<engine::AudioBackend>() == audio_.get())
+    attached_->Provide<engine::AudioBackend>(nullptr);
+  input_.reset();
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  audio_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+void FrontEnd::Attach(engine::World& world) {
+  attached_ = &world;
+  window_->SyncScreen(world);
+  if (audio_) world.Provide<engine::AudioBackend>(audio_.get());
+  input_ = std::make_unique<Input>(world, settings_.input);
+}
+
+int FrontEnd::Run(engine::World& world, engine::AutomationHost& host) {
+  if (attached_ != &world) Attach(world);
+  bool quit = false;
+  auto last = Clock::now();
+  float seconds = static_cast<float>(window_->frameInterval());
+  while (!quit) {
+    const auto started = Clock::now();
+    Frame(world, host, seconds, quit);
+    // Without vsync (or while minimised, when nothing is presented) keep to the display's rate.
+    if (!window_->vsync() || window_->minimized()) {
+      std::this_thread::sleep_until(started + std::chrono::duration<double>(window_->frameInterval()));
+    }
+    const auto now = Clock::now();
+    seconds = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0001f, settings_.maxFrameSeconds);
+    last = now;
+  }
+  return 0;
+}
+
+void FrontEnd::Frame(engine::World& world, engine::AutomationHost& host, float seconds, bool& quit) {
+  window_->SyncScreen(world);
+  const PixelSize points = window_->windowSize();
+  const PixelSize pixels = window_->drawableSize();
+  input_->SetWindowGeometry(points.width, points.height, pixels.width, pixels.height);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) quit = true;
+    input_->HandleEvent(event);
+  }
+  host.BeforeFrame();
+  if (audio_) audio_->Update();
+  world.Tick(seconds);
+  input_->Update(seconds);
+  if (!window_->minimized()) Draw(world);
+  if (host.QuitRequested()) quit = true;
+}
+
+void FrontEnd::Draw(engine::World& world) {
+  window_->Clear();
+  renderer_->DrawFrame(world, [&](SDL_Renderer* sdl) {
+    const engine::Button* focused = input_->focused();
+    const auto visible = input_->focusRect();
+    if (!focused || !visible) return;
+    DrawFocusRing(sdl, focused->rect().worldRect(), *visible, world.screenHeight(), world.canvasScale(),
+                  settings_.focusRing);
+  });
+  window_->Present();
+}
+
+}  // namespace desktop

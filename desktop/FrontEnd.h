@@ -1,0 +1,67 @@
+// The windowed front end: the window, its renderer, input and audio, and the real-time frame loop
+// (events, outside services, the world's frame, drawing with the focus ring, presenting).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "desktop/Audio.h"
+#include "desktop/FocusRing.h"
+#include "desktop/Input.h"
+#include "desktop/Renderer.h"
+#include "desktop/Window.h"
+#include "engine/Result.h"
+
+namespace engine {
+class AutomationHost;
+class World;
+}  // namespace engine
+
+namespace desktop {
+
+struct FrontEndSettings {
+  WindowSettings window;
+  InputSettings input;
+  FocusRingStyle focusRing;
+  AudioSettings audio;
+  bool audioEnabled = true;
+  float maxFrameSeconds = 0.1f;  // a longer stall (a drag of the window, a breakpoint) counts as this
+  std::string language;          // the app's language, for the regional forms of Han characters
+};
+
+class FrontEnd {
+ public:
+  // Opens the window and its renderer and the audio device when there is one (without it, sources
+  // play silently). The error, when there is no display or no font, is the line to tell the user.
+  static engine::Result<std::unique_ptr<FrontEnd>> Open(const FrontEndSettings& settings);
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  // Gives the world the screen size and the audio back end; call before the scene loads, so audio
+  // sources that play on awake play through the device. The world must outlive this front end.
+  void Attach(engine::World& world);
+  // Runs frames at the display's rate until the window closes or the host asks to quit.
+  // Returns the process exit status.
+  int Run(engine::World& world, engine::AutomationHost& host);
+
+  Window& window() { return *window_; }
+  Renderer& renderer() { return *renderer_; }
+  Input* input() { return input_.get(); }
+  Audio* audio() { return audio_.get(); }
+
+ private:
+  explicit FrontEnd(const FrontEndSettings& settings);
+  void Frame(engine::World& world, engine::AutomationHost& host, float seconds, bool& quit);
+  void Draw(engine::World& world);
+
+  FrontEndSettings settings_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Input> input_;
+  bool controllers_ = false;  // the game controller subsystem started
+  engine::World* attached_ = nullptr;
+};
+
+}  // namespace desktop
