@@ -75,6 +75,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool markedForDestroy_ = false;
+  // Routines started and not yet ended, kept by the World so that stopping the routines of a
+  // component without any (every deactivation and destruction asks) walks no list.
+  int liveRoutines_ = 0;
 };
 
 template <class T>

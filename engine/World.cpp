@@ -157,12 +157,12 @@ void World::DestroyImmediate(GameObject* object) {
     o->markedForDestroy_ = true;
   }
   if (!object->isTemplate_) {
+    if (LiveRoutinesIn(subtree) > 0) StopRoutinesWhere([](const GameObject& o) { return o.destroying_; });
     for (auto& ref : refs) {
       GameObject* o = ref.get();
       if (!o) continue;
       for (std::size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
-        StopRoutines(c);
         if (o->activeInHierarchy_) CallDisable(c);
       }
     }
@@ -319,6 +319,13 @@ void World::PropagateActive(GameObject& root) {
   };
   visit(visit, root, parentActive);
   if (root.isTemplate_ || building_) return;
+  if (!nowActive) {
+    // Every routine of the subtree ends, in one walk over the routines (none when it has none).
+    std::vector<GameObject*> nodes;
+    nodes.reserve(changed.size());
+    for (auto& ref : changed) nodes.push_back(ref.get());
+    if (LiveRoutinesIn(nodes) > 0) StopRoutinesWhere([](const GameObject& o) { return !o.activeInHierarchy_; });
+  }
   for (auto& ref : changed) {
     GameObject* o = ref.get();
     if (!o || o->activeInHierarchy_ != nowActive) continue;
@@ -334,7 +341,6 @@ void World::PropagateActive(GameObject& root) {
           CallEnable(*c);
         }
       } else {
-        StopRoutines(*c);
         CallDisable(*c);
       }
     }
@@ -480,14 +486,43 @@ void World::StartRoutine(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return;
   routines_.push_back({RefBase(&owner), h});
+  ++owner.liveRoutines_;
   // Run to the first suspension now. The deque keeps the entry in place if the routine starts others.
   ResumeOne(routines_.back());
 }
 
+void World::EndRoutine(RunningRoutine& r) {
+  if (r.stopped) return;
+  r.stopped = true;
+  if (auto* owner = static_cast<Component*>(r.owner.object())) --owner->liveRoutines_;
+}
+
+int World::LiveRoutinesIn(const std::vector<GameObject*>& objects) const {
+  int live = 0;
+  for (const GameObject* o : objects)
+    if (o)
+      for (const auto& c : o->components_) live += c->liveRoutines_;
+  return live;
+}
+
+void World::StopRoutinesWhere(bool (*ends)(const GameObject& object)) {
+  for (auto& r : routines_) {
+    if (r.stopped) continue;
+    auto* owner = static_cast<Component*>(r.owner.object());
+    if (!owner || !ends(*owner->gameObject_)) continue;
+    EndRoutine(r);
+    if (!r.running) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+  }
+}
+
 void World::StopRoutines(Component& owner) {
   for (auto& r : routines_) {
+    if (owner.liveRoutines_ <= 0) break;
     if (r.stopped || r.owner.object() != &owner) continue;
-    r.stopped = true;
+    EndRoutine(r);
     if (!r.running) {
       r.handle.destroy();
       r.handle = {};
@@ -517,7 +552,7 @@ bool World::ResumeOne(RunningRoutine& r) {
   if (r.stopped) return true;
   auto* owner = static_cast<Component*>(r.owner.object());
   if (!owner || !owner->gameObject_->activeInHierarchy_) {
-    r.stopped = true;
+    EndRoutine(r);
     r.handle.destroy();
     r.handle = {};
     return true;
@@ -542,7 +577,7 @@ bool World::ResumeOne(RunningRoutine& r) {
     }
   }
   if (ended) {
-    r.stopped = true;
+    EndRoutine(r);
     if (r.handle) r.handle.destroy();
     r.handle = {};
   }

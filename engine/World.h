@@ -169,6 +169,13 @@ class World {
   void RunDeferred();
   void ResumeRoutines(bool endOfFrame);
   bool ResumeOne(RunningRoutine& r);
+  // Marks a routine ended (once) and counts it off its owner's live routines.
+  void EndRoutine(RunningRoutine& r);
+  // Routines not yet ended of the components of `objects`.
+  int LiveRoutinesIn(const std::vector<GameObject*>& objects) const;
+  // Ends, in one walk, every routine whose owner's object `ends` names (a subtree being destroyed
+  // or deactivated), so that a subtree of many routine owners costs one walk, not one per owner.
+  void StopRoutinesWhere(bool (*ends)(const GameObject& object));
   void RunDestruction();
   void RebuildOrder();
   void LoadPendingScene();

@@ -122,6 +122,28 @@ TEST_F(Routines, RoutineEndsWhenItsComponentIsDestroyed) {
   EXPECT_EQ(w().routineCount(), 0u);
 }
 
+TEST_F(Routines, RoutinesOfADeactivatedOrDestroyedSubtreeEndAndOthersRunOn) {
+  GameObject* list = w().CreateObject("list");
+  std::vector<Stepper*> inside;
+  for (int i = 0; i < 3; ++i) inside.push_back(w().CreateObject("entry", list)->AddComponent<Stepper>());
+  for (Stepper* s : inside) s->StartCoroutine(s->Forever());
+  inside[1]->StartCoroutine(inside[1]->Forever());  // two routines on one component
+  stepper->StartCoroutine(stepper->Forever());      // outside the list
+  EXPECT_EQ(w().routineCount(), 5u);
+
+  list->SetActive(false);
+  list->SetActive(true);  // shown again within the frame: the routines still ended
+  w().Tick(0.1f);
+  EXPECT_EQ(w().routineCount(), 1u);
+  for (Stepper* s : inside) EXPECT_EQ(s->steps.size(), s == inside[1] ? 2u : 1u);
+
+  for (Stepper* s : inside) s->StartCoroutine(s->Forever());
+  w().DestroyImmediate(list);
+  w().Tick(0.1f);
+  EXPECT_EQ(w().routineCount(), 1u);
+  EXPECT_THAT(stepper->steps, ElementsAre("tick", "tick", "tick"));
+}
+
 TEST_F(Routines, AFailingRoutineIsLoggedAndEnds) {
   stepper->StartCoroutine(stepper->Failing());
   w().Tick(0.1f);
