@@ -265,6 +265,7 @@ class IniciandoApp : public engine::Component {
   void LoadJokerCount(const std::string& key, int& count);
   void SetUpMusicAndEffects();
   bool MusicOn();
+  void PlayPiece(const Clip& piece, bool loop, float volume);
   void SetMusicVolume(float volume);
   void SetEffectsVolume(float volume);
   void ApplyMusicVolumeRule();

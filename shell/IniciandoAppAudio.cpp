@@ -90,20 +90,7 @@ void IniciandoApp::SuenaSonidoBoton() {
   if (soundSource) soundSource->PlayOneShot(sonidoBotonesUi);
 }
 
-void IniciandoApp::MusicaIntroSuena() {
-  if (!musicSource) return;
-  engine::AudioSource& music = *musicSource;
-  music.loop = false;
-  if (!MusicOn()) return;
-  if (Loaded(music, musicaIntro)) {
-    music.SetVolume(volumenMaximoIntro);
-    return;
-  }
-  music.Stop();
-  music.loop = false;
-  music.clip = musicaIntro;
-  music.Play();
-}
+void IniciandoApp::MusicaIntroSuena() { PlayPiece(musicaIntro, false, volumenMaximoIntro); }
 
 void IniciandoApp::MusicaMenuSuena() {
   if (!musicSource) return;
@@ -118,18 +105,21 @@ void IniciandoApp::MusicaMenuSuena() {
   music.Play();
 }
 
-void IniciandoApp::MusicaPartidaSuena() {
+void IniciandoApp::MusicaPartidaSuena() { PlayPiece(musicaEnJuego, true, volumenMaximoJuego); }
+
+// Starts `piece` on the music source; when it is the piece already loaded, only its level is restored.
+void IniciandoApp::PlayPiece(const Clip& piece, bool loop, float volume) {
   if (!musicSource) return;
   engine::AudioSource& music = *musicSource;
-  music.loop = true;
+  music.loop = loop;
   if (!MusicOn()) return;
-  if (Loaded(music, musicaEnJuego)) {
-    music.SetVolume(volumenMaximoJuego);
+  if (Loaded(music, piece)) {
+    music.SetVolume(volume);
     return;
   }
   music.Stop();
-  music.loop = true;
-  music.clip = musicaEnJuego;
+  music.loop = loop;
+  music.clip = piece;
   music.Play();
 }
 
