@@ -2,6 +2,7 @@
 #include "catalogue/AppGamesBuilder.h"
 
 #include <climits>
+#include <optional>
 
 #include "ads/BotonReward.h"
 #include "catalogue/AppGame.h"
@@ -102,17 +103,19 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
     Log::Error("catalogue: list " + gameObject().Path() + " has no entry template (buttonPlantilla), so it "
                "stays empty; set it in the list template");
   if (holder && buttonPlantilla) {
+    const std::vector<Contenido>& registros = holder->botonesContenido;
+    std::vector<std::size_t> aceptados;
+    for (std::size_t i = 0; i < registros.size(); ++i)
+      if (AceptaEnCategoria(filtroCate, registros[i].cate, registros[i].tipo)) aceptados.push_back(i);
+    for (std::size_t i : aceptados) contenidoList.push_back(registros[i]);
     const engine::Vector3 here = rect().position();
     bool warned = false;
-    for (std::size_t i = 0; i < holder->botonesContenido.size(); ++i) {
-      const Contenido& record = holder->botonesContenido[i];
-      if (!AceptaEnCategoria(filtroCate, record.cate, record.tipo)) continue;
+    for (std::size_t i : OrdenDeCreacion(registros, aceptados)) {
       engine::GameObject* copy = world().Instantiate(*buttonPlantilla, &gameObject(), here);
-      contenidoList.push_back(record);
       AppGame* entry = copy->GetComponent<AppGame>();
       if (!entry) entry = copy->GetComponentInChildren<AppGame>(true);
       if (entry) {
-        entry->InitContenido(contenidoList.back());
+        entry->InitContenido(registros[i]);
       } else if (!warned) {
         warned = true;
         Log::Error("catalogue: the entry template " + buttonPlantilla->name() + " carries no AppGame, so its "
@@ -123,10 +126,11 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   }
 
   Dimensiona(numeroDeJuegosReales);
-  botonesEnPantalla.clear();
-  for (AppGame* e : EntradasMostradas()) botonesEnPantalla.emplace_back(e);
+  const std::vector<AppGame*> entradas = EntradasMostradas();
+  botonesEnPantalla.assign(entradas.begin(), entradas.end());
   ColoreaEtiquetas();
-  Ordena();
+  // Colouring moves nothing, so the entries the sort would collect again are these.
+  Ordena(entradas);
 
   start = false;
   puedeOptimizar = true;
@@ -150,40 +154,82 @@ void AppGamesBuilder::ColoreaEtiquetas() {
 
 // ---- order ----
 
-void AppGamesBuilder::Ordena() {
-  switch (ordenTipo) {
-    case TIPO_ORDEN::NINGUNO: BarajaBotones(); break;
-    case TIPO_ORDEN::NOMBRE_AZ: OrdenarPorNombreAZ(); break;
-    case TIPO_ORDEN::NOMBRE_ZA: OrdenarPorNombreZA(); break;
-    case TIPO_ORDEN::PEGI_MAS_MENOS: OrdenarPorPegiMasMenos(); break;
-    case TIPO_ORDEN::PEGI_MENOS_MAS: OrdenarPorPegiMenosMas(); break;
-    case TIPO_ORDEN::VALORACION_MAS_MENOS: OrdenarPorValoracionMasMenos(); break;
-    case TIPO_ORDEN::VALORACION_MENOS_MAS: OrdenarPorValoracionMenosMas(); break;
-  }
-}
-
-void AppGamesBuilder::OrdenaPor(ClaveDe clave, bool descendente) {
-  const std::vector<AppGame*> entradas = EntradasMostradas();
-  std::vector<const std::string*> claves;
-  claves.reserve(entradas.size());
-  for (const AppGame* e : entradas) claves.push_back(clave(*e));
-  const std::vector<std::size_t> orden = WorldTextOrder(world()).StableOrder(claves, descendente);
-  for (std::size_t i = 0; i < orden.size(); ++i)
-    entradas[orden[i]]->gameObject().SetSiblingIndex(static_cast<int>(std::min<std::size_t>(i, INT_MAX)));
-}
-
 namespace {
 const std::string* Nombre(const AppGame& e) { return &e.game_name; }
 const std::string* Pegi(const AppGame& e) { return e._pegi ? &*e._pegi : nullptr; }
 const std::string* Valoracion(const AppGame& e) { return &e._valoracion; }
 }  // namespace
 
-void AppGamesBuilder::OrdenarPorNombreAZ() { OrdenaPor(Nombre, false); }
-void AppGamesBuilder::OrdenarPorNombreZA() { OrdenaPor(Nombre, true); }
-void AppGamesBuilder::OrdenarPorPegiMasMenos() { OrdenaPor(Pegi, true); }
-void AppGamesBuilder::OrdenarPorPegiMenosMas() { OrdenaPor(Pegi, false); }
-void AppGamesBuilder::OrdenarPorValoracionMasMenos() { OrdenaPor(Valoracion, true); }
-void AppGamesBuilder::OrdenarPorValoracionMenosMas() { OrdenaPor(Valoracion, false); }
+std::vector<std::size_t> AppGamesBuilder::OrdenDeCreacion(const std::vector<Contenido>& registros,
+                                                          const std::vector<std::size_t>& aceptados) const {
+  // The keys each entry will carry once filled (InitContenido): the name and the rating as they
+  // are, the age code in its two-digit form or, unrecognised, the template's.
+  const AppGame* plantilla = buttonPlantilla ? buttonPlantilla->GetComponent<AppGame>() : nullptr;
+  const std::optional<std::string> pegiPlantilla = plantilla ? plantilla->_pegi : std::nullopt;
+  std::vector<std::string> codigos;
+  std::vector<const std::string*> claves;
+  claves.reserve(aceptados.size());
+  bool descendente = false;
+  switch (ordenTipo) {
+    case TIPO_ORDEN::NINGUNO: return aceptados;
+    case TIPO_ORDEN::NOMBRE_ZA: descendente = true; [[fallthrough]];
+    case TIPO_ORDEN::NOMBRE_AZ:
+      for (std::size_t i : aceptados) claves.push_back(&registros[i].game);
+      break;
+    case TIPO_ORDEN::VALORACION_MAS_MENOS: descendente = true; [[fallthrough]];
+    case TIPO_ORDEN::VALORACION_MENOS_MAS:
+      for (std::size_t i : aceptados) claves.push_back(&registros[i].valoracion);
+      break;
+    case TIPO_ORDEN::PEGI_MAS_MENOS: descendente = true; [[fallthrough]];
+    case TIPO_ORDEN::PEGI_MENOS_MAS:
+      codigos.reserve(aceptados.size());
+      for (std::size_t i : aceptados) {
+        const auto pegi = ReconocePegi(registros[i].pegi);
+        if (pegi) codigos.emplace_back(pegi->codigo);
+        else codigos.push_back(pegiPlantilla.value_or(std::string()));
+        claves.push_back(pegi || pegiPlantilla ? &codigos.back() : nullptr);
+      }
+      break;
+  }
+  const std::vector<std::size_t> orden = WorldTextOrder(world()).StableOrder(claves, descendente);
+  std::vector<std::size_t> creacion;
+  creacion.reserve(orden.size());
+  for (std::size_t k : orden) creacion.push_back(aceptados[k]);
+  return creacion;
+}
+
+void AppGamesBuilder::Ordena(const std::vector<AppGame*>& entradas) {
+  switch (ordenTipo) {
+    case TIPO_ORDEN::NINGUNO: BarajaBotones(); break;
+    case TIPO_ORDEN::NOMBRE_AZ: OrdenaPor(entradas, Nombre, false); break;
+    case TIPO_ORDEN::NOMBRE_ZA: OrdenaPor(entradas, Nombre, true); break;
+    case TIPO_ORDEN::PEGI_MAS_MENOS: OrdenaPor(entradas, Pegi, true); break;
+    case TIPO_ORDEN::PEGI_MENOS_MAS: OrdenaPor(entradas, Pegi, false); break;
+    case TIPO_ORDEN::VALORACION_MAS_MENOS: OrdenaPor(entradas, Valoracion, true); break;
+    case TIPO_ORDEN::VALORACION_MENOS_MAS: OrdenaPor(entradas, Valoracion, false); break;
+  }
+}
+
+void AppGamesBuilder::OrdenaPor(const std::vector<AppGame*>& entradas, ClaveDe clave, bool descendente) {
+  std::vector<const std::string*> claves;
+  claves.reserve(entradas.size());
+  for (const AppGame* e : entradas) claves.push_back(clave(*e));
+  const std::vector<std::size_t> orden = WorldTextOrder(world()).StableOrder(claves, descendente);
+  for (std::size_t i = 0; i < orden.size(); ++i) {
+    engine::GameObject& o = entradas[orden[i]]->gameObject();
+    const int index = static_cast<int>(std::min<std::size_t>(i, INT_MAX));
+    // Moving an object to the place it already has changes nothing; skip the search for it.
+    if (o.parent() && o.parent()->GetChild(index) == &o) continue;
+    o.SetSiblingIndex(index);
+  }
+}
+
+void AppGamesBuilder::OrdenarPorNombreAZ() { OrdenaPor(EntradasMostradas(), Nombre, false); }
+void AppGamesBuilder::OrdenarPorNombreZA() { OrdenaPor(EntradasMostradas(), Nombre, true); }
+void AppGamesBuilder::OrdenarPorPegiMasMenos() { OrdenaPor(EntradasMostradas(), Pegi, true); }
+void AppGamesBuilder::OrdenarPorPegiMenosMas() { OrdenaPor(EntradasMostradas(), Pegi, false); }
+void AppGamesBuilder::OrdenarPorValoracionMasMenos() { OrdenaPor(EntradasMostradas(), Valoracion, true); }
+void AppGamesBuilder::OrdenarPorValoracionMenosMas() { OrdenaPor(EntradasMostradas(), Valoracion, false); }
 
 void AppGamesBuilder::BarajaBotones() {
   auto* random = world().Service<platform::Random>();

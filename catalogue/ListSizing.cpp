@@ -32,6 +32,9 @@ bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plan
 
 bool DimensionaContenido(engine::GameObject& builder, engine::GameObject* scrollRectPadre, float anchoCelda,
                          float altoCelda, int n) {
+  // The pivot's place does not depend on the size, so it is read before the resize: reading it after
+  // would lay out every entry once more for nothing.
+  const engine::Vector3 at = builder.rect().position();
   const auto* grid = builder.GetComponent<engine::GridLayoutGroup>();
   if (grid) {
     const engine::Vector2 size{anchoCelda, AlturaContenido(n, altoCelda, grid->spacing.y)};
@@ -39,7 +42,7 @@ bool DimensionaContenido(engine::GameObject& builder, engine::GameObject* scroll
     if (engine::GameObject* content = scroll ? scroll->content.get() : nullptr) content->rect().SetSizeDelta(size);
     builder.rect().SetSizeDelta(size);
   }
-  MueveAAlturaCero(builder);
+  builder.rect().SetPosition(engine::Vector3{at.x, 0, at.z});
   return grid != nullptr;
 }
 

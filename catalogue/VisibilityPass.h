@@ -19,21 +19,27 @@ concept VisibleEntry = requires(E& e) {
   { e.enPantalla } -> std::convertible_to<bool>;
   e.ActivaElementos();
   e.DesactivaElementos();
-  e.rect().position();
+  e.rect().computed();
 };
 
-// One pass over `entries`, shown or hidden, in order. The band is refreshed first: `limiteSup`
-// becomes the screen height in pixels and `limiteInf` 0; a pivot on a bound is inside. Every entry is
-// switched every time (switching to the state an object already has costs next to nothing).
+// One pass over `entries`, shown or hidden, in order; y is the world height of an entry's pivot.
+// The band is refreshed first: `limiteSup` becomes the screen height in pixels and `limiteInf` 0; a
+// pivot on a bound is inside. Every entry is switched every time (switching to the state an object
+// already has costs next to nothing).
 template <VisibleEntry E>
 void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& entries, float& limiteSup,
                        float& limiteInf) {
   limiteSup = static_cast<float>(world.screenHeight());
   limiteInf = 0;
+  // One layout update for the whole pass; the switches below move no entry, so each entry's
+  // computed rectangle stays current and is read as it is.
+  world.UpdateLayout();
   for (const engine::Ref<E>& ref : entries) {
     E* entry = ref.get();
     if (!entry) continue;
-    const float y = entry->rect().position().y;
+    const engine::RectTransform& rect = entry->rect();
+    const engine::Rect r = rect.computed();
+    const float y = r.y + rect.pivot().y * r.height;
     if (y > limiteSup || y < limiteInf) {
       entry->DesactivaElementos();
       entry->enPantalla = false;

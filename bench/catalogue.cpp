@@ -1,0 +1,258 @@
+// Catalogue costs: parsing a 10,000-record list text, building a 10,000-entry view (copies,
+// filling, sort by name with ICU collation) and the per-frame visibility pass over those entries.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/AppGame.h"
+#include "catalogue/AppGamesBuilder.h"
+#include "catalogue/AppManager.h"
+#include "catalogue/CatalogueTypes.h"
+#include "catalogue/TextOrder.h"
+#include "content/ContenidoPlantilla.h"
+#include "content/ContentTypes.h"
+#include "content/ListText.h"
+#include "engine/EngineTypes.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "platform/Http.h"
+#include "platform/StdRandom.h"
+#include "shell/IniciandoApp.h"
+#include "shell/ShellTypes.h"
+
+using namespace padshelf;
+
+namespace {
+
+constexpr int kRecords = 10'000;
+
+const char* const kCategories[] = {"Acción", "Aventura", "Arcade", "Cartas", "Casual", "Puzles", "Carreras",
+                                   "Juegos de rol", "Simulación", "Deportes", "Estrategia", "Herramientas"};
+const char* const kPegi[] = {"PEGI_3", "PEGI_7", "PEGI_12", "PEGI_16", "PEGI_18"};
+
+// A catalogue as the maker writes it: games, then VR apps, then emulators, with realistic links.
+std::string CatalogueText(int records) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(records) * 190);
+  for (int i = 0; i < records; ++i) {
+    const std::string id = std::to_string(i);
+    const char* kind = i % 10 == 0 ? "VR" : (i % 10 == 1 ? "EMULATOR" : "JUEGO");
+    text += id + ",Juego número " + std::to_string((i * 7919) % records) + " del catálogo,com.padshelf.sample.game" + id +
+            ",https://play.google.com/store/apps/details?id=com.padshelf.sample.game" + id +
+            ",https://cdn.padshelf.example/icons/game" + id + ".png," + kCategories[i % 12] + "," + kPegi[i % 5] + "," +
+            std::to_string(i % 5) + "." + std::to_string(i % 10) + "," + (i % 3 ? "FREE" : "PAY") + "," + kind + "," +
+            (i % 10 == 0 ? "TRUE" : "FALSE");
+    text += i % 50 == 49 ? '\t' : '\n';
+  }
+  return text;
+}
+
+void BM_ParseCatalogueText(benchmark::State& state) {
+  const std::string text = CatalogueText(kRecords);
+  for (auto _ : state) {
+    auto parsed = ParseListText<Contenido>(text);
+    benchmark::DoNotOptimize(parsed.records.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ParseCatalogueText)->Unit(benchmark::kMillisecond);
+
+// Icon downloads that never finish: the entries keep their loading indicators.
+class PendingHttp final : public platform::Http {
+ public:
+  platform::ImageDownload DownloadImage(const std::string&) override {
+    sources_.emplace_back();
+    return platform::ImageDownload(sources_.back().task(), nullptr);
+  }
+  void Poll() override {}
+
+ private:
+  std::vector<engine::TaskSource<std::shared_ptr<engine::Texture2D>>> sources_;
+};
+
+void Stretch(engine::GameObject* o) {
+  o->rect().SetAnchorMin({0, 0});
+  o->rect().SetAnchorMax({1, 1});
+  o->rect().SetSizeDelta({0, 0});
+}
+
+// The shell with its start-up finished, the record holder with `records`, a catalogue pop-up whose
+// list template holds a scroll view with the builder, and an entry template of 11 objects.
+struct CatalogueScene {
+  engine::TypeRegistry registry;
+  PendingHttp http;
+  platform::StdRandom random{1u};
+  std::unique_ptr<engine::World> world;
+  AppManager* manager = nullptr;
+
+  explicit CatalogueScene(const std::vector<Contenido>& records) {
+    engine::Log::SetEcho(false);
+    engine::RegisterEngineTypes(registry);
+    RegisterShellTypes(registry);
+    RegisterContentTypes(registry);
+    RegisterCatalogueTypes(registry);
+    world = std::make_unique<engine::World>(registry);
+    world->Provide<platform::Http>(&http);
+    world->Provide<platform::Random>(&random);
+    world->BeginSceneBuild();
+    auto* shell = world->CreateObject("App")->AddComponent<IniciandoApp>();
+    shell->aceptadoConsent = true;
+    shell->tiempoCargando = 1;
+    engine::GameObject* canvas = world->CreateObject("Canvas");
+    Stretch(canvas);
+    engine::GameObject* popup = world->CreateObject("popupCatalogo", canvas);
+    Stretch(popup);
+    engine::GameObject* place = world->CreateObject("PosLista", popup);
+    Stretch(place);
+    manager = popup->AddComponent<AppManager>();
+    manager->musicaMenu = true;
+    world->EndSceneBuild();
+    world->Tick(0.016f);
+    shell->inicioTerminado = true;
+
+    engine::GameObject* holder = world->CreateTemplate("Contenidos");
+    holder->AddComponent<ContenidoPlantilla>()->botonesContenido = records;
+
+    engine::GameObject* entry = world->CreateTemplate("Entrada");
+    entry->rect().SetSizeDelta({500, 100});
+    // As in the real template: everything drawn inside the cell sits under one object, the one the
+    // visibility pass shows and hides; it and the cell's own image and button start switched off,
+    // so that the first pass only switches on the few entries on screen.
+    entry->AddComponent<engine::Image>()->SetEnabled(false);
+    entry->AddComponent<engine::Button>()->SetEnabled(false);
+    auto* game = entry->AddComponent<AppGame>();
+    engine::GameObject* inner = world->CreateObject("Contenido", entry);
+    inner->SetActive(false);
+    auto child = [&](const char* name) { return world->CreateObject(name, inner); };
+    game->objetoLoading = child("Cargando");
+    game->IconImage = child("Icono")->AddComponent<engine::RawImage>();
+    game->nameText = child("Nombre")->AddComponent<engine::Text>();
+    game->cateText = child("Categoria")->AddComponent<engine::Text>();
+    game->valText = child("Estrellas")->AddComponent<engine::Text>();
+    game->pagoText = child("Precio")->AddComponent<engine::Text>();
+    game->tipoText = child("Tipo")->AddComponent<engine::Text>();
+    engine::GameObject* pegi = child("Pegi");
+    pegi->AddComponent<engine::Image>();
+    game->objetoPegi = pegi;
+    game->objetoVR = child("VR");
+    game->objetosOcultar = {inner};
+
+    engine::GameObject* list = world->CreateTemplate("Lista");
+    Stretch(list);
+    engine::GameObject* view = world->CreateObject("Vista", list);
+    Stretch(view);
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+    engine::GameObject* content = world->CreateObject("Juegos", view);
+    content->rect().SetAnchorMin({0.5f, 1});
+    content->rect().SetAnchorMax({0.5f, 1});
+    content->rect().SetPivot({0.5f, 1});
+    scroll->content = content;
+    auto* grid = content->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {500, 100};
+    grid->spacing = {0, 10};
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 1;
+    auto* builder = content->AddComponent<AppGamesBuilder>();
+    builder->buttonPlantilla = entry;
+    builder->contentMoreGames = builder;
+    builder->scrollRectPadre = view;
+
+    manager->plantillaList = list;
+    manager->posPlantilla = place;
+    manager->plantillaContenido = holder;
+    manager->CategoriaTodos();
+    manager->OrdenPorNombreAZ();
+    UseTextOrder(*world, std::make_unique<TextOrder>("es"));
+  }
+
+  AppGamesBuilder* Builder() const {
+    return manager->plantillaMuestra ? manager->plantillaMuestra->GetComponentInChildren<AppGamesBuilder>() : nullptr;
+  }
+};
+
+std::vector<Contenido> Records() {
+  auto parsed = ParseListText<Contenido>(CatalogueText(kRecords * 10 / 8 + 1));
+  std::vector<Contenido> games;
+  for (auto& r : parsed.records)
+    if (r.tipo == "JUEGO" && static_cast<int>(games.size()) < kRecords) games.push_back(std::move(r));
+  return games;  // 10,000 games: every record enters the all-games view
+}
+
+// InstanciaPlantilla and the frame that builds: 10,000 entry copies, each filled from its record and
+// starting its icon download, labels coloured, the sort by name, then the frame's first visibility
+// pass and layout.
+void BM_BuildTenThousandEntryView(benchmark::State& state) {
+  const std::vector<Contenido> records = Records();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<CatalogueScene>(records);
+    state.ResumeTiming();
+    scene->manager->InstanciaPlantilla();
+    scene->world->Tick(0.016f);
+    state.PauseTiming();
+    if (!scene->Builder() || scene->Builder()->botonesEnPantalla.size() != static_cast<std::size_t>(kRecords))
+      state.SkipWithError("the view was not built");
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_BuildTenThousandEntryView)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Reinicia on a built 10,000-entry view: the list and every entry destroyed at once.
+void BM_CloseTenThousandEntryView(benchmark::State& state) {
+  const std::vector<Contenido> records = Records();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<CatalogueScene>(records);
+    scene->manager->InstanciaPlantilla();
+    scene->world->Tick(0.016f);
+    state.ResumeTiming();
+    scene->manager->Reinicia();
+    state.PauseTiming();
+    scene.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CloseTenThousandEntryView)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One visibility pass over the 10,000 entries of a built view, switching every entry.
+void BM_VisibilityPassTenThousandEntries(benchmark::State& state) {
+  const std::vector<Contenido> records = Records();
+  CatalogueScene scene(records);
+  scene.manager->InstanciaPlantilla();
+  for (int i = 0; i < 3; ++i) scene.world->Tick(0.016f);
+  AppGamesBuilder* builder = scene.Builder();
+  if (!builder || builder->botonesEnPantalla.size() != static_cast<std::size_t>(kRecords)) {
+    state.SkipWithError("the view was not built");
+    return;
+  }
+  for (auto _ : state) builder->OptimizaScroll();
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_VisibilityPassTenThousandEntries)->Unit(benchmark::kMicrosecond);
+
+// A whole idle frame of the built view (the pass included), for comparison.
+void BM_FrameWithTenThousandEntryView(benchmark::State& state) {
+  const std::vector<Contenido> records = Records();
+  CatalogueScene scene(records);
+  scene.manager->InstanciaPlantilla();
+  for (int i = 0; i < 3; ++i) scene.world->Tick(0.016f);
+  for (auto _ : state) scene.world->Tick(0.016f);
+}
+BENCHMARK(BM_FrameWithTenThousandEntryView)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
