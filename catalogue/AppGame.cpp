@@ -34,6 +34,12 @@ void AppGame::Awake() {
   ownButton_ = GetComponent<engine::Button>();
 }
 
+void AppGame::OnEnable() {
+  if (!interrumpida_ || descargando_) return;
+  interrumpida_ = false;
+  StartCoroutine(SetUpImage(iconUrl));
+}
+
 void AppGame::InitContenido(const Contenido& record) {
   Show(objetoLoading, true);
   _id = record.id;
@@ -103,6 +109,26 @@ void AppGame::ActivaElementos() { SwitchEntryElements(ownImage_.get(), ownButton
 
 void AppGame::DesactivaElementos() { SwitchEntryElements(ownImage_.get(), ownButton_.get(), objetosOcultar, false); }
 
+namespace {
+
+// Notes on the entry whether its download routine ended with an answer or was cut short.
+struct MarcaDescarga {
+  engine::Ref<AppGame> entry;
+  bool& descargando;
+  bool& interrumpida;
+  bool respondida = false;
+  MarcaDescarga(AppGame* e, bool& d, bool& i) : entry(e), descargando(d), interrumpida(i) { descargando = true; }
+  ~MarcaDescarga() {
+    if (!entry) return;  // the entry is gone with its flags
+    descargando = false;
+    interrumpida = !respondida;
+  }
+  MarcaDescarga(const MarcaDescarga&) = delete;
+  MarcaDescarga& operator=(const MarcaDescarga&) = delete;
+};
+
+}  // namespace
+
 engine::Routine AppGame::SetUpImage(std::string link) {
   auto* http = world().Service<platform::Http>();
   if (!http) {
@@ -110,9 +136,11 @@ engine::Routine AppGame::SetUpImage(std::string link) {
                " is not downloaded (the host must provide one)");
     co_return;
   }
+  MarcaDescarga marca(this, descargando_, interrumpida_);
   // Released when the routine ends, however it ends.
   platform::ImageDownload download = http->DownloadImage(link);
   co_await download.task();
+  marca.respondida = true;
   const bool gotPicture = download.IsCompleted() && download.result() && *download.result();
   if (!gotPicture) {
     Log::Error(download.IsCompleted() ? "catalogue: the icon " + link + " arrived without a picture"

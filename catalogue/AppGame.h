@@ -61,6 +61,9 @@ class AppGame : public engine::Component {
 
   // Creation: finds the optional image and button of the entry's own object.
   void Awake() override;
+  // Shown again (after the free/paid filter or a hidden pop-up, which end its routines): an icon
+  // download that was cut short starts again.
+  void OnEnable() override;
 
   // Fills the entry from a record and starts its icon download.
   void InitContenido(const Contenido& record);
@@ -81,6 +84,8 @@ class AppGame : public engine::Component {
  private:
   engine::Ref<engine::Image> ownImage_;
   engine::Ref<engine::Button> ownButton_;
+  bool descargando_ = false;   // an icon download routine is under way
+  bool interrumpida_ = false;  // the last one ended before its answer (its object was hidden)
 };
 
 }  // namespace padshelf

@@ -98,6 +98,21 @@ TEST_F(AppGameTest, ADownloadedIconReplacesTheLoadingIndicator) {
   EXPECT_EQ(http.requested(), std::vector<std::string>{"icons/7.png"});
 }
 
+TEST_F(AppGameTest, AnIconCutShortByHidingTheEntryIsFetchedAgainWhenItIsShown) {
+  AppGame* e = Entry(Record("7", "Star Pilot"));
+  e->gameObject().SetActive(false);  // the free/paid filter hides it: its routine ends
+  EXPECT_EQ(http.released(), 1u);
+  e->gameObject().SetActive(true);
+  EXPECT_EQ(http.requested(), (std::vector<std::string>{"icons/7.png", "icons/7.png"}));
+  auto picture = std::make_shared<engine::Texture2D>(4, 4, "star");
+  ASSERT_TRUE(http.Complete("icons/7.png", picture));
+  Frames(1);
+  EXPECT_EQ(e->IconImage->texture, picture);
+  e->gameObject().SetActive(false);  // an icon that arrived is not fetched again
+  e->gameObject().SetActive(true);
+  EXPECT_EQ(http.requested().size(), 2u);
+}
+
 TEST_F(AppGameTest, AnIconThatIsNoPictureLeavesTheIndicatorAndLogs) {
   support::LocalHttpServer server;
   server.Get("/icons/broken.png", [](const httplib::Request&, httplib::Response& res) {
