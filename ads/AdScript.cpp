@@ -1,6 +1,7 @@
 // The ad service component: consent, the consent-path start-up and the second start-up, the two
 // service commands and the rewarded video.
 #include "ads/AdScript.h"
+#include "engine/Singleton.h"
 
 #include <utility>
 
@@ -65,14 +66,8 @@ void AdScript::Update() {
 }
 
 void AdScript::Singleton() {
-  auto& s = world().Statics<Statics>();
   // Called again on the singleton itself (from the automation), the rule changes nothing.
-  if (!s.instance || s.instance.get() == this) {
-    s.instance = this;
-  } else {
-    world().Destroy(&gameObject());
-  }
-  world().DontDestroyOnLoad(&gameObject());
+  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
 }
 
 void AdScript::CheckIdentifiers() const {

@@ -1,5 +1,6 @@
 // The catalogue builder: build, sorts, shuffle, free/paid filter, filter-button keys, re-count.
 #include "catalogue/AppGamesBuilder.h"
+#include "engine/Singleton.h"
 
 #include <climits>
 #include <optional>
@@ -39,13 +40,7 @@ constexpr engine::Color kVerde{0, 1, 0, 1};
 // ---- lifecycle ----
 
 void AppGamesBuilder::Awake() {
-  auto& slot = world().Statics<Statics>().instance;
-  if (slot && slot.get() != this) {
-    world().Destroy(&gameObject());
-  } else {
-    slot = this;
-  }
-  world().DontDestroyOnLoad(&gameObject());
+  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
   MideCelda(gameObject(), buttonPlantilla.get(), altoCelda, anchoCelda);
   CompruebaKeysFiltro();
 }

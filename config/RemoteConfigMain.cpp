@@ -1,6 +1,7 @@
 // The remote configuration component: dependency check, defaults, fetch, activate and the copy of
 // every key into its field.
 #include "config/RemoteConfigMain.h"
+#include "engine/Singleton.h"
 
 #include <algorithm>
 #include <charconv>
@@ -184,13 +185,7 @@ RemoteConfigMain* RemoteConfigMain::instance() {
 }
 
 void RemoteConfigMain::Awake() {
-  auto& statics = world().Statics<Statics>();
-  if (!statics.instance) {
-    statics.instance = this;
-    world().DontDestroyOnLoad(&gameObject());
-  } else {
-    world().Destroy(&gameObject());
-  }
+  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
 }
 
 void RemoteConfigMain::Start() {

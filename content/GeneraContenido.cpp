@@ -1,5 +1,6 @@
 // The catalogue parser's text choice and build.
 #include "content/GeneraContenido.h"
+#include "engine/Singleton.h"
 
 #include "config/RemoteConfigMain.h"
 #include "content/ContenidoPlantilla.h"
@@ -14,13 +15,7 @@ namespace padshelf {
 using engine::Log;
 
 void GeneraContenido::Awake() {
-  auto& slot = world().Statics<Statics>().instance;
-  if (slot && slot.get() != this) {
-    world().Destroy(&gameObject());
-  } else {
-    slot = this;
-  }
-  world().DontDestroyOnLoad(&gameObject());
+  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
 }
 
 void GeneraContenido::Update() {

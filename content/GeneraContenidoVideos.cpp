@@ -1,5 +1,6 @@
 // The video parser's text choice and build.
 #include "content/GeneraContenidoVideos.h"
+#include "engine/Singleton.h"
 
 #include "config/RemoteConfigMain.h"
 #include "content/ContenidoPlantilla.h"
@@ -14,13 +15,7 @@ namespace padshelf {
 using engine::Log;
 
 void GeneraContenidoVideos::Awake() {
-  auto& slot = world().Statics<Statics>().instance;
-  if (slot && slot.get() != this) {
-    world().Destroy(&gameObject());
-  } else {
-    slot = this;
-  }
-  world().DontDestroyOnLoad(&gameObject());
+  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
 }
 
 void GeneraContenidoVideos::Update() {

@@ -2,6 +2,7 @@
 // menu operations. Music and sound live in IniciandoAppAudio.cpp; coins, jokers and the loading bar
 // in IniciandoAppCoins.cpp.
 #include "shell/IniciandoApp.h"
+#include "engine/Singleton.h"
 
 #include <string>
 
@@ -89,14 +90,8 @@ void IniciandoApp::StoreText(const std::string& key, const std::string& value) {
 // ---- lifecycle ----
 
 void IniciandoApp::Awake() {
-  auto& statics = world().Statics<Statics>();
-  if (!statics.instance) {
-    statics.instance = this;
-    world().DontDestroyOnLoad(&gameObject());
-  } else {
-    // A later shell removes its object; the rest of its creation code still runs.
-    world().Destroy(&gameObject());
-  }
+  // A later shell removes its object; the rest of its creation code still runs.
+  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
   if (tiempoCargando < 1) {
     engine::Log::Error("shell: tiempoCargando is " + std::to_string(tiempoCargando) +
                        "; the loading screen needs 1 second or more, so 1 is used; fix the scene value");
