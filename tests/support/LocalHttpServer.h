@@ -40,6 +40,8 @@ class LocalHttpServer {
 
   // Binds a free port on 127.0.0.1 and returns once the server accepts requests (at most 5 s).
   void Start() {
+    // Small answers go out at once instead of waiting for the client's delayed acknowledgement.
+    server_.set_tcp_nodelay(true);
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("test server: cannot bind a port on 127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
