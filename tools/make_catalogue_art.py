@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Draws the catalogue entry's own pictures into assets/images/catalogue: the five age-rating badges
 and the badge for an unrecognised code, the VR badge, the placeholder icon and the loading spinner.
-Standard library only (zlib and struct for the PNG files). Run from anywhere: python3 tools/make_catalogue_art.py"""
+Standard library only (PNG writing and supersampling come from pngdraw.py). Run from anywhere: python3 tools/make_catalogue_art.py"""
 
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pngdraw import hex_colour, in_rounded_rect as rounded_rect, render, write_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "images", "catalogue")
-SAMPLES = 4  # subsamples per pixel side, for smooth edges
 
 # 5 x 7 glyphs for the few characters the badges need.
 GLYPHS = {
@@ -24,62 +25,6 @@ GLYPHS = {
     "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
     "?": ["01110", "10001", "00001", "00010", "00100", "00000", "00100"],
 }
-
-
-def hex_colour(text, alpha=255):
-    text = text.lstrip("#")
-    return (int(text[0:2], 16), int(text[2:4], 16), int(text[4:6], 16), alpha)
-
-
-def write_png(path, rows):
-    height = len(rows)
-    width = len(rows[0])
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)  # no filter
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def render(width, height, paint):
-    """paint(x, y) -> (r, g, b, a) at subsample points (origin top-left, y down), averaged per pixel."""
-    rows = []
-    offsets = [(i + 0.5) / SAMPLES for i in range(SAMPLES)]
-    count = SAMPLES * SAMPLES
-    for py in range(height):
-        row = []
-        for px in range(width):
-            r = g = b = a = 0
-            for oy in offsets:
-                for ox in offsets:
-                    cr, cg, cb, ca = paint(px + ox, py + oy)
-                    r += cr * ca
-                    g += cg * ca
-                    b += cb * ca
-                    a += ca
-            row.append((0, 0, 0, 0) if a == 0 else (round(r / a), round(g / a), round(b / a), round(a / count)))
-        rows.append(row)
-    return rows
-
-
-def rounded_rect(x, y, left, top, right, bottom, radius):
-    """True inside the rectangle with rounded corners."""
-    if x < left or x > right or y < top or y > bottom:
-        return False
-    cx = min(max(x, left + radius), right - radius)
-    cy = min(max(y, top + radius), bottom - radius)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
 
 
 def text_mask(text, centre_x, centre_y, cell):
