@@ -6,7 +6,6 @@
 #include "content/ContenidoPlantilla.h"
 #include "content/ListText.h"
 #include "engine/Log.h"
-#include "platform/Preferences.h"
 #include "shell/IniciandoApp.h"
 #include "shell/StoredKeys.h"
 
@@ -27,20 +26,11 @@ void GeneraContenido::Update() {
 }
 
 void GeneraContenido::CompruebaKeyContenido() {
-  auto* prefs = world().Service<platform::Preferences>();
-  if (!prefs) Log::Error("content: no preferences store is provided, so the catalogue lists are neither read "
-                         "from nor kept for offline starts (the host must provide one)");
-  if (ListNetworkReachable(world())) {
-    if (const RemoteConfigMain* remote = RemoteConfigMain::instance()) {
-      AdoptRemoteText(prefs, keys::kListaAppsNew, listaAppsNew, remote->listaAppsNew);
-      AdoptRemoteText(prefs, keys::kListaVrNew, listaVR, remote->listaVrNew);
-      AdoptRemoteText(prefs, keys::kListaEmulatorsNew, listaEmulators, remote->listaEmulatorsNew);
-    }
-  } else {
-    listaAppsNew = StoredListText(prefs, keys::kListaAppsNew);
-    listaVR = StoredListText(prefs, keys::kListaVrNew);
-    listaEmulators = StoredListText(prefs, keys::kListaEmulatorsNew);
-  }
+  ChooseListTexts(world(),
+                  {{keys::kListaAppsNew, &listaAppsNew, &RemoteConfigMain::listaAppsNew},
+                   {keys::kListaVrNew, &listaVR, &RemoteConfigMain::listaVrNew},
+                   {keys::kListaEmulatorsNew, &listaEmulators, &RemoteConfigMain::listaEmulatorsNew}},
+                  "catalogue lists");
   listaTodo = JoinListTexts({&listaAppsNew, &listaVR, &listaEmulators});
   GeneraContenidoRemote();
 }

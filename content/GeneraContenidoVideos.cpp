@@ -6,7 +6,6 @@
 #include "content/ContenidoPlantilla.h"
 #include "content/ListText.h"
 #include "engine/Log.h"
-#include "platform/Preferences.h"
 #include "shell/IniciandoApp.h"
 #include "shell/StoredKeys.h"
 
@@ -26,16 +25,10 @@ void GeneraContenidoVideos::Update() {
 }
 
 void GeneraContenidoVideos::CompruebaKeyContenido() {
-  auto* prefs = world().Service<platform::Preferences>();
-  if (!prefs) Log::Error("content: no preferences store is provided, so the video lists are neither read "
-                         "from nor kept for offline starts (the host must provide one)");
-  if (!ListNetworkReachable(world())) {
-    listaVideosGamepad = StoredListText(prefs, keys::kListaVideosGamepad);
-    listaVideosEmulators = StoredListText(prefs, keys::kListaVideosEmulators);
-  } else if (const RemoteConfigMain* remote = RemoteConfigMain::instance()) {
-    AdoptRemoteText(prefs, keys::kListaVideosGamepad, listaVideosGamepad, remote->listaVideosGamepad);
-    AdoptRemoteText(prefs, keys::kListaVideosEmulators, listaVideosEmulators, remote->listaVideosEmulators);
-  }
+  ChooseListTexts(world(),
+                  {{keys::kListaVideosGamepad, &listaVideosGamepad, &RemoteConfigMain::listaVideosGamepad},
+                   {keys::kListaVideosEmulators, &listaVideosEmulators, &RemoteConfigMain::listaVideosEmulators}},
+                  "video lists");
   listaVideoTodo = JoinListTexts({&listaVideosGamepad, &listaVideosEmulators});
   GeneraContenidoRemote();
 }

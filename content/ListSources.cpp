@@ -1,6 +1,7 @@
 // The text choice rules of the content parsers.
 #include "content/ListSources.h"
 
+#include "config/RemoteConfigMain.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/Device.h"
@@ -41,6 +42,19 @@ std::string JoinListTexts(std::initializer_list<const ListText*> texts) {
     if (*t) joined += **t;
   }
   return joined;
+}
+
+void ChooseListTexts(engine::World& world, std::initializer_list<ListSlot> slots, const char* lists) {
+  auto* prefs = world.Service<platform::Preferences>();
+  if (!prefs) {
+    engine::Log::Error(std::string("content: no preferences store is provided, so the ") + lists +
+                       " are neither read from nor kept for offline starts (the host must provide one)");
+  }
+  if (!ListNetworkReachable(world)) {
+    for (const ListSlot& slot : slots) *slot.inUse = StoredListText(prefs, slot.key);
+  } else if (const RemoteConfigMain* remote = RemoteConfigMain::instance()) {
+    for (const ListSlot& slot : slots) AdoptRemoteText(prefs, slot.key, *slot.inUse, remote->*slot.remote);
+  }
 }
 
 }  // namespace padshelf

@@ -15,6 +15,8 @@ class Preferences;
 
 namespace padshelf {
 
+class RemoteConfigMain;
+
 // A list text in use: no text at all until one is chosen, which differs from every stored text.
 using ListText = std::optional<std::string>;
 
@@ -29,6 +31,18 @@ void AdoptRemoteText(platform::Preferences* prefs, const char* key, ListText& in
 
 // Offline: the stored text under `key`, the empty text when there is none (or no store).
 std::string StoredListText(const platform::Preferences* prefs, const char* key);
+
+// One list a parser keeps: its stored key, its text in use and the remote configuration field it takes.
+struct ListSlot {
+  const char* key;
+  std::optional<std::string>* inUse;
+  std::optional<std::string> RemoteConfigMain::*remote;
+};
+
+// The parsers' text choice for every slot: offline each takes its stored text; online, with the remote
+// configuration, each adopts the remote text (AdoptRemoteText). `lists` names them in the log line
+// written when no preferences store is provided.
+void ChooseListTexts(engine::World& world, std::initializer_list<ListSlot> slots, const char* lists);
 
 // The texts joined by single tabs, no text reading as the empty text.
 std::string JoinListTexts(std::initializer_list<const ListText*> texts);
