@@ -1,7 +1,6 @@
 // The ad service component: consent, the consent-path start-up and the second start-up, the two
 // service commands and the rewarded video.
 #include "ads/AdScript.h"
-#include "engine/Singleton.h"
 
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "config/RemoteConfigMain.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 #include "engine/World.h"
 #include "shell/IniciandoApp.h"
 

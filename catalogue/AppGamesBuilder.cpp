@@ -1,6 +1,5 @@
 // The catalogue builder: build, sorts, shuffle, free/paid filter, filter-button keys, re-count.
 #include "catalogue/AppGamesBuilder.h"
-#include "engine/Singleton.h"
 
 #include <climits>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "config/RemoteConfigMain.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"

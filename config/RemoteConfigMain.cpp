@@ -1,7 +1,6 @@
 // The remote configuration component: dependency check, defaults, fetch, activate and the copy of
 // every key into its field.
 #include "config/RemoteConfigMain.h"
-#include "engine/Singleton.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +14,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 #include "engine/World.h"
 #include "platform/Device.h"
 

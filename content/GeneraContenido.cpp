@@ -1,11 +1,11 @@
 // The catalogue parser's text choice and build.
 #include "content/GeneraContenido.h"
-#include "engine/Singleton.h"
 
 #include "config/RemoteConfigMain.h"
 #include "content/ContenidoPlantilla.h"
 #include "content/ListText.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 #include "shell/IniciandoApp.h"
 #include "shell/StoredKeys.h"
 

@@ -2,13 +2,13 @@
 // menu operations. Music and sound live in IniciandoAppAudio.cpp; coins, jokers and the loading bar
 // in IniciandoAppCoins.cpp.
 #include "shell/IniciandoApp.h"
-#include "engine/Singleton.h"
 
 #include <string>
 
 #include "ads/AdScript.h"
 #include "config/RemoteConfigMain.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
