@@ -48,15 +48,17 @@ void AdScript::Awake() {
   Log::Info("Google Mobile Ads gathering consent.");
   _consentController = world().Service<platform::ConsentService>();
   if (!_consentController) {
-    Log::Error("ads: no consent service is provided, so consent cannot be gathered and no ads are requested "
-               "(the host must provide one)");
+    Log::Error(
+        "ads: no consent service is provided, so consent cannot be gathered and no ads are requested "
+        "(the host must provide one)");
     noSePuedenPedirAnuncios = true;
     return;
   }
   platform::ConsentService& consent = *_consentController;
   engine::Ref<AdScript> self(this);
-  platform::GatherConsent(consent, platform::ConsentRequestParameters{},
-                          [self, &consent](std::optional<std::string> error) { OnConsentGathered(self, consent, error); });
+  platform::GatherConsent(
+      consent, platform::ConsentRequestParameters{},
+      [self, &consent](std::optional<std::string> error) { OnConsentGathered(self, consent, error); });
 }
 
 void AdScript::Start() { Invoke(&AdScript::Empieza, kSegundosHastaEmpieza); }
@@ -75,8 +77,9 @@ void AdScript::CheckIdentifiers() const {
     if (id.empty()) return;
     const bool valid = application ? platform::IsAdApplicationId(id) : platform::IsAdUnitId(id);
     if (!valid) {
-      Log::Error(std::string("ads: ") + name + " \"" + id + "\" is not in the ad service's form (ca-app-pub-, 16 " +
-                 "digits, " + (application ? "'~'" : "'/'") + ", 10 digits); correct it in the scene");
+      Log::Error(std::string("ads: ") + name + " \"" + id +
+                 "\" is not in the ad service's form (ca-app-pub-, 16 " + "digits, " +
+                 (application ? "'~'" : "'/'") + ", 10 digits); correct it in the scene");
     }
   };
   check("appId", appId, true);
@@ -92,7 +95,8 @@ void AdScript::OnConsentGathered(engine::Ref<AdScript> self, platform::ConsentSe
   if (error) {
     Log::Error("Failed to gather consent with error: " + *error);
   } else {
-    Log::Info("Google Mobile Ads consent updated: " + std::string(platform::ToString(consent.GetConsentStatus())));
+    Log::Info("Google Mobile Ads consent updated: " +
+              std::string(platform::ToString(consent.GetConsentStatus())));
   }
   if (consent.CanRequestAds()) {
     FirstStartUp(self);
@@ -112,10 +116,12 @@ void AdScript::FirstStartUp(engine::Ref<AdScript> self) {
   }
   s->_isInitialized = false;
   Log::Info("Google Mobile Ads Initializing.");
-  ads->Initialize([self](std::optional<platform::InitializationStatus> status) { OnFirstStartUp(self, status); });
+  ads->Initialize(
+      [self](std::optional<platform::InitializationStatus> status) { OnFirstStartUp(self, status); });
 }
 
-void AdScript::OnFirstStartUp(engine::Ref<AdScript> self, const std::optional<platform::InitializationStatus>& status) {
+void AdScript::OnFirstStartUp(engine::Ref<AdScript> self,
+                              const std::optional<platform::InitializationStatus>& status) {
   Statics* s = statics();
   AdScript* me = self.get();
   if (!status) {
@@ -192,13 +198,15 @@ void AdScript::LoadAdRewardVideo() {
     return;
   }
   engine::Ref<AdScript> self(this);
-  ads->LoadRewardedAd(rewardedAd_ID, platform::AdRequest{},
-                      [self](std::shared_ptr<platform::RewardedAd> ad, std::optional<platform::AdError> error) {
-                        if (AdScript* me = self.get()) me->OnRewardedLoaded(std::move(ad), error);
-                      });
+  ads->LoadRewardedAd(
+      rewardedAd_ID, platform::AdRequest{},
+      [self](std::shared_ptr<platform::RewardedAd> ad, std::optional<platform::AdError> error) {
+        if (AdScript* me = self.get()) me->OnRewardedLoaded(std::move(ad), error);
+      });
 }
 
-void AdScript::OnRewardedLoaded(std::shared_ptr<platform::RewardedAd> ad, const std::optional<platform::AdError>& error) {
+void AdScript::OnRewardedLoaded(std::shared_ptr<platform::RewardedAd> ad,
+                                const std::optional<platform::AdError>& error) {
   if (error) {
     Log::Error("Rewarded ad failed to load an ad with error : " + error->ToString());
     return;
@@ -267,8 +275,9 @@ void AdScript::RecompensaDeVideo() {
   engine::GameObject* objeto = botonRewardTemporal.get();
   BotonReward* boton = objeto ? objeto->GetComponent<BotonReward>() : nullptr;
   if (!boton) {
-    Log::Error("ads: the reward has no button to go to (botonRewardTemporal is not set or has no BotonReward); "
-               "nothing is unlocked");
+    Log::Error(
+        "ads: the reward has no button to go to (botonRewardTemporal is not set or has no BotonReward); "
+        "nothing is unlocked");
   } else if (boton->tipoReward == BotonReward::REWARD::MUCHAS) {
     keyBotonTemporal = boton->keyRewardBoton;
     boton->haRecompensado = false;

@@ -81,10 +81,12 @@ class AdScript : public engine::Component {
   static void OnConsentGathered(engine::Ref<AdScript> self, platform::ConsentService& consent,
                                 const std::optional<std::string>& error);
   static void FirstStartUp(engine::Ref<AdScript> self);
-  static void OnFirstStartUp(engine::Ref<AdScript> self, const std::optional<platform::InitializationStatus>& status);
+  static void OnFirstStartUp(engine::Ref<AdScript> self,
+                             const std::optional<platform::InitializationStatus>& status);
 
   void RewardedAdEvents(const std::shared_ptr<platform::RewardedAd>& ad);
-  void OnRewardedLoaded(std::shared_ptr<platform::RewardedAd> ad, const std::optional<platform::AdError>& error);
+  void OnRewardedLoaded(std::shared_ptr<platform::RewardedAd> ad,
+                        const std::optional<platform::AdError>& error);
   void OnRewardEarned();
   // After the full-screen content closed or failed: release the held video and load the next one.
   void ReloadAfterFullScreen();

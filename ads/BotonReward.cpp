@@ -46,8 +46,9 @@ void BotonReward::CompruebaBoton() {
     muestra->botonRewardTemp = &gameObject();
     muestra->keyboton = keyRewardBoton;
   } else {
-    Log::Error("ads: the shell's popupReward has no MuestraReward, so the video would reward no button; "
-               "add one to the reward pop-up in the scene");
+    Log::Error(
+        "ads: the shell's popupReward has no MuestraReward, so the video would reward no button; "
+        "add one to the reward pop-up in the scene");
   }
   shell->PopupAbre(shell->popupReward);
 }

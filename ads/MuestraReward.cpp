@@ -9,7 +9,8 @@ namespace padshelf {
 void MuestraReward::MostrandoReward() {
   AdScript* ads = AdScript::instance();
   if (!ads) {
-    engine::Log::Error("ads: no AdScript in the scene, so no rewarded video can be shown; the pop-up stays open");
+    engine::Log::Error(
+        "ads: no AdScript in the scene, so no rewarded video can be shown; the pop-up stays open");
     return;
   }
   ads->botonRewardTemporal = botonRewardTemp;

@@ -34,8 +34,9 @@ namespace {
 
 constexpr int kRecords = 10'000;
 
-const char* const kCategories[] = {"Acción", "Aventura", "Arcade", "Cartas", "Casual", "Puzles", "Carreras",
-                                   "Juegos de rol", "Simulación", "Deportes", "Estrategia", "Herramientas"};
+const char* const kCategories[] = {"Acción",     "Aventura", "Arcade",     "Cartas",
+                                   "Casual",     "Puzles",   "Carreras",   "Juegos de rol",
+                                   "Simulación", "Deportes", "Estrategia", "Herramientas"};
 const char* const kPegi[] = {"PEGI_3", "PEGI_7", "PEGI_12", "PEGI_16", "PEGI_18"};
 
 // A catalogue as the maker writes it: games, then VR apps, then emulators, with realistic links.
@@ -45,11 +46,12 @@ std::string CatalogueText(int records) {
   for (int i = 0; i < records; ++i) {
     const std::string id = std::to_string(i);
     const char* kind = i % 10 == 0 ? "VR" : (i % 10 == 1 ? "EMULATOR" : "JUEGO");
-    text += id + ",Juego número " + std::to_string((i * 7919) % records) + " del catálogo,com.padshelf.sample.game" + id +
+    text += id + ",Juego número " + std::to_string((i * 7919) % records) +
+            " del catálogo,com.padshelf.sample.game" + id +
             ",https://play.google.com/store/apps/details?id=com.padshelf.sample.game" + id +
-            ",https://cdn.padshelf.example/icons/game" + id + ".png," + kCategories[i % 12] + "," + kPegi[i % 5] + "," +
-            std::to_string(i % 5) + "." + std::to_string(i % 10) + "," + (i % 3 ? "FREE" : "PAY") + "," + kind + "," +
-            (i % 10 == 0 ? "TRUE" : "FALSE");
+            ",https://cdn.padshelf.example/icons/game" + id + ".png," + kCategories[i % 12] + "," +
+            kPegi[i % 5] + "," + std::to_string(i % 5) + "." + std::to_string(i % 10) + "," +
+            (i % 3 ? "FREE" : "PAY") + "," + kind + "," + (i % 10 == 0 ? "TRUE" : "FALSE");
     text += i % 50 == 49 ? '\t' : '\n';
   }
   return text;
@@ -177,7 +179,8 @@ struct CatalogueScene {
   }
 
   AppGamesBuilder* Builder() const {
-    return manager->plantillaMuestra ? manager->plantillaMuestra->GetComponentInChildren<AppGamesBuilder>() : nullptr;
+    return manager->plantillaMuestra ? manager->plantillaMuestra->GetComponentInChildren<AppGamesBuilder>()
+                                     : nullptr;
   }
 };
 

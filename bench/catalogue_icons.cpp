@@ -157,7 +157,8 @@ struct IconScene {
 
     engine::GameObject* holder = world->CreateTemplate("Contenidos");
     auto& records = holder->AddComponent<ContenidoPlantilla>()->botonesContenido;
-    for (int i = 0; i < kIcons; ++i) records.push_back(Record(i, Server().server.Url("/icons/" + std::to_string(i) + ".png")));
+    for (int i = 0; i < kIcons; ++i)
+      records.push_back(Record(i, Server().server.Url("/icons/" + std::to_string(i) + ".png")));
 
     auto list = engine::LoadPrefab(*world, assets, "ListaCatalogo");
     if (!list) {
@@ -225,7 +226,8 @@ void BM_CatalogueIconsArrive(benchmark::State& state) {
     // The frame that builds the 200 entries and asks for every icon.
     buildMs = Ms(scene.Frame());
     auto next = Clock::now() + kFramePeriod;
-    while ((arrived = scene.IconsArrived()) + IconScene::ErrorsLogged() < kIcons && Clock::now() - begin < kGiveUpAfter) {
+    while ((arrived = scene.IconsArrived()) + IconScene::ErrorsLogged() < kIcons &&
+           Clock::now() - begin < kGiveUpAfter) {
       if (paced) std::this_thread::sleep_until(next);
       next += kFramePeriod;
       const double ms = Ms(scene.Frame());
@@ -237,8 +239,9 @@ void BM_CatalogueIconsArrive(benchmark::State& state) {
   }
   if (arrived < kIcons) {
     const auto lines = engine::Log::Lines();
-    const std::string why = std::to_string(arrived) + " of " + std::to_string(kIcons) + " icons arrived" +
-                            (lines.empty() ? std::string(" within 60 s") : "; last log line: " + lines.back().text);
+    const std::string why =
+        std::to_string(arrived) + " of " + std::to_string(kIcons) + " icons arrived" +
+        (lines.empty() ? std::string(" within 60 s") : "; last log line: " + lines.back().text);
     state.SkipWithError(why.c_str());
     return;
   }

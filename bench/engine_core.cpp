@@ -15,7 +15,10 @@ struct Part : Component {
   int value = 3;
   void Update() override { ++value; }
   static void Describe(TypeInfo<Part>& t) {
-    t.field("icon", &Part::icon).field("sibling", &Part::sibling).field("label", &Part::label).field("value", &Part::value);
+    t.field("icon", &Part::icon)
+        .field("sibling", &Part::sibling)
+        .field("label", &Part::label)
+        .field("value", &Part::value);
   }
 };
 

@@ -25,7 +25,8 @@ std::vector<std::uint8_t> IconPng(int size) {
 }
 
 std::filesystem::path IconFolder(int count) {
-  const auto dir = std::filesystem::temp_directory_path() / ("padshelf-bench-icons-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("padshelf-bench-icons-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto png = IconPng(128);
   for (int i = 0; i < count; ++i) {
@@ -56,7 +57,9 @@ void BM_DownloadIcons(benchmark::State& state) {
     while (!std::all_of(downloads.begin(), downloads.end(), [](auto& d) { return d.IsDone(); })) {
       const auto start = std::chrono::steady_clock::now();
       http.Poll();
-      longestPoll = std::max(longestPoll, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      longestPoll = std::max(
+          longestPoll,
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       queue.Drain();
     }
   }

@@ -61,7 +61,8 @@ struct DemoFrame {
       http->Poll();
       world->Tick(1.0f / 60);
       bool loading = false;
-      for (const desktop::DemoIcon* icon : world->FindComponents<desktop::DemoIcon>()) loading = loading || icon->loading();
+      for (const desktop::DemoIcon* icon : world->FindComponents<desktop::DemoIcon>())
+        loading = loading || icon->loading();
       if (!loading && world->frame() > 2) break;
       if (std::chrono::steady_clock::now() > deadline) {
         std::cerr << "bench: the demo icons did not arrive within 20 s\n";
@@ -80,8 +81,8 @@ void BM_DemoFrameStill(benchmark::State& state) {
     return;
   }
   for (auto _ : state) demo.renderer->Render(*demo.world);
-  state.counters["graphics/frame"] =
-      static_cast<double>(demo.renderer->renderer().stats().graphicsDrawn) / static_cast<double>(state.iterations() + 1);
+  state.counters["graphics/frame"] = static_cast<double>(demo.renderer->renderer().stats().graphicsDrawn) /
+                                     static_cast<double>(state.iterations() + 1);
 }
 BENCHMARK(BM_DemoFrameStill)->Unit(benchmark::kMillisecond);
 
@@ -106,7 +107,8 @@ BENCHMARK(BM_DemoFrameScrolling)->Unit(benchmark::kMillisecond);
 desktop::LayoutRequest LongLabel() {
   desktop::LayoutRequest request;
   std::string text;
-  while (desktop::DecodeUtf8(text).size() < 200) text += "Play with a gamepad, juega con tu mando, ゲームパッドで遊ぼう, 게임패드 ";
+  while (desktop::DecodeUtf8(text).size() < 200)
+    text += "Play with a gamepad, juega con tu mando, ゲームパッドで遊ぼう, 게임패드 ";
   const std::u32string codePoints = desktop::DecodeUtf8(text).substr(0, 200);
   text.clear();
   for (char32_t c : codePoints) {

@@ -14,9 +14,10 @@ namespace {
 
 // The first 200 code points of a phrase repeated.
 std::string Label(int script) {
-  const std::u32string phrase = script == 0   ? std::u32string(U"Descarga juegos con mando, emuladores y vídeos. ")
-                                : script == 1 ? std::u32string(U"コントローラーで遊べるゲームとエミュレーターの一覧、")
-                                              : std::u32string(U"เกมที่เล่นด้วยจอยและอีมูเลเตอร์ ");
+  const std::u32string phrase =
+      script == 0 ? std::u32string(U"Descarga juegos con mando, emuladores y vídeos. ")
+      : script == 1 ? std::u32string(U"コントローラーで遊べるゲームとエミュレーターの一覧、")
+                    : std::u32string(U"เกมที่เล่นด้วยจอยและอีมูเลเตอร์ ");
   std::u32string text;
   while (text.size() < 200) text += phrase;
   text.resize(200);

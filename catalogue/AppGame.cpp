@@ -81,7 +81,8 @@ void AppGame::InitContenido(const Contenido& record) {
 void AppGame::AbrirUrl() {
   IniciandoApp* shell = IniciandoApp::instance();
   if (!shell) {
-    Log::Error("catalogue: entry \"" + game_name + "\" was pressed with no shell (IniciandoApp) in the scene; "
+    Log::Error("catalogue: entry \"" + game_name +
+               "\" was pressed with no shell (IniciandoApp) in the scene; "
                "nothing opens");
     return;
   }
@@ -105,9 +106,13 @@ void AppGame::AbriendoEnlace() {
 
 void AppGame::CambiaImagenes() { StartCoroutine(SetUpImage(iconUrl)); }
 
-void AppGame::ActivaElementos() { SwitchEntryElements(ownImage_.get(), ownButton_.get(), objetosOcultar, true); }
+void AppGame::ActivaElementos() {
+  SwitchEntryElements(ownImage_.get(), ownButton_.get(), objetosOcultar, true);
+}
 
-void AppGame::DesactivaElementos() { SwitchEntryElements(ownImage_.get(), ownButton_.get(), objetosOcultar, false); }
+void AppGame::DesactivaElementos() {
+  SwitchEntryElements(ownImage_.get(), ownButton_.get(), objetosOcultar, false);
+}
 
 namespace {
 
@@ -117,7 +122,9 @@ struct MarcaDescarga {
   bool& descargando;
   bool& interrumpida;
   bool respondida = false;
-  MarcaDescarga(AppGame* e, bool& d, bool& i) : entry(e), descargando(d), interrumpida(i) { descargando = true; }
+  MarcaDescarga(AppGame* e, bool& d, bool& i) : entry(e), descargando(d), interrumpida(i) {
+    descargando = true;
+  }
   ~MarcaDescarga() {
     if (!entry) return;  // the entry is gone with its flags
     descargando = false;

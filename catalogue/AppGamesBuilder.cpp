@@ -54,7 +54,8 @@ void AppGamesBuilder::Update() {
   const IniciandoApp* shell = IniciandoApp::instance();
   if (desactivarLista || !shell || !shell->inicioTerminado) return;
   Cuenta();
-  if (engine::Text* label = textNumeroMoreGames.get()) label->SetText(std::to_string(Lista().numeroDeJuegosReales));
+  if (engine::Text* label = textNumeroMoreGames.get())
+    label->SetText(std::to_string(Lista().numeroDeJuegosReales));
   if (start) CompruebaJuegosRemote();
   if (puedeOptimizar) OptimizaScroll();
 }
@@ -78,10 +79,12 @@ std::vector<AppGame*> AppGamesBuilder::EntradasMostradas() {
 void AppGamesBuilder::Cuenta() {
   AppGamesBuilder& lista = Lista();
   const ContenidoPlantilla* holder = Holder();
-  const int total = holder ? static_cast<int>(std::min<std::size_t>(holder->botonesContenido.size(), INT_MAX)) : 0;
+  const int total =
+      holder ? static_cast<int>(std::min<std::size_t>(holder->botonesContenido.size(), INT_MAX)) : 0;
   if (RemoteConfigMain::instance()) {
     lista.numeroDeJuegosReales = total;
-  } else if (const IniciandoApp* shell = IniciandoApp::instance(); shell && !shell->conectadoAInternet && lista.start) {
+  } else if (const IniciandoApp* shell = IniciandoApp::instance();
+             shell && !shell->conectadoAInternet && lista.start) {
     lista.numeroDeJuegosReales = total;
   }
 }
@@ -92,10 +95,12 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   appTipo = AppTipoDeCategoria(filtroCate, appTipo);
 
   const ContenidoPlantilla* holder = Holder();
-  if (!holder) Log::Error("catalogue: plantillaContenido of list " + gameObject().Path() +
-                          " carries no ContenidoPlantilla, so the list stays empty; set it in the list template");
+  if (!holder)
+    Log::Error("catalogue: plantillaContenido of list " + gameObject().Path() +
+               " carries no ContenidoPlantilla, so the list stays empty; set it in the list template");
   if (holder && !buttonPlantilla)
-    Log::Error("catalogue: list " + gameObject().Path() + " has no entry template (buttonPlantilla), so it "
+    Log::Error("catalogue: list " + gameObject().Path() +
+               " has no entry template (buttonPlantilla), so it "
                "stays empty; set it in the list template");
   if (holder && buttonPlantilla) {
     const std::vector<Contenido>& registros = holder->botonesContenido;
@@ -113,7 +118,8 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
         entry->InitContenido(registros[i]);
       } else if (!warned) {
         warned = true;
-        Log::Error("catalogue: the entry template " + buttonPlantilla->name() + " carries no AppGame, so its "
+        Log::Error("catalogue: the entry template " + buttonPlantilla->name() +
+                   " carries no AppGame, so its "
                    "copies show nothing; fix the list template");
       }
       if (numeroDeJuegosReales < INT_MAX) ++numeroDeJuegosReales;
@@ -137,12 +143,16 @@ void AppGamesBuilder::ColoreaEtiquetas() {
     AppGame* e = ref.get();
     if (!e) continue;
     if (engine::Text* pago = e->pagoText.get()) {
-      if (e->_pago == "PAY") pago->color = kCian;
-      else if (e->_pago == "FREE") pago->color = kVerde;
+      if (e->_pago == "PAY")
+        pago->color = kCian;
+      else if (e->_pago == "FREE")
+        pago->color = kVerde;
     }
     if (engine::Text* tipo = e->tipoText.get()) {
-      if (e->_tipo == "JUEGO") tipo->SetText("GAME");
-      else if (e->_tipo == "VR") tipo->SetText("VR GAME");
+      if (e->_tipo == "JUEGO")
+        tipo->SetText("GAME");
+      else if (e->_tipo == "VR")
+        tipo->SetText("VR GAME");
     }
   }
 }
@@ -166,22 +176,31 @@ std::vector<std::size_t> AppGamesBuilder::OrdenDeCreacion(const std::vector<Cont
   claves.reserve(aceptados.size());
   bool descendente = false;
   switch (ordenTipo) {
-    case TIPO_ORDEN::NINGUNO: return aceptados;
-    case TIPO_ORDEN::NOMBRE_ZA: descendente = true; [[fallthrough]];
+    case TIPO_ORDEN::NINGUNO:
+      return aceptados;
+    case TIPO_ORDEN::NOMBRE_ZA:
+      descendente = true;
+      [[fallthrough]];
     case TIPO_ORDEN::NOMBRE_AZ:
       for (std::size_t i : aceptados) claves.push_back(&registros[i].game);
       break;
-    case TIPO_ORDEN::VALORACION_MAS_MENOS: descendente = true; [[fallthrough]];
+    case TIPO_ORDEN::VALORACION_MAS_MENOS:
+      descendente = true;
+      [[fallthrough]];
     case TIPO_ORDEN::VALORACION_MENOS_MAS:
       for (std::size_t i : aceptados) claves.push_back(&registros[i].valoracion);
       break;
-    case TIPO_ORDEN::PEGI_MAS_MENOS: descendente = true; [[fallthrough]];
+    case TIPO_ORDEN::PEGI_MAS_MENOS:
+      descendente = true;
+      [[fallthrough]];
     case TIPO_ORDEN::PEGI_MENOS_MAS:
       codigos.reserve(aceptados.size());
       for (std::size_t i : aceptados) {
         const auto pegi = ReconocePegi(registros[i].pegi);
-        if (pegi) codigos.emplace_back(pegi->codigo);
-        else codigos.push_back(pegiPlantilla.value_or(std::string()));
+        if (pegi)
+          codigos.emplace_back(pegi->codigo);
+        else
+          codigos.push_back(pegiPlantilla.value_or(std::string()));
         claves.push_back(pegi || pegiPlantilla ? &codigos.back() : nullptr);
       }
       break;
@@ -195,13 +214,27 @@ std::vector<std::size_t> AppGamesBuilder::OrdenDeCreacion(const std::vector<Cont
 
 void AppGamesBuilder::Ordena(const std::vector<AppGame*>& entradas) {
   switch (ordenTipo) {
-    case TIPO_ORDEN::NINGUNO: BarajaBotones(); break;
-    case TIPO_ORDEN::NOMBRE_AZ: OrdenaPor(entradas, Nombre, false); break;
-    case TIPO_ORDEN::NOMBRE_ZA: OrdenaPor(entradas, Nombre, true); break;
-    case TIPO_ORDEN::PEGI_MAS_MENOS: OrdenaPor(entradas, Pegi, true); break;
-    case TIPO_ORDEN::PEGI_MENOS_MAS: OrdenaPor(entradas, Pegi, false); break;
-    case TIPO_ORDEN::VALORACION_MAS_MENOS: OrdenaPor(entradas, Valoracion, true); break;
-    case TIPO_ORDEN::VALORACION_MENOS_MAS: OrdenaPor(entradas, Valoracion, false); break;
+    case TIPO_ORDEN::NINGUNO:
+      BarajaBotones();
+      break;
+    case TIPO_ORDEN::NOMBRE_AZ:
+      OrdenaPor(entradas, Nombre, false);
+      break;
+    case TIPO_ORDEN::NOMBRE_ZA:
+      OrdenaPor(entradas, Nombre, true);
+      break;
+    case TIPO_ORDEN::PEGI_MAS_MENOS:
+      OrdenaPor(entradas, Pegi, true);
+      break;
+    case TIPO_ORDEN::PEGI_MENOS_MAS:
+      OrdenaPor(entradas, Pegi, false);
+      break;
+    case TIPO_ORDEN::VALORACION_MAS_MENOS:
+      OrdenaPor(entradas, Valoracion, true);
+      break;
+    case TIPO_ORDEN::VALORACION_MENOS_MAS:
+      OrdenaPor(entradas, Valoracion, false);
+      break;
   }
 }
 
@@ -268,7 +301,8 @@ void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
     if (auto* reward = b->GetComponent<BotonReward>()) {
       reward->keyRewardBoton = b->gameObject().name() + keys::kRewardKeySeparator + keySuma;
     } else {
-      Log::Error("catalogue: filter button " + b->gameObject().Path() + " carries no BotonReward, so its unlock "
+      Log::Error("catalogue: filter button " + b->gameObject().Path() +
+                 " carries no BotonReward, so its unlock "
                  "is not kept per view; add one in the list template");
     }
   }
@@ -278,7 +312,9 @@ void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
 
 // ---- scrolling window ----
 
-void AppGamesBuilder::OptimizaScroll() { RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll); }
+void AppGamesBuilder::OptimizaScroll() {
+  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
+}
 
 void AppGamesBuilder::CambiaScroll() {
   Show(panelLoading, false);
@@ -296,7 +332,9 @@ void AppGamesBuilder::CambiaScroll() {
   puedeOptimizar = true;
 }
 
-void AppGamesBuilder::Dimensiona(int n) { DimensionaContenido(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, n); }
+void AppGamesBuilder::Dimensiona(int n) {
+  DimensionaContenido(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, n);
+}
 
 void AppGamesBuilder::Describe(engine::TypeInfo<AppGamesBuilder>& t) {
   t.field("filtroCate", &AppGamesBuilder::filtroCate)

@@ -31,8 +31,8 @@ void AppManager::Categoria(TIPO_CATE categoria) {
 void AppManager::Titulo(std::string_view titulo) {
   engine::Text* label = tituloPop.get();
   if (!label) {
-    Log::Info("catalogue: the list pop-up has no title label (tituloPop), so the title \"" + std::string(titulo) +
-              "\" is not shown; set it in the scene");
+    Log::Info("catalogue: the list pop-up has no title label (tituloPop), so the title \"" +
+              std::string(titulo) + "\" is not shown; set it in the scene");
     return;
   }
   auto* switcher = label->GetComponent<CambiaIdioma>();
@@ -49,8 +49,12 @@ void AppManager::OrdenPorNombreAZ() { Orden(TIPO_ORDEN::NOMBRE_AZ, kTituloNombre
 void AppManager::OrdenPorNombreZA() { Orden(TIPO_ORDEN::NOMBRE_ZA, kTituloNombreZA); }
 void AppManager::OrdenPorPegiMenosMas() { Orden(TIPO_ORDEN::PEGI_MENOS_MAS, kTituloPegiMenosMas); }
 void AppManager::OrdenPorPegiMasMenos() { Orden(TIPO_ORDEN::PEGI_MAS_MENOS, kTituloPegiMasMenos); }
-void AppManager::OrdenPorValoracionMasMenos() { Orden(TIPO_ORDEN::VALORACION_MAS_MENOS, kTituloValoracionMasMenos); }
-void AppManager::OrdenPorValoracionMenosMas() { Orden(TIPO_ORDEN::VALORACION_MENOS_MAS, kTituloValoracionMenosMas); }
+void AppManager::OrdenPorValoracionMasMenos() {
+  Orden(TIPO_ORDEN::VALORACION_MAS_MENOS, kTituloValoracionMasMenos);
+}
+void AppManager::OrdenPorValoracionMenosMas() {
+  Orden(TIPO_ORDEN::VALORACION_MENOS_MAS, kTituloValoracionMenosMas);
+}
 void AppManager::Desordena() { ordenTipo = TIPO_ORDEN::NINGUNO; }
 
 void AppManager::CategoriaTodos() { Categoria(TIPO_CATE::Todos); }
@@ -79,7 +83,8 @@ void AppManager::InstanciaPlantilla() {
     if (!musicaMenu) shell->MusicaPartidaSuena();
   }
   if (!plantillaList || !posPlantilla) {
-    Log::Error("catalogue: the list pop-up " + gameObject().Path() + " lacks its list template (plantillaList) "
+    Log::Error("catalogue: the list pop-up " + gameObject().Path() +
+               " lacks its list template (plantillaList) "
                "or its place (posPlantilla), so no list opens; set both in the scene");
     return;
   }
@@ -89,7 +94,8 @@ void AppManager::InstanciaPlantilla() {
     builder->filtroCate = filtroCate;
     builder->plantillaContenido = plantillaContenido;
   }
-  engine::GameObject* copia = world().Instantiate(*plantillaList, posPlantilla.get(), posPlantilla->rect().position());
+  engine::GameObject* copia =
+      world().Instantiate(*plantillaList, posPlantilla.get(), posPlantilla->rect().position());
   plantillaMuestra = copia;
   AjustaRectangulo(*copia);
 }

@@ -20,7 +20,7 @@ class AppManager : public engine::Component {
 
   ObjectRef plantillaList;
   ObjectRef posPlantilla;
-  ObjectRef plantillaMuestra;  // the live list of the last InstanciaPlantilla
+  ObjectRef plantillaMuestra;           // the live list of the last InstanciaPlantilla
   engine::Ref<engine::Text> tituloPop;  // carries a CambiaIdioma
   bool pararMusica = false;
   bool musicaMenu = false;

@@ -34,7 +34,10 @@ void DescribeEnum(engine::EnumInfo<TIPO_ORDEN>& e) {
 }
 
 void DescribeEnum(engine::EnumInfo<TIPO_APP>& e) {
-  e.name("TIPO_APP").value("JUEGO", TIPO_APP::JUEGO).value("VR", TIPO_APP::VR).value("EMULATOR", TIPO_APP::EMULATOR);
+  e.name("TIPO_APP")
+      .value("JUEGO", TIPO_APP::JUEGO)
+      .value("VR", TIPO_APP::VR)
+      .value("EMULATOR", TIPO_APP::EMULATOR);
 }
 
 }  // namespace padshelf

@@ -13,24 +13,37 @@ constexpr std::string_view kJuego = "JUEGO";
 // The one category text of each single-category view.
 std::optional<std::string_view> TextoDeCategoria(TIPO_CATE filtro) {
   switch (filtro) {
-    case TIPO_CATE::Action: return "Acción";
-    case TIPO_CATE::Adventure: return "Aventura";
-    case TIPO_CATE::Arcade: return "Arcade";
-    case TIPO_CATE::Card: return "Cartas";
-    case TIPO_CATE::Casual: return "Casual";
-    case TIPO_CATE::Puzzle: return "Puzles";
-    case TIPO_CATE::Racing: return "Carreras";
-    case TIPO_CATE::RolePlaying: return "Juegos de rol";
-    case TIPO_CATE::Simulation: return "Simulación";
-    case TIPO_CATE::Sports: return "Deportes";
-    case TIPO_CATE::Strategy: return "Estrategia";
-    default: return std::nullopt;
+    case TIPO_CATE::Action:
+      return "Acción";
+    case TIPO_CATE::Adventure:
+      return "Aventura";
+    case TIPO_CATE::Arcade:
+      return "Arcade";
+    case TIPO_CATE::Card:
+      return "Cartas";
+    case TIPO_CATE::Casual:
+      return "Casual";
+    case TIPO_CATE::Puzzle:
+      return "Puzles";
+    case TIPO_CATE::Racing:
+      return "Carreras";
+    case TIPO_CATE::RolePlaying:
+      return "Juegos de rol";
+    case TIPO_CATE::Simulation:
+      return "Simulación";
+    case TIPO_CATE::Sports:
+      return "Deportes";
+    case TIPO_CATE::Strategy:
+      return "Estrategia";
+    default:
+      return std::nullopt;
   }
 }
 
 // The categories the Others view lists (a list of what it includes, not of what it leaves out).
 constexpr std::array<std::string_view, 11> kOtras = {
-    "Cartas", "Puzles", "Simulation", "Simulación", "Casual", "Palabras", "Educativos", "Preguntas y respuestas",
+    "Cartas",         "Puzles",          "Simulation",   "Simulación",
+    "Casual",         "Palabras",        "Educativos",   "Preguntas y respuestas",
     "Sala de juegos", "Entretenimiento", "Herramientas",
 };
 
@@ -60,9 +73,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kNombres
 
 bool AceptaEnCategoria(TIPO_CATE filtro, std::string_view cate, std::string_view tipo) {
   switch (filtro) {
-    case TIPO_CATE::Todos: return tipo == kJuego;
-    case TIPO_CATE::TodosVR: return tipo == "VR";
-    case TIPO_CATE::TodosEmulators: return tipo == "EMULATOR";
+    case TIPO_CATE::Todos:
+      return tipo == kJuego;
+    case TIPO_CATE::TodosVR:
+      return tipo == "VR";
+    case TIPO_CATE::TodosEmulators:
+      return tipo == "EMULATOR";
     case TIPO_CATE::Others:
       return tipo == kJuego && std::find(kOtras.begin(), kOtras.end(), cate) != kOtras.end();
     default: {
@@ -75,10 +91,14 @@ bool AceptaEnCategoria(TIPO_CATE filtro, std::string_view cate, std::string_view
 TIPO_APP AppTipoDeCategoria(TIPO_CATE filtro, TIPO_APP actual) {
   switch (filtro) {
     case TIPO_CATE::Todos:
-    case TIPO_CATE::Others: return TIPO_APP::JUEGO;
-    case TIPO_CATE::TodosVR: return TIPO_APP::VR;
-    case TIPO_CATE::TodosEmulators: return TIPO_APP::EMULATOR;
-    default: return actual;
+    case TIPO_CATE::Others:
+      return TIPO_APP::JUEGO;
+    case TIPO_CATE::TodosVR:
+      return TIPO_APP::VR;
+    case TIPO_CATE::TodosEmulators:
+      return TIPO_APP::EMULATOR;
+    default:
+      return actual;
   }
 }
 
@@ -86,28 +106,49 @@ std::string_view SufijoFiltro(TIPO_CATE filtro, TIPO_ORDEN orden) {
   switch (filtro) {
     case TIPO_CATE::Todos:
       switch (orden) {
-        case TIPO_ORDEN::NOMBRE_AZ: return "TodosNameAZ";
-        case TIPO_ORDEN::NOMBRE_ZA: return "TodosNameZA";
-        case TIPO_ORDEN::PEGI_MAS_MENOS: return "TodosPegiMasMenos";
-        case TIPO_ORDEN::PEGI_MENOS_MAS: return "TodosPegiMenosMas";
-        case TIPO_ORDEN::VALORACION_MAS_MENOS: return "TodosValMasMenos";
-        case TIPO_ORDEN::VALORACION_MENOS_MAS: return "TodosValMenosMas";
-        default: return "Todos";
+        case TIPO_ORDEN::NOMBRE_AZ:
+          return "TodosNameAZ";
+        case TIPO_ORDEN::NOMBRE_ZA:
+          return "TodosNameZA";
+        case TIPO_ORDEN::PEGI_MAS_MENOS:
+          return "TodosPegiMasMenos";
+        case TIPO_ORDEN::PEGI_MENOS_MAS:
+          return "TodosPegiMenosMas";
+        case TIPO_ORDEN::VALORACION_MAS_MENOS:
+          return "TodosValMasMenos";
+        case TIPO_ORDEN::VALORACION_MENOS_MAS:
+          return "TodosValMenosMas";
+        default:
+          return "Todos";
       }
-    case TIPO_CATE::Action: return "Action";
-    case TIPO_CATE::Adventure: return "Adventure";
-    case TIPO_CATE::Arcade: return "Arcade";
-    case TIPO_CATE::Card: return "Card";
-    case TIPO_CATE::Casual: return "Casual";
-    case TIPO_CATE::Puzzle: return "Puzzle";
-    case TIPO_CATE::Racing: return "Racing";
-    case TIPO_CATE::RolePlaying: return "RolePlaying";
-    case TIPO_CATE::Simulation: return "Simulation";
-    case TIPO_CATE::Sports: return "Sports";
-    case TIPO_CATE::Strategy: return "Strategy";
-    case TIPO_CATE::TodosVR: return "TodosVR";
-    case TIPO_CATE::TodosEmulators: return "TodosEmulators";
-    case TIPO_CATE::Others: return "Others";
+    case TIPO_CATE::Action:
+      return "Action";
+    case TIPO_CATE::Adventure:
+      return "Adventure";
+    case TIPO_CATE::Arcade:
+      return "Arcade";
+    case TIPO_CATE::Card:
+      return "Card";
+    case TIPO_CATE::Casual:
+      return "Casual";
+    case TIPO_CATE::Puzzle:
+      return "Puzzle";
+    case TIPO_CATE::Racing:
+      return "Racing";
+    case TIPO_CATE::RolePlaying:
+      return "RolePlaying";
+    case TIPO_CATE::Simulation:
+      return "Simulation";
+    case TIPO_CATE::Sports:
+      return "Sports";
+    case TIPO_CATE::Strategy:
+      return "Strategy";
+    case TIPO_CATE::TodosVR:
+      return "TodosVR";
+    case TIPO_CATE::TodosEmulators:
+      return "TodosEmulators";
+    case TIPO_CATE::Others:
+      return "Others";
   }
   return "Todos";
 }
@@ -129,21 +170,36 @@ std::optional<PegiReconocido> ReconocePegi(std::string_view pegi) {
 
 std::string_view TituloCategoria(TIPO_CATE filtro) {
   switch (filtro) {
-    case TIPO_CATE::Todos: return "ALL GAMES";
-    case TIPO_CATE::TodosVR: return "ALL APPS VR";
-    case TIPO_CATE::TodosEmulators: return "ALL EMULATORS";
-    case TIPO_CATE::Action: return "ACTIONS GAMES";
-    case TIPO_CATE::Adventure: return "ADVENTURE GAMES";
-    case TIPO_CATE::Arcade: return "ARCADE GAMES";
-    case TIPO_CATE::Casual: return "CASUAL GAMES";
-    case TIPO_CATE::Racing: return "RACING GAMES";
-    case TIPO_CATE::RolePlaying: return "ROLE PLAYING GAMES";
-    case TIPO_CATE::Sports: return "SPORTS GAMES";
-    case TIPO_CATE::Strategy: return "STRATEGY GAMES";
-    case TIPO_CATE::Others: return "OTHERS GAMES";
-    case TIPO_CATE::Card: return "CARD GAMES";
-    case TIPO_CATE::Puzzle: return "PUZZLE GAMES";
-    case TIPO_CATE::Simulation: return "SIMULATION GAMES";
+    case TIPO_CATE::Todos:
+      return "ALL GAMES";
+    case TIPO_CATE::TodosVR:
+      return "ALL APPS VR";
+    case TIPO_CATE::TodosEmulators:
+      return "ALL EMULATORS";
+    case TIPO_CATE::Action:
+      return "ACTIONS GAMES";
+    case TIPO_CATE::Adventure:
+      return "ADVENTURE GAMES";
+    case TIPO_CATE::Arcade:
+      return "ARCADE GAMES";
+    case TIPO_CATE::Casual:
+      return "CASUAL GAMES";
+    case TIPO_CATE::Racing:
+      return "RACING GAMES";
+    case TIPO_CATE::RolePlaying:
+      return "ROLE PLAYING GAMES";
+    case TIPO_CATE::Sports:
+      return "SPORTS GAMES";
+    case TIPO_CATE::Strategy:
+      return "STRATEGY GAMES";
+    case TIPO_CATE::Others:
+      return "OTHERS GAMES";
+    case TIPO_CATE::Card:
+      return "CARD GAMES";
+    case TIPO_CATE::Puzzle:
+      return "PUZZLE GAMES";
+    case TIPO_CATE::Simulation:
+      return "SIMULATION GAMES";
   }
   return "ALL GAMES";
 }

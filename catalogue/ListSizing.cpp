@@ -14,13 +14,14 @@ float AlturaContenido(int n, float altoCelda, float espacio) {
   return altoCelda * static_cast<float>(n) + espacio * static_cast<float>(n - 1);
 }
 
-bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada, float& altoCelda,
-               float& anchoCelda) {
+bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada,
+               float& altoCelda, float& anchoCelda) {
   const auto* grid = builder.GetComponent<engine::GridLayoutGroup>();
   if (!grid) {
-    engine::Log::Info("catalogue: list " + builder.Path() +
-                      " has no GridLayoutGroup, so its cells cannot be measured and its content is not sized; "
-                      "add one to the list template");
+    engine::Log::Info(
+        "catalogue: list " + builder.Path() +
+        " has no GridLayoutGroup, so its cells cannot be measured and its content is not sized; "
+        "add one to the list template");
     return false;
   }
   altoCelda = grid->cellSize.y;
@@ -39,7 +40,8 @@ bool DimensionaContenido(engine::GameObject& builder, engine::GameObject* scroll
   if (grid) {
     const engine::Vector2 size{anchoCelda, AlturaContenido(n, altoCelda, grid->spacing.y)};
     auto* scroll = scrollRectPadre ? scrollRectPadre->GetComponent<engine::ScrollRect>() : nullptr;
-    if (engine::GameObject* content = scroll ? scroll->content.get() : nullptr) content->rect().SetSizeDelta(size);
+    if (engine::GameObject* content = scroll ? scroll->content.get() : nullptr)
+      content->rect().SetSizeDelta(size);
     builder.rect().SetSizeDelta(size);
   }
   builder.rect().SetPosition(engine::Vector3{at.x, 0, at.z});

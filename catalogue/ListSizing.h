@@ -15,8 +15,8 @@ float AlturaContenido(int n, float altoCelda, float espacio);
 
 // The cell from the grid layout on `builder`; then, when the object also has a vertical layout, the
 // height of the entry template's rectangle. Without a grid nothing changes (false, logged).
-bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada, float& altoCelda,
-               float& anchoCelda);
+bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada,
+               float& altoCelda, float& anchoCelda);
 
 // Sizes the content rectangle of the scroll view on `scrollRectPadre` (when it has one) and the
 // builder's own rectangle to `anchoCelda` × AlturaContenido(n, ...), the spacing being the vertical

@@ -36,9 +36,11 @@ TextOrder::TextOrder(std::string_view locale) : impl_(std::make_unique<Impl>()) 
   if (!locale.empty() && locale != "root") {
     const icu::Locale wanted(std::string(locale).c_str());
     if (!wanted.isBogus()) impl_->collator = MakeCollator(wanted);
-    if (impl_->collator) localeName_ = std::string(locale);
-    else engine::Log::Info("catalogue: no collation rules for the locale \"" + std::string(locale) +
-                           "\"; lists sort by the root collation");
+    if (impl_->collator)
+      localeName_ = std::string(locale);
+    else
+      engine::Log::Info("catalogue: no collation rules for the locale \"" + std::string(locale) +
+                        "\"; lists sort by the root collation");
   }
   if (!impl_->collator) {
     impl_->collator = MakeCollator(icu::Locale::getRoot());
@@ -58,12 +60,13 @@ std::string TextOrder::DefaultCultureName() {
 }
 
 std::string TextOrder::SortKey(std::string_view utf8) const {
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  const icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
   std::string key(64, '\0');
   if (!impl_->collator) return std::string(utf8);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const int32_t needed =
-        impl_->collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    const int32_t needed = impl_->collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()),
+                                                       static_cast<int32_t>(key.size()));
     if (needed <= 0) return {};
     if (static_cast<std::size_t>(needed) <= key.size()) {
       key.resize(static_cast<std::size_t>(needed));
@@ -79,13 +82,15 @@ std::string TextOrder::SortKey(std::string_view utf8) const {
 int TextOrder::Compare(std::string_view a, std::string_view b) const {
   if (!impl_->collator) return a.compare(b);
   UErrorCode status = U_ZERO_ERROR;
-  const UCollationResult r = impl_->collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                                                          icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+  const UCollationResult r =
+      impl_->collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                   icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
   if (U_FAILURE(status)) return a.compare(b);
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
-std::vector<std::size_t> TextOrder::StableOrder(const std::vector<const std::string*>& keys, bool descending) const {
+std::vector<std::size_t> TextOrder::StableOrder(const std::vector<const std::string*>& keys,
+                                                bool descending) const {
   struct Keyed {
     bool present;
     std::string key;
@@ -102,8 +107,10 @@ std::vector<std::size_t> TextOrder::StableOrder(const std::vector<const std::str
   };
   std::vector<std::size_t> order(keys.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  if (descending) std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(b, a); });
-  else std::stable_sort(order.begin(), order.end(), less);
+  if (descending)
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(b, a); });
+  else
+    std::stable_sort(order.begin(), order.end(), less);
   return order;
 }
 

@@ -5,6 +5,8 @@
 
 namespace padshelf {
 
-void RegisterConfigTypes(engine::TypeRegistry& registry) { registry.Add<RemoteConfigMain>("RemoteConfigMain"); }
+void RegisterConfigTypes(engine::TypeRegistry& registry) {
+  registry.Add<RemoteConfigMain>("RemoteConfigMain");
+}
 
 }  // namespace padshelf

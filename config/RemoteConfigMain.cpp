@@ -184,15 +184,14 @@ RemoteConfigMain* RemoteConfigMain::instance() {
   return world ? world->Statics<Statics>().instance.get() : nullptr;
 }
 
-void RemoteConfigMain::Awake() {
-  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
-}
+void RemoteConfigMain::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
 
 void RemoteConfigMain::Start() {
   service_ = world().Service<platform::RemoteConfig>();
   if (!service_) {
-    Log::Error("remote-config: no remote configuration service is provided; the fallback values are used "
-               "and nothing is fetched (the host must provide one)");
+    Log::Error(
+        "remote-config: no remote configuration service is provided; the fallback values are used "
+        "and nothing is fetched (the host must provide one)");
     ApplyFallbacks();
     return;
   }
@@ -239,16 +238,18 @@ void RemoteConfigMain::ApplyFallbacks() {
   TextDisclaimerEng = "";
   TextDisclaimerSpain = "";
   if (urlUpdateFallback.empty()) {
-    Log::Error("remote-config: the setting urlUpdateFallback is empty, so urlUpdate keeps its value; "
-               "set a store-listing link in the scene");
+    Log::Error(
+        "remote-config: the setting urlUpdateFallback is empty, so urlUpdate keeps its value; "
+        "set a store-listing link in the scene");
   } else {
     urlUpdate = urlUpdateFallback;
   }
   if (const auto* device = world().Service<platform::Device>()) {
     version = device->Version();
   } else {
-    Log::Error("remote-config: no device service is provided, so version keeps its value and the version "
-               "check may show the update screen (the host must provide one)");
+    Log::Error(
+        "remote-config: no device service is provided, so version keeps its value and the version "
+        "check may show the update screen (the host must provide one)");
   }
   moreGames = "";
   listaAppsNew = "";
@@ -298,8 +299,10 @@ void RemoteConfigMain::ReadNumber(std::string_view key, int& field) const {
     return;
   }
   const auto registered = defaults_.find(key);
-  const auto* fallback = registered == defaults_.end() ? nullptr : std::get_if<std::int64_t>(&registered->second);
-  const int value = fallback ? static_cast<int>(std::clamp<std::int64_t>(*fallback, INT_MIN, INT_MAX)) : field;
+  const auto* fallback =
+      registered == defaults_.end() ? nullptr : std::get_if<std::int64_t>(&registered->second);
+  const int value =
+      fallback ? static_cast<int>(std::clamp<std::int64_t>(*fallback, INT_MIN, INT_MAX)) : field;
   Log::Error("remote-config: key \"" + std::string(key) + "\" holds \"" + text +
              "\", which is not a number within the 32-bit range; its default " + std::to_string(value) +
              " is used (correct the value in the remote configuration)");
@@ -314,8 +317,9 @@ void RemoteConfigMain::ReadOrder() {
 
 void RemoteConfigMain::SetUpKeys() {
   if (!service_) {
-    Log::Error("remote-config: SetUpKeys has no remote configuration service to read; the fields keep their "
-               "values");
+    Log::Error(
+        "remote-config: SetUpKeys has no remote configuration service to read; the fields keep their "
+        "values");
     return;
   }
   ReadText("videosSonId", videosSonId);

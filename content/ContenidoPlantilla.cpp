@@ -4,7 +4,8 @@
 namespace padshelf {
 
 void ContenidoPlantilla::Describe(engine::TypeInfo<ContenidoPlantilla>& t) {
-  t.field("botonesContenido", &ContenidoPlantilla::botonesContenido).field("order", &ContenidoPlantilla::order);
+  t.field("botonesContenido", &ContenidoPlantilla::botonesContenido)
+      .field("order", &ContenidoPlantilla::order);
 }
 
 void ContenidoPlantillaVideo::Describe(engine::TypeInfo<ContenidoPlantillaVideo>& t) {

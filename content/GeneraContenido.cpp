@@ -13,9 +13,7 @@ namespace padshelf {
 
 using engine::Log;
 
-void GeneraContenido::Awake() {
-  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
-}
+void GeneraContenido::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
 
 void GeneraContenido::Update() {
   const IniciandoApp* shell = IniciandoApp::instance();
@@ -37,8 +35,10 @@ void GeneraContenido::CompruebaKeyContenido() {
 
 void GeneraContenido::GeneraContenidoRemote() {
   auto* holder = plantillaContenido ? plantillaContenido->GetComponent<ContenidoPlantilla>() : nullptr;
-  if (!holder) Log::Error("content: plantillaContenido carries no ContenidoPlantilla, so no list can show the "
-                          "catalogue records; set it in the scene");
+  if (!holder)
+    Log::Error(
+        "content: plantillaContenido carries no ContenidoPlantilla, so no list can show the "
+        "catalogue records; set it in the scene");
   if (holder) holder->botonesContenido.clear();
   listaTodo = JoinListTexts({&listaAppsNew, &listaVR, &listaEmulators});
 

@@ -13,9 +13,7 @@ namespace padshelf {
 
 using engine::Log;
 
-void GeneraContenidoVideos::Awake() {
-  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
-}
+void GeneraContenidoVideos::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
 
 void GeneraContenidoVideos::Update() {
   const IniciandoApp* shell = IniciandoApp::instance();
@@ -25,18 +23,21 @@ void GeneraContenidoVideos::Update() {
 }
 
 void GeneraContenidoVideos::CompruebaKeyContenido() {
-  ChooseListTexts(world(),
-                  {{keys::kListaVideosGamepad, &listaVideosGamepad, &RemoteConfigMain::listaVideosGamepad},
-                   {keys::kListaVideosEmulators, &listaVideosEmulators, &RemoteConfigMain::listaVideosEmulators}},
-                  "video lists");
+  ChooseListTexts(
+      world(),
+      {{keys::kListaVideosGamepad, &listaVideosGamepad, &RemoteConfigMain::listaVideosGamepad},
+       {keys::kListaVideosEmulators, &listaVideosEmulators, &RemoteConfigMain::listaVideosEmulators}},
+      "video lists");
   listaVideoTodo = JoinListTexts({&listaVideosGamepad, &listaVideosEmulators});
   GeneraContenidoRemote();
 }
 
 void GeneraContenidoVideos::GeneraContenidoRemote() {
   auto* holder = plantillaContenido ? plantillaContenido->GetComponent<ContenidoPlantillaVideo>() : nullptr;
-  if (!holder) Log::Error("content: plantillaContenido carries no ContenidoPlantillaVideo, so no list can show "
-                          "the video records; set it in the scene");
+  if (!holder)
+    Log::Error(
+        "content: plantillaContenido carries no ContenidoPlantillaVideo, so no list can show "
+        "the video records; set it in the scene");
   if (holder) holder->botonesContenido.clear();
   listaVideoTodo = JoinListTexts({&listaVideosGamepad, &listaVideosEmulators});
 
@@ -47,7 +48,8 @@ void GeneraContenidoVideos::GeneraContenidoRemote() {
   contenidoList.insert(contenidoList.end(), std::make_move_iterator(parsed.records.begin()),
                        std::make_move_iterator(parsed.records.end()));
   if (parsed.scan.skipped > 0)
-    Log::Info(SkippedPiecesLine(parsed.scan, ListFormat<ContenidoVideo>::kWhat, ListFormat<ContenidoVideo>::kFields));
+    Log::Info(SkippedPiecesLine(parsed.scan, ListFormat<ContenidoVideo>::kWhat,
+                                ListFormat<ContenidoVideo>::kFields));
 }
 
 void GeneraContenidoVideos::Describe(engine::TypeInfo<GeneraContenidoVideos>& t) {

@@ -12,8 +12,9 @@ namespace padshelf {
 bool ListNetworkReachable(engine::World& world) {
   auto* device = world.Service<platform::Device>();
   if (!device) {
-    engine::Log::Error("content: no device service is provided, so the network counts as unreachable and "
-                       "the stored list texts are used (the host must provide one)");
+    engine::Log::Error(
+        "content: no device service is provided, so the network counts as unreachable and "
+        "the stored list texts are used (the host must provide one)");
     return false;
   }
   return device->NetworkReachability() != platform::Reachability::NotReachable;

@@ -37,7 +37,9 @@ ParsedList<Record> ParseListText(std::string_view text) {
   ParsedList<Record> out;
   out.scan = ScanListText<Format::kFields>(
       text, [&](std::string_view piece) { out.pieces.emplace_back(piece); },
-      [&](std::span<const std::string_view, Format::kFields> fields) { out.records.push_back(Format::Make(fields)); });
+      [&](std::span<const std::string_view, Format::kFields> fields) {
+        out.records.push_back(Format::Make(fields));
+      });
   return out;
 }
 
@@ -46,9 +48,11 @@ template ParsedList<ContenidoVideo> ParseListText<ContenidoVideo>(std::string_vi
 
 std::string SkippedPiecesLine(const ListScan& scan, std::string_view lists, std::size_t fieldsNeeded) {
   if (scan.skipped == 0) return {};
-  const auto plural = [](int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); };
-  return "content: " + std::string(lists) + ": skipped " + plural(scan.skipped, " piece", " pieces") + " of " +
-         std::to_string(scan.pieces) + " with fewer than " + std::to_string(fieldsNeeded) +
+  const auto plural = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + (n == 1 ? one : many);
+  };
+  return "content: " + std::string(lists) + ": skipped " + plural(scan.skipped, " piece", " pieces") +
+         " of " + std::to_string(scan.pieces) + " with fewer than " + std::to_string(fieldsNeeded) +
          " fields (first: piece " + std::to_string(scan.firstSkippedPiece) + ", " +
          plural(scan.firstSkippedFields, " field", " fields") +
          "); the other records were kept. An empty list, an empty line or a trailing tab or line feed "

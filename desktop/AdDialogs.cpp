@@ -10,10 +10,14 @@
 namespace desktop {
 
 void AdDialogs::Describe(engine::TypeInfo<AdDialogs>& t) {
-  t.field("consentDialog", &AdDialogs::consentDialog).required()
-      .field("privacyDialog", &AdDialogs::privacyDialog).required()
-      .field("inspectorDialog", &AdDialogs::inspectorDialog).required()
-      .field("rewardedVideo", &AdDialogs::rewardedVideo).required()
+  t.field("consentDialog", &AdDialogs::consentDialog)
+      .required()
+      .field("privacyDialog", &AdDialogs::privacyDialog)
+      .required()
+      .field("inspectorDialog", &AdDialogs::inspectorDialog)
+      .required()
+      .field("rewardedVideo", &AdDialogs::rewardedVideo)
+      .required()
       .field("countdownText", &AdDialogs::countdownText)
       .field("countdownBar", &AdDialogs::countdownBar)
       .field("answerConsentAutomatically", &AdDialogs::answerConsentAutomatically)

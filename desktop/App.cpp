@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "desktop/AdDialogs.h"
-#include "desktop/HeadlessRenderer.h"
 #include "desktop/FrontEnd.h"
+#include "desktop/HeadlessRenderer.h"
 #include "desktop/Registration.h"
 #include "desktop/Screenshot.h"
 #include "engine/Log.h"
@@ -42,11 +42,13 @@ AppPaths ResolvePaths(const Options& options) {
   } else {
     paths.assets = std::filesystem::path(PADSHELF_SOURCE_DIR) / "assets";
   }
-  paths.data = options.dataDir.empty() ? FromEnvironment("XDG_DATA_HOME", ".local/share") / "padshelf" : options.dataDir;
+  paths.data = options.dataDir.empty() ? FromEnvironment("XDG_DATA_HOME", ".local/share") / "padshelf"
+                                       : options.dataDir;
   paths.scene = options.scene.empty() ? paths.assets / "scenes" / "main.json" : options.scene;
-  paths.configUrl = options.configUrl.empty()
-                        ? "file://" + std::filesystem::absolute(paths.assets / "sample" / "config.json").string()
-                        : options.configUrl;
+  paths.configUrl =
+      options.configUrl.empty()
+          ? "file://" + std::filesystem::absolute(paths.assets / "sample" / "config.json").string()
+          : options.configUrl;
   return paths;
 }
 
@@ -74,8 +76,8 @@ engine::Result<> App::Open() {
   std::error_code ec;
   std::filesystem::create_directories(paths_.data, ec);
   if (ec) {
-    return engine::Fail("padshelf: cannot create the data folder '" + paths_.data.string() + "': " + ec.message() +
-                        "; pass a writable folder with --data-dir");
+    return engine::Fail("padshelf: cannot create the data folder '" + paths_.data.string() +
+                        "': " + ec.message() + "; pass a writable folder with --data-dir");
   }
   prefs_ = TRY(platform::SqlitePreferences::Open((paths_.data / "prefs.sqlite").string()));
 
@@ -121,7 +123,8 @@ engine::Result<> App::Open() {
 
   world_->SetSceneLoader(engine::MakeSceneLoader(*assets_));
   if (!std::filesystem::exists(paths_.scene)) {
-    return engine::Fail("padshelf: no scene file at '" + paths_.scene.string() + "'; pass one with --scene FILE");
+    return engine::Fail("padshelf: no scene file at '" + paths_.scene.string() +
+                        "'; pass one with --scene FILE");
   }
   TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
   return OpenAdOverlay();
@@ -130,7 +133,8 @@ engine::Result<> App::Open() {
 engine::Result<> App::OpenAdOverlay() {
   const auto file = assets_->settings().prefabs / "AdOverlay.json";
   if (!std::filesystem::exists(file)) {
-    engine::Log::Info("ads: no " + file.string() + "; the consent dialog and videos are answered automatically");
+    engine::Log::Info("ads: no " + file.string() +
+                      "; the consent dialog and videos are answered automatically");
     return {};
   }
   engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "AdOverlay"));
@@ -138,7 +142,8 @@ engine::Result<> App::OpenAdOverlay() {
   world_->DontDestroyOnLoad(overlay);
   auto* dialogs = overlay->GetComponent<AdDialogs>();
   if (!dialogs) {
-    return engine::Fail("ads: the prefab " + file.string() + " has no AdDialogs component on its root; add one");
+    return engine::Fail("ads: the prefab " + file.string() +
+                        " has no AdDialogs component on its root; add one");
   }
   // Without a user (headless, or a script driving the run) the consent dialog answers itself.
   dialogs->answerConsentAutomatically = options_.headless || !options_.script.empty();

@@ -86,7 +86,7 @@ class App final : public engine::AutomationHost {
   std::unique_ptr<platform::SimulatedAds> ads_;
   std::unique_ptr<platform::DesktopJava> java_;
   std::unique_ptr<HeadlessRenderer> headless_;  // the frames of a run without a window
-  std::unique_ptr<FrontEnd> frontEnd_;  // the window, input and audio of a windowed run
+  std::unique_ptr<FrontEnd> frontEnd_;          // the window, input and audio of a windowed run
 };
 
 }  // namespace desktop

@@ -73,8 +73,8 @@ Mix_Chunk* Audio::Load(const engine::AudioClip& clip) {
   SDL_RWops* file = SDL_RWFromFile(clip.path.c_str(), "rb");
   Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
   if (!chunk) {
-    engine::Log::Error("audio: cannot load clip '" + clip.name + "' from '" + clip.path + "': " + Mix_GetError() +
-                       "; it plays silently (use WAV or Ogg Vorbis)");
+    engine::Log::Error("audio: cannot load clip '" + clip.name + "' from '" + clip.path +
+                       "': " + Mix_GetError() + "; it plays silently (use WAV or Ogg Vorbis)");
     failed_[key] = true;
     return nullptr;
   }
@@ -128,7 +128,8 @@ void Audio::Play(SourceId source, const engine::AudioClip& clip, float volume, b
   }
   Mix_Volume(channel, MixVolume(volume));
   if (Mix_PlayChannel(channel, v.chunk, loop ? -1 : 0) < 0) {
-    engine::Log::Error("audio: cannot play clip '" + clip.name + "': " + Mix_GetError() + "; it plays silently");
+    engine::Log::Error("audio: cannot play clip '" + clip.name + "': " + Mix_GetError() +
+                       "; it plays silently");
     v.chunk = nullptr;
   }
 }
@@ -156,7 +157,8 @@ void Audio::Resume(SourceId source) {
   if (it == voices_.end() || !it->second.paused) return;
   Voice& v = it->second;
   v.paused = false;
-  v.start = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(v.pausedAt));
+  v.start =
+      Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(v.pausedAt));
   if (v.channel >= 0) Mix_Resume(v.channel);
 }
 

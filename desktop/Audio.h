@@ -18,8 +18,8 @@ namespace desktop {
 
 struct AudioSettings {
   int frequency = 48000;
-  int chunkSize = 1024;     // sample frames per device buffer
-  int effectChannels = 8;   // one-shots beyond this many cut off the oldest
+  int chunkSize = 1024;    // sample frames per device buffer
+  int effectChannels = 8;  // one-shots beyond this many cut off the oldest
 };
 
 class Audio final : public engine::AudioBackend {

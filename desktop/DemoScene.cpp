@@ -42,7 +42,8 @@ void DemoIcon::Start() {
   if (link.empty()) return;
   auto* http = world().Service<platform::Http>();
   if (!http) {
-    engine::Log::Info("demo: no HTTP service in this world; the icon of " + gameObject().Path() + " stays blank");
+    engine::Log::Info("demo: no HTTP service in this world; the icon of " + gameObject().Path() +
+                      " stays blank");
     return;
   }
   download_ = http->DownloadImage(ResolvedLink());
@@ -79,7 +80,8 @@ void DemoGrid::Start() {
     }
     engine::GameObject* icon = copy->FindChild("Icon");
     auto* loader = icon ? icon->GetComponent<DemoIcon>() : nullptr;
-    if (loader && !iconLinks.empty()) loader->link = iconLinks[static_cast<std::size_t>(i) % iconLinks.size()];
+    if (loader && !iconLinks.empty())
+      loader->link = iconLinks[static_cast<std::size_t>(i) % iconLinks.size()];
   }
 }
 

@@ -20,8 +20,8 @@ SDL_Rect ToSdl(const engine::Rect& r, int screenHeight) {
 
 }  // namespace
 
-void DrawFocusRing(SDL_Renderer* renderer, engine::Rect rect, engine::Rect clip, int screenHeight, float canvasScale,
-                   const FocusRingStyle& style) {
+void DrawFocusRing(SDL_Renderer* renderer, engine::Rect rect, engine::Rect clip, int screenHeight,
+                   float canvasScale, const FocusRingStyle& style) {
   if (!renderer || rect.width <= 0 || rect.height <= 0) return;
   const float t = std::max(1.0f, style.thickness * canvasScale);
   const engine::Rect outer{rect.x - t, rect.y - t, rect.width + 2 * t, rect.height + 2 * t};
@@ -29,7 +29,8 @@ void DrawFocusRing(SDL_Renderer* renderer, engine::Rect rect, engine::Rect clip,
   const SDL_Rect o = ToSdl(outer, screenHeight);
   const SDL_Rect c = ToSdl(grown, screenHeight);
   const int w = static_cast<int>(std::lround(t));
-  const SDL_Rect edges[4] = {{o.x, o.y, o.w, w}, {o.x, o.y + o.h - w, o.w, w}, {o.x, o.y, w, o.h}, {o.x + o.w - w, o.y, w, o.h}};
+  const SDL_Rect edges[4] = {
+      {o.x, o.y, o.w, w}, {o.x, o.y + o.h - w, o.w, w}, {o.x, o.y, w, o.h}, {o.x + o.w - w, o.y, w, o.h}};
   SDL_RenderSetClipRect(renderer, &c);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer, Channel(style.color.r), Channel(style.color.g), Channel(style.color.b),

@@ -8,13 +8,14 @@
 namespace desktop {
 
 struct FocusRingStyle {
-  engine::Color color{0.4f, 0.9f, 1.0f, 1};  // light cyan: stands out on the dark screens and the amber buttons
-  float thickness = 3;                        // reference units, scaled with the canvas
+  engine::Color color{0.4f, 0.9f, 1.0f,
+                      1};  // light cyan: stands out on the dark screens and the amber buttons
+  float thickness = 3;     // reference units, scaled with the canvas
 };
 
 // Draws the outline just outside `rect` (screen pixels, y up, on a target `screenHeight` high),
 // clipped to `clip` (the visible part of the button, grown by the outline).
-void DrawFocusRing(SDL_Renderer* renderer, engine::Rect rect, engine::Rect clip, int screenHeight, float canvasScale,
-                   const FocusRingStyle& style = {});
+void DrawFocusRing(SDL_Renderer* renderer, engine::Rect rect, engine::Rect clip, int screenHeight,
+                   float canvasScale, const FocusRingStyle& style = {});
 
 }  // namespace desktop

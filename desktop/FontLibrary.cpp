@@ -74,7 +74,8 @@ PatternPtr StylePattern(const std::string& family, const FontQuery& style) {
   if (!family.empty()) FcPatternAddString(p.get(), FC_FAMILY, Fc(family));
   FcPatternAddInteger(p.get(), FC_WEIGHT, style.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(p.get(), FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  if (const char* lang = FcLanguage(style.language)) FcPatternAddString(p.get(), FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+  if (const char* lang = FcLanguage(style.language))
+    FcPatternAddString(p.get(), FC_LANG, reinterpret_cast<const FcChar8*>(lang));
   FcConfigSubstitute(nullptr, p.get(), FcMatchPattern);
   FcDefaultSubstitute(p.get());
   return p;
@@ -105,7 +106,8 @@ std::string StyleKey(const std::string& family, const FontQuery& q) {
 }
 
 std::uint64_t OpenKey(FontKey key) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.face)) << 32) | static_cast<std::uint32_t>(key.size);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.face)) << 32) |
+         static_cast<std::uint32_t>(key.size);
 }
 
 }  // namespace
@@ -141,7 +143,8 @@ engine::Result<void> FontLibrary::Start() {
   FcResult result = FcResultNoMatch;
   PatternPtr match(FcFontMatch(nullptr, any.get(), &result));
   if (!match || PatternString(match.get(), FC_FILE).empty()) {
-    return engine::Fail("text: fontconfig found no installed font; install fonts-noto-core (scripts/setup.sh)");
+    return engine::Fail(
+        "text: fontconfig found no installed font; install fonts-noto-core (scripts/setup.sh)");
   }
   return {};
 }
@@ -187,7 +190,8 @@ int FontLibrary::FindFamily(const std::string& family, const FontQuery& style, b
       FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
       FcCharSet* charset = nullptr;
       FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset);
-      face = AddFace(PatternString(match.get(), FC_FILE), index, used, SyntheticStyle(match.get(), style), charset);
+      face = AddFace(PatternString(match.get(), FC_FILE), index, used, SyntheticStyle(match.get(), style),
+                     charset);
     }
   }
   familyLookups_[key] = face;
@@ -245,8 +249,10 @@ void FontLibrary::AddSortedTail(ChainData& chain) {
     FcPatternGetInteger(font, FC_INDEX, 0, &index);
     FcCharSet* charset = nullptr;
     if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
-    const int face = AddFace(file, index, PatternString(font, FC_FAMILY), SyntheticStyle(font, chain.query), charset);
-    if (std::find(chain.faces.begin(), chain.faces.end(), face) == chain.faces.end()) chain.faces.push_back(face);
+    const int face =
+        AddFace(file, index, PatternString(font, FC_FAMILY), SyntheticStyle(font, chain.query), charset);
+    if (std::find(chain.faces.begin(), chain.faces.end(), face) == chain.faces.end())
+      chain.faces.push_back(face);
   }
 }
 
@@ -315,8 +321,9 @@ FontLibrary::OpenFont* FontLibrary::Open(FontKey key) {
   ++openCount_;
   if (face.syntheticStyle != TTF_STYLE_NORMAL) TTF_SetFontStyle(font, face.syntheticStyle);
   if (static_cast<int>(open_.size()) >= std::max(1, settings_.maxOpenFonts)) {
-    auto oldest = std::min_element(open_.begin(), open_.end(),
-                                   [](const auto& a, const auto& b) { return a.second->lastUse < b.second->lastUse; });
+    auto oldest = std::min_element(open_.begin(), open_.end(), [](const auto& a, const auto& b) {
+      return a.second->lastUse < b.second->lastUse;
+    });
     TTF_CloseFont(oldest->second->font);
     open_.erase(oldest);
   }
@@ -340,7 +347,8 @@ LineMetrics FontLibrary::Metrics(FontKey key) {
   // No face: a line as tall as the box needs.
   const BoxMetrics box = MissingGlyphBox(key.size);
   const int size = ClampSize(key.size);
-  return LineMetrics{box.top + size / 5, -(size / 4), box.top + size / 5 + size / 4, box.top + size / 5 + size / 4};
+  return LineMetrics{box.top + size / 5, -(size / 4), box.top + size / 5 + size / 4,
+                     box.top + size / 5 + size / 4};
 }
 
 int FontLibrary::Advance(FontKey key, char32_t codePoint) {
@@ -348,7 +356,8 @@ int FontLibrary::Advance(FontKey key, char32_t codePoint) {
   if (open == nullptr) return MissingGlyphBox(key.size).advance;
   if (auto it = open->advances.find(codePoint); it != open->advances.end()) return it->second;
   int advance = 0;
-  if (TTF_GlyphMetrics32(open->font, codePoint, nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
+  if (TTF_GlyphMetrics32(open->font, codePoint, nullptr, nullptr, nullptr, nullptr, &advance) != 0)
+    advance = 0;
   open->advances.emplace(codePoint, advance);
   return advance;
 }

@@ -35,7 +35,7 @@ struct FontLibrarySettings {
 
 // What a label asks of the fonts.
 struct FontQuery {
-  std::string family;    // empty: the primary family
+  std::string family;  // empty: the primary family
   bool bold = false;
   bool italic = false;
   std::string language;  // a language name such as "Japanese"; empty: none
@@ -50,17 +50,17 @@ struct FontKey {
 };
 
 struct LineMetrics {
-  int ascent = 0;   // baseline below the line's top
-  int descent = 0;  // negative: below the baseline
-  int height = 0;   // ascent - descent
-  int lineSkip = 0; // baseline to baseline
+  int ascent = 0;    // baseline below the line's top
+  int descent = 0;   // negative: below the baseline
+  int height = 0;    // ascent - descent
+  int lineSkip = 0;  // baseline to baseline
 };
 
 // The box drawn for a code point that no installed font has, in pixels.
 struct BoxMetrics {
   int advance = 0;
-  int left = 0;    // from the pen position to the box
-  int top = 0;     // box top above the baseline
+  int left = 0;  // from the pen position to the box
+  int top = 0;   // box top above the baseline
   int width = 0;
   int height = 0;
   int stroke = 0;
@@ -109,7 +109,8 @@ class FontLibrary {
 
   explicit FontLibrary(FontLibrarySettings settings);
   engine::Result<void> Start();
-  int AddFace(const std::string& file, int index, const std::string& family, int syntheticStyle, void* charset);
+  int AddFace(const std::string& file, int index, const std::string& family, int syntheticStyle,
+              void* charset);
   int FindFamily(const std::string& family, const FontQuery& style, bool warnWhenMissing);
   void WarnMissingFamily(const std::string& family, const std::string& used);
   void AddSortedTail(ChainData& chain);

@@ -88,7 +88,8 @@ int FrontEnd::Run(engine::World& world, engine::AutomationHost& host) {
       std::this_thread::sleep_until(started + std::chrono::duration<double>(window_->frameInterval()));
     }
     const auto now = Clock::now();
-    seconds = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0001f, settings_.maxFrameSeconds);
+    seconds =
+        std::clamp(std::chrono::duration<float>(now - last).count(), 0.0001f, settings_.maxFrameSeconds);
     last = now;
   }
   return 0;

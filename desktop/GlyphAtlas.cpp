@@ -122,7 +122,8 @@ bool GlyphAtlas::Reserve(int width, int height, int& page, SDL_Rect& rect) {
       return true;
     }
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, settings_.pageSize, settings_.pageSize, 32, kPageFormat);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, settings_.pageSize, settings_.pageSize, 32, kPageFormat);
   if (surface == nullptr) {
     engine::Log::Error(std::string("text: could not make a glyph atlas page: ") + SDL_GetError());
     return false;
@@ -281,9 +282,11 @@ SDL_Texture* GlyphAtlas::PageTexture(SDL_Renderer* renderer, int pageIndex) {
   }
   Page& page = pages_[static_cast<std::size_t>(pageIndex)];
   if (page.texture == nullptr) {
-    page.texture = SDL_CreateTexture(renderer, kPageFormat, SDL_TEXTUREACCESS_STATIC, page.surface->w, page.surface->h);
+    page.texture =
+        SDL_CreateTexture(renderer, kPageFormat, SDL_TEXTUREACCESS_STATIC, page.surface->w, page.surface->h);
     if (page.texture == nullptr) {
-      engine::Log::Error(std::string("text: could not make a texture for a glyph atlas page: ") + SDL_GetError());
+      engine::Log::Error(std::string("text: could not make a texture for a glyph atlas page: ") +
+                         SDL_GetError());
       return nullptr;
     }
     SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
@@ -291,7 +294,8 @@ SDL_Texture* GlyphAtlas::PageTexture(SDL_Renderer* renderer, int pageIndex) {
   }
   if (!SDL_RectEmpty(&page.dirty)) {
     const SDL_Rect& d = page.dirty;
-    const auto* pixels = static_cast<const Uint8*>(page.surface->pixels) + d.y * page.surface->pitch + d.x * 4;
+    const auto* pixels =
+        static_cast<const Uint8*>(page.surface->pixels) + d.y * page.surface->pitch + d.x * 4;
     SDL_UpdateTexture(page.texture, &d, pixels, page.surface->pitch);
     page.dirty = SDL_Rect{0, 0, 0, 0};
   }

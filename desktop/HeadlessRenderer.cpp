@@ -14,9 +14,11 @@ engine::Result<std::unique_ptr<HeadlessRenderer>> HeadlessRenderer::Create(Rende
   // The surface only anchors the software renderer: the screen has a target texture of its own,
   // sized to the world at each frame.
   out->surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!out->surface_) return engine::Fail(std::string("render: cannot make an offscreen surface: ") + SDL_GetError());
+  if (!out->surface_)
+    return engine::Fail(std::string("render: cannot make an offscreen surface: ") + SDL_GetError());
   out->sdl_ = SDL_CreateSoftwareRenderer(out->surface_);
-  if (!out->sdl_) return engine::Fail(std::string("render: cannot start the software renderer: ") + SDL_GetError());
+  if (!out->sdl_)
+    return engine::Fail(std::string("render: cannot start the software renderer: ") + SDL_GetError());
   settings.screenOutput = ScreenOutput::TextureOnly;
   out->renderer_ = std::make_unique<Renderer>(out->sdl_, *fonts, std::move(settings));
   return out;

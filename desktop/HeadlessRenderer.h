@@ -18,7 +18,7 @@ class HeadlessRenderer {
   // Opens its own font library unless `fonts` is given (which must then outlive this). Needs no
   // SDL video subsystem.
   static engine::Result<std::unique_ptr<HeadlessRenderer>> Create(RendererSettings settings = {},
-                                                                   FontLibrary* fonts = nullptr);
+                                                                  FontLibrary* fonts = nullptr);
   ~HeadlessRenderer();
   HeadlessRenderer(const HeadlessRenderer&) = delete;
   HeadlessRenderer& operator=(const HeadlessRenderer&) = delete;

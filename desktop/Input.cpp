@@ -35,10 +35,14 @@ bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
 
 Vector2 Towards(Direction d) {
   switch (d) {
-    case Direction::Up: return {0, 1};
-    case Direction::Down: return {0, -1};
-    case Direction::Left: return {-1, 0};
-    case Direction::Right: return {1, 0};
+    case Direction::Up:
+      return {0, 1};
+    case Direction::Down:
+      return {0, -1};
+    case Direction::Left:
+      return {-1, 0};
+    case Direction::Right:
+      return {1, 0};
   }
   return {};
 }
@@ -51,7 +55,8 @@ std::optional<Rect> InputRect(const GameObject& o) {
     if (dynamic_cast<const Button*>(p)) return o.rect().worldRect();
     if (auto* s = dynamic_cast<const ScrollRect*>(p)) return s->viewRect();
     if (auto* i = dynamic_cast<const engine::Image*>(p); i && i->raycastTarget) return o.rect().worldRect();
-    if (auto* r = dynamic_cast<const engine::RawImage*>(p); r && r->raycastTarget) return o.rect().worldRect();
+    if (auto* r = dynamic_cast<const engine::RawImage*>(p); r && r->raycastTarget)
+      return o.rect().worldRect();
   }
   return std::nullopt;
 }
@@ -64,8 +69,8 @@ std::optional<Rect> OwnClip(const GameObject& o) {
 
 bool Covers(const Rect& r, const Rect& canvas) {
   constexpr float slack = 0.5f;
-  return HasArea(canvas) && r.x <= canvas.x + slack && r.y <= canvas.y + slack && r.xMax() >= canvas.xMax() - slack &&
-         r.yMax() >= canvas.yMax() - slack;
+  return HasArea(canvas) && r.x <= canvas.x + slack && r.y <= canvas.y + slack &&
+         r.xMax() >= canvas.xMax() - slack && r.yMax() >= canvas.yMax() - slack;
 }
 
 template <class T>
@@ -89,8 +94,8 @@ ScrollRect* EnclosingScroll(const GameObject& object) {
 // The part of the object's rectangle left by masks, scroll views and the screen.
 std::optional<Rect> VisiblePart(const GameObject& o) {
   const engine::World& w = o.world();
-  Rect r = engine::Intersect(o.rect().worldRect(),
-                             Rect{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())});
+  Rect r = engine::Intersect(o.rect().worldRect(), Rect{0, 0, static_cast<float>(w.screenWidth()),
+                                                        static_cast<float>(w.screenHeight())});
   if (auto clip = engine::MaskClip(o)) r = engine::Intersect(r, *clip);
   for (const ScrollRect* s = EnclosingScroll(o); s; s = EnclosingScroll(s->gameObject()))
     r = engine::Intersect(r, s->viewRect());
@@ -101,10 +106,14 @@ std::optional<Rect> VisiblePart(const GameObject& o) {
 void ScrollToShow(ScrollRect& scroll, const Rect& r) {
   const Rect view = scroll.viewRect();
   Vector2 move{};
-  if (r.width > view.width || r.x < view.x) move.x = view.x - r.x;
-  else if (r.xMax() > view.xMax()) move.x = view.xMax() - r.xMax();
-  if (r.height > view.height || r.yMax() > view.yMax()) move.y = view.yMax() - r.yMax();
-  else if (r.y < view.y) move.y = view.y - r.y;
+  if (r.width > view.width || r.x < view.x)
+    move.x = view.x - r.x;
+  else if (r.xMax() > view.xMax())
+    move.x = view.xMax() - r.xMax();
+  if (r.height > view.height || r.yMax() > view.yMax())
+    move.y = view.yMax() - r.yMax();
+  else if (r.y < view.y)
+    move.y = view.y - r.y;
   if (move.x == 0 && move.y == 0) return;
   scroll.StopMovement();
   scroll.ScrollBy(move);
@@ -189,29 +198,49 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK: {
           const int source = e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? kBackKey : kAndroidBack;
-          if (!down) BackUp(source);
-          else if (!repeat) BackDown(source);
+          if (!down)
+            BackUp(source);
+          else if (!repeat)
+            BackDown(source);
           break;
         }
-        case SDL_SCANCODE_UP: if (down) Navigate(Direction::Up); break;
-        case SDL_SCANCODE_DOWN: if (down) Navigate(Direction::Down); break;
-        case SDL_SCANCODE_LEFT: if (down) Navigate(Direction::Left); break;
-        case SDL_SCANCODE_RIGHT: if (down) Navigate(Direction::Right); break;
+        case SDL_SCANCODE_UP:
+          if (down) Navigate(Direction::Up);
+          break;
+        case SDL_SCANCODE_DOWN:
+          if (down) Navigate(Direction::Down);
+          break;
+        case SDL_SCANCODE_LEFT:
+          if (down) Navigate(Direction::Left);
+          break;
+        case SDL_SCANCODE_RIGHT:
+          if (down) Navigate(Direction::Right);
+          break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
         case SDL_SCANCODE_SPACE:
           if (!repeat) Submit(down);
           break;
-        default: break;
+        default:
+          break;
       }
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED: ControllerAdded(e.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: ControllerRemoved(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED:
+      ControllerAdded(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      ControllerRemoved(e.cdevice.which);
+      break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: ControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); break;
-    case SDL_CONTROLLERAXISMOTION: Stick(e.caxis.axis, e.caxis.value); break;
-    default: break;
+    case SDL_CONTROLLERBUTTONUP:
+      ControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      Stick(e.caxis.axis, e.caxis.value);
+      break;
+    default:
+      break;
   }
 }
 
@@ -349,41 +378,67 @@ void Input::ControllerRemoved(SDL_JoystickID id) {
 
 void Input::ControllerButton(Uint8 button, bool down) {
   auto direction = [&](Direction d) {
-    if (down) Hold(d);
-    else if (held_ == d) Hold(std::nullopt);
+    if (down)
+      Hold(d);
+    else if (held_ == d)
+      Hold(std::nullopt);
   };
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: direction(Direction::Up); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: direction(Direction::Down); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: direction(Direction::Left); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: direction(Direction::Right); break;
-    case SDL_CONTROLLER_BUTTON_A: Submit(down); break;
-    case SDL_CONTROLLER_BUTTON_B:
-      if (down) BackDown(kGamepadB);
-      else BackUp(kGamepadB);
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      direction(Direction::Up);
       break;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: if (down) Page(-1); break;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: if (down) Page(1); break;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      direction(Direction::Down);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      direction(Direction::Left);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      direction(Direction::Right);
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      Submit(down);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      if (down)
+        BackDown(kGamepadB);
+      else
+        BackUp(kGamepadB);
+      break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      if (down) Page(-1);
+      break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      if (down) Page(1);
+      break;
+    default:
+      break;
   }
 }
 
 void Input::Stick(Uint8 axis, Sint16 value) {
   const float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
-  if (axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = v;
-  else if (axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = v;  // positive is down
-  else return;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+    stickX_ = v;
+  else if (axis == SDL_CONTROLLER_AXIS_LEFTY)
+    stickY_ = v;  // positive is down
+  else
+    return;
   std::optional<Direction> d;
   const float ax = std::fabs(stickX_), ay = std::fabs(stickY_);
   if (std::max(ax, ay) >= settings_.stickDeadZone) {
-    if (ax > ay) d = stickX_ > 0 ? Direction::Right : Direction::Left;
-    else d = stickY_ > 0 ? Direction::Down : Direction::Up;
+    if (ax > ay)
+      d = stickX_ > 0 ? Direction::Right : Direction::Left;
+    else
+      d = stickY_ > 0 ? Direction::Down : Direction::Up;
   }
   if (d == stickDir_) return;
   const std::optional<Direction> previous = stickDir_;
   stickDir_ = d;
-  if (d) Hold(d);
-  else if (held_ == previous) Hold(std::nullopt);
+  if (d)
+    Hold(d);
+  else if (held_ == previous)
+    Hold(std::nullopt);
 }
 
 // ---- focus ----
@@ -491,7 +546,8 @@ bool Input::MoveFocus(Direction direction) {
   for (Button* b : layer.buttons) {
     if (b == from) continue;
     // A button scrolled out of sight is reached only by moving inside its own scroll view.
-    if (!VisiblePart(b->gameObject()) && (!fromScroll || EnclosingScroll(b->gameObject()) != fromScroll)) continue;
+    if (!VisiblePart(b->gameObject()) && (!fromScroll || EnclosingScroll(b->gameObject()) != fromScroll))
+      continue;
     const Vector2 v = Center(b->rect().worldRect()) - c;
     const float along = v.x * d.x + v.y * d.y;
     if (along <= 0.5f) continue;  // not in the half-plane of the direction

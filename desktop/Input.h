@@ -22,12 +22,12 @@ class World;
 namespace desktop {
 
 struct InputSettings {
-  float dragThreshold = 10;          // reference units a pointer moves before a press becomes a drag
-  float stickDeadZone = 0.5f;        // share of the stick's travel that does nothing
-  float repeatDelay = 0.4f;          // seconds a direction is held before it repeats
-  float repeatInterval = 0.12f;      // seconds between repeats
-  float perpendicularWeight = 2;     // how much a sideways offset counts against a focus candidate
-  float pageShare = 0.9f;            // share of the view a shoulder button pages
+  float dragThreshold = 10;       // reference units a pointer moves before a press becomes a drag
+  float stickDeadZone = 0.5f;     // share of the stick's travel that does nothing
+  float repeatDelay = 0.4f;       // seconds a direction is held before it repeats
+  float repeatInterval = 0.12f;   // seconds between repeats
+  float perpendicularWeight = 2;  // how much a sideways offset counts against a focus candidate
+  float pageShare = 0.9f;         // share of the view a shoulder button pages
 };
 
 enum class Direction { Up, Down, Left, Right };

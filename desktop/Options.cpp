@@ -77,7 +77,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
       } catch (const std::exception&) {
       }
       if (!(step > 0 && step <= 1 && std::isfinite(step))) {
-        return engine::Fail("padshelf: --step needs a number of seconds above 0 and at most 1, got '" + text + "'");
+        return engine::Fail("padshelf: --step needs a number of seconds above 0 and at most 1, got '" + text +
+                            "'");
       }
       o.step = step;
     } else {

@@ -11,14 +11,14 @@
 namespace desktop {
 
 struct Options {
-  std::filesystem::path dataDir;          // empty: $XDG_DATA_HOME/padshelf
-  std::string configUrl;                  // empty: the bundled sample document
-  std::optional<bool> online;             // --online / --offline; none: read the interfaces
-  std::string language;                   // empty: from the locale
+  std::filesystem::path dataDir;  // empty: $XDG_DATA_HOME/padshelf
+  std::string configUrl;          // empty: the bundled sample document
+  std::optional<bool> online;     // --online / --offline; none: read the interfaces
+  std::string language;           // empty: from the locale
   bool headless = false;
   float step = 1.0f / 60.0f;
   std::filesystem::path script;
-  std::filesystem::path scene;            // empty: assets/scenes/main.json
+  std::filesystem::path scene;  // empty: assets/scenes/main.json
   bool help = false;
   bool version = false;
 };

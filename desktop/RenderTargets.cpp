@@ -58,11 +58,12 @@ SDL_Texture* RenderTargets::TargetFor(const std::shared_ptr<engine::RenderTextur
   if (!added && target.owner.lock() == rt) return target.texture;
   if (target.texture) SDL_DestroyTexture(target.texture);
   target = Target{rt, nullptr, rt->width(), rt->height()};
-  target.texture = SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, rt->width(), rt->height());
+  target.texture =
+      SDL_CreateTexture(sdl_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, rt->width(), rt->height());
   if (!target.texture) {
-    engine::Log::Error("render: cannot make the " + std::to_string(rt->width()) + " x " + std::to_string(rt->height()) +
-                       " render target '" + rt->name() + "' (" + SDL_GetError() +
-                       "); its camera draws nothing. Use a smaller render texture.");
+    engine::Log::Error("render: cannot make the " + std::to_string(rt->width()) + " x " +
+                       std::to_string(rt->height()) + " render target '" + rt->name() + "' (" +
+                       SDL_GetError() + "); its camera draws nothing. Use a smaller render texture.");
   }
   return target.texture;
 }
@@ -101,7 +102,8 @@ void RenderTargets::DrawCameras(engine::World& world, const std::vector<engine::
                                                     static_cast<float>(world.screenHeight())};
     draw(root, View::Fit(source, rt->width(), rt->height()));
     if (!ReadTarget(sdl_, rt->width(), rt->height(), rt->contents())) {
-      engine::Log::Error("render: cannot read back the render target '" + rt->name() + "': " + SDL_GetError());
+      engine::Log::Error("render: cannot read back the render target '" + rt->name() +
+                         "': " + SDL_GetError());
     }
   }
 }

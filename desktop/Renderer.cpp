@@ -45,7 +45,9 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   return out;
 }
 
-bool Finite(SDL_FRect r) { return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h); }
+bool Finite(SDL_FRect r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
 
 // The largest rectangle of the aspect (width / height) centred in `r`.
 SDL_FRect FitAspect(SDL_FRect r, float aspect) {
@@ -62,10 +64,12 @@ SDL_FRect FitAspect(SDL_FRect r, float aspect) {
 // clamped to the texture.
 SDL_FRect SpriteSource(const engine::Sprite& sprite, int texWidth, int texHeight) {
   const engine::Rect& r = sprite.rect;
-  if (r.width <= 0 || r.height <= 0) return SDL_FRect{0, 0, static_cast<float>(texWidth), static_cast<float>(texHeight)};
+  if (r.width <= 0 || r.height <= 0)
+    return SDL_FRect{0, 0, static_cast<float>(texWidth), static_cast<float>(texHeight)};
   const float x0 = std::clamp(r.x, 0.0f, static_cast<float>(texWidth));
   const float x1 = std::clamp(r.x + r.width, 0.0f, static_cast<float>(texWidth));
-  const float top = std::clamp(static_cast<float>(texHeight) - (r.y + r.height), 0.0f, static_cast<float>(texHeight));
+  const float top =
+      std::clamp(static_cast<float>(texHeight) - (r.y + r.height), 0.0f, static_cast<float>(texHeight));
   const float bottom = std::clamp(static_cast<float>(texHeight) - r.y, 0.0f, static_cast<float>(texHeight));
   return SDL_FRect{x0, top, x1 - x0, bottom - top};
 }
@@ -94,7 +98,8 @@ View View::Fit(engine::Rect source, int width, int height) {
   v.width = std::max(0, width);
   v.height = std::max(0, height);
   if (source.width > 0 && source.height > 0) {
-    v.scale = std::min(static_cast<float>(v.width) / source.width, static_cast<float>(v.height) / source.height);
+    v.scale =
+        std::min(static_cast<float>(v.width) / source.width, static_cast<float>(v.height) / source.height);
   }
   v.offsetX = (static_cast<float>(v.width) - source.width * v.scale) / 2;
   v.offsetY = (static_cast<float>(v.height) - source.height * v.scale) / 2;
@@ -110,8 +115,8 @@ View View::Screen(const engine::World& world) {
 }
 
 SDL_FRect View::Map(engine::Rect r) const {
-  return SDL_FRect{offsetX + (r.x - source.x) * scale, offsetY + (source.yMax() - r.yMax()) * scale, r.width * scale,
-                   r.height * scale};
+  return SDL_FRect{offsetX + (r.x - source.x) * scale, offsetY + (source.yMax() - r.yMax()) * scale,
+                   r.width * scale, r.height * scale};
 }
 
 engine::Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Renderer* sdl, RendererSettings settings) {
@@ -124,7 +129,8 @@ engine::Result<std::unique_ptr<Renderer>> Renderer::Create(SDL_Renderer* sdl, Re
 Renderer::Renderer(SDL_Renderer* sdl, FontLibrary& fonts, RendererSettings settings)
     : Renderer(sdl, nullptr, fonts, std::move(settings)) {}
 
-Renderer::Renderer(SDL_Renderer* sdl, std::unique_ptr<FontLibrary> owned, FontLibrary& fonts, RendererSettings settings)
+Renderer::Renderer(SDL_Renderer* sdl, std::unique_ptr<FontLibrary> owned, FontLibrary& fonts,
+                   RendererSettings settings)
     : sdl_(sdl),
       ownedFonts_(std::move(owned)),
       settings_(std::move(settings)),
@@ -151,8 +157,9 @@ Renderer::Stats Renderer::stats() const {
 
 void Renderer::DrawFrame(engine::World& world, const std::function<void(SDL_Renderer*)>& overlay) {
   Prepare(world);
-  targets_.DrawCameras(world, cameras_,
-                       [&](const engine::GameObject* root, const View& view) { DrawScene(world, root, view); });
+  targets_.DrawCameras(world, cameras_, [&](const engine::GameObject* root, const View& view) {
+    DrawScene(world, root, view);
+  });
 
   SDL_Color background = settings_.clearColor;
   for (const engine::Camera* camera : cameras_) {
@@ -194,7 +201,8 @@ void Renderer::Collect(const engine::GameObject& object) {
     if (kind == Kind::Button) {
       const auto& button = static_cast<const engine::Button&>(*c);
       if (!button.enabled() || button.transition != engine::Button::Transition::ColorTint) continue;
-      if (const engine::Image* target = button.targetGraphic.get()) buttonTints_[target] = button.stateColor();
+      if (const engine::Image* target = button.targetGraphic.get())
+        buttonTints_[target] = button.stateColor();
     } else if (kind == Kind::Camera) {
       cameras_.push_back(static_cast<engine::Camera*>(c.get()));
     }
@@ -303,14 +311,16 @@ void Renderer::DrawImage(const engine::Image& image, const Pass& pass, SDL_FRect
     if (!texture) return;
     src = SpriteSource(*sprite, texture->width, texture->height);
     if (src.w <= 0 || src.h <= 0) return;
-    if (image.preserveAspect && image.type != engine::Image::Type::Sliced) dst = FitAspect(dst, src.w / src.h);
+    if (image.preserveAspect && image.type != engine::Image::Type::Sliced)
+      dst = FitAspect(dst, src.w / src.h);
   }
   const SDL_Rect box = Round(dst);
   if (IsEmpty(Intersect(box, clip))) return;
   if (pendingClear_ && !texture && image.type != engine::Image::Type::Filled && tint.a == 255 &&
       SDL_RectEquals(&clip, &whole_)) {
     SDL_Rect covered;
-    if (SDL_IntersectRect(&box, &whole_, &covered) && SDL_RectEquals(&covered, &whole_)) pendingClear_.reset();
+    if (SDL_IntersectRect(&box, &whole_, &covered) && SDL_RectEquals(&covered, &whole_))
+      pendingClear_.reset();
   }
   SetClip(clip);
   ++drawn_;
@@ -490,15 +500,17 @@ void Renderer::DrawRawImage(const engine::RawImage& image, SDL_FRect dst, const 
   if (u1 <= u0 || v1 <= v0) return;
   const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
   const SDL_FRect src{u0 * w, (1 - v1) * h, (u1 - u0) * w, (v1 - v0) * h};
-  const SDL_FRect cut{dst.x + (u0 - uv.x) / uv.width * dst.w, dst.y + (uv.y + uv.height - v1) / uv.height * dst.h,
-                      (u1 - u0) / uv.width * dst.w, (v1 - v0) / uv.height * dst.h};
+  const SDL_FRect cut{dst.x + (u0 - uv.x) / uv.width * dst.w,
+                      dst.y + (uv.y + uv.height - v1) / uv.height * dst.h, (u1 - u0) / uv.width * dst.w,
+                      (v1 - v0) / uv.height * dst.h};
   if (IsEmpty(Intersect(Round(cut), clip))) return;
   SetClip(clip);
   ++drawn_;
   Copy(*texture, src, cut, tint);
 }
 
-void Renderer::DrawLabel(const engine::TextDisplay& label, const Pass& pass, SDL_FRect dst, const SDL_Rect& clip) {
+void Renderer::DrawLabel(const engine::TextDisplay& label, const Pass& pass, SDL_FRect dst,
+                         const SDL_Rect& clip) {
   if (label.text.empty()) return;
   const SDL_Color color = ToSdl(label.color);
   if (color.a == 0) return;
@@ -513,7 +525,8 @@ void Renderer::DrawLabel(const engine::TextDisplay& label, const Pass& pass, SDL
     LayoutRequest request;
     request.text = label.text;
     request.font.family = label.font;
-    request.font.bold = label.fontStyle == engine::FontStyle::Bold || label.fontStyle == engine::FontStyle::BoldAndItalic;
+    request.font.bold =
+        label.fontStyle == engine::FontStyle::Bold || label.fontStyle == engine::FontStyle::BoldAndItalic;
     request.font.italic =
         label.fontStyle == engine::FontStyle::Italic || label.fontStyle == engine::FontStyle::BoldAndItalic;
     request.font.language = settings_.language;
@@ -547,20 +560,23 @@ void Renderer::DrawLabel(const engine::TextDisplay& label, const Pass& pass, SDL
     right = std::max(right, box.x + line.x + line.width);
   }
   const int margin = layout.size * 2;
-  const SDL_Rect extent{left - margin, box.y + layout.lines.front().baseline - margin, right - left + 2 * margin,
+  const SDL_Rect extent{left - margin, box.y + layout.lines.front().baseline - margin,
+                        right - left + 2 * margin,
                         layout.lines.back().baseline - layout.lines.front().baseline + 2 * margin};
   if (IsEmpty(Intersect(extent, clip))) return;
   SetClip(clip);
   ++drawn_;
 
-  if (color.r != entry.colour.r || color.g != entry.colour.g || color.b != entry.colour.b || color.a != entry.colour.a) {
+  if (color.r != entry.colour.r || color.g != entry.colour.g || color.b != entry.colour.b ||
+      color.a != entry.colour.a) {
     entry.colour = color;
     entry.sameDraws = 0;
     entry.baked.reset();
   }
   // A label drawn the same way twice is baked: from then on it costs one copy instead of a copy per glyph.
   if (bake_ && ++entry.sameDraws >= 2 && (entry.baked || BakeLabel(entry))) {
-    const SDL_Rect target{box.x + entry.bakedRect.x, box.y + entry.bakedRect.y, entry.bakedRect.w, entry.bakedRect.h};
+    const SDL_Rect target{box.x + entry.bakedRect.x, box.y + entry.bakedRect.y, entry.bakedRect.w,
+                          entry.bakedRect.h};
     SDL_RenderCopy(sdl_, entry.baked.get(), nullptr, &target);
     return;
   }
@@ -580,7 +596,8 @@ bool Renderer::BakeLabel(CachedLabel& entry) {
     y1 = std::max(y1, g.y + image.offsetY + image.rect.h);
   }
   if (x1 <= x0 || y1 <= y0 || static_cast<long long>(x1 - x0) * (y1 - y0) > kMaxBakedPixels) return false;
-  TexturePtr baked(SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, x1 - x0, y1 - y0));
+  TexturePtr baked(
+      SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, x1 - x0, y1 - y0));
   if (!baked) return false;
   const SDL_Color c = entry.colour;
   DrawInto(baked.get(), [&] {
@@ -619,25 +636,27 @@ Renderer::CachedTexture* Renderer::Upload(const std::shared_ptr<engine::Texture2
   auto fail = [&](const std::string& reason) -> CachedTexture* {
     entry.texture.reset();
     entry.failed = true;
-    engine::Log::Error("render: cannot draw the texture '" + pixels.name() + "' (" + std::to_string(w) + " x " +
-                       std::to_string(h) + ") of " + where.Path() + ": " + reason +
+    engine::Log::Error("render: cannot draw the texture '" + pixels.name() + "' (" + std::to_string(w) +
+                       " x " + std::to_string(h) + ") of " + where.Path() + ": " + reason +
                        "; it stays blank until its pixels change");
     return nullptr;
   };
   if (w <= 0 || h <= 0) return fail("it has no pixels");
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   if (pixels.pixels().size() != bytes) {
-    return fail("it holds " + std::to_string(pixels.pixels().size()) + " bytes instead of " + std::to_string(bytes));
+    return fail("it holds " + std::to_string(pixels.pixels().size()) + " bytes instead of " +
+                std::to_string(bytes));
   }
   if (entry.texture && (entry.width != w || entry.height != h)) entry.texture.reset();
   if (!entry.texture) {
     entry.texture.reset(SDL_CreateTexture(sdl_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!entry.texture) return fail(std::string("the renderer refused it (") + SDL_GetError() + ")");
-    SDL_SetTextureScaleMode(entry.texture.get(), settings_.linearFiltering ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(entry.texture.get(),
+                            settings_.linearFiltering ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   scratch_.resize(bytes);
-  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.pixels().data(), w * 4, kTextureFormat, scratch_.data(),
-                        w * 4) != 0 ||
+  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.pixels().data(), w * 4, kTextureFormat,
+                        scratch_.data(), w * 4) != 0 ||
       SDL_UpdateTexture(entry.texture.get(), nullptr, scratch_.data(), w * 4) != 0) {
     return fail(std::string("uploading its pixels failed (") + SDL_GetError() + ")");
   }
@@ -658,14 +677,17 @@ Renderer::CachedTexture* Renderer::Upload(const std::shared_ptr<engine::Texture2
 bool Renderer::UniformColour(CachedTexture& t, const SDL_Rect& src, SDL_Color& colour) {
   constexpr std::uint64_t kMixed = 1ull << 32;
   constexpr std::size_t kMaxRegions = 64;  // a fill that moves every frame must not grow this forever
-  const std::uint64_t key = static_cast<std::uint64_t>(src.x & 0xFFFF) | static_cast<std::uint64_t>(src.y & 0xFFFF) << 16 |
-                            static_cast<std::uint64_t>(src.w & 0xFFFF) << 32 | static_cast<std::uint64_t>(src.h & 0xFFFF) << 48;
+  const std::uint64_t key =
+      static_cast<std::uint64_t>(src.x & 0xFFFF) | static_cast<std::uint64_t>(src.y & 0xFFFF) << 16 |
+      static_cast<std::uint64_t>(src.w & 0xFFFF) << 32 | static_cast<std::uint64_t>(src.h & 0xFFFF) << 48;
   auto it = t.uniform.find(key);
   if (it == t.uniform.end()) {
     if (t.uniform.size() >= kMaxRegions) t.uniform.clear();
     const std::vector<std::uint8_t>& px = t.pixels->pixels();
     const auto at = [&](int x, int y) {
-      const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4];
+      const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4];
       return static_cast<std::uint64_t>(p[0]) | static_cast<std::uint64_t>(p[1]) << 8 |
              static_cast<std::uint64_t>(p[2]) << 16 | static_cast<std::uint64_t>(p[3]) << 24;
     };
@@ -684,7 +706,8 @@ bool Renderer::UniformColour(CachedTexture& t, const SDL_Rect& src, SDL_Color& c
   const auto channel = [&](int shift, Uint8 tint) {
     return static_cast<Uint8>((((it->second >> shift) & 0xFF) * tint + 127) / 255);
   };
-  colour = SDL_Color{channel(0, colour.r), channel(8, colour.g), channel(16, colour.b), channel(24, colour.a)};
+  colour =
+      SDL_Color{channel(0, colour.r), channel(8, colour.g), channel(16, colour.b), channel(24, colour.a)};
   return true;
 }
 
@@ -694,8 +717,10 @@ void Renderer::Copy(CachedTexture& t, SDL_FRect src, SDL_FRect dst, SDL_Color ti
   s = Intersect(s, SDL_Rect{0, 0, t.width, t.height});
   if (IsEmpty(s) || IsEmpty(d)) return;
   if (SDL_Color fill = tint; t.pixels && d.w * d.h >= 256 && UniformColour(t, s, fill)) {
-    if (fill.a != 0) Fill(SDL_FRect{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
-                                    static_cast<float>(d.h)}, fill);
+    if (fill.a != 0)
+      Fill(SDL_FRect{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
+                     static_cast<float>(d.h)},
+           fill);
     return;
   }
   SDL_Texture* from = t.texture.get();

@@ -32,13 +32,13 @@ class TextDisplay;
 namespace desktop {
 
 struct RendererSettings {
-  FontLibrarySettings fonts;            // used when the renderer opens its own font library
-  SDL_Color clearColor{0, 0, 0, 255};   // screen background when no enabled screen camera gives one
+  FontLibrarySettings fonts;           // used when the renderer opens its own font library
+  SDL_Color clearColor{0, 0, 0, 255};  // screen background when no enabled screen camera gives one
   // A window wants ThroughTexture, so the frame can be read back after it was presented.
   ScreenOutput screenOutput = ScreenOutput::Direct;
-  bool linearFiltering = true;          // scaled images are smoothed
-  int idleFramesBeforeRelease = 300;    // cached textures and layouts unused this long are freed
-  std::string language;                 // the app's language, for the regional forms of Han characters
+  bool linearFiltering = true;        // scaled images are smoothed
+  int idleFramesBeforeRelease = 300;  // cached textures and layouts unused this long are freed
+  std::string language;               // the app's language, for the regional forms of Han characters
   // Keep stretched images and whole labels in textures of their own while they stay the same, so
   // each costs one plain copy a frame. Unset: on for a software renderer, where it pays.
   std::optional<bool> bake;
@@ -86,8 +86,8 @@ class Renderer {
   struct Stats {
     std::uint64_t textureUploads = 0;  // pixel uploads (a new texture or changed pixels)
     std::size_t cachedTextures = 0;
-    std::uint64_t graphicsDrawn = 0;   // images, raw images and labels drawn, since creation
-    std::size_t bakedTextures = 0;     // stretched images and labels kept in textures of their own
+    std::uint64_t graphicsDrawn = 0;  // images, raw images and labels drawn, since creation
+    std::size_t bakedTextures = 0;    // stretched images and labels kept in textures of their own
   };
   Stats stats() const;
 
@@ -138,7 +138,8 @@ class Renderer {
     float unitScale = 1;  // pixels of the target per reference unit
   };
 
-  Renderer(SDL_Renderer* sdl, std::unique_ptr<FontLibrary> owned, FontLibrary& fonts, RendererSettings settings);
+  Renderer(SDL_Renderer* sdl, std::unique_ptr<FontLibrary> owned, FontLibrary& fonts,
+           RendererSettings settings);
   void Prepare(engine::World& world);
   void Collect(const engine::GameObject& object);
   void DrawScene(engine::World& world, const engine::GameObject* root, const View& view);
@@ -148,8 +149,8 @@ class Renderer {
   void DrawSliced(const engine::Image& image, CachedTexture& t, SDL_FRect src, SDL_FRect dst, float unitScale,
                   SDL_Color tint);
   void DrawFilled(const engine::Image& image, CachedTexture* t, SDL_FRect src, SDL_FRect dst, SDL_Color tint);
-  void DrawRadial(const CachedTexture* t, SDL_FRect src, SDL_FRect dst, SDL_Color tint, float amount, int origin,
-                  bool clockwise);
+  void DrawRadial(const CachedTexture* t, SDL_FRect src, SDL_FRect dst, SDL_Color tint, float amount,
+                  int origin, bool clockwise);
   void DrawRawImage(const engine::RawImage& image, SDL_FRect dst, const SDL_Rect& clip);
   void DrawLabel(const engine::TextDisplay& label, const Pass& pass, SDL_FRect dst, const SDL_Rect& clip);
   bool BakeLabel(CachedLabel& entry);
@@ -182,7 +183,7 @@ class Renderer {
   std::unordered_set<const void*> reported_;
   std::vector<std::uint8_t> scratch_;
   SDL_Rect clip_{0, 0, 0, 0};
-  SDL_Rect whole_{0, 0, 0, 0};  // the current pass's target
+  SDL_Rect whole_{0, 0, 0, 0};             // the current pass's target
   std::optional<SDL_Color> pendingClear_;  // the screen's clear, skipped when an opaque fill covers it
   std::uint64_t frame_ = 0;
   std::uint64_t uploads_ = 0;

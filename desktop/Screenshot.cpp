@@ -40,7 +40,8 @@ engine::Result<std::shared_ptr<engine::Texture2D>> CaptureScreen(const engine::S
 
 engine::Result<> WritePNG(const engine::Texture2D& texture, const std::filesystem::path& file) {
   const std::vector<std::uint8_t> png = TRY(texture.EncodeToPNG());
-  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  const std::filesystem::path folder =
+      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {

@@ -125,7 +125,7 @@ int FloorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 // Where lines may break and where grapheme clusters start, in code point indices.
 struct Boundaries {
   std::vector<std::pair<std::size_t, bool>> breaks;  // position, mandatory
-  std::vector<bool> clusterStart;                     // size n + 1
+  std::vector<bool> clusterStart;                    // size n + 1
 };
 
 // One laid-out size: the lines as code point ranges (unaligned) and the metrics they were made with.
@@ -171,8 +171,10 @@ struct TextLayout::Breaker {
     if (!Ready()) {
       for (std::size_t i = 0; i <= n; ++i) b.clusterStart[i] = true;
       for (std::size_t i = 0; i < n; ++i) {
-        if (kinds[i] == Kind::Newline) b.breaks.emplace_back(i + 1, true);
-        else if (kinds[i] == Kind::Space && (i + 1 == n || kinds[i + 1] != Kind::Space)) b.breaks.emplace_back(i + 1, false);
+        if (kinds[i] == Kind::Newline)
+          b.breaks.emplace_back(i + 1, true);
+        else if (kinds[i] == Kind::Space && (i + 1 == n || kinds[i + 1] != Kind::Space))
+          b.breaks.emplace_back(i + 1, false);
       }
       if (b.breaks.empty() || b.breaks.back().first != n) b.breaks.emplace_back(n, false);
       return b;
@@ -204,7 +206,8 @@ struct TextLayout::Breaker {
     ubrk_first(line);
     for (int32_t p = ubrk_next(line); p != UBRK_DONE; p = ubrk_next(line)) {
       const int32_t rule = ubrk_getRuleStatus(line);
-      b.breaks.emplace_back(toIndex[static_cast<std::size_t>(p)], rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT);
+      b.breaks.emplace_back(toIndex[static_cast<std::size_t>(p)],
+                            rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT);
     }
     return b;
   }
@@ -215,7 +218,8 @@ namespace {
 // The greedy fill at one size.
 class LineFiller {
  public:
-  LineFiller(const std::vector<Kind>& kinds, const std::vector<int>& advances, const Boundaries& bounds, int maxWidth)
+  LineFiller(const std::vector<Kind>& kinds, const std::vector<int>& advances, const Boundaries& bounds,
+             int maxWidth)
       : kinds_(kinds), bounds_(bounds), maxWidth_(maxWidth), prefix_(advances.size() + 1, 0) {
     for (std::size_t i = 0; i < advances.size(); ++i) prefix_[i + 1] = prefix_[i] + advances[i];
   }
@@ -295,10 +299,13 @@ std::size_t TextLayout::RequestHash::operator()(const LayoutRequest& r) const {
   mix(std::hash<std::string>{}(r.font.family));
   mix(std::hash<std::string>{}(r.font.language));
   mix(std::hash<float>{}(r.lineSpacing));
-  mix(static_cast<std::size_t>(r.size) * 31 + static_cast<std::size_t>(r.minSize) * 7 + static_cast<std::size_t>(r.maxSize));
-  mix(static_cast<std::size_t>(static_cast<unsigned>(r.width)) << 20 ^ static_cast<std::size_t>(static_cast<unsigned>(r.height)));
+  mix(static_cast<std::size_t>(r.size) * 31 + static_cast<std::size_t>(r.minSize) * 7 +
+      static_cast<std::size_t>(r.maxSize));
+  mix(static_cast<std::size_t>(static_cast<unsigned>(r.width)) << 20 ^
+      static_cast<std::size_t>(static_cast<unsigned>(r.height)));
   mix((r.font.bold ? 1u : 0u) | (r.font.italic ? 2u : 0u) | (r.wrap ? 4u : 0u) | (r.truncate ? 8u : 0u) |
-      (r.bestFit ? 16u : 0u) | (static_cast<unsigned>(r.hAlign) << 5) | (static_cast<unsigned>(r.vAlign) << 7));
+      (r.bestFit ? 16u : 0u) | (static_cast<unsigned>(r.hAlign) << 5) |
+      (static_cast<unsigned>(r.vAlign) << 7));
   return h;
 }
 
@@ -340,8 +347,9 @@ LayoutResult TextLayout::Compute(const LayoutRequest& rq) {
   LayoutResult out;
   out.codePoints = Normalise(DecodeUtf8(rq.text));
   if (out.codePoints.size() > settings_.maxCodePoints) {
-    engine::Log::Error("text: a label of " + std::to_string(out.codePoints.size()) + " characters was cut to " +
-                       std::to_string(settings_.maxCodePoints) + "; shorten the text");
+    engine::Log::Error("text: a label of " + std::to_string(out.codePoints.size()) +
+                       " characters was cut to " + std::to_string(settings_.maxCodePoints) +
+                       "; shorten the text");
     out.codePoints.resize(settings_.maxCodePoints);
   }
   // Rectangles beyond any screen are treated as that large, which keeps the arithmetic in range.
@@ -372,7 +380,8 @@ LayoutResult TextLayout::Compute(const LayoutRequest& rq) {
   const auto fill = [&](int size) {
     std::vector<int> advances(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-      if (kinds[i] == Kind::Ink || kinds[i] == Kind::Space) advances[i] = fonts_.Advance({faces[i], size}, text[i]);
+      if (kinds[i] == Kind::Ink || kinds[i] == Kind::Space)
+        advances[i] = fonts_.Advance({faces[i], size}, text[i]);
     }
     Lines lines;
     LineFiller(kinds, advances, bounds, rq.wrap ? width : INT_MAX).Fill(lines);

@@ -26,16 +26,16 @@ enum class VAlign : std::uint8_t { Upper, Middle, Lower };
 struct LayoutRequest {
   std::string text;  // UTF-8
   FontQuery font;
-  int size = 14;           // pixels
-  float lineSpacing = 1;   // times the font's line skip
+  int size = 14;          // pixels
+  float lineSpacing = 1;  // times the font's line skip
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Upper;
-  bool wrap = true;        // false: a line ends only at a line break and may run past the right edge
-  bool truncate = true;    // false: lines below the rectangle are kept
-  bool bestFit = false;    // use the largest size in [minSize, maxSize] at which the text fits
+  bool wrap = true;      // false: a line ends only at a line break and may run past the right edge
+  bool truncate = true;  // false: lines below the rectangle are kept
+  bool bestFit = false;  // use the largest size in [minSize, maxSize] at which the text fits
   int minSize = 10;
   int maxSize = 40;
-  int width = 0;           // the rectangle, in pixels
+  int width = 0;  // the rectangle, in pixels
   int height = 0;
   friend bool operator==(const LayoutRequest&, const LayoutRequest&) = default;
 };
@@ -44,20 +44,20 @@ struct LayoutRequest {
 // A grapheme cluster of several code points in one face (a Thai consonant with its vowel and tone
 // mark, a letter with combining accents) is one glyph, drawn shaped as a whole.
 struct PlacedGlyph {
-  FontKey font;  // font.face < 0: the replacement box
+  FontKey font;            // font.face < 0: the replacement box
   char32_t codePoint = 0;  // the first code point of the cluster
   int x = 0;
   int y = 0;
-  std::uint32_t index = 0;   // the cluster in LayoutResult::codePoints
+  std::uint32_t index = 0;  // the cluster in LayoutResult::codePoints
   std::uint32_t length = 1;
 };
 
 struct LayoutLine {
   std::size_t begin = 0;  // code point range in LayoutResult::codePoints
   std::size_t end = 0;
-  int x = 0;              // left edge of the line's ink
+  int x = 0;  // left edge of the line's ink
   int baseline = 0;
-  int width = 0;          // without trailing spaces
+  int width = 0;  // without trailing spaces
 };
 
 struct LayoutResult {
@@ -67,12 +67,12 @@ struct LayoutResult {
   int size = 0;                   // the size used (best fit's choice)
   int width = 0;                  // widest line
   int height = 0;                 // from the first line's top to the last line's bottom
-  bool fits = true;               // the text fits the rectangle at this size with no word cut (before truncation)
-  bool truncated = false;         // lines were dropped below the rectangle
+  bool fits = true;        // the text fits the rectangle at this size with no word cut (before truncation)
+  bool truncated = false;  // lines were dropped below the rectangle
 };
 
 struct TextLayoutSettings {
-  std::size_t cacheCapacity = 1024;  // layouts kept; the least recently used goes first
+  std::size_t cacheCapacity = 1024;    // layouts kept; the least recently used goes first
   std::size_t maxCodePoints = 100000;  // longer texts are cut (and logged), which keeps positions in range
 };
 

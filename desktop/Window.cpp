@@ -34,17 +34,20 @@ engine::Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& setti
   }
   const int width = std::max(1, settings.width);
   const int height = std::max(1, settings.height);
-  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return engine::Fail("window: cannot open a " + std::to_string(width) + " x " + std::to_string(height) +
                         " window: " + error + "; run with --headless");
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
-    engine::Log::Info(std::string("window: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    engine::Log::Info(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                      "); drawing in software");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
   }
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -86,7 +89,9 @@ PixelSize Window::windowSize() const {
   return {std::max(1, w), std::max(1, h)};
 }
 
-bool Window::minimized() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+bool Window::minimized() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
 
 double Window::frameInterval() const {
   SDL_DisplayMode mode{};

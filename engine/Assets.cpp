@@ -22,7 +22,8 @@ constexpr std::size_t kHeadBytes = 64 * 1024;
 constexpr std::size_t kTailBytes = 64 * 1024;  // an Ogg page is at most 65307 bytes
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -57,13 +58,15 @@ void IndexByStem(const std::vector<fs::path>& files, const char* what,
     std::string stem = file.stem().string();
     auto [it, added] = index.emplace(stem, file);
     if (!added) {
-      Log::Info(std::string("assets: two ") + what + " files are named '" + stem + "' (" + it->second.string() +
-                " and " + file.string() + "); using the first. Rename one to use both.");
+      Log::Info(std::string("assets: two ") + what + " files are named '" + stem + "' (" +
+                it->second.string() + " and " + file.string() +
+                "); using the first. Rename one to use both.");
     }
   }
 }
 
-Result<std::vector<std::uint8_t>> ReadBytes(const fs::path& file, std::uintmax_t offset, std::uintmax_t count) {
+Result<std::vector<std::uint8_t>> ReadBytes(const fs::path& file, std::uintmax_t offset,
+                                            std::uintmax_t count) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return Fail("assets: cannot open '" + file.string() + "'; check that it exists and is readable");
   in.seekg(static_cast<std::streamoff>(offset));
@@ -83,7 +86,8 @@ std::uint64_t Le64(std::span<const std::uint8_t> b, std::size_t at) {
 }
 
 bool HasTag(std::span<const std::uint8_t> b, std::size_t at, std::string_view tag) {
-  return at + tag.size() <= b.size() && std::equal(tag.begin(), tag.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+  return at + tag.size() <= b.size() &&
+         std::equal(tag.begin(), tag.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // An Ogg page header at `at`: version 0, known flags, and its segment table inside `b`.
@@ -107,23 +111,30 @@ Result<SpriteDecl> ParseSidecar(const fs::path& file, const std::string& image) 
   auto bytes = TRY(ReadBytes(file, 0, 64 * 1024));
   const std::string where = "assets: " + file.string() + ": ";
   json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return Fail(where + "not a JSON object; see the sprite sidecar format in Assets.h");
+  if (doc.is_discarded() || !doc.is_object())
+    return Fail(where + "not a JSON object; see the sprite sidecar format in Assets.h");
   SpriteDecl decl;
   decl.image = image;
   for (auto& [key, value] : doc.items()) {
     if (key == "border" && value.is_object()) {
       for (auto& [side, v] : value.items()) {
-        float* dst = side == "left" ? &decl.left : side == "right" ? &decl.right : side == "top" ? &decl.top
-                   : side == "bottom" ? &decl.bottom : nullptr;
+        float* dst = side == "left"     ? &decl.left
+                     : side == "right"  ? &decl.right
+                     : side == "top"    ? &decl.top
+                     : side == "bottom" ? &decl.bottom
+                                        : nullptr;
         if (!dst || !v.is_number() || v.get<double>() < 0 || v.get<double>() > 1e6)
-          return Fail(where + "/border/" + side + ": expected left, right, top or bottom with a number of pixels >= 0");
+          return Fail(where + "/border/" + side +
+                      ": expected left, right, top or bottom with a number of pixels >= 0");
         *dst = v.get<float>();
       }
     } else if (key == "rect" && value.is_array() && value.size() == 4 &&
                std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); })) {
-      decl.rect = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
+      decl.rect = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                   value[3].get<float>()};
     } else {
-      return Fail(where + "/" + key + ": expected \"border\": {left, right, top, bottom} or \"rect\": [x, y, w, h]");
+      return Fail(where + "/" + key +
+                  ": expected \"border\": {left, right, top, bottom} or \"rect\": [x, y, w, h]");
     }
   }
   return decl;
@@ -188,8 +199,9 @@ Result<std::shared_ptr<Sprite>> Assets::LoadSprite(std::string_view name) {
   const Rect& r = decl.rect;
   if (r.width > 0 && (r.x < 0 || r.y < 0 || r.xMax() > static_cast<float>(texture->width()) ||
                       r.yMax() > static_cast<float>(texture->height()))) {
-    return Fail("assets: sprite '" + std::string(name) + "' cuts a rectangle outside its image '" + decl.image +
-                "' (" + std::to_string(texture->width()) + " x " + std::to_string(texture->height()) + ")");
+    return Fail("assets: sprite '" + std::string(name) + "' cuts a rectangle outside its image '" +
+                decl.image + "' (" + std::to_string(texture->width()) + " x " +
+                std::to_string(texture->height()) + ")");
   }
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::string(name);

@@ -53,7 +53,8 @@ Result<std::vector<ScriptCommand>> ParseScript(std::string_view source, const st
     std::string_view line = source.substr(start, end - start);
     ++lineNumber;
     auto words = SplitWords(line);
-    if (!words) return Fail("script " + name + ":" + std::to_string(lineNumber) + ": " + words.error().message);
+    if (!words)
+      return Fail("script " + name + ":" + std::to_string(lineNumber) + ": " + words.error().message);
     if (!words->empty()) commands.push_back({lineNumber, std::string(line), std::move(*words)});
     start = end + 1;
   }

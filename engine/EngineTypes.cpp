@@ -53,11 +53,15 @@ void DescribeEnum(EnumInfo<TextAnchor>& e) {
 }
 
 void DescribeEnum(EnumInfo<HorizontalWrapMode>& e) {
-  e.name("HorizontalWrapMode").value("Wrap", HorizontalWrapMode::Wrap).value("Overflow", HorizontalWrapMode::Overflow);
+  e.name("HorizontalWrapMode")
+      .value("Wrap", HorizontalWrapMode::Wrap)
+      .value("Overflow", HorizontalWrapMode::Overflow);
 }
 
 void DescribeEnum(EnumInfo<VerticalWrapMode>& e) {
-  e.name("VerticalWrapMode").value("Truncate", VerticalWrapMode::Truncate).value("Overflow", VerticalWrapMode::Overflow);
+  e.name("VerticalWrapMode")
+      .value("Truncate", VerticalWrapMode::Truncate)
+      .value("Overflow", VerticalWrapMode::Overflow);
 }
 
 void DescribeEnum(EnumInfo<FontStyle>& e) {
@@ -69,7 +73,9 @@ void DescribeEnum(EnumInfo<FontStyle>& e) {
 }
 
 void DescribeEnum(EnumInfo<Image::Type>& e) {
-  e.name("Image.Type").value("Simple", Image::Type::Simple).value("Sliced", Image::Type::Sliced)
+  e.name("Image.Type")
+      .value("Simple", Image::Type::Simple)
+      .value("Sliced", Image::Type::Sliced)
       .value("Filled", Image::Type::Filled);
 }
 
@@ -81,7 +87,9 @@ void DescribeEnum(EnumInfo<Image::FillMethod>& e) {
 }
 
 void DescribeEnum(EnumInfo<Button::Transition>& e) {
-  e.name("Button.Transition").value("None", Button::Transition::None).value("ColorTint", Button::Transition::ColorTint);
+  e.name("Button.Transition")
+      .value("None", Button::Transition::None)
+      .value("ColorTint", Button::Transition::ColorTint);
 }
 
 void DescribeEnum(EnumInfo<Button::State>& e) {
@@ -117,7 +125,8 @@ void DescribeEnum(EnumInfo<GridLayoutGroup::Corner>& e) {
 }
 
 void DescribeEnum(EnumInfo<GridLayoutGroup::Axis>& e) {
-  e.name("GridLayoutGroup.Axis").value("Horizontal", GridLayoutGroup::Axis::Horizontal)
+  e.name("GridLayoutGroup.Axis")
+      .value("Horizontal", GridLayoutGroup::Axis::Horizontal)
       .value("Vertical", GridLayoutGroup::Axis::Vertical);
 }
 

@@ -19,7 +19,8 @@ Component* FindTarget(const GameObject& target, const TypeDesc& type) {
 
 bool ArgumentFits(const OperationDesc& op, const Argument& arg) {
   if (op.arg != arg.kind) return false;
-  if (op.arg == ArgKind::Object) return !arg.ref.WasSet() || !arg.ref || dynamic_cast<GameObject*>(arg.ref.object());
+  if (op.arg == ArgKind::Object)
+    return !arg.ref.WasSet() || !arg.ref || dynamic_cast<GameObject*>(arg.ref.object());
   if (op.arg == ArgKind::Component) {
     auto* c = dynamic_cast<Component*>(arg.ref.object());
     return !arg.ref || (c && op.argTarget->isA(c));
@@ -66,15 +67,19 @@ bool Event::Calls(std::string_view component, std::string_view operation, const 
 
 std::string ArgumentText(const Argument& arg) {
   switch (arg.kind) {
-    case ArgKind::None: return {};
-    case ArgKind::Bool: return arg.b ? "true" : "false";
-    case ArgKind::Int: return std::to_string(arg.i);
+    case ArgKind::None:
+      return {};
+    case ArgKind::Bool:
+      return arg.b ? "true" : "false";
+    case ArgKind::Int:
+      return std::to_string(arg.i);
     case ArgKind::Float: {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%g", static_cast<double>(arg.f));
       return buf;
     }
-    case ArgKind::String: return arg.s;
+    case ArgKind::String:
+      return arg.s;
     case ArgKind::Object:
     case ArgKind::Component: {
       Object* o = arg.ref.object();

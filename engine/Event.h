@@ -38,7 +38,8 @@ class Event {
   // Bound calls in order, then listeners. A call whose target is gone is skipped.
   void Invoke() const;
   // True when a bound call names that operation (and argument text, when given).
-  bool Calls(std::string_view component, std::string_view operation, const std::string* argText = nullptr) const;
+  bool Calls(std::string_view component, std::string_view operation,
+             const std::string* argText = nullptr) const;
 
  private:
   std::vector<std::function<void()>> listeners_;

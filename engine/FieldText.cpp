@@ -37,12 +37,18 @@ json FloatJson(float f) {
 
 json ArgumentJson(const Argument& a) {
   switch (a.kind) {
-    case ArgKind::None: return nullptr;
-    case ArgKind::Bool: return {{"bool", a.b}};
-    case ArgKind::Int: return {{"int", a.i}};
-    case ArgKind::Float: return {{"float", FloatJson(a.f)}};
-    case ArgKind::String: return {{"string", a.s}};
-    case ArgKind::Object: return {{"object", ObjectPath(a.ref.object())}};
+    case ArgKind::None:
+      return nullptr;
+    case ArgKind::Bool:
+      return {{"bool", a.b}};
+    case ArgKind::Int:
+      return {{"int", a.i}};
+    case ArgKind::Float:
+      return {{"float", FloatJson(a.f)}};
+    case ArgKind::String:
+      return {{"string", a.s}};
+    case ArgKind::Object:
+      return {{"object", ObjectPath(a.ref.object())}};
     case ArgKind::Component: {
       auto* c = dynamic_cast<const Component*>(a.ref.object());
       if (!c) return {{"component", nullptr}};
@@ -55,7 +61,9 @@ json ArgumentJson(const Argument& a) {
 json EventJson(const Event& e) {
   json calls = json::array();
   for (const BoundCall& call : e.calls) {
-    json c = {{"target", ObjectPath(call.target.get())}, {"component", call.component}, {"operation", call.operation}};
+    json c = {{"target", ObjectPath(call.target.get())},
+              {"component", call.component},
+              {"operation", call.operation}};
     if (call.arg.kind != ArgKind::None) c["arg"] = ArgumentJson(call.arg);
     calls.push_back(std::move(c));
   }
@@ -64,15 +72,18 @@ json EventJson(const Event& e) {
 
 json FieldsJson(const std::vector<FieldDesc>& fields, const void* owner) {
   json out = json::object();
-  for (const FieldDesc& f : fields) out[f.name] = detail::FieldJson(f.type, f.access(const_cast<void*>(owner)));
+  for (const FieldDesc& f : fields)
+    out[f.name] = detail::FieldJson(f.type, f.access(const_cast<void*>(owner)));
   return out;
 }
 
 template <class A>
 json AssetName(const std::shared_ptr<A>& a) {
   if (!a) return nullptr;
-  if constexpr (requires { a->name(); }) return a->name();
-  else return a->name;
+  if constexpr (requires { a->name(); })
+    return a->name();
+  else
+    return a->name;
 }
 
 }  // namespace
@@ -81,10 +92,14 @@ namespace detail {
 
 json FieldJson(const TypeRef& type, const void* value) {
   switch (type.kind) {
-    case Kind::Bool: return *static_cast<const bool*>(value);
-    case Kind::Int: return *static_cast<const int*>(value);
-    case Kind::Float: return FloatJson(*static_cast<const float*>(value));
-    case Kind::String: return *static_cast<const std::string*>(value);
+    case Kind::Bool:
+      return *static_cast<const bool*>(value);
+    case Kind::Int:
+      return *static_cast<const int*>(value);
+    case Kind::Float:
+      return FloatJson(*static_cast<const float*>(value));
+    case Kind::String:
+      return *static_cast<const std::string*>(value);
     case Kind::OptString: {
       auto& s = *static_cast<const std::optional<std::string>*>(value);
       return s ? json(*s) : json(nullptr);
@@ -107,20 +122,28 @@ json FieldJson(const TypeRef& type, const void* value) {
       return json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)});
     }
     case Kind::ObjectRef:
-    case Kind::ComponentRef: return ObjectPath(static_cast<const RefBase*>(value)->object());
-    case Kind::Sprite: return AssetName(*static_cast<const std::shared_ptr<Sprite>*>(value));
-    case Kind::Texture: return AssetName(*static_cast<const std::shared_ptr<Texture2D>*>(value));
-    case Kind::RenderTexture: return AssetName(*static_cast<const std::shared_ptr<RenderTexture>*>(value));
-    case Kind::AudioClip: return AssetName(*static_cast<const std::shared_ptr<AudioClip>*>(value));
+    case Kind::ComponentRef:
+      return ObjectPath(static_cast<const RefBase*>(value)->object());
+    case Kind::Sprite:
+      return AssetName(*static_cast<const std::shared_ptr<Sprite>*>(value));
+    case Kind::Texture:
+      return AssetName(*static_cast<const std::shared_ptr<Texture2D>*>(value));
+    case Kind::RenderTexture:
+      return AssetName(*static_cast<const std::shared_ptr<RenderTexture>*>(value));
+    case Kind::AudioClip:
+      return AssetName(*static_cast<const std::shared_ptr<AudioClip>*>(value));
     case Kind::List: {
       const ListDesc& list = *type.list;
       json out = json::array();
       const std::size_t n = list.size(value);
-      for (std::size_t i = 0; i < n; ++i) out.push_back(FieldJson(list.element, list.at(const_cast<void*>(value), i)));
+      for (std::size_t i = 0; i < n; ++i)
+        out.push_back(FieldJson(list.element, list.at(const_cast<void*>(value), i)));
       return out;
     }
-    case Kind::Record: return FieldsJson(type.record->fields, value);
-    case Kind::Event: return EventJson(*static_cast<const Event*>(value));
+    case Kind::Record:
+      return FieldsJson(type.record->fields, value);
+    case Kind::Event:
+      return EventJson(*static_cast<const Event*>(value));
   }
   return nullptr;
 }

@@ -96,9 +96,9 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform rect_;
   // Layout bookkeeping.
-  bool layoutDirty_ = true;        // own rectangle must be recomputed
-  bool arrangeDirty_ = false;      // its layout group must re-place the children
-  bool childLayoutDirty_ = true;   // some descendant needs work
+  bool layoutDirty_ = true;       // own rectangle must be recomputed
+  bool arrangeDirty_ = false;     // its layout group must re-place the children
+  bool childLayoutDirty_ = true;  // some descendant needs work
 };
 
 template <class F>

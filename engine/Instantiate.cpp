@@ -11,7 +11,8 @@ namespace {
 using RemapTable = std::vector<std::pair<const Handle*, Object*>>;  // sorted by handle
 
 Object* Lookup(const RemapTable& table, const Handle* h) {
-  auto it = std::lower_bound(table.begin(), table.end(), h, [](const auto& e, const Handle* k) { return e.first < k; });
+  auto it = std::lower_bound(table.begin(), table.end(), h,
+                             [](const auto& e, const Handle* k) { return e.first < k; });
   return it != table.end() && it->first == h ? it->second : nullptr;
 }
 
@@ -30,7 +31,9 @@ void RemapFields(const std::vector<FieldDesc>& fields, void* owner, const RemapT
 void RemapValue(const TypeRef& type, void* value, const RemapTable& table) {
   switch (type.kind) {
     case Kind::ObjectRef:
-    case Kind::ComponentRef: RemapRef(*static_cast<RefBase*>(value), table); break;
+    case Kind::ComponentRef:
+      RemapRef(*static_cast<RefBase*>(value), table);
+      break;
     case Kind::Event:
       for (BoundCall& call : static_cast<Event*>(value)->calls) RemapRef(call.target, table);
       break;
@@ -40,14 +43,18 @@ void RemapValue(const TypeRef& type, void* value, const RemapTable& table) {
       for (std::size_t i = 0; i < n; ++i) RemapValue(list.element, list.at(value, i), table);
       break;
     }
-    case Kind::Record: RemapFields(type.record->fields, value, table); break;
-    default: break;
+    case Kind::Record:
+      RemapFields(type.record->fields, value, table);
+      break;
+    default:
+      break;
   }
 }
 
 }  // namespace
 
-GameObject* World::Instantiate(const GameObject& original, GameObject* parent, std::optional<Vector3> position) {
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent,
+                               std::optional<Vector3> position) {
   const bool intoTemplate = parent && parent->isTemplate_;
   // Preorder list of the original tree, each with the index of its parent in the list.
   std::vector<std::pair<const GameObject*, int>> sources;

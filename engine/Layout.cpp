@@ -32,7 +32,8 @@ void World::SetScreenSize(int width, int height) {
   canvasScale_ = std::min(sx, sy);
   const float w = reference_.x * canvasScale_;
   const float h = reference_.y * canvasScale_;
-  canvasRect_ = {(static_cast<float>(screenWidth_) - w) / 2, (static_cast<float>(screenHeight_) - h) / 2, w, h};
+  canvasRect_ = {(static_cast<float>(screenWidth_) - w) / 2, (static_cast<float>(screenHeight_) - h) / 2, w,
+                 h};
   for (GameObject* root : roots_) MarkLayoutDirty(*root);
   for (GameObject* root : templates_) MarkLayoutDirty(*root);
 }
@@ -47,7 +48,8 @@ void World::MarkLayoutDirty(GameObject& object) {
 
 void World::MarkArrangeDirty(GameObject& object) {
   object.arrangeDirty_ = true;
-  for (GameObject* p = object.parent_; p && !p->childLayoutDirty_; p = p->parent_) p->childLayoutDirty_ = true;
+  for (GameObject* p = object.parent_; p && !p->childLayoutDirty_; p = p->parent_)
+    p->childLayoutDirty_ = true;
   layoutDirty_ = true;
 }
 

@@ -23,8 +23,8 @@ void Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(s.mutex);
   s.lines.push_back({level, std::string(text)});
   if (s.echo) {
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "ERROR: " : "",
-                 static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "ERROR: " : "", static_cast<int>(text.size()),
+                 text.data());
   }
 }
 

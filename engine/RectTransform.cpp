@@ -71,7 +71,8 @@ void RectTransform::SetPosition(Vector2 target) {
   const Rect now = AnchoredRect(*this, parentRect, scale);
   const Vector2 pivotNow{now.x + pivot_.x * now.width, now.y + pivot_.y * now.height};
   // NOTE: a child placed by a layout group is moved back by the group at the next layout pass.
-  SetAnchoredPosition(anchoredPosition_ + Vector2{(target.x - pivotNow.x) / scale, (target.y - pivotNow.y) / scale});
+  SetAnchoredPosition(anchoredPosition_ +
+                      Vector2{(target.x - pivotNow.x) / scale, (target.y - pivotNow.y) / scale});
 }
 
 Vector2 RectTransform::size() const {

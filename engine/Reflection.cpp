@@ -40,10 +40,14 @@ bool TypeHasRefs(const TypeRef& t) {
   switch (t.kind) {
     case Kind::ObjectRef:
     case Kind::ComponentRef:
-    case Kind::Event: return true;
-    case Kind::List: return TypeHasRefs(t.list->element);
-    case Kind::Record: return t.record->hasRefs;
-    default: return false;
+    case Kind::Event:
+      return true;
+    case Kind::List:
+      return TypeHasRefs(t.list->element);
+    case Kind::Record:
+      return t.record->hasRefs;
+    default:
+      return false;
   }
 }
 

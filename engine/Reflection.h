@@ -29,9 +29,24 @@ struct EnumDesc;
 struct ListDesc;
 
 enum class Kind {
-  Bool, Int, Float, String, OptString, Enum, Vector2, Vector3, Color,
-  ObjectRef, ComponentRef, Sprite, Texture, RenderTexture, AudioClip,
-  List, Record, Event,
+  Bool,
+  Int,
+  Float,
+  String,
+  OptString,
+  Enum,
+  Vector2,
+  Vector3,
+  Color,
+  ObjectRef,
+  ComponentRef,
+  Sprite,
+  Texture,
+  RenderTexture,
+  AudioClip,
+  List,
+  Record,
+  Event,
 };
 
 // What a component reference may point at.
@@ -136,7 +151,9 @@ struct RecordInfo;
 template <class E>
 struct EnumInfo;
 template <class T>
-concept DescribedRecord = requires(RecordInfo<T>& info) { T::Describe(info); };
+concept DescribedRecord = requires(RecordInfo<T>& info) {
+  T::Describe(info);
+};
 
 template <class T>
 const RefTarget& RefTargetOf();
@@ -150,23 +167,37 @@ const ListDesc& ListDescOf();
 template <class V>
 TypeRef TypeOf() {
   TypeRef t;
-  if constexpr (std::is_same_v<V, bool>) t.kind = Kind::Bool;
-  else if constexpr (std::is_same_v<V, int>) t.kind = Kind::Int;
-  else if constexpr (std::is_same_v<V, float>) t.kind = Kind::Float;
-  else if constexpr (std::is_same_v<V, std::string>) t.kind = Kind::String;
-  else if constexpr (std::is_same_v<V, std::optional<std::string>>) t.kind = Kind::OptString;
-  else if constexpr (std::is_same_v<V, Vector2>) t.kind = Kind::Vector2;
-  else if constexpr (std::is_same_v<V, Vector3>) t.kind = Kind::Vector3;
-  else if constexpr (std::is_same_v<V, Color>) t.kind = Kind::Color;
-  else if constexpr (std::is_same_v<V, Ref<GameObject>>) t.kind = Kind::ObjectRef;
+  if constexpr (std::is_same_v<V, bool>)
+    t.kind = Kind::Bool;
+  else if constexpr (std::is_same_v<V, int>)
+    t.kind = Kind::Int;
+  else if constexpr (std::is_same_v<V, float>)
+    t.kind = Kind::Float;
+  else if constexpr (std::is_same_v<V, std::string>)
+    t.kind = Kind::String;
+  else if constexpr (std::is_same_v<V, std::optional<std::string>>)
+    t.kind = Kind::OptString;
+  else if constexpr (std::is_same_v<V, Vector2>)
+    t.kind = Kind::Vector2;
+  else if constexpr (std::is_same_v<V, Vector3>)
+    t.kind = Kind::Vector3;
+  else if constexpr (std::is_same_v<V, Color>)
+    t.kind = Kind::Color;
+  else if constexpr (std::is_same_v<V, Ref<GameObject>>)
+    t.kind = Kind::ObjectRef;
   else if constexpr (IsRef<V>::value) {
     t.kind = Kind::ComponentRef;
     t.target = &RefTargetOf<typename IsRef<V>::Target>();
-  } else if constexpr (std::is_same_v<V, std::shared_ptr<Sprite>>) t.kind = Kind::Sprite;
-  else if constexpr (std::is_same_v<V, std::shared_ptr<Texture2D>>) t.kind = Kind::Texture;
-  else if constexpr (std::is_same_v<V, std::shared_ptr<RenderTexture>>) t.kind = Kind::RenderTexture;
-  else if constexpr (std::is_same_v<V, std::shared_ptr<AudioClip>>) t.kind = Kind::AudioClip;
-  else if constexpr (std::is_same_v<V, Event>) t.kind = Kind::Event;
+  } else if constexpr (std::is_same_v<V, std::shared_ptr<Sprite>>)
+    t.kind = Kind::Sprite;
+  else if constexpr (std::is_same_v<V, std::shared_ptr<Texture2D>>)
+    t.kind = Kind::Texture;
+  else if constexpr (std::is_same_v<V, std::shared_ptr<RenderTexture>>)
+    t.kind = Kind::RenderTexture;
+  else if constexpr (std::is_same_v<V, std::shared_ptr<AudioClip>>)
+    t.kind = Kind::AudioClip;
+  else if constexpr (std::is_same_v<V, Event>)
+    t.kind = Kind::Event;
   else if constexpr (std::is_enum_v<V>) {
     t.kind = Kind::Enum;
     t.enumDesc = &EnumDescOf<V>();
@@ -244,7 +275,8 @@ struct RecordInfo {
   }
   template <class V>
   RecordInfo& field(std::string n, V R::*member) {
-    FieldDesc f{std::move(n), TypeOf<V>(), [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }};
+    FieldDesc f{std::move(n), TypeOf<V>(),
+                [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }};
     desc.hasRefs = desc.hasRefs || TypeHasRefs(f.type);
     desc.fields.push_back(std::move(f));
     return *this;
@@ -351,8 +383,11 @@ struct TypeInfo {
     OperationDesc d;
     d.name = std::move(n);
     d.arg = detail::ArgTraits<Plain>::kind;
-    if constexpr (detail::ArgTraits<Plain>::kind == ArgKind::Component) d.argTarget = &RefTargetOf<typename IsRef<Plain>::Target>();
-    d.call = [op](Component& c, const Argument& a) { (static_cast<T&>(c).*op)(detail::ArgTraits<Plain>::From(a)); };
+    if constexpr (detail::ArgTraits<Plain>::kind == ArgKind::Component)
+      d.argTarget = &RefTargetOf<typename IsRef<Plain>::Target>();
+    d.call = [op](Component& c, const Argument& a) {
+      (static_cast<T&>(c).*op)(detail::ArgTraits<Plain>::From(a));
+    };
     desc.operations.push_back(std::move(d));
     return *this;
   }
@@ -366,7 +401,9 @@ TypeDesc& TypeDescOf() {
     d.name = typeid(T).name();
     if constexpr (!std::is_abstract_v<T>) {
       d.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-      d.clone = [](const Component& c) -> std::unique_ptr<Component> { return std::make_unique<T>(static_cast<const T&>(c)); };
+      d.clone = [](const Component& c) -> std::unique_ptr<Component> {
+        return std::make_unique<T>(static_cast<const T&>(c));
+      };
     }
     d.isA = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     TypeInfo<T> info{d};

@@ -16,7 +16,9 @@ ScreenReadback* ScreenReadback::current = nullptr;
 
 namespace {
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // An SDL_RWops that appends to a vector.
 struct VectorWriter {
@@ -40,7 +42,9 @@ struct VectorWriter {
 
 }  // namespace
 
-Texture2D::Texture2D(int width, int height, std::string name) : name_(std::move(name)) { Resize(width, height); }
+Texture2D::Texture2D(int width, int height, std::string name) : name_(std::move(name)) {
+  Resize(width, height);
+}
 
 void Texture2D::Resize(int width, int height) {
   width_ = std::max(0, width);
@@ -96,8 +100,8 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
 
 Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
   if (width_ == 0 || height_ == 0) return Fail("png: cannot encode the empty texture '" + name_ + "'");
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_, height_,
-                                                            32, width_ * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return Fail(std::string("png: cannot wrap texture pixels: ") + SDL_GetError());
   std::vector<std::uint8_t> out;
   SDL_RWops* rw = SDL_AllocRW();
@@ -114,7 +118,8 @@ Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
   return out;
 }
 
-Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std::uint8_t>& bytes, std::string name) {
+Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std::uint8_t>& bytes,
+                                                          std::string name) {
   // SDL_image sets up its decoders lazily on first use; do it once, before threads race for it.
   static std::once_flag codecs;
   std::call_once(codecs, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
@@ -136,6 +141,9 @@ Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std:
 }
 
 RenderTexture::RenderTexture(int width, int height, std::string name)
-    : name_(std::move(name)), width_(std::max(1, width)), height_(std::max(1, height)), contents_(width_, height_, name_) {}
+    : name_(std::move(name)),
+      width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      contents_(width_, height_, name_) {}
 
 }  // namespace engine

@@ -35,7 +35,8 @@ class Texture2D {
   // texture at (destX, destY). Without an active target the pixels become transparent.
   void ReadPixels(Rect source, int destX, int destY);
   Result<std::vector<std::uint8_t>> EncodeToPNG() const;
-  static Result<std::shared_ptr<Texture2D>> DecodeImage(const std::vector<std::uint8_t>& bytes, std::string name = {});
+  static Result<std::shared_ptr<Texture2D>> DecodeImage(const std::vector<std::uint8_t>& bytes,
+                                                        std::string name = {});
 
  private:
   std::string name_;
@@ -49,7 +50,7 @@ class Texture2D {
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture2D> texture;
-  Rect rect;                   // in texture pixels; empty means the whole texture
+  Rect rect;                                       // in texture pixels; empty means the whole texture
   float left = 0, right = 0, top = 0, bottom = 0;  // borders for sliced drawing, in pixels
 };
 

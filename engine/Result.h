@@ -16,21 +16,23 @@ struct Error {
 template <class T = void>
 using Result = tl::expected<T, Error>;
 
-inline tl::unexpected<Error> Fail(std::string message) { return tl::unexpected<Error>(Error{std::move(message)}); }
+inline tl::unexpected<Error> Fail(std::string message) {
+  return tl::unexpected<Error>(Error{std::move(message)});
+}
 
 }  // namespace engine
 
 // Evaluates a Result expression; on error returns that error from the enclosing function.
-#define TRY(expr)                                                             \
-  __extension__({                                                                          \
-    auto&& try_result_ = (expr);                                              \
+#define TRY(expr)                                                                  \
+  __extension__({                                                                  \
+    auto&& try_result_ = (expr);                                                   \
     if (!try_result_) return tl::unexpected<::engine::Error>(try_result_.error()); \
-    std::move(try_result_).value();                                           \
+    std::move(try_result_).value();                                                \
   })
 
 // For Result<void> expressions.
-#define TRY_VOID(expr)                                                        \
-  do {                                                                        \
-    auto&& try_result_ = (expr);                                              \
+#define TRY_VOID(expr)                                                             \
+  do {                                                                             \
+    auto&& try_result_ = (expr);                                                   \
     if (!try_result_) return tl::unexpected<::engine::Error>(try_result_.error()); \
   } while (0)

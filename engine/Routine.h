@@ -91,7 +91,8 @@ struct Seconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    h.promise().wait = {RoutineWait::Kind::Seconds, RoutineClockTime() + seconds, RoutineClockFrame(), {}, {}};
+    h.promise().wait = {
+        RoutineWait::Kind::Seconds, RoutineClockTime() + seconds, RoutineClockFrame(), {}, {}};
   }
   void await_resume() const noexcept {}
 };

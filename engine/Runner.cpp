@@ -137,7 +137,8 @@ Result<> Runner::Press(const std::string& target) {
   auto* button = o->GetComponent<Button>();
   if (!button) return Fail(target + " has no button");
   if (!o->activeInHierarchy()) return Fail(target + " is not shown");
-  if (!button->enabled() || !button->interactable) return Fail("the button on " + target + " is not interactable");
+  if (!button->enabled() || !button->interactable)
+    return Fail("the button on " + target + " is not interactable");
   button->Press();
   return {};
 }
@@ -174,9 +175,11 @@ Result<> Runner::ExpectOrder(const std::vector<std::string>& words) {
       if (type->isA(c.get())) actual.push_back(FieldValueText(*c, words[2].substr(dot + 1)).value_or("?"));
   });
   std::vector<std::string> expected(words.begin() + 3, words.end());
-  const bool ok = actual.size() >= expected.size() && std::equal(expected.begin(), expected.end(), actual.begin());
+  const bool ok =
+      actual.size() >= expected.size() && std::equal(expected.begin(), expected.end(), actual.begin());
   std::string got;
-  for (std::size_t i = 0; i < actual.size() && i < expected.size() + 3; ++i) got += (i ? " " : "") + Quote(actual[i]);
+  for (std::size_t i = 0; i < actual.size() && i < expected.size() + 3; ++i)
+    got += (i ? " " : "") + Quote(actual[i]);
   return Expectation(ok, "order of " + words[2] + " is " + got);
 }
 
@@ -219,7 +222,8 @@ Result<> Runner::Expect(const std::vector<std::string>& w) {
     });
     return Expectation(n == want, "there are " + std::to_string(n) + " shown " + w[2]);
   }
-  if (kind == "log" && w.size() == 3) return Expectation(Log::Contains(w[2]), "the log has no line with " + Quote(w[2]));
+  if (kind == "log" && w.size() == 3)
+    return Expectation(Log::Contains(w[2]), "the log has no line with " + Quote(w[2]));
   if (kind == "order") return ExpectOrder(w);
   return Fail("unknown expectation '" + kind + "' or wrong number of words");
 }
@@ -261,7 +265,8 @@ Result<> Runner::Execute(const ScriptCommand& command) {
   if (verb == "press-call") return PressCall(w);
   if (verb == "tap") {
     TRY_VOID(need(3));
-    Vector2 p{static_cast<float>(TRY(ParseNumber(w[1], "x"))), static_cast<float>(TRY(ParseNumber(w[2], "y")))};
+    Vector2 p{static_cast<float>(TRY(ParseNumber(w[1], "x"))),
+              static_cast<float>(TRY(ParseNumber(w[2], "y")))};
     if (Button* b = ButtonAt(world_, p)) b->Press();
     return {};
   }

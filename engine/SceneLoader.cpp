@@ -30,9 +30,12 @@ struct TooDeep {};
 std::string Escape(std::string_view key) {
   std::string out;
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -54,13 +57,20 @@ std::string Described(const json& v) {
 
 const char* ArgKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "no";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::String: return "a string";
-    case ArgKind::Object: return "an object";
-    case ArgKind::Component: return "a component";
+    case ArgKind::None:
+      return "no";
+    case ArgKind::Bool:
+      return "a bool";
+    case ArgKind::Int:
+      return "an int";
+    case ArgKind::Float:
+      return "a float";
+    case ArgKind::String:
+      return "a string";
+    case ArgKind::Object:
+      return "an object";
+    case ArgKind::Component:
+      return "a component";
   }
   return "an unknown";
 }
@@ -102,9 +112,11 @@ Result<json> ReadJson(const fs::path& file) {
 std::pair<std::string_view, std::optional<int>> SplitSegment(std::string_view segment) {
   if (segment.size() < 3 || segment.back() != ']') return {segment, std::nullopt};
   const auto open = segment.rfind('[');
-  if (open == std::string_view::npos || open == 0 || open + 2 >= segment.size()) return {segment, std::nullopt};
+  if (open == std::string_view::npos || open == 0 || open + 2 >= segment.size())
+    return {segment, std::nullopt};
   const std::string_view digits = segment.substr(open + 1, segment.size() - open - 2);
-  if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.size() > 6 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return {segment, std::nullopt};
   return {segment.substr(0, open), std::stoi(std::string(digits))};
 }
@@ -113,10 +125,14 @@ std::optional<float> HexByte(std::string_view s) {
   int v = 0;
   for (char c : s) {
     v *= 16;
-    if (c >= '0' && c <= '9') v += c - '0';
-    else if (c >= 'a' && c <= 'f') v += c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v += c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      v += c - '0';
+    else if (c >= 'a' && c <= 'f')
+      v += c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      v += c - 'A' + 10;
+    else
+      return std::nullopt;
   }
   return static_cast<float>(v) / 255.0f;
 }
@@ -159,7 +175,9 @@ class FileLoad {
   std::string Where(const std::string& ptr) const {
     return "scene: " + file_ + ": " + (ptr.empty() ? std::string("/") : ptr) + ": ";
   }
-  tl::unexpected<Error> Err(const std::string& ptr, const std::string& cause) const { return Fail(Where(ptr) + cause); }
+  tl::unexpected<Error> Err(const std::string& ptr, const std::string& cause) const {
+    return Fail(Where(ptr) + cause);
+  }
   tl::unexpected<Error> WrongType(const std::string& ptr, const char* expected, const json& v) const {
     return Err(ptr, std::string("wrong value type: expected ") + expected + ", got " + Described(v));
   }
@@ -200,9 +218,11 @@ Result<GameObject*> Session::Prefab(std::string_view name, const std::string& wh
   if (GameObject* t = world.FindTemplate(name)) return t;
   const fs::path path = assets.settings().prefabs / (std::string(name) + ".json");
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return fail("unknown prefab " + Quote(name) + " (no file '" + path.string() + "')");
+  if (!fs::is_regular_file(path, ec))
+    return fail("unknown prefab " + Quote(name) + " (no file '" + path.string() + "')");
   if (prefabChain >= kMaxPrefabChain)
-    return fail("prefab " + Quote(name) + " is nested more than " + std::to_string(kMaxPrefabChain) + " prefabs deep");
+    return fail("prefab " + Quote(name) + " is nested more than " + std::to_string(kMaxPrefabChain) +
+                " prefabs deep");
   auto doc = TRY(ReadJson(path));
   ++prefabChain;
   FileLoad load(*this, path.string(), std::string(name));
@@ -216,7 +236,8 @@ Result<GameObject*> FileLoad::Run(const json& doc) {
   const char* body = IsPrefab() ? "root" : "objects";
   for (auto& [key, value] : doc.items())
     if (key != "assets" && key != body)
-      return Err(At("", key), "unknown key " + Quote(key) + " (the file takes \"assets\" and \"" + body + "\")");
+      return Err(At("", key),
+                 "unknown key " + Quote(key) + " (the file takes \"assets\" and \"" + body + "\")");
   if (!doc.contains(body)) return Err("", std::string("the file needs \"") + body + "\"");
   if (doc.contains("assets")) TRY_VOID(DeclareAssets(doc["assets"], "/assets"));
 
@@ -247,7 +268,8 @@ Result<> FileLoad::DeclareAssets(const json& section, const std::string& ptr) {
       if (key == "renderTextures") {
         int size[2] = {0, 0};
         for (auto& [k, v] : decl.items()) {
-          if (k != "width" && k != "height") return Err(At(dptr, k), "unknown key " + Quote(k) + " (width, height)");
+          if (k != "width" && k != "height")
+            return Err(At(dptr, k), "unknown key " + Quote(k) + " (width, height)");
           const int n = TRY(ToInt(v, At(dptr, k)));
           if (n < 1 || n > 16384) return Err(At(dptr, k), "size must be 1 to 16384 pixels");
           size[k == "height"] = n;
@@ -271,9 +293,13 @@ Result<> FileLoad::DeclareAssets(const json& section, const std::string& ptr) {
         } else if (k == "border") {
           if (!v.is_object()) return WrongType(kptr, "{left, right, top, bottom}", v);
           for (auto& [side, px] : v.items()) {
-            float* dst = side == "left" ? &sprite.left : side == "right" ? &sprite.right
-                       : side == "top" ? &sprite.top : side == "bottom" ? &sprite.bottom : nullptr;
-            if (!dst) return Err(At(kptr, side), "unknown side " + Quote(side) + " (left, right, top, bottom)");
+            float* dst = side == "left"     ? &sprite.left
+                         : side == "right"  ? &sprite.right
+                         : side == "top"    ? &sprite.top
+                         : side == "bottom" ? &sprite.bottom
+                                            : nullptr;
+            if (!dst)
+              return Err(At(kptr, side), "unknown side " + Quote(side) + " (left, right, top, bottom)");
             *dst = TRY(ToFloat(px, At(kptr, side)));
             if (*dst < 0) return Err(At(kptr, side), "a border cannot be negative");
           }
@@ -292,8 +318,10 @@ Result<> FileLoad::DeclareAssets(const json& section, const std::string& ptr) {
 Result<int> FileLoad::CreateObject(const json& obj, const std::string& ptr, GameObject* parent) {
   if (!obj.is_object()) return WrongType(ptr, "an object", obj);
   for (auto& [key, value] : obj.items()) {
-    if (key != "name" && key != "tag" && key != "active" && key != "rect" && key != "components" && key != "children")
-      return Err(At(ptr, key), "unknown key " + Quote(key) + " (an object takes name, tag, active, rect, components, children)");
+    if (key != "name" && key != "tag" && key != "active" && key != "rect" && key != "components" &&
+        key != "children")
+      return Err(At(ptr, key), "unknown key " + Quote(key) +
+                                   " (an object takes name, tag, active, rect, components, children)");
   }
   const bool prefabRoot = IsPrefab() && !parent;
   std::string name;
@@ -301,7 +329,8 @@ Result<int> FileLoad::CreateObject(const json& obj, const std::string& ptr, Game
     if (!obj["name"].is_string()) return WrongType(At(ptr, "name"), "a text", obj["name"]);
     name = obj["name"].get<std::string>();
     if (prefabRoot && name != prefabName_)
-      return Err(At(ptr, "name"), "the prefab root is named " + Quote(name) + " but the file is " + Quote(prefabName_));
+      return Err(At(ptr, "name"),
+                 "the prefab root is named " + Quote(name) + " but the file is " + Quote(prefabName_));
   } else if (prefabRoot) {
     name = prefabName_;
   } else {
@@ -356,7 +385,8 @@ Result<> FileLoad::SetRect(GameObject& o, const json& rect, const std::string& p
                                           : key == "pivot"            ? &RectTransform::SetPivot
                                                                       : nullptr;
     if (!set)
-      return Err(kptr, "unknown key " + Quote(key) + " (a rect takes anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, z)");
+      return Err(kptr, "unknown key " + Quote(key) +
+                           " (a rect takes anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, z)");
     const Vector3 v3 = TRY(ToVector(v, 2, kptr));
     (t.*set)({v3.x, v3.y});
   }
@@ -370,10 +400,12 @@ Result<> FileLoad::AddComponent(GameObject& o, const json& entry, const std::str
       return Err(At(ptr, key), "unknown key " + Quote(key) + " (a component takes type, enabled, fields)");
   if (!entry.contains("type")) return Err(ptr, "a component needs a \"type\"");
   const TypeDesc* type = TRY(TypeNamed(entry["type"], At(ptr, "type")));
-  if (!type->create) return Err(At(ptr, "type"), Quote(type->name) + " is an abstract type and cannot be placed");
+  if (!type->create)
+    return Err(At(ptr, "type"), Quote(type->name) + " is an abstract type and cannot be placed");
   Component* c = o.AddComponent(*type);
   if (entry.contains("enabled")) {
-    if (!entry["enabled"].is_boolean()) return WrongType(At(ptr, "enabled"), "true or false", entry["enabled"]);
+    if (!entry["enabled"].is_boolean())
+      return WrongType(At(ptr, "enabled"), "true or false", entry["enabled"]);
     c->SetEnabled(entry["enabled"].get<bool>());
   }
   static const json kNoFields = json::object();
@@ -398,8 +430,8 @@ Result<> FileLoad::SetFields(const Placed& p) {
   return SetRecord(type.fields, type.name, static_cast<void*>(p.component), *p.fields, At(p.ptr, "fields"));
 }
 
-Result<> FileLoad::SetRecord(const std::vector<FieldDesc>& fields, const std::string& owner, void* dst, const json& v,
-                             const std::string& ptr) {
+Result<> FileLoad::SetRecord(const std::vector<FieldDesc>& fields, const std::string& owner, void* dst,
+                             const json& v, const std::string& ptr) {
   for (auto& [key, value] : v.items()) {
     auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldDesc& d) { return d.name == key; });
     if (f == fields.end()) return Err(At(ptr, key), "unknown field " + Quote(key) + " of " + owner);
@@ -418,17 +450,24 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
       if (!v.is_boolean()) return WrongType(ptr, "true or false", v);
       *static_cast<bool*>(dst) = v.get<bool>();
       return {};
-    case Kind::Int: *static_cast<int*>(dst) = TRY(ToInt(v, ptr)); return {};
-    case Kind::Float: *static_cast<float*>(dst) = TRY(ToFloat(v, ptr)); return {};
+    case Kind::Int:
+      *static_cast<int*>(dst) = TRY(ToInt(v, ptr));
+      return {};
+    case Kind::Float:
+      *static_cast<float*>(dst) = TRY(ToFloat(v, ptr));
+      return {};
     case Kind::String:
       if (!v.is_string()) return WrongType(ptr, "a text (null is only for fields that can hold no text)", v);
       *static_cast<std::string*>(dst) = v.get<std::string>();
       return {};
     case Kind::OptString: {
       auto& s = *static_cast<std::optional<std::string>*>(dst);
-      if (v.is_null()) s.reset();
-      else if (v.is_string()) s = v.get<std::string>();
-      else return WrongType(ptr, "a text or null", v);
+      if (v.is_null())
+        s.reset();
+      else if (v.is_string())
+        s = v.get<std::string>();
+      else
+        return WrongType(ptr, "a text or null", v);
       return {};
     }
     case Kind::Enum: {
@@ -438,7 +477,8 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
       if (!value) {
         std::string names;
         for (auto& [n, x] : e.values) names += (names.empty() ? "" : ", ") + n;
-        return Err(ptr, "unknown enum value " + Quote(v.get<std::string>()) + " of " + e.name + " (" + names + ")");
+        return Err(
+            ptr, "unknown enum value " + Quote(v.get<std::string>()) + " of " + e.name + " (" + names + ")");
       }
       e.set(dst, *value);
       return {};
@@ -448,8 +488,12 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
       *static_cast<Vector2*>(dst) = {v3.x, v3.y};
       return {};
     }
-    case Kind::Vector3: *static_cast<Vector3*>(dst) = TRY(ToVector(v, 3, ptr)); return {};
-    case Kind::Color: *static_cast<Color*>(dst) = TRY(ToColor(v, ptr)); return {};
+    case Kind::Vector3:
+      *static_cast<Vector3*>(dst) = TRY(ToVector(v, 3, ptr));
+      return {};
+    case Kind::Color:
+      *static_cast<Color*>(dst) = TRY(ToColor(v, ptr));
+      return {};
     case Kind::ObjectRef:
       *static_cast<RefBase*>(dst) = RefBase(TRY(ObjectRef(v, ptr)));
       return {};
@@ -465,24 +509,36 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
       auto fail = [&](const Error& e) { return Err(ptr, "unknown asset " + Quote(name) + ": " + e.message); };
       if (type.kind == Kind::Sprite) {
         auto& slot = *static_cast<std::shared_ptr<Sprite>*>(dst);
-        if (v.is_null()) slot.reset();
-        else if (auto a = s_.assets.LoadSprite(name)) slot = *a;
-        else return fail(a.error());
+        if (v.is_null())
+          slot.reset();
+        else if (auto a = s_.assets.LoadSprite(name))
+          slot = *a;
+        else
+          return fail(a.error());
       } else if (type.kind == Kind::Texture) {
         auto& slot = *static_cast<std::shared_ptr<Texture2D>*>(dst);
-        if (v.is_null()) slot.reset();
-        else if (auto a = s_.assets.LoadTexture(name)) slot = *a;
-        else return fail(a.error());
+        if (v.is_null())
+          slot.reset();
+        else if (auto a = s_.assets.LoadTexture(name))
+          slot = *a;
+        else
+          return fail(a.error());
       } else if (type.kind == Kind::RenderTexture) {
         auto& slot = *static_cast<std::shared_ptr<RenderTexture>*>(dst);
-        if (v.is_null()) slot.reset();
-        else if (auto a = s_.assets.LoadRenderTexture(name)) slot = *a;
-        else return fail(a.error());
+        if (v.is_null())
+          slot.reset();
+        else if (auto a = s_.assets.LoadRenderTexture(name))
+          slot = *a;
+        else
+          return fail(a.error());
       } else {
         auto& slot = *static_cast<std::shared_ptr<AudioClip>*>(dst);
-        if (v.is_null()) slot.reset();
-        else if (auto a = s_.assets.LoadClip(name)) slot = *a;
-        else return fail(a.error());
+        if (v.is_null())
+          slot.reset();
+        else if (auto a = s_.assets.LoadClip(name))
+          slot = *a;
+        else
+          return fail(a.error());
       }
       return {};
     }
@@ -490,13 +546,15 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
       if (!v.is_array()) return WrongType(ptr, "an array", v);
       const ListDesc& list = *type.list;
       list.resize(dst, v.size());
-      for (std::size_t i = 0; i < v.size(); ++i) TRY_VOID(SetValue(list.element, list.at(dst, i), v[i], At(ptr, i)));
+      for (std::size_t i = 0; i < v.size(); ++i)
+        TRY_VOID(SetValue(list.element, list.at(dst, i), v[i], At(ptr, i)));
       return {};
     }
     case Kind::Record:
       if (!v.is_object()) return WrongType(ptr, ("an object of " + type.record->name + " fields").c_str(), v);
       return SetRecord(type.record->fields, type.record->name, dst, v, ptr);
-    case Kind::Event: return SetEvent(*static_cast<Event*>(dst), v, ptr);
+    case Kind::Event:
+      return SetEvent(*static_cast<Event*>(dst), v, ptr);
   }
   return Err(ptr, "field of a kind the loader does not know");
 }
@@ -510,14 +568,17 @@ Result<> FileLoad::SetEvent(Event& event, const json& v, const std::string& ptr)
     if (!c.is_object()) return WrongType(cptr, "a call {target, component, operation, arg}", c);
     for (auto& [key, value] : c.items())
       if (key != "target" && key != "component" && key != "operation" && key != "arg")
-        return Err(At(cptr, key), "unknown key " + Quote(key) + " (a call takes target, component, operation, arg)");
+        return Err(At(cptr, key),
+                   "unknown key " + Quote(key) + " (a call takes target, component, operation, arg)");
     for (const char* key : {"target", "component", "operation"})
       if (!c.contains(key)) return Err(cptr, std::string("a call needs \"") + key + "\"");
     GameObject* target = TRY(FindPath(c["target"], At(cptr, "target")));
     const TypeDesc* type = TRY(TypeNamed(c["component"], At(cptr, "component")));
     if (!target->GetComponent(*type))
-      return Err(At(cptr, "component"), "object " + Quote(target->Path()) + " has no " + type->name + " component");
-    if (!c["operation"].is_string()) return WrongType(At(cptr, "operation"), "an operation name", c["operation"]);
+      return Err(At(cptr, "component"),
+                 "object " + Quote(target->Path()) + " has no " + type->name + " component");
+    if (!c["operation"].is_string())
+      return WrongType(At(cptr, "operation"), "an operation name", c["operation"]);
     const std::string opName = c["operation"].get<std::string>();
     const OperationDesc* op = type->Operation(opName);
     if (!op) return Err(At(cptr, "operation"), "unknown operation " + Quote(opName) + " of " + type->name);
@@ -538,13 +599,19 @@ Result<Argument> FileLoad::ParseArgument(const OperationDesc& op, const json& v,
   std::string key;
   if (!v.is_null()) {
     if (!v.is_object() || v.size() != 1)
-      return WrongType(ptr, "one of {\"bool\"}, {\"int\"}, {\"float\"}, {\"string\"}, {\"object\"}, {\"component\"}", v);
+      return WrongType(
+          ptr, "one of {\"bool\"}, {\"int\"}, {\"float\"}, {\"string\"}, {\"object\"}, {\"component\"}", v);
     key = v.begin().key();
-    a.kind = key == "bool" ? ArgKind::Bool : key == "int" ? ArgKind::Int : key == "float" ? ArgKind::Float
-           : key == "string" ? ArgKind::String : key == "object" ? ArgKind::Object
-           : key == "component" ? ArgKind::Component : ArgKind::None;
+    a.kind = key == "bool"        ? ArgKind::Bool
+             : key == "int"       ? ArgKind::Int
+             : key == "float"     ? ArgKind::Float
+             : key == "string"    ? ArgKind::String
+             : key == "object"    ? ArgKind::Object
+             : key == "component" ? ArgKind::Component
+                                  : ArgKind::None;
     if (a.kind == ArgKind::None)
-      return Err(At(ptr, key), "unknown argument kind " + Quote(key) + " (bool, int, float, string, object, component)");
+      return Err(At(ptr, key),
+                 "unknown argument kind " + Quote(key) + " (bool, int, float, string, object, component)");
   }
   if (a.kind != op.arg) {
     return Err(ptr, "operation " + op.name + " takes " + ArgKindName(op.arg) + " argument, got " +
@@ -558,15 +625,24 @@ Result<Argument> FileLoad::ParseArgument(const OperationDesc& op, const json& v,
       if (!x.is_boolean()) return WrongType(xptr, "true or false", x);
       a.b = x.get<bool>();
       break;
-    case ArgKind::Int: a.i = TRY(ToInt(x, xptr)); break;
-    case ArgKind::Float: a.f = TRY(ToFloat(x, xptr)); break;
+    case ArgKind::Int:
+      a.i = TRY(ToInt(x, xptr));
+      break;
+    case ArgKind::Float:
+      a.f = TRY(ToFloat(x, xptr));
+      break;
     case ArgKind::String:
       if (!x.is_string()) return WrongType(xptr, "a text", x);
       a.s = x.get<std::string>();
       break;
-    case ArgKind::Object: a.ref = RefBase(TRY(ObjectRef(x, xptr))); break;
-    case ArgKind::Component: a.ref = RefBase(TRY(ComponentRef(x, *op.argTarget, xptr))); break;
-    case ArgKind::None: break;
+    case ArgKind::Object:
+      a.ref = RefBase(TRY(ObjectRef(x, xptr)));
+      break;
+    case ArgKind::Component:
+      a.ref = RefBase(TRY(ComponentRef(x, *op.argTarget, xptr)));
+      break;
+    case ArgKind::None:
+      break;
   }
   return a;
 }
@@ -576,7 +652,8 @@ Result<Argument> FileLoad::ParseArgument(const OperationDesc& op, const json& v,
 Result<int> FileLoad::ToInt(const json& v, const std::string& ptr) const {
   if (v.is_number_unsigned()) {
     const auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(INT_MAX)) return Err(ptr, std::to_string(u) + " does not fit a 32-bit int");
+    if (u > static_cast<std::uint64_t>(INT_MAX))
+      return Err(ptr, std::to_string(u) + " does not fit a 32-bit int");
     return static_cast<int>(u);
   }
   if (v.is_number_integer()) {
@@ -617,7 +694,8 @@ Result<Color> FileLoad::ToColor(const json& v, const std::string& ptr) const {
     }
     return Err(ptr, Quote(s) + " is not a colour (\"#RRGGBB\" or \"#RRGGBBAA\")");
   }
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return WrongType(ptr, "[r, g, b, a] or \"#RRGGBB\"", v);
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+    return WrongType(ptr, "[r, g, b, a] or \"#RRGGBB\"", v);
   float c[4] = {1, 1, 1, 1};
   for (std::size_t i = 0; i < v.size(); ++i) c[i] = TRY(ToFloat(v[i], At(ptr, i)));
   return Color{c[0], c[1], c[2], c[3]};
@@ -638,10 +716,12 @@ Result<GameObject*> FileLoad::FindPath(const json& v, const std::string& ptr) co
     const auto [name, index] = SplitSegment(rest.substr(0, slash));
     std::vector<const Node*> named;
     for (int i : *level)
-      if (nodes_[static_cast<std::size_t>(i)].object->name() == name) named.push_back(&nodes_[static_cast<std::size_t>(i)]);
+      if (nodes_[static_cast<std::size_t>(i)].object->name() == name)
+        named.push_back(&nodes_[static_cast<std::size_t>(i)]);
     if (!index && named.size() > 1) {
-      return Err(ptr, "path " + Quote(path) + " is ambiguous: " + std::to_string(named.size()) + " siblings are named " +
-                          Quote(name) + "; add [0] to [" + std::to_string(named.size() - 1) + "]");
+      return Err(ptr, "path " + Quote(path) + " is ambiguous: " + std::to_string(named.size()) +
+                          " siblings are named " + Quote(name) + "; add [0] to [" +
+                          std::to_string(named.size() - 1) + "]");
     }
     const std::size_t pick = static_cast<std::size_t>(index.value_or(0));
     if (pick >= named.size()) return Err(ptr, "no object at path " + Quote(path));
@@ -668,8 +748,10 @@ Result<Component*> FileLoad::ComponentRef(const json& v, const RefTarget& target
   if (!v.is_object()) return WrongType(ptr, "{\"path\": ..., \"type\": ...} or null", v);
   for (auto& [key, value] : v.items())
     if (key != "path" && key != "prefab" && key != "type")
-      return Err(At(ptr, key), "unknown key " + Quote(key) + " (a component reference takes path or prefab, and type)");
-  if (v.contains("path") == v.contains("prefab")) return Err(ptr, "a component reference needs \"path\" or \"prefab\"");
+      return Err(At(ptr, key),
+                 "unknown key " + Quote(key) + " (a component reference takes path or prefab, and type)");
+  if (v.contains("path") == v.contains("prefab"))
+    return Err(ptr, "a component reference needs \"path\" or \"prefab\"");
   GameObject* object = nullptr;
   if (v.contains("path")) {
     object = TRY(FindPath(v["path"], At(ptr, "path")));
@@ -681,10 +763,12 @@ Result<Component*> FileLoad::ComponentRef(const json& v, const RefTarget& target
   for (auto& c : object->components()) {
     if (type ? !type->isA(c.get()) : !target.isA(c.get())) continue;
     if (!target.isA(c.get()))
-      return Err(At(ptr, "type"), "wrong value type: a " + type->name + " is not a " + target.name + ", which this field holds");
+      return Err(At(ptr, "type"), "wrong value type: a " + type->name + " is not a " + target.name +
+                                      ", which this field holds");
     return c.get();
   }
-  return Err(ptr, "object " + Quote(object->Path()) + " has no " + (type ? type->name : target.name) + " component");
+  return Err(
+      ptr, "object " + Quote(object->Path()) + " has no " + (type ? type->name : target.name) + " component");
 }
 
 Result<> Load(Session& session, const fs::path& file) {
@@ -725,7 +809,8 @@ Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view na
 
 World::SceneLoader MakeSceneLoader(Assets& assets) {
   return [&assets](World& world, const std::string& name) -> Result<> {
-    if (!IsPlainName(name)) return Fail("scene: cannot load " + Quote(name) + ": a scene name is a plain file name");
+    if (!IsPlainName(name))
+      return Fail("scene: cannot load " + Quote(name) + ": a scene name is a plain file name");
     const fs::path file = assets.settings().scenes / (name + ".json");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))

@@ -58,15 +58,20 @@ std::string DumpState(const World& world, const DumpExtras& extras) {
   json prefs = json::object();
   if (extras.prefs) {
     for (auto& [key, value] : extras.prefs()) {
-      if (auto* n = std::get_if<long long>(&value)) prefs[key] = *n;
-      else prefs[key] = std::get<std::string>(value);
+      if (auto* n = std::get_if<long long>(&value))
+        prefs[key] = *n;
+      else
+        prefs[key] = std::get<std::string>(value);
     }
   }
   json log = json::array();
   if (extras.log)
     for (const LogLine& line : Log::Lines()) log.push_back(line.text);
-  json doc = {{"time", world.time()}, {"frame", world.frame()}, {"objects", std::move(objects)},
-              {"prefs", std::move(prefs)}, {"log", std::move(log)}};
+  json doc = {{"time", world.time()},
+              {"frame", world.frame()},
+              {"objects", std::move(objects)},
+              {"prefs", std::move(prefs)},
+              {"log", std::move(log)}};
   // Texts from outside input may hold broken UTF-8; they are written with replacement characters.
   return doc.dump(2, ' ', false, json::error_handler_t::replace);
 }

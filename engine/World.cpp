@@ -324,7 +324,8 @@ void World::PropagateActive(GameObject& root) {
     std::vector<GameObject*> nodes;
     nodes.reserve(changed.size());
     for (auto& ref : changed) nodes.push_back(ref.get());
-    if (LiveRoutinesIn(nodes) > 0) StopRoutinesWhere([](const GameObject& o) { return !o.activeInHierarchy_; });
+    if (LiveRoutinesIn(nodes) > 0)
+      StopRoutinesWhere([](const GameObject& o) { return !o.activeInHierarchy_; });
   }
   for (auto& ref : changed) {
     GameObject* o = ref.get();
@@ -531,7 +532,8 @@ void World::StopRoutines(Component& owner) {
 }
 
 std::size_t World::routineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.stopped; }));
 }
 
 namespace {
@@ -591,11 +593,21 @@ void World::ResumeRoutines(bool endOfFrame) {
     const RoutineWait& wait = Innermost(routines_[i].handle).promise().wait;
     bool ready = false;
     switch (wait.kind) {
-      case RoutineWait::Kind::NextFrame: ready = !endOfFrame && frame_ > wait.frame; break;
-      case RoutineWait::Kind::Seconds: ready = !endOfFrame && time_ + kTimeEpsilon >= wait.until; break;
-      case RoutineWait::Kind::EndOfFrame: ready = endOfFrame && frame_ >= wait.frame; break;
-      case RoutineWait::Kind::Until: ready = !endOfFrame && wait.predicate && wait.predicate(); break;
-      case RoutineWait::Kind::Child: ready = false; break;
+      case RoutineWait::Kind::NextFrame:
+        ready = !endOfFrame && frame_ > wait.frame;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = !endOfFrame && time_ + kTimeEpsilon >= wait.until;
+        break;
+      case RoutineWait::Kind::EndOfFrame:
+        ready = endOfFrame && frame_ >= wait.frame;
+        break;
+      case RoutineWait::Kind::Until:
+        ready = !endOfFrame && wait.predicate && wait.predicate();
+        break;
+      case RoutineWait::Kind::Child:
+        ready = false;
+        break;
     }
     if (!ready) {
       auto* owner = static_cast<Component*>(routines_[i].owner.object());
@@ -617,8 +629,10 @@ void World::RunDestruction() {
   for (auto it = timedDestroy_.begin(); it != timedDestroy_.end();) {
     if (it->due <= time_ + kTimeEpsilon) {
       Object* o = it->target.object();
-      if (auto* go = dynamic_cast<GameObject*>(o)) Destroy(go);
-      else if (auto* c = dynamic_cast<Component*>(o)) Destroy(c);
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        Destroy(go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        Destroy(c);
       it = timedDestroy_.erase(it);
     } else {
       ++it;
@@ -630,8 +644,10 @@ void World::RunDestruction() {
     batch.swap(pendingDestroy_);
     for (auto& ref : batch) {
       Object* o = ref.object();
-      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyImmediate(go);
-      else if (auto* c = dynamic_cast<Component*>(o)) DestroyImmediate(c);
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyImmediate(go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyImmediate(c);
     }
   }
 }

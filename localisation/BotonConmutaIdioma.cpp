@@ -41,8 +41,9 @@ void BotonConmutaIdioma::CambiaBanderaBoton() {
   numeroBandera = (numeroBandera >= 0 && numeroBandera < count - 1) ? numeroBandera + 1 : 0;
   const auto& flag = banderas[static_cast<std::size_t>(numeroBandera)];
   if (!flag) {
-    engine::Log::Error("localisation: BotonConmutaIdioma on " + gameObject().Path() + " has no picture at banderas[" +
-                       std::to_string(numeroBandera) + "]; the language stays " + idiomaBoton);
+    engine::Log::Error("localisation: BotonConmutaIdioma on " + gameObject().Path() +
+                       " has no picture at banderas[" + std::to_string(numeroBandera) +
+                       "]; the language stays " + idiomaBoton);
     return;
   }
   Show(flag);

@@ -14,7 +14,7 @@ namespace padshelf {
 namespace {
 
 // Member of each slot, in slot order (see localisation::kLanguageNames).
-constexpr std::string CambiaIdioma::* kFields[localisation::kLanguageCount] = {
+constexpr std::string CambiaIdioma::*kFields[localisation::kLanguageCount] = {
     &CambiaIdioma::textEsp, &CambiaIdioma::textEng, &CambiaIdioma::textChn, &CambiaIdioma::textDeu,
     &CambiaIdioma::textFra, &CambiaIdioma::textGre, &CambiaIdioma::textIna, &CambiaIdioma::textIta,
     &CambiaIdioma::textJpn, &CambiaIdioma::textKor, &CambiaIdioma::textPol, &CambiaIdioma::texPra,

@@ -11,9 +11,9 @@ namespace padshelf {
 class CambiaIdioma : public engine::Component {
  public:
   engine::Ref<engine::GameObject> objetoTexto;  // receives the text; the own object when unset at start
-  std::string idiomaNuevo;  // the language applied last
-  std::string idiomaKey;    // the stored language read at start or by CambiaIdiomaExterno
-  std::string keyIdioma;    // copy of the shell's key
+  std::string idiomaNuevo;                      // the language applied last
+  std::string idiomaKey;                        // the stored language read at start or by CambiaIdiomaExterno
+  std::string keyIdioma;                        // copy of the shell's key
   std::string textEsp;
   std::string textEng;
   std::string textChn;

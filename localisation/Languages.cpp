@@ -15,10 +15,26 @@ namespace {
 
 // Names in the order a label compares them; each maps to its text slot.
 constexpr std::pair<std::string_view, int> kComparisonOrder[] = {
-    {"ChineseSimplified", 2}, {"Chinese", 2},  {"German", 3},   {"English", 1},     {"Spanish", 0},
-    {"French", 4},            {"Greek", 5},    {"Indonesian", 6}, {"Italian", 7},   {"Japanese", 8},
-    {"Korean", 9},            {"Polish", 10},  {"Dutch", 11},   {"Portuguese", 12}, {"Romanian", 13},
-    {"Russian", 14},          {"Swedish", 15}, {"Thai", 16},    {"Turkish", 17},    {"ChineseTraditional", 18},
+    {"ChineseSimplified", 2},
+    {"Chinese", 2},
+    {"German", 3},
+    {"English", 1},
+    {"Spanish", 0},
+    {"French", 4},
+    {"Greek", 5},
+    {"Indonesian", 6},
+    {"Italian", 7},
+    {"Japanese", 8},
+    {"Korean", 9},
+    {"Polish", 10},
+    {"Dutch", 11},
+    {"Portuguese", 12},
+    {"Romanian", 13},
+    {"Russian", 14},
+    {"Swedish", 15},
+    {"Thai", 16},
+    {"Turkish", 17},
+    {"ChineseTraditional", 18},
     {"Ukrainian", 19},
 };
 
@@ -34,7 +50,8 @@ platform::Preferences* PreferencesOf(engine::World& world) {
     if (!warned) {
       warned = true;
       engine::Log::Error(
-          "localisation: no preferences store in this world; labels show English and a language choice is not "
+          "localisation: no preferences store in this world; labels show English and a language choice is "
+          "not "
           "kept (provide platform::Preferences)");
     }
   }

@@ -21,9 +21,26 @@ inline constexpr int kEnglishSlot = 1;
 // Stored names in slot order, which is the order of the text fields (textEsp, textEng, textChn, ...
 // texUkr). Slot 2 is also taken by the older name "Chinese".
 inline constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
-    "Spanish", "English",  "ChineseSimplified", "German",  "French", "Greek",   "Indonesian",
-    "Italian", "Japanese", "Korean",            "Polish",  "Dutch",  "Portuguese", "Romanian",
-    "Russian", "Swedish",  "Thai",              "Turkish", "ChineseTraditional", "Ukrainian",
+    "Spanish",
+    "English",
+    "ChineseSimplified",
+    "German",
+    "French",
+    "Greek",
+    "Indonesian",
+    "Italian",
+    "Japanese",
+    "Korean",
+    "Polish",
+    "Dutch",
+    "Portuguese",
+    "Romanian",
+    "Russian",
+    "Swedish",
+    "Thai",
+    "Turkish",
+    "ChineseTraditional",
+    "Ukrainian",
 };
 
 // The slot of a stored language name (exact, case-sensitive); none for the other names.

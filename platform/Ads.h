@@ -37,10 +37,14 @@ enum class DebugGeography { Disabled, EEA, NotEEA };
 
 inline std::string_view ToString(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::NotRequired: return "NotRequired";
-    case ConsentStatus::Required: return "Required";
-    case ConsentStatus::Obtained: return "Obtained";
-    case ConsentStatus::Unknown: break;
+    case ConsentStatus::NotRequired:
+      return "NotRequired";
+    case ConsentStatus::Required:
+      return "Required";
+    case ConsentStatus::Obtained:
+      return "Obtained";
+    case ConsentStatus::Unknown:
+      break;
   }
   return "Unknown";
 }
@@ -169,7 +173,8 @@ class RewardedAd {
 };
 
 // Runs once: with the ad, or with a load error (the ad then empty).
-using RewardedAdLoadCallback = std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error)>;
+using RewardedAdLoadCallback =
+    std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error)>;
 
 class AdService {
  public:

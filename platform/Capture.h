@@ -11,7 +11,7 @@
 namespace platform {
 
 struct CaptureRequest {
-  int width = 512;   // size of the texture made
+  int width = 512;  // size of the texture made
   int height = 512;
   // What is read: this target, or with none the active render target, else the screen.
   engine::RenderTexture* source = nullptr;
@@ -23,7 +23,8 @@ class Capture {
   virtual ~Capture() = default;
   // A new texture of the requested size holding the source's pixels from its bottom-left corner;
   // pixels the source does not cover are transparent (black when opaque).
-  virtual engine::Result<std::shared_ptr<engine::Texture2D>> CaptureToTexture(const CaptureRequest& request) = 0;
+  virtual engine::Result<std::shared_ptr<engine::Texture2D>> CaptureToTexture(
+      const CaptureRequest& request) = 0;
   // Encodes `texture` as PNG and replaces the file at `path` atomically.
   virtual engine::Result<void> SavePNG(const engine::Texture2D& texture, const std::string& path) = 0;
 };

@@ -47,12 +47,14 @@ std::uint32_t Le24(const std::uint8_t* p) { return (std::uint32_t{p[2]} << 16) |
 std::uint32_t Le32(const std::uint8_t* p) { return (std::uint32_t{p[3]} << 24) | Le24(p); }
 
 bool StartsWith(const std::vector<std::uint8_t>& bytes, std::size_t at, std::string_view text) {
-  return bytes.size() >= at + text.size() && std::equal(text.begin(), text.end(), bytes.begin() + at,
-                                                        [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+  return bytes.size() >= at + text.size() &&
+         std::equal(text.begin(), text.end(), bytes.begin() + at,
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
 std::optional<ImageSize> PngSize(const std::vector<std::uint8_t>& b) {
-  if (!StartsWith(b, 0, "\x89PNG\r\n\x1a\n") || !StartsWith(b, 12, "IHDR") || b.size() < 24) return std::nullopt;
+  if (!StartsWith(b, 0, "\x89PNG\r\n\x1a\n") || !StartsWith(b, 12, "IHDR") || b.size() < 24)
+    return std::nullopt;
   return ImageSize{Be32(&b[16]), Be32(&b[20])};
 }
 
@@ -68,7 +70,7 @@ std::optional<ImageSize> JpegSize(const std::vector<std::uint8_t>& b) {
     }
     pos += 2;
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // markers without a length
-    if (marker == 0xD9) return std::nullopt;                              // end of image before a frame
+    if (marker == 0xD9) return std::nullopt;                             // end of image before a frame
     const std::uint32_t length = Be16(&b[pos]);
     if (length < 2) return std::nullopt;
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -94,7 +96,8 @@ std::optional<ImageSize> WebpSize(const std::vector<std::uint8_t>& b) {
   return std::nullopt;
 }
 
-engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels, std::string_view shown) {
+engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels,
+                                std::string_view shown) {
   std::optional<ImageSize> size = PngSize(bytes);
   if (!size) size = JpegSize(bytes);
   if (!size) size = WebpSize(bytes);
@@ -183,7 +186,11 @@ enum class Stage { Waiting, Transferring, Decoding, Settling };
 
 struct Request {
   Request(engine::MainThreadQueue& queue, std::uint64_t requestId, std::string requestLink, std::size_t limit)
-      : id(requestId), link(std::move(requestLink)), shown(LinkForDisplay(link)), maxBytes(limit), work(queue) {}
+      : id(requestId),
+        link(std::move(requestLink)),
+        shown(LinkForDisplay(link)),
+        maxBytes(limit),
+        work(queue) {}
 
   std::uint64_t id;
   std::string link;
@@ -237,7 +244,8 @@ struct CurlHttp::Core {
     decoder.Stop();
     for (auto& [id, request] : requests) {
       if (request->easy) DropTransfer(*request);
-      request->source.Cancel("http: the download of " + Quoted(request->shown) + " stopped: the service shut down");
+      request->source.Cancel("http: the download of " + Quoted(request->shown) +
+                             " stopped: the service shut down");
     }
     requests.clear();
     curl_multi_cleanup(multi);
@@ -262,7 +270,8 @@ struct CurlHttp::Core {
     } else if (!resolved) {
       failure = resolved.error().message;
     } else if (SchemeOf(request.link) == "file") {
-      if (auto readable = CheckLocalFile(request.link, request.shown); !readable) failure = readable.error().message;
+      if (auto readable = CheckLocalFile(request.link, request.shown); !readable)
+        failure = readable.error().message;
     }
     if (failure) {
       PostFailure(request, std::move(*failure), self);
@@ -306,7 +315,8 @@ struct CurlHttp::Core {
       case Stage::Settling:
         break;
     }
-    request.source.Cancel("http: the download of " + Quoted(request.shown) + " was released before it finished");
+    request.source.Cancel("http: the download of " + Quoted(request.shown) +
+                          " was released before it finished");
     requests.erase(found);
   }
 
@@ -315,7 +325,8 @@ struct CurlHttp::Core {
     auto found = requests.find(id);
     if (found == requests.end()) return;  // released meanwhile
     if (!result) {
-      result = engine::Fail("http: " + Quoted(found->second->shown) + " could not be decoded: " + result.error().message);
+      result = engine::Fail("http: " + Quoted(found->second->shown) +
+                            " could not be decoded: " + result.error().message);
     }
     Settle(id, std::move(result));
   }
@@ -349,7 +360,8 @@ struct CurlHttp::Core {
 
   engine::Result<void> BeginTransfer(Request& request) {
     CURL* easy = curl_easy_init();
-    if (!easy) return engine::Fail("http: cannot start the download of " + Quoted(request.shown) + ": out of memory");
+    if (!easy)
+      return engine::Fail("http: cannot start the download of " + Quoted(request.shown) + ": out of memory");
     CURLcode rc = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
       if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
@@ -382,7 +394,8 @@ struct CurlHttp::Core {
       return {};
     }
     curl_easy_cleanup(easy);
-    return engine::Fail("http: cannot set up the download of " + Quoted(request.shown) + ": " + curl_easy_strerror(rc));
+    return engine::Fail("http: cannot set up the download of " + Quoted(request.shown) + ": " +
+                        curl_easy_strerror(rc));
   }
 
   void FinishTransfer(CURL* easy, CURLcode code, const std::weak_ptr<Core>& self) {
@@ -394,8 +407,9 @@ struct CurlHttp::Core {
     DropTransfer(request);
     --busy;
 
-    engine::Result<void> outcome =
-        code == CURLE_OK ? CheckImage(request.body, settings.maxPixels, request.shown) : engine::Fail(Describe(request, code, status));
+    engine::Result<void> outcome = code == CURLE_OK
+                                       ? CheckImage(request.body, settings.maxPixels, request.shown)
+                                       : engine::Fail(Describe(request, code, status));
     if (!outcome) {
       PostFailure(request, outcome.error().message, self);
       return;
@@ -410,26 +424,31 @@ struct CurlHttp::Core {
     const std::string detail = request.errorText[0] ? request.errorText : curl_easy_strerror(code);
     switch (code) {
       case CURLE_HTTP_RETURNED_ERROR:
-        return "http: the server answered HTTP " + std::to_string(status) + " for " + link + "; check the link";
+        return "http: the server answered HTTP " + std::to_string(status) + " for " + link +
+               "; check the link";
       case CURLE_OPERATION_TIMEDOUT:
         return "http: " + link + " timed out (" + detail + "); check the network or try again later";
       case CURLE_FILESIZE_EXCEEDED:
         return TooLarge(link);
       case CURLE_WRITE_ERROR:
-        return request.tooLarge ? TooLarge(link) : "http: cannot keep the download of " + link + ": " + detail;
+        return request.tooLarge ? TooLarge(link)
+                                : "http: cannot keep the download of " + link + ": " + detail;
       case CURLE_TOO_MANY_REDIRECTS:
         return "http: " + link + " redirected more than " + std::to_string(settings.maxRedirects) +
                " times (a redirect loop?); check the link";
       case CURLE_UNSUPPORTED_PROTOCOL:
-        return "http: refused " + link + " or the link it redirected to: only http, https and file links are "
-               "downloaded (" + detail + ")";
+        return "http: refused " + link +
+               " or the link it redirected to: only http, https and file links are "
+               "downloaded (" +
+               detail + ")";
       case CURLE_COULDNT_RESOLVE_HOST:
       case CURLE_COULDNT_RESOLVE_PROXY:
       case CURLE_COULDNT_CONNECT:
         return "http: connection failure for " + link + " (" + detail + "); check the network";
       case CURLE_PEER_FAILED_VERIFICATION:
       case CURLE_SSL_CONNECT_ERROR:
-        return "http: the secure connection for " + link + " failed (" + detail + "); the server's certificate "
+        return "http: the secure connection for " + link + " failed (" + detail +
+               "); the server's certificate "
                "is not trusted";
       case CURLE_FILE_COULDNT_READ_FILE:
         return "http: cannot read " + link + " (" + detail + "); check that the file exists";

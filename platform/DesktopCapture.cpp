@@ -31,7 +31,8 @@ const engine::Texture2D* CurrentSource() {
 
 }  // namespace
 
-engine::Result<std::shared_ptr<engine::Texture2D>> DesktopCapture::CaptureToTexture(const CaptureRequest& request) {
+engine::Result<std::shared_ptr<engine::Texture2D>> DesktopCapture::CaptureToTexture(
+    const CaptureRequest& request) {
   if (request.width <= 0 || request.height <= 0 || request.width > kMaxSide || request.height > kMaxSide) {
     return engine::Fail("capture: cannot make a " + std::to_string(request.width) + " x " +
                         std::to_string(request.height) + " picture; each side must be 1 to " +
@@ -39,7 +40,8 @@ engine::Result<std::shared_ptr<engine::Texture2D>> DesktopCapture::CaptureToText
   }
   ActiveTarget active(request.source);
   const engine::Texture2D* source = CurrentSource();
-  if (!source) return engine::Fail("capture: there is no render target or screen to read from; nothing was drawn yet");
+  if (!source)
+    return engine::Fail("capture: there is no render target or screen to read from; nothing was drawn yet");
 
   auto texture = std::make_shared<engine::Texture2D>(request.width, request.height, "capture");
   const engine::Rect whole{0, 0, static_cast<float>(source->width()), static_cast<float>(source->height())};

@@ -34,14 +34,49 @@ namespace {
 // ---- Language names ----
 
 // The names the app knows a language by (English, one word).
-constexpr std::array<std::string_view, 43> kLanguageNames = {
-    "Afrikaans", "Arabic",     "Basque",     "Belarusian", "Bulgarian",         "Catalan",  "Chinese",
-    "Czech",     "Danish",     "Dutch",      "English",    "Estonian",          "Faroese",  "Finnish",
-    "French",    "German",     "Greek",      "Hebrew",     "Hungarian",         "Icelandic", "Indonesian",
-    "Italian",   "Japanese",   "Korean",     "Latvian",    "Lithuanian",        "Norwegian", "Polish",
-    "Portuguese", "Romanian",  "Russian",    "SerboCroatian", "Slovak",         "Slovenian", "Spanish",
-    "Swedish",   "Thai",       "Turkish",    "Ukrainian",  "Vietnamese",        "ChineseSimplified",
-    "ChineseTraditional", "Unknown"};
+constexpr std::array<std::string_view, 43> kLanguageNames = {"Afrikaans",
+                                                             "Arabic",
+                                                             "Basque",
+                                                             "Belarusian",
+                                                             "Bulgarian",
+                                                             "Catalan",
+                                                             "Chinese",
+                                                             "Czech",
+                                                             "Danish",
+                                                             "Dutch",
+                                                             "English",
+                                                             "Estonian",
+                                                             "Faroese",
+                                                             "Finnish",
+                                                             "French",
+                                                             "German",
+                                                             "Greek",
+                                                             "Hebrew",
+                                                             "Hungarian",
+                                                             "Icelandic",
+                                                             "Indonesian",
+                                                             "Italian",
+                                                             "Japanese",
+                                                             "Korean",
+                                                             "Latvian",
+                                                             "Lithuanian",
+                                                             "Norwegian",
+                                                             "Polish",
+                                                             "Portuguese",
+                                                             "Romanian",
+                                                             "Russian",
+                                                             "SerboCroatian",
+                                                             "Slovak",
+                                                             "Slovenian",
+                                                             "Spanish",
+                                                             "Swedish",
+                                                             "Thai",
+                                                             "Turkish",
+                                                             "Ukrainian",
+                                                             "Vietnamese",
+                                                             "ChineseSimplified",
+                                                             "ChineseTraditional",
+                                                             "Unknown"};
 
 // Codes whose English name is not one of ours as it stands: the Norwegian and Serbo-Croatian families.
 struct LanguageAlias {
@@ -49,9 +84,9 @@ struct LanguageAlias {
   std::string_view name;
 };
 constexpr LanguageAlias kAliases[] = {
-    {"no", "Norwegian"},     {"nb", "Norwegian"},     {"nn", "Norwegian"},     {"nob", "Norwegian"},
-    {"nno", "Norwegian"},    {"nor", "Norwegian"},    {"sh", "SerboCroatian"}, {"sr", "SerboCroatian"},
-    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"srp", "SerboCroatian"}, {"hrv", "SerboCroatian"},
+    {"no", "Norwegian"},      {"nb", "Norwegian"},      {"nn", "Norwegian"},      {"nob", "Norwegian"},
+    {"nno", "Norwegian"},     {"nor", "Norwegian"},     {"sh", "SerboCroatian"},  {"sr", "SerboCroatian"},
+    {"hr", "SerboCroatian"},  {"bs", "SerboCroatian"},  {"srp", "SerboCroatian"}, {"hrv", "SerboCroatian"},
     {"bos", "SerboCroatian"}, {"hbs", "SerboCroatian"},
 };
 
@@ -62,7 +97,8 @@ std::string Lower(std::string_view text) {
 }
 
 bool AllLetters(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
 }
 
 // ICU's English name of a language code, squeezed to one word ("Serbo-Croatian" gives "SerboCroatian"),
@@ -85,7 +121,8 @@ std::string IcuLanguageName(const std::string& code) {
 
 std::string ChineseName(std::string_view script, std::string_view territory) {
   if (script == "hans" || territory == "cn" || territory == "sg") return "ChineseSimplified";
-  if (script == "hant" || territory == "tw" || territory == "hk" || territory == "mo") return "ChineseTraditional";
+  if (script == "hant" || territory == "tw" || territory == "hk" || territory == "mo")
+    return "ChineseTraditional";
   return "Chinese";
 }
 
@@ -129,7 +166,8 @@ engine::Result<void> CheckHost(std::string_view authority) {
     });
     if (!literalOk) return engine::Fail("its IPv6 host is malformed");
     const std::string_view rest = host.substr(close + 1);
-    if (!rest.empty() && rest.front() != ':') return engine::Fail("its host is followed by '" + std::string(rest) + "'");
+    if (!rest.empty() && rest.front() != ':')
+      return engine::Fail("its host is followed by '" + std::string(rest) + "'");
     port = rest.empty() ? rest : rest.substr(1);
   } else {
     const auto colon = host.find(':');
@@ -141,9 +179,11 @@ engine::Result<void> CheckHost(std::string_view authority) {
     const bool hostOk = std::all_of(host.begin(), host.end(), [](char c) {
       return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
     });
-    if (!hostOk) return engine::Fail("its host \"" + std::string(host) + "\" holds characters a host name may not");
+    if (!hostOk)
+      return engine::Fail("its host \"" + std::string(host) + "\" holds characters a host name may not");
   }
-  const bool portOk = port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+  const bool portOk = port.size() <= 5 &&
+                      std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                       (port.empty() || std::stoi(std::string(port)) <= 65535);
   if (!portOk) return engine::Fail("its port \"" + std::string(port) + "\" is not a number from 0 to 65535");
   return {};
@@ -166,7 +206,8 @@ bool IsRoutable(const sockaddr* address) {
 }
 
 bool IsMobileInterface(std::string_view name) {
-  return name.starts_with("ww") || name.starts_with("rmnet") || name.starts_with("ppp") || name.starts_with("usb");
+  return name.starts_with("ww") || name.starts_with("rmnet") || name.starts_with("ppp") ||
+         name.starts_with("usb");
 }
 
 // ---- Files ----
@@ -210,7 +251,8 @@ std::string PickLocale(std::string_view lcAll, std::string_view lcMessages, std:
 
 std::string CacheFolderFor(std::string_view xdgCacheHome, std::string_view home) {
   // A relative XDG_CACHE_HOME is invalid and is ignored.
-  if (!xdgCacheHome.empty() && xdgCacheHome.front() == '/') return (std::filesystem::path(xdgCacheHome) / "padshelf").string();
+  if (!xdgCacheHome.empty() && xdgCacheHome.front() == '/')
+    return (std::filesystem::path(xdgCacheHome) / "padshelf").string();
   return (std::filesystem::path(home.empty() ? "/" : home) / ".cache" / "padshelf").string();
 }
 
@@ -232,8 +274,10 @@ std::string LanguageFromLocale(std::string_view locale) {
   std::string script;
   std::string territory;
   for (std::size_t i = 1; i < parts.size(); ++i) {
-    if (parts[i].size() == 4 && script.empty()) script = parts[i];
-    else if ((parts[i].size() == 2 || parts[i].size() == 3) && territory.empty()) territory = parts[i];
+    if (parts[i].size() == 4 && script.empty())
+      script = parts[i];
+    else if ((parts[i].size() == 2 || parts[i].size() == 3) && territory.empty())
+      territory = parts[i];
   }
   if (code == "zh" || code == "zho" || code == "chi") return ChineseName(script, territory);
   for (const auto& alias : kAliases) {
@@ -256,7 +300,8 @@ engine::Result<void> CheckOpenableLink(std::string_view link) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= 0x20 || byte == 0x7f) return refuse("it holds a space or a control character");
     if (byte >= 0x80) return refuse("it holds a character that is not percent-encoded");
-    if (!IsLinkCharacter(c)) return refuse(std::string("it holds the character '") + c + "', which a link may not hold");
+    if (!IsLinkCharacter(c))
+      return refuse(std::string("it holds the character '") + c + "', which a link may not hold");
     if (c == '%' && (i + 2 >= link.size() || !IsHex(link[i + 1]) || !IsHex(link[i + 2]))) {
       return refuse("it holds a '%' that is not followed by two hex digits");
     }
@@ -264,10 +309,11 @@ engine::Result<void> CheckOpenableLink(std::string_view link) {
 
   const auto colon = link.find(':');
   const std::string_view scheme = link.substr(0, colon == std::string_view::npos ? 0 : colon);
-  const bool schemeOk = !scheme.empty() && std::isalpha(static_cast<unsigned char>(scheme.front())) &&
-                        std::all_of(scheme.begin(), scheme.end(), [](char c) {
-                          return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-                        });
+  const bool schemeOk =
+      !scheme.empty() && std::isalpha(static_cast<unsigned char>(scheme.front())) &&
+      std::all_of(scheme.begin(), scheme.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+      });
   if (!schemeOk) return refuse("it has no scheme");
   const std::string lowerScheme = Lower(scheme);
   if (lowerScheme != "http" && lowerScheme != "https") return refuse("its scheme is " + lowerScheme + ":");
@@ -279,7 +325,8 @@ engine::Result<void> CheckOpenableLink(std::string_view link) {
   if (auto host = CheckHost(rest.substr(0, authorityEnd)); !host) return refuse(host.error().message);
 
   const std::string_view tail = rest.substr(authorityEnd);
-  if (tail.find_first_of("[]") != std::string_view::npos) return refuse("it holds '[' or ']' outside the host");
+  if (tail.find_first_of("[]") != std::string_view::npos)
+    return refuse("it holds '[' or ']' outside the host");
   const auto hash = tail.find('#');
   if (hash != std::string_view::npos && tail.find('#', hash + 1) != std::string_view::npos) {
     return refuse("it holds more than one '#'");
@@ -308,7 +355,8 @@ Reachability ReachabilityFromInterfaces(const ifaddrs* interfaces) {
 
 engine::Result<void> AtomicWriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const std::filesystem::path target(path);
-  if (target.filename().empty()) return engine::Fail("device: cannot write \"" + path + "\": it names no file");
+  if (target.filename().empty())
+    return engine::Fail("device: cannot write \"" + path + "\": it names no file");
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -355,7 +403,9 @@ std::string DesktopDevice::SystemLanguage() const {
   return LanguageFromLocale(settings_.locale);
 }
 
-void DesktopDevice::SetLanguageOverride(std::optional<std::string> language) { settings_.language = std::move(language); }
+void DesktopDevice::SetLanguageOverride(std::optional<std::string> language) {
+  settings_.language = std::move(language);
+}
 
 void DesktopDevice::SetNetworkOverride(std::optional<bool> reachable) {
   settings_.networkOverride = reachable;
@@ -386,13 +436,14 @@ std::string DesktopDevice::TemporaryCachePath() const {
   std::filesystem::create_directories(settings_.cacheFolder, ec);
   if (ec && !cacheFolderReported_) {
     cacheFolderReported_ = true;
-    engine::Log::Error("device: cannot create the cache folder " + settings_.cacheFolder + ": " + ec.message() +
-                       "; check XDG_CACHE_HOME and the folder's permissions");
+    engine::Log::Error("device: cannot create the cache folder " + settings_.cacheFolder + ": " +
+                       ec.message() + "; check XDG_CACHE_HOME and the folder's permissions");
   }
   return settings_.cacheFolder;
 }
 
-engine::Result<void> DesktopDevice::WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+engine::Result<void> DesktopDevice::WriteFileAtomically(const std::string& path,
+                                                        const std::vector<std::uint8_t>& bytes) {
   return AtomicWriteFile(path, bytes);
 }
 
@@ -417,7 +468,8 @@ bool DesktopDevice::OpenURL(const std::string& link) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   // Its own process group, so a Ctrl-C meant for padshelf does not close the browser.
   posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   // The link is the opener's only argument: no shell ever sees it.
   std::string program = settings_.linkOpener;
@@ -429,7 +481,8 @@ bool DesktopDevice::OpenURL(const std::string& link) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     engine::Log::Error("device: cannot open " + Printable(link) + ": the link opener '" + program +
-                       "' could not be started (" + std::strerror(rc) + "); install xdg-utils or open the link by hand");
+                       "' could not be started (" + std::strerror(rc) +
+                       "); install xdg-utils or open the link by hand");
     return false;
   }
   openers_.push_back({pid, link});
@@ -445,7 +498,8 @@ int DesktopDevice::ReapOpeners() {
     if (done < 0) return errno == ECHILD;  // already collected elsewhere
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
       engine::Log::Error("device: the link opener '" + settings_.linkOpener + "' ended with status " +
-                         std::to_string(WEXITSTATUS(status)) + " for " + opener.link + "; is a web browser installed?");
+                         std::to_string(WEXITSTATUS(status)) + " for " + opener.link +
+                         "; is a web browser installed?");
     } else if (WIFSIGNALED(status)) {
       engine::Log::Error("device: the link opener '" + settings_.linkOpener + "' was stopped by signal " +
                          std::to_string(WTERMSIG(status)) + " while opening " + opener.link);

@@ -47,7 +47,8 @@ class DesktopDevice final : public Device {
   bool OpenURL(const std::string& link) override;
   void Quit() override { quitRequested_ = true; }
   std::string TemporaryCachePath() const override;
-  engine::Result<void> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
+  engine::Result<void> WriteFileAtomically(const std::string& path,
+                                           const std::vector<std::uint8_t>& bytes) override;
 
   // Forces the network on or off (the automation's "network on|off"); none goes back to the interfaces.
   void SetNetworkOverride(std::optional<bool> reachable);

@@ -78,7 +78,8 @@ class StandInClass : public JavaClass {
   }
   engine::Result<JavaValue> GetStatic(std::string_view field) override {
     auto found = fields_.find(field);
-    if (found == fields_.end()) return engine::Fail("java: " + name_ + " has no static field " + std::string(field));
+    if (found == fields_.end())
+      return engine::Fail("java: " + name_ + " has no static field " + std::string(field));
     return found->second;
   }
 
@@ -106,7 +107,8 @@ std::optional<long long> ParseStartTime(std::string_view time) {
     auto part = time.substr(0, colon);
     long long value = 0;
     auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (part.empty() || part.size() > 6 || error != std::errc() || end != part.data() + part.size() || value < 0) {
+    if (part.empty() || part.size() > 6 || error != std::errc() || end != part.data() + part.size() ||
+        value < 0) {
       return std::nullopt;
     }
     total = total * 60 + value;
@@ -131,7 +133,9 @@ std::string StartParameter(const std::string& time) {
 engine::Result<JavaValue> Boolean(bool value) {
   return engine::Result<JavaValue>(tl::in_place, std::in_place_type<bool>, value);
 }
-engine::Result<JavaValue> Void() { return engine::Result<JavaValue>(tl::in_place, std::in_place_type<std::monostate>); }
+engine::Result<JavaValue> Void() {
+  return engine::Result<JavaValue>(tl::in_place, std::in_place_type<std::monostate>);
+}
 
 const std::string& Text(const JavaArgs& args, std::size_t i) { return std::get<std::string>(args[i]); }
 std::int32_t Number(const JavaArgs& args, std::size_t i) { return std::get<std::int32_t>(args[i]); }
@@ -165,34 +169,30 @@ Methods VideoPlugin::SingletonMethods(const std::shared_ptr<VideoPlugin>& plugin
   Methods m;
   auto add = [&m, plugin](std::string name, std::initializer_list<std::string_view> types,
                           std::function<engine::Result<JavaValue>(VideoPlugin&, const JavaArgs&)> body) {
-    m.emplace(name, Typed(name, types, [plugin, body = std::move(body)](const JavaArgs& a) { return body(*plugin, a); }));
+    m.emplace(name, Typed(name, types,
+                          [plugin, body = std::move(body)](const JavaArgs& a) { return body(*plugin, a); }));
   };
   add("setContext", {"object"}, [](VideoPlugin& p, const JavaArgs& a) {
     p.SetContext(std::get<JavaObjectRef>(a[0]));
     return Void();
   });
-  add("PlayYoutubeVideo", {"string", "boolean"}, [](VideoPlugin& p, const JavaArgs& a) {
-    return p.Open(Text(a, 0), "/watch?v=" + Escape(Text(a, 0)));
-  });
-  add("PlayForCardboard", {"string"}, [](VideoPlugin& p, const JavaArgs& a) {
-    return p.Open(Text(a, 0), "/watch?v=" + Escape(Text(a, 0)));
-  });
+  add("PlayYoutubeVideo", {"string", "boolean"},
+      [](VideoPlugin& p, const JavaArgs& a) { return p.Open(Text(a, 0), "/watch?v=" + Escape(Text(a, 0))); });
+  add("PlayForCardboard", {"string"},
+      [](VideoPlugin& p, const JavaArgs& a) { return p.Open(Text(a, 0), "/watch?v=" + Escape(Text(a, 0))); });
   add("PlayYoutubeVideoFrom", {"string", "boolean", "string", "string", "boolean"},
       [](VideoPlugin& p, const JavaArgs& a) {
         return p.Open(Text(a, 0), "/watch?v=" + Escape(Text(a, 0)) + StartParameter(Text(a, 3)));
       });
-  add("OpenChannel", {"string"}, [](VideoPlugin& p, const JavaArgs& a) {
-    return p.Open(Text(a, 0), "/channel/" + Escape(Text(a, 0)));
-  });
-  add("OpenUser", {"string"}, [](VideoPlugin& p, const JavaArgs& a) {
-    return p.Open(Text(a, 0), "/user/" + Escape(Text(a, 0)));
-  });
+  add("OpenChannel", {"string"},
+      [](VideoPlugin& p, const JavaArgs& a) { return p.Open(Text(a, 0), "/channel/" + Escape(Text(a, 0))); });
+  add("OpenUser", {"string"},
+      [](VideoPlugin& p, const JavaArgs& a) { return p.Open(Text(a, 0), "/user/" + Escape(Text(a, 0))); });
   add("OpenSearch", {"string"}, [](VideoPlugin& p, const JavaArgs& a) {
     return p.Open(Text(a, 0), "/results?search_query=" + Escape(Text(a, 0)));
   });
-  add("CanOpenUpload", {}, [](VideoPlugin& p, const JavaArgs&) {
-    return Boolean(static_cast<bool>(p.openLink_));
-  });
+  add("CanOpenUpload", {},
+      [](VideoPlugin& p, const JavaArgs&) { return Boolean(static_cast<bool>(p.openLink_)); });
   add("OpenPlaylist", {"string"}, [](VideoPlugin& p, const JavaArgs& a) {
     return p.Open(Text(a, 0), "/playlist?list=" + Escape(Text(a, 0)));
   });
@@ -204,8 +204,9 @@ Methods VideoPlugin::SingletonMethods(const std::shared_ptr<VideoPlugin>& plugin
         // The list plays from the start index; an index outside the list plays all of it.
         const auto& videos = std::get<JavaStringArray>(a[0]);
         const std::int32_t start = Number(a, 2);
-        const std::size_t first =
-            start >= 0 && static_cast<std::size_t>(start) < videos.size() ? static_cast<std::size_t>(start) : 0;
+        const std::size_t first = start >= 0 && static_cast<std::size_t>(start) < videos.size()
+                                      ? static_cast<std::size_t>(start)
+                                      : 0;
         std::string ids;
         for (std::size_t i = first; i < videos.size(); ++i) {
           if (!videos[i].empty()) ids += (ids.empty() ? "" : ",") + Escape(videos[i]);
@@ -224,13 +225,14 @@ Methods VideoPlugin::SingletonMethods(const std::shared_ptr<VideoPlugin>& plugin
 
 Methods VideoPlugin::PickerMethods(const std::shared_ptr<VideoPlugin>& plugin) {
   Methods m;
-  m.emplace("Upload", Typed("Upload", {"object"}, [plugin](const JavaArgs&) {
-              const std::string link = std::string(kSite) + "/upload";
-              if (!plugin->openLink_ || !plugin->openLink_(link)) {
-                engine::Log::Error("java: the upload page could not be opened; open " + link + " in a browser");
-              }
-              return Void();
-            }));
+  m.emplace(
+      "Upload", Typed("Upload", {"object"}, [plugin](const JavaArgs&) {
+        const std::string link = std::string(kSite) + "/upload";
+        if (!plugin->openLink_ || !plugin->openLink_(link)) {
+          engine::Log::Error("java: the upload page could not be opened; open " + link + " in a browser");
+        }
+        return Void();
+      }));
   return m;
 }
 
@@ -258,7 +260,8 @@ DesktopJava::DesktopJava(engine::MainThreadQueue& queue, LinkOpener openLink) : 
   pluginStatics.emplace("instance", Typed("instance", {}, [singleton](const JavaArgs&) {
                           return engine::Result<JavaValue>(singleton);
                         }));
-  auto addClass = [this](std::string name, Methods statics, std::map<std::string, JavaValue, std::less<>> fields) {
+  auto addClass = [this](std::string name, Methods statics,
+                         std::map<std::string, JavaValue, std::less<>> fields) {
     classes_.emplace(name, std::make_shared<StandInClass>(name, std::move(statics), std::move(fields)));
   };
   addClass(std::string(kPlayerActivityClass), {}, {{"currentActivity", activity}});
@@ -280,7 +283,8 @@ DesktopJava::~DesktopJava() {
 engine::Result<std::shared_ptr<JavaClass>> DesktopJava::FindClass(std::string_view name) {
   auto found = classes_.find(name);
   if (found == classes_.end()) {
-    return engine::Fail("java: class " + std::string(name) + " is not present; the plugin that provides it is missing");
+    return engine::Fail("java: class " + std::string(name) +
+                        " is not present; the plugin that provides it is missing");
   }
   return found->second;
 }

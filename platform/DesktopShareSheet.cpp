@@ -11,7 +11,8 @@ namespace platform {
 
 void DesktopShareSheet::Share(const ShareRequest& request) {
   std::error_code ec;
-  const bool havePicture = !request.filePath.empty() && std::filesystem::is_regular_file(request.filePath, ec);
+  const bool havePicture =
+      !request.filePath.empty() && std::filesystem::is_regular_file(request.filePath, ec);
   if (!havePicture) {
     engine::Log::Error("share: the picture \"" + request.filePath +
                        "\" to share does not exist; sharing the text only");
@@ -25,7 +26,8 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
   } else {
     notice += "no clipboard here, the text is: " + request.text;
   }
-  if (request.targetPackage) notice += " (meant for " + *request.targetPackage + ", which a desktop does not have)";
+  if (request.targetPackage)
+    notice += " (meant for " + *request.targetPackage + ", which a desktop does not have)";
   engine::Log::Info(notice);
   lastNotice_ = std::move(notice);
 }

@@ -28,23 +28,34 @@ enum class RuntimePlatform {
 
 inline std::string_view ToString(Reachability reachability) {
   switch (reachability) {
-    case Reachability::ViaCarrier: return "ViaCarrier";
-    case Reachability::ViaLocalArea: return "ViaLocalArea";
-    case Reachability::NotReachable: break;
+    case Reachability::ViaCarrier:
+      return "ViaCarrier";
+    case Reachability::ViaLocalArea:
+      return "ViaLocalArea";
+    case Reachability::NotReachable:
+      break;
   }
   return "NotReachable";
 }
 
 inline std::string_view ToString(RuntimePlatform platform) {
   switch (platform) {
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::IPhone: return "IPhone";
-    case RuntimePlatform::LinuxDesktop: return "LinuxDesktop";
-    case RuntimePlatform::WindowsDesktop: return "WindowsDesktop";
-    case RuntimePlatform::MacDesktop: return "MacDesktop";
-    case RuntimePlatform::LinuxEditor: return "LinuxEditor";
-    case RuntimePlatform::WindowsEditor: return "WindowsEditor";
-    case RuntimePlatform::MacEditor: return "MacEditor";
+    case RuntimePlatform::Android:
+      return "Android";
+    case RuntimePlatform::IPhone:
+      return "IPhone";
+    case RuntimePlatform::LinuxDesktop:
+      return "LinuxDesktop";
+    case RuntimePlatform::WindowsDesktop:
+      return "WindowsDesktop";
+    case RuntimePlatform::MacDesktop:
+      return "MacDesktop";
+    case RuntimePlatform::LinuxEditor:
+      return "LinuxEditor";
+    case RuntimePlatform::WindowsEditor:
+      return "WindowsEditor";
+    case RuntimePlatform::MacEditor:
+      return "MacEditor";
   }
   return "Unknown";
 }
@@ -70,7 +81,8 @@ class Device {
   virtual std::string TemporaryCachePath() const = 0;
   // Replaces the file at `path` with `bytes` so that a reader sees the old or the new file, never
   // a part of one.
-  virtual engine::Result<void> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) = 0;
+  virtual engine::Result<void> WriteFileAtomically(const std::string& path,
+                                                   const std::vector<std::uint8_t>& bytes) = 0;
 };
 
 }  // namespace platform

@@ -99,7 +99,9 @@ std::string SchemeOf(const std::string& url) {
   return scheme;
 }
 
-bool SupportedScheme(std::string_view scheme) { return scheme == "http" || scheme == "https" || scheme == "file"; }
+bool SupportedScheme(std::string_view scheme) {
+  return scheme == "http" || scheme == "https" || scheme == "file";
+}
 
 DependencyStatus StatusFor(const std::string& url) {
   if (url.empty()) return DependencyStatus::UnavailableMissing;
@@ -111,9 +113,10 @@ DependencyStatus StatusFor(const std::string& url) {
 engine::Result<> WriteFileAtomically(const fs::path& path, std::string_view contents) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const auto failure = [&](const std::string& why) {
-    return engine::Fail("remote-config: could not save " + path.string() + " (" + why +
-                        "); the values stay in use for this run but will not survive a restart; check that the "
-                        "data folder can be written");
+    return engine::Fail(
+        "remote-config: could not save " + path.string() + " (" + why +
+        "); the values stay in use for this run but will not survive a restart; check that the "
+        "data folder can be written");
   };
   std::error_code error;
   fs::create_directories(folder, error);
@@ -148,7 +151,8 @@ engine::Result<> WriteFileAtomically(const fs::path& path, std::string_view cont
 }
 
 void SaveOrLog(const fs::path& path, const json& document) {
-  if (auto saved = WriteFileAtomically(path, Dump(document)); !saved) engine::Log::Error(saved.error().message);
+  if (auto saved = WriteFileAtomically(path, Dump(document)); !saved)
+    engine::Log::Error(saved.error().message);
 }
 
 void LogDamaged(const fs::path& path, std::string_view why) {
@@ -263,7 +267,8 @@ engine::Result<Entries> ParseDocument(std::string_view body, const std::string& 
     document = json::parse(body);
   } catch (const json::parse_error& error) {
     return engine::Fail("remote-config: the document at " + url + " is not valid JSON (error at byte " +
-                        std::to_string(error.byte) + "); the values fetched before stay in use; fix the document");
+                        std::to_string(error.byte) +
+                        "); the values fetched before stay in use; fix the document");
   }
   if (!document.is_object()) {
     return engine::Fail("remote-config: the document at " + url + " is a JSON " + document.type_name() +
@@ -275,9 +280,10 @@ engine::Result<Entries> ParseDocument(std::string_view body, const std::string& 
   for (const auto& [key, value] : keys->items()) {
     auto text = ValueText(value);
     if (!text) {
-      return engine::Fail("remote-config: the key " + Dump(json(key)) + " in the document at " + url +
-                          " holds a JSON " + value.type_name() +
-                          "; values must be texts, numbers or booleans; the values fetched before stay in use");
+      return engine::Fail(
+          "remote-config: the key " + Dump(json(key)) + " in the document at " + url + " holds a JSON " +
+          value.type_name() +
+          "; values must be texts, numbers or booleans; the values fetched before stay in use");
     }
     entries.emplace(key, std::move(*text));
   }
@@ -350,7 +356,8 @@ Clock::time_point ThrottleEnd(std::string_view retryAfter, Clock::time_point now
   std::uint64_t seconds = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
   if (!value.empty() && end == value.data() + value.size()) {
-    const bool fits = error == std::errc() && seconds < static_cast<std::uint64_t>(settings.maxThrottle.count());
+    const bool fits =
+        error == std::errc() && seconds < static_cast<std::uint64_t>(settings.maxThrottle.count());
     delay = fits ? std::chrono::seconds(seconds) : settings.maxThrottle;
   } else if (!value.empty()) {
     if (const std::time_t at = curl_getdate(value.c_str(), nullptr); at != -1) {
@@ -432,9 +439,11 @@ FetchOutcome Interpret(long status, const Transfer& transfer, const FetchJob& jo
 FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
   const std::string& url = job.settings.url;
   const std::string scheme = SchemeOf(url);
-  if (url.empty()) return Failed("remote-config: no configuration address is set; give one with --config-url");
+  if (url.empty())
+    return Failed("remote-config: no configuration address is set; give one with --config-url");
   if (!SupportedScheme(scheme)) {
-    return Failed("remote-config: cannot fetch " + url + ": only http, https and file addresses are supported");
+    return Failed("remote-config: cannot fetch " + url +
+                  ": only http, https and file addresses are supported");
   }
   FetchOutcome stopped;
   stopped.kind = FetchKind::Stopped;
@@ -442,7 +451,8 @@ FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
   if (stop.load()) return stopped;
 
   CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
-  if (!curl) return Failed("remote-config: could not start a transfer for " + url + " (libcurl failed to start)");
+  if (!curl)
+    return Failed("remote-config: could not start a transfer for " + url + " (libcurl failed to start)");
   CurlHeaders headers(nullptr, &curl_slist_free_all);
   AddHeader(headers, "Accept: application/json");
   if (!job.etag.empty() && scheme != "file") AddHeader(headers, "If-None-Match: " + job.etag);
@@ -455,7 +465,8 @@ FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
   const CURLcode code = curl_easy_perform(curl.get());
   if (stop.load()) return stopped;
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    return Failed("remote-config: the document at " + url + " is larger than " + std::to_string(job.settings.maxBytes) +
+    return Failed("remote-config: the document at " + url + " is larger than " +
+                  std::to_string(job.settings.maxBytes) +
                   " bytes; make it smaller or raise the size cap; the values fetched before stay in use");
   }
   if (code != CURLE_OK) {
@@ -575,7 +586,8 @@ struct HttpRemoteConfig::State {
       const std::string storedEtag = TextMember(*document, "etag");
       if (fetched && UsableEtag(storedEtag)) etag = storedEtag;
     }
-    if (auto document = ReadStoredObject(File(kInfoFile)); document && TextMember(*document, "url") == settings.url) {
+    if (auto document = ReadStoredObject(File(kInfoFile));
+        document && TextMember(*document, "url") == settings.url) {
       info = InfoFromJson(*document);
     }
   }
@@ -590,11 +602,11 @@ struct HttpRemoteConfig::State {
   void ServeFromCache(engine::TaskSource<engine::Unit> source, Worker& worker) {
     info.status = LastFetchStatus::Success;
     info.reason = FetchFailureReason::None;
-    worker.Submit(*queue,
-                  [queue = queue, source, file = File(kInfoFile), record = InfoJson(info, settings.url)]() mutable {
-                    SaveOrLog(file, record);
-                    queue->Post([source]() mutable { source.Complete({}); });
-                  });
+    worker.Submit(*queue, [queue = queue, source, file = File(kInfoFile),
+                           record = InfoJson(info, settings.url)]() mutable {
+      SaveOrLog(file, record);
+      queue->Post([source]() mutable { source.Complete({}); });
+    });
   }
 
   void RefuseWhileThrottled(engine::TaskSource<engine::Unit> source, Worker& worker) {
@@ -612,11 +624,12 @@ struct HttpRemoteConfig::State {
   }
 
   // A fetch that fails without a transfer: the record is saved, the task faults on the main thread.
-  void Refuse(FetchFailureReason reason, std::string error, engine::TaskSource<engine::Unit> source, Worker& worker) {
+  void Refuse(FetchFailureReason reason, std::string error, engine::TaskSource<engine::Unit> source,
+              Worker& worker) {
     info.status = LastFetchStatus::Failure;
     info.reason = reason;
-    worker.Submit(*queue, [queue = queue, source, file = File(kInfoFile), record = InfoJson(info, settings.url),
-                           error = std::move(error)]() mutable {
+    worker.Submit(*queue, [queue = queue, source, file = File(kInfoFile),
+                           record = InfoJson(info, settings.url), error = std::move(error)]() mutable {
       SaveOrLog(file, record);
       queue->Post([source, error]() mutable {
         engine::Log::Error(error);
@@ -626,7 +639,8 @@ struct HttpRemoteConfig::State {
   }
 
   // The transfer and the file writes run on the worker; the outcome comes back through the queue.
-  static void StartFetch(const std::shared_ptr<State>& self, engine::TaskSource<engine::Unit> source, Worker& worker) {
+  static void StartFetch(const std::shared_ptr<State>& self, engine::TaskSource<engine::Unit> source,
+                         Worker& worker) {
     self->fetchInFlight = source;
     FetchJob job{self->settings, self->fetched ? self->etag : std::string()};
     worker.Submit(*self->queue, [job = std::move(job), before = self->info, self, source, queue = self->queue,
@@ -635,8 +649,9 @@ struct HttpRemoteConfig::State {
       FetchOutcome outcome = RunFetch(job, *stop);
       const FetchInfo record = InfoAfter(before, outcome, Clock::now());
       if (outcome.kind == FetchKind::Fetched) {
-        SaveOrLog(fetchedFile,
-                  json{{"url", job.settings.url}, {"etag", outcome.etag}, {"entries", EntriesJson(outcome.entries)}});
+        SaveOrLog(fetchedFile, json{{"url", job.settings.url},
+                                    {"etag", outcome.etag},
+                                    {"entries", EntriesJson(outcome.entries)}});
       }
       if (outcome.kind != FetchKind::Stopped) SaveOrLog(infoFile, InfoJson(record, job.settings.url));
       queue->Post([self, source, record, outcome = std::move(outcome)]() mutable {
@@ -734,7 +749,8 @@ engine::Task<engine::Unit> HttpRemoteConfig::Activate() {
 
 ConfigValue HttpRemoteConfig::GetValue(std::string_view key) const {
   if (const auto it = state_->active.find(key); it != state_->active.end()) return ConfigValue(it->second);
-  if (const auto it = state_->defaults.find(key); it != state_->defaults.end()) return ConfigValue(it->second);
+  if (const auto it = state_->defaults.find(key); it != state_->defaults.end())
+    return ConfigValue(it->second);
   return ConfigValue();
 }
 

@@ -20,7 +20,8 @@ using JavaObjectRef = std::shared_ptr<JavaObject>;
 using JavaStringArray = std::vector<std::string>;
 
 // An argument or a result: void (no value), boolean, int, string, string array or object.
-using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::string, JavaStringArray, JavaObjectRef>;
+using JavaValue =
+    std::variant<std::monostate, bool, std::int32_t, std::string, JavaStringArray, JavaObjectRef>;
 using JavaArgs = std::vector<JavaValue>;
 
 // The engine's player activity class; its static field "currentActivity" is the current activity.
@@ -29,7 +30,8 @@ inline constexpr std::string_view kPlayerActivityClass = "org.padshelf.engine.Pl
 inline constexpr std::string_view kVideoPluginClass = "com.lightshaft.youtube.MainActivity";
 inline constexpr std::string_view kVideoPickerClass = "com.lightshaft.youtube.VideoPicker";
 
-inline constexpr std::string_view kJavaTypeNames[] = {"void", "boolean", "int", "string", "string[]", "object"};
+inline constexpr std::string_view kJavaTypeNames[] = {"void",   "boolean",  "int",
+                                                      "string", "string[]", "object"};
 
 inline std::string_view JavaTypeName(const JavaValue& value) { return kJavaTypeNames[value.index()]; }
 
@@ -48,8 +50,8 @@ template <class T>
 engine::Result<T> JavaAs(engine::Result<JavaValue> value, std::string_view what) {
   if (!value) return tl::unexpected(value.error());
   if (auto* typed = std::get_if<T>(&*value)) return std::move(*typed);
-  return engine::Fail("java: " + std::string(what) + " gave " + std::string(JavaTypeName(*value)) +
-                      ", not " + std::string(kJavaTypeNames[JavaTypeIndex<T>()]));
+  return engine::Fail("java: " + std::string(what) + " gave " + std::string(JavaTypeName(*value)) + ", not " +
+                      std::string(kJavaTypeNames[JavaTypeIndex<T>()]));
 }
 
 class JavaObject {

@@ -20,9 +20,12 @@ const Json& Value(const void* value) { return *static_cast<const Json*>(value); 
 std::string PointerStep(std::string_view name) {
   std::string step = "/";
   for (char c : name) {
-    if (c == '~') step += "~0";
-    else if (c == '/') step += "~1";
-    else step += c;
+    if (c == '~')
+      step += "~0";
+    else if (c == '/')
+      step += "~1";
+    else
+      step += c;
   }
   return step;
 }
@@ -36,8 +39,10 @@ int NestingDepth(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -52,7 +57,8 @@ int NestingDepth(std::string_view text) {
 // The parser's message without its library prefix ("[json.exception.parse_error.101] ").
 std::string ParseMessage(const std::exception& error) {
   std::string message = error.what();
-  if (const auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos) {
+  if (const auto end = message.find("] ");
+      message.starts_with("[json.exception") && end != std::string::npos) {
     message.erase(0, end + 2);
   }
   return message;
@@ -91,12 +97,18 @@ const std::string& JsonNode::text() const { return Value(value_).get_ref<const s
 
 std::string_view KindName(JsonNode::Kind kind) {
   switch (kind) {
-    case JsonNode::Kind::Null: return "null";
-    case JsonNode::Kind::Boolean: return "a boolean";
-    case JsonNode::Kind::Number: return "a number";
-    case JsonNode::Kind::Text: return "a text";
-    case JsonNode::Kind::Array: return "an array";
-    case JsonNode::Kind::Object: return "an object";
+    case JsonNode::Kind::Null:
+      return "null";
+    case JsonNode::Kind::Boolean:
+      return "a boolean";
+    case JsonNode::Kind::Number:
+      return "a number";
+    case JsonNode::Kind::Text:
+      return "a text";
+    case JsonNode::Kind::Array:
+      return "an array";
+    case JsonNode::Kind::Object:
+      return "an object";
   }
   return "a value";
 }

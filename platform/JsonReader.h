@@ -71,19 +71,20 @@ class JsonFields {
   // A member holding an array of objects, each read with `elementFields`; replaces the list.
   template <class U>
   JsonFields& list(std::string name, std::vector<U> T::*field, JsonFields<U> elementFields) {
-    return Bind(std::move(name), [field, elementFields = std::move(elementFields)](
-                                     T& record, const JsonNode& node) -> engine::Result<void> {
-      TRY_VOID(Expect(node, JsonNode::Kind::Array));
-      std::vector<U> items;
-      items.reserve(node.size());
-      for (std::size_t i = 0; i < node.size(); ++i) {
-        U item{};
-        TRY_VOID(elementFields.Fill(item, node.At(i)));
-        items.push_back(std::move(item));
-      }
-      record.*field = std::move(items);
-      return {};
-    });
+    return Bind(std::move(name),
+                [field, elementFields = std::move(elementFields)](
+                    T& record, const JsonNode& node) -> engine::Result<void> {
+                  TRY_VOID(Expect(node, JsonNode::Kind::Array));
+                  std::vector<U> items;
+                  items.reserve(node.size());
+                  for (std::size_t i = 0; i < node.size(); ++i) {
+                    U item{};
+                    TRY_VOID(elementFields.Fill(item, node.At(i)));
+                    items.push_back(std::move(item));
+                  }
+                  record.*field = std::move(items);
+                  return {};
+                });
   }
 
   // Fills `record` from an object node; on failure `record` may be partly filled.

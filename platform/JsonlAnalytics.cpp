@@ -36,7 +36,8 @@ std::string Timestamp(std::int64_t milliseconds) {
 
 }  // namespace
 
-engine::Result<std::unique_ptr<JsonlAnalytics>> JsonlAnalytics::Open(const std::string& path, const Clock& clock) {
+engine::Result<std::unique_ptr<JsonlAnalytics>> JsonlAnalytics::Open(const std::string& path,
+                                                                     const Clock& clock) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -84,7 +85,8 @@ void JsonlAnalytics::LogEvent(std::string_view name, const std::vector<Analytics
   brokenLine_ = brokenLine_ || done > 0;
   if (!failing_) {
     engine::Log::Error("analytics: cannot append the event '" + std::string(name) + "' to " + path_ + ": " +
-                       std::strerror(error) + "; events are lost until it can be written (check free disk space)");
+                       std::strerror(error) +
+                       "; events are lost until it can be written (check free disk space)");
   }
   failing_ = true;
 }

@@ -15,7 +15,7 @@ enum class ReviewErrorCode {
   NoError,
   ServiceUnavailable,  // the store app is missing or too old
   NetworkError,
-  InvalidTicket,       // the ticket was used already or came from another client
+  InvalidTicket,  // the ticket was used already or came from another client
   RequestFailed,
   LaunchFailed,
   Unknown,
@@ -23,13 +23,20 @@ enum class ReviewErrorCode {
 
 inline std::string_view ToString(ReviewErrorCode code) {
   switch (code) {
-    case ReviewErrorCode::NoError: return "NoError";
-    case ReviewErrorCode::ServiceUnavailable: return "ServiceUnavailable";
-    case ReviewErrorCode::NetworkError: return "NetworkError";
-    case ReviewErrorCode::InvalidTicket: return "InvalidTicket";
-    case ReviewErrorCode::RequestFailed: return "RequestFailed";
-    case ReviewErrorCode::LaunchFailed: return "LaunchFailed";
-    case ReviewErrorCode::Unknown: break;
+    case ReviewErrorCode::NoError:
+      return "NoError";
+    case ReviewErrorCode::ServiceUnavailable:
+      return "ServiceUnavailable";
+    case ReviewErrorCode::NetworkError:
+      return "NetworkError";
+    case ReviewErrorCode::InvalidTicket:
+      return "InvalidTicket";
+    case ReviewErrorCode::RequestFailed:
+      return "RequestFailed";
+    case ReviewErrorCode::LaunchFailed:
+      return "LaunchFailed";
+    case ReviewErrorCode::Unknown:
+      break;
   }
   return "Unknown";
 }

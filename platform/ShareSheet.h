@@ -9,7 +9,7 @@
 namespace platform {
 
 struct ShareRequest {
-  std::string filePath;                      // the picture to share
+  std::string filePath;  // the picture to share
   std::string subject;
   std::string text;
   std::optional<std::string> targetPackage;  // share straight to this app ("com.whatsapp")

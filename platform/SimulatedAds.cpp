@@ -26,8 +26,8 @@ void DelayedCalls::After(double seconds, std::function<void()> call) {
 
 void DelayedCalls::Advance(double time) {
   now_ = std::max(now_, time);
-  auto firstLater = std::stable_partition(calls_.begin(), calls_.end(),
-                                          [this](const Call& c) { return c.due <= now_; });
+  auto firstLater =
+      std::stable_partition(calls_.begin(), calls_.end(), [this](const Call& c) { return c.due <= now_; });
   std::vector<Call> due(std::make_move_iterator(calls_.begin()), std::make_move_iterator(firstLater));
   calls_.erase(calls_.begin(), firstLater);
   std::sort(due.begin(), due.end(),
@@ -160,9 +160,15 @@ class SimulatedAds::Ad : public RewardedAd, public std::enable_shared_from_this<
       return;
     }
     core->rewardedOnScreen = true;
-    Deliver(*core, [](const RewardedAdEvents& e) { if (e.OnAdFullScreenContentOpened) e.OnAdFullScreenContentOpened(); });
-    Deliver(*core, [](const RewardedAdEvents& e) { if (e.OnAdImpressionRecorded) e.OnAdImpressionRecorded(); });
-    Deliver(*core, [value = core->settings.paidValue](const RewardedAdEvents& e) { if (e.OnAdPaid) e.OnAdPaid(value); });
+    Deliver(*core, [](const RewardedAdEvents& e) {
+      if (e.OnAdFullScreenContentOpened) e.OnAdFullScreenContentOpened();
+    });
+    Deliver(*core, [](const RewardedAdEvents& e) {
+      if (e.OnAdImpressionRecorded) e.OnAdImpressionRecorded();
+    });
+    Deliver(*core, [value = core->settings.paidValue](const RewardedAdEvents& e) {
+      if (e.OnAdPaid) e.OnAdPaid(value);
+    });
     core->presenter().ShowRewarded(
         core->settings.rewardedSeconds,
         [self = shared_from_this(), onReward = std::move(onReward)](bool watchedToEnd) {
@@ -172,7 +178,9 @@ class SimulatedAds::Ad : public RewardedAd, public std::enable_shared_from_this<
           if (watchedToEnd && onReward) {
             core->Post([onReward, reward = core->settings.reward] { onReward(reward); });
           }
-          self->Deliver(*core, [](const RewardedAdEvents& e) { if (e.OnAdFullScreenContentClosed) e.OnAdFullScreenContentClosed(); });
+          self->Deliver(*core, [](const RewardedAdEvents& e) {
+            if (e.OnAdFullScreenContentClosed) e.OnAdFullScreenContentClosed();
+          });
         });
   }
 
@@ -213,15 +221,24 @@ void SimulatedAds::SetPresenter(AdPresenter* presenter) { core_->outsidePresente
 AutoAdPresenter& SimulatedAds::autoPresenter() { return core_->autoPresenter; }
 SimulatedAdsSettings& SimulatedAds::settings() { return core_->settings; }
 
-void SimulatedAds::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCallback done) {
+void SimulatedAds::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
+                                            ConsentCallback done) {
   if (core_->settings.consentUpdateFails) {
-    core_->Post([done] { done("ads: the consent information could not be updated (the consentUpdateFails setting)"); });
+    core_->Post([done] {
+      done("ads: the consent information could not be updated (the consentUpdateFails setting)");
+    });
     return;
   }
   switch (parameters.debugGeography) {
-    case DebugGeography::EEA: core_->consentRequired = true; break;
-    case DebugGeography::NotEEA: core_->consentRequired = false; break;
-    case DebugGeography::Disabled: core_->consentRequired = core_->settings.consentRequired; break;
+    case DebugGeography::EEA:
+      core_->consentRequired = true;
+      break;
+    case DebugGeography::NotEEA:
+      core_->consentRequired = false;
+      break;
+    case DebugGeography::Disabled:
+      core_->consentRequired = core_->settings.consentRequired;
+      break;
   }
   core_->infoUpdated = true;
   core_->Post([done] { done(std::nullopt); });
@@ -287,8 +304,9 @@ void SimulatedAds::ShowPrivacyOptionsForm(ConsentCallback done) {
 void SimulatedAds::Initialize(InitializationCallback done) {
   auto& core = *core_;
   if (!IsAdApplicationId(core.settings.applicationId)) {
-    engine::Log::Error("ads: the application id \"" + core.settings.applicationId +
-                       "\" is not of the form ca-app-pub-<16 digits>~<10 digits>; set a valid id in the settings");
+    engine::Log::Error(
+        "ads: the application id \"" + core.settings.applicationId +
+        "\" is not of the form ca-app-pub-<16 digits>~<10 digits>; set a valid id in the settings");
     core.Post([done] { done(std::nullopt); });
     return;
   }
@@ -297,14 +315,16 @@ void SimulatedAds::Initialize(InitializationCallback done) {
     return;
   }
   core.initialized = true;
-  InitializationStatus status{{AdapterStatus{kAdapterClass, AdapterState::Ready, 0, "Simulated rewarded videos"}}};
+  InitializationStatus status{
+      {AdapterStatus{kAdapterClass, AdapterState::Ready, 0, "Simulated rewarded videos"}}};
   core.Post([done, status] { done(status); });
 }
 
 void SimulatedAds::OpenAdInspector(AdErrorCallback done) {
   auto& core = *core_;
   if (!core.initialized) {
-    auto error = MakeError(kInternalError, "the ad service is not started; the inspector opens after a successful start-up");
+    auto error = MakeError(kInternalError,
+                           "the ad service is not started; the inspector opens after a successful start-up");
     core.Post([done, error] { done(error); });
     return;
   }
@@ -343,7 +363,8 @@ void SimulatedAds::LoadRewardedAd(const std::string& adUnitId, const AdRequest& 
       core->Post([done, error] { done(nullptr, error); });
       return;
     }
-    auto ad = std::make_shared<Ad>(weak, ResponseInfo{"simulated-" + std::to_string(++core->loads), kAdapterClass});
+    auto ad =
+        std::make_shared<Ad>(weak, ResponseInfo{"simulated-" + std::to_string(++core->loads), kAdapterClass});
     core->Post([done, ad] { done(ad, std::nullopt); });
   };
   if (core.settings.loadDelaySeconds > 0) {

@@ -51,7 +51,7 @@ class AdPresenter {
 
 struct AutoAdPolicy {
   bool acceptConsent = true;
-  double answerDelaySeconds = 1.0;           // consent, privacy options and inspector
+  double answerDelaySeconds = 1.0;             // consent, privacy options and inspector
   std::optional<double> closeRewardedAfter{};  // close the video early after this many seconds
 };
 
@@ -85,7 +85,7 @@ class AutoAdPresenter : public AdPresenter {
 struct SimulatedAdsSettings {
   // Consent.
   bool consentRequired = true;
-  bool consentAccepted = true;     // the automatic presenter's first answer (then see its policy)
+  bool consentAccepted = true;  // the automatic presenter's first answer (then see its policy)
   bool consentUpdateFails = false;
   // Start-up.
   std::string applicationId = "ca-app-pub-0000000000000000~0000000000";
@@ -128,8 +128,8 @@ class SimulatedAds : public ConsentService, public AdService {
 
   void Initialize(InitializationCallback done) override;
   void OpenAdInspector(AdErrorCallback done) override;
-  void LoadRewardedAd(const std::string& adUnitId, const AdRequest& request, RewardedAdLoadCallback done) override;
-
+  void LoadRewardedAd(const std::string& adUnitId, const AdRequest& request,
+                      RewardedAdLoadCallback done) override;
 
  private:
   struct Core;

@@ -61,16 +61,22 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* bytes = sqlite3_column_text(statement, column);
   const int size = sqlite3_column_bytes(statement, column);
-  return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
+  return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
+               : std::string();
 }
 
 const char* TypeName(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "a whole number";
-    case SQLITE_TEXT: return "a text";
-    case SQLITE_FLOAT: return "a decimal number";
-    case SQLITE_BLOB: return "binary data";
-    default: return "no value";
+    case SQLITE_INTEGER:
+      return "a whole number";
+    case SQLITE_TEXT:
+      return "a text";
+    case SQLITE_FLOAT:
+      return "a decimal number";
+    case SQLITE_BLOB:
+      return "binary data";
+    default:
+      return "no value";
   }
 }
 
@@ -107,7 +113,9 @@ tl::expected<sqlite3*, OpenError> OpenDatabase(const std::string& path) {
     if (auto r = ExecPragma(db, "PRAGMA locking_mode=EXCLUSIVE"); !r) return tl::unexpected(r.error());
     auto mode = ExecPragma(db, "PRAGMA journal_mode=WAL");
     if (!mode) return tl::unexpected(mode.error());
-    if (*mode != "wal") return tl::unexpected(OpenError{false, "the write-ahead log could not be enabled (mode " + *mode + ")"});
+    if (*mode != "wal")
+      return tl::unexpected(
+          OpenError{false, "the write-ahead log could not be enabled (mode " + *mode + ")"});
     if (auto r = ExecPragma(db, "PRAGMA synchronous=FULL"); !r) return tl::unexpected(r.error());
     auto integrity = ExecPragma(db, "PRAGMA quick_check");
     if (!integrity) return tl::unexpected(integrity.error());
@@ -137,12 +145,14 @@ engine::Result<std::string> MoveAside(const std::string& path) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   std::string aside = path + ".corrupt-" + stamp;
-  for (int n = 2; std::filesystem::exists(aside) && n < 1000; ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+  for (int n = 2; std::filesystem::exists(aside) && n < 1000; ++n)
+    aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
 
   std::string error;
   if (!MoveIfPresent(path, aside, error)) return engine::Fail("prefs: " + error);
   // A stale log beside a fresh file would be replayed into it, so the logs go along.
-  if (!MoveIfPresent(path + "-wal", aside + "-wal", error) || !MoveIfPresent(path + "-journal", aside + "-journal", error)) {
+  if (!MoveIfPresent(path + "-wal", aside + "-wal", error) ||
+      !MoveIfPresent(path + "-journal", aside + "-journal", error)) {
     return engine::Fail("prefs: " + error);
   }
   std::remove((path + "-shm").c_str());
@@ -177,8 +187,8 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const
   std::error_code ec;
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) {
-    return engine::Fail("prefs: cannot create the folder " + folder.string() + " for the preferences store: " +
-                        ec.message() + "; check --data-dir");
+    return engine::Fail("prefs: cannot create the folder " + folder.string() +
+                        " for the preferences store: " + ec.message() + "; check --data-dir");
   }
   const int lockFd = TRY(Lock(path));
 
@@ -190,7 +200,8 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const
       return tl::unexpected(aside.error());
     }
     engine::Log::Error("prefs: the preferences store " + path + " could not be read (" + db.error().message +
-                       "); moved it aside as " + *aside + " and started a fresh store, so settings are back to "
+                       "); moved it aside as " + *aside +
+                       " and started a fresh store, so settings are back to "
                        "their defaults");
     db = OpenDatabase(path);
   }
@@ -255,7 +266,8 @@ bool SqlitePreferences::HasKey(const std::string& key) const {
   BindText(statements_.has, 1, key);
   const int rc = sqlite3_step(statements_.has);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    WarnOnce("read:" + key, "prefs: could not read " + Quoted(key) + " from " + path_ + ": " + Describe(db_, rc));
+    WarnOnce("read:" + key,
+             "prefs: could not read " + Quoted(key) + " from " + path_ + ": " + Describe(db_, rc));
   }
   return rc == SQLITE_ROW;
 }
@@ -266,13 +278,14 @@ std::int32_t SqlitePreferences::GetInt(const std::string& key, std::int32_t defa
   const int rc = sqlite3_step(statements_.get);
   if (rc == SQLITE_DONE) return defaultValue;
   if (rc != SQLITE_ROW) {
-    WarnOnce("read:" + key, "prefs: could not read " + Quoted(key) + " from " + path_ + ": " + Describe(db_, rc));
+    WarnOnce("read:" + key,
+             "prefs: could not read " + Quoted(key) + " from " + path_ + ": " + Describe(db_, rc));
     return defaultValue;
   }
   const int type = sqlite3_column_type(statements_.get, 0);
   if (type != SQLITE_INTEGER) {
-    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(type) + ", not a whole number; reading it as " +
-                                std::to_string(defaultValue));
+    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(type) +
+                                ", not a whole number; reading it as " + std::to_string(defaultValue));
     return defaultValue;
   }
   const sqlite3_int64 value = sqlite3_column_int64(statements_.get, 0);
@@ -290,13 +303,14 @@ std::string SqlitePreferences::GetString(const std::string& key, const std::stri
   const int rc = sqlite3_step(statements_.get);
   if (rc == SQLITE_DONE) return defaultValue;
   if (rc != SQLITE_ROW) {
-    WarnOnce("read:" + key, "prefs: could not read " + Quoted(key) + " from " + path_ + ": " + Describe(db_, rc));
+    WarnOnce("read:" + key,
+             "prefs: could not read " + Quoted(key) + " from " + path_ + ": " + Describe(db_, rc));
     return defaultValue;
   }
   const int type = sqlite3_column_type(statements_.get, 0);
   if (type != SQLITE_TEXT) {
-    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(type) + ", not a text; reading it as \"" +
-                                defaultValue + "\"");
+    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(type) +
+                                ", not a text; reading it as \"" + defaultValue + "\"");
     return defaultValue;
   }
   return ColumnText(statements_.get, 0);
@@ -336,7 +350,8 @@ std::vector<PreferenceEntry> SqlitePreferences::Entries() const {
   while ((rc = sqlite3_step(statements_.all)) == SQLITE_ROW) {
     PreferenceEntry entry{ColumnText(statements_.all, 0), std::int32_t{0}};
     const sqlite3_int64 number = sqlite3_column_int64(statements_.all, 1);
-    if (sqlite3_column_type(statements_.all, 1) == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
+    if (sqlite3_column_type(statements_.all, 1) == SQLITE_INTEGER &&
+        number >= std::numeric_limits<std::int32_t>::min() &&
         number <= std::numeric_limits<std::int32_t>::max()) {
       entry.value = static_cast<std::int32_t>(number);
     } else {
@@ -344,7 +359,8 @@ std::vector<PreferenceEntry> SqlitePreferences::Entries() const {
     }
     entries.push_back(std::move(entry));
   }
-  if (rc != SQLITE_DONE) WarnOnce("read:*", "prefs: could not list the keys of " + path_ + ": " + Describe(db_, rc));
+  if (rc != SQLITE_DONE)
+    WarnOnce("read:*", "prefs: could not list the keys of " + path_ + ": " + Describe(db_, rc));
   return entries;
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 std::uint32_t SeedFromClock() {
   const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) ^ (static_cast<std::uint64_t>(ticks) >> 32));
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) ^
+                                    (static_cast<std::uint64_t>(ticks) >> 32));
 }
 
 }  // namespace

@@ -68,11 +68,14 @@ std::string SchemeOf(std::string_view link) {
   return {};
 }
 
-bool IsDownloadScheme(std::string_view scheme) { return scheme == "http" || scheme == "https" || scheme == "file"; }
+bool IsDownloadScheme(std::string_view scheme) {
+  return scheme == "http" || scheme == "https" || scheme == "file";
+}
 
 engine::Result<std::string> ResolveLink(std::string_view base, std::string_view link) {
   const std::string tidy = Tidy(link);
-  if (tidy.empty()) return engine::Fail("http: the image link is empty; the list entry has no link to download");
+  if (tidy.empty())
+    return engine::Fail("http: the image link is empty; the list entry has no link to download");
 
   const std::string scheme = SchemeOf(tidy);
   if (!scheme.empty() && !IsDownloadScheme(scheme)) {
@@ -90,8 +93,9 @@ engine::Result<std::string> ResolveLink(std::string_view base, std::string_view 
   if (scheme.empty()) {
     const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, tidyBase.c_str(), 0);
     if (rc != CURLUE_OK) {
-      return engine::Fail("http: the base link " + Quoted(LinkForDisplay(tidyBase)) + " is not a valid link (" +
-                          curl_url_strerror(rc) + "); check the configuration address");
+      return engine::Fail("http: the base link " + Quoted(LinkForDisplay(tidyBase)) +
+                          " is not a valid link (" + curl_url_strerror(rc) +
+                          "); check the configuration address");
     }
   }
   const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, tidy.c_str(), 0);

@@ -33,8 +33,10 @@ bool OnAndroid(engine::World& world) {
 // The service's own error code, or a line saying the service went away.
 template <class T>
 std::optional<std::string> StepError(const engine::Task<T>& task) {
-  if (!task.IsCompleted() || !task.result()) return "review: the review service went away (" + task.error() + ")";
-  if (task.result()->error != platform::ReviewErrorCode::NoError) return std::string(platform::ToString(task.result()->error));
+  if (!task.IsCompleted() || !task.result())
+    return "review: the review service went away (" + task.error() + ")";
+  if (task.result()->error != platform::ReviewErrorCode::NoError)
+    return std::string(platform::ToString(task.result()->error));
   return std::nullopt;
 }
 

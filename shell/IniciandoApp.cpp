@@ -46,7 +46,9 @@ engine::Component* FindComponentBelow(const engine::GameObject& root, const engi
 }  // namespace
 
 void DescribeEnum(engine::EnumInfo<TIPO_CRONOMETRO>& e) {
-  e.name("TIPO_CRONOMETRO").value("ASCENDENTE", TIPO_CRONOMETRO::ASCENDENTE).value("DESCENDENTE", TIPO_CRONOMETRO::DESCENDENTE);
+  e.name("TIPO_CRONOMETRO")
+      .value("ASCENDENTE", TIPO_CRONOMETRO::ASCENDENTE)
+      .value("DESCENDENTE", TIPO_CRONOMETRO::DESCENDENTE);
 }
 
 // ---- services ----
@@ -64,7 +66,8 @@ platform::Device* IniciandoApp::DeviceService() {
   auto* device = world().Service<platform::Device>();
   if (!device && !warnedNoDevice_) {
     warnedNoDevice_ = true;
-    engine::Log::Error("shell: no device service is provided; the network counts as unreachable and links do not open");
+    engine::Log::Error(
+        "shell: no device service is provided; the network counts as unreachable and links do not open");
   }
   return device;
 }
@@ -200,7 +203,8 @@ void IniciandoApp::DesactivarPopPups() {
 
 void IniciandoApp::PopupAbre(ObjectRef pantallaPopup) {
   if (!pantallaPopup) {
-    engine::Log::Info("shell: PopupAbre was called without a pop-up; check the button's argument in the scene");
+    engine::Log::Info(
+        "shell: PopupAbre was called without a pop-up; check the button's argument in the scene");
     return;
   }
   pantallaPopup->SetActive(true);
@@ -208,7 +212,8 @@ void IniciandoApp::PopupAbre(ObjectRef pantallaPopup) {
 
 void IniciandoApp::PopupCierra(ObjectRef pantallaPopup) {
   if (!pantallaPopup) {
-    engine::Log::Info("shell: PopupCierra was called without a pop-up; check the button's argument in the scene");
+    engine::Log::Info(
+        "shell: PopupCierra was called without a pop-up; check the button's argument in the scene");
     return;
   }
   pantallaPopup->SetActive(false);
@@ -230,8 +235,10 @@ void IniciandoApp::CompruebaConexion() {
 
 void IniciandoApp::CompruebaPolitica() {
   const int stored = StoredInt(keyPolitica);
-  if (stored == 0) aceptadaPolitica = false;
-  else if (stored == 1) aceptadaPolitica = true;
+  if (stored == 0)
+    aceptadaPolitica = false;
+  else if (stored == 1)
+    aceptadaPolitica = true;
   puedeMostrarAnuncios = aceptadaPolitica;
 }
 
@@ -241,8 +248,9 @@ void IniciandoApp::CompruebaVersion() {
   if (conectadoAInternet) {
     const RemoteConfigMain* remote = RemoteConfigMain::instance();
     if (!remote) {
-      engine::Log::Error("shell: online but there is no remote configuration component (RemoteConfigMain); "
-                         "the version check sees no newer version");
+      engine::Log::Error(
+          "shell: online but there is no remote configuration component (RemoteConfigMain); "
+          "the version check sees no newer version");
     }
     versionRemote = remote && remote->version ? *remote->version : std::string();
     if (!versionRemote.empty()) return;
@@ -461,31 +469,42 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("pantallaLogo", &IniciandoApp::pantallaLogo)
       .field("pantallaPolitica", &IniciandoApp::pantallaPolitica)
       .field("PantallaUpdate", &IniciandoApp::PantallaUpdate)
-      .field("pantallaMenu", &IniciandoApp::pantallaMenu).required()
-      .field("pantallaCargando", &IniciandoApp::pantallaCargando).required()
+      .field("pantallaMenu", &IniciandoApp::pantallaMenu)
+      .required()
+      .field("pantallaCargando", &IniciandoApp::pantallaCargando)
+      .required()
       .field("pantallaSettingsMenu", &IniciandoApp::pantallaSettingsMenu)
-      .field("pantallasJuego", &IniciandoApp::pantallasJuego).required()
+      .field("pantallasJuego", &IniciandoApp::pantallasJuego)
+      .required()
       .field("pantallaJuego", &IniciandoApp::pantallaJuego)
       .field("pantallaPasoNivel", &IniciandoApp::pantallaPasoNivel)
       .field("pantallaPasoNivelVivo", &IniciandoApp::pantallaPasoNivelVivo)
       .field("pantallaPerder", &IniciandoApp::pantallaPerder)
       .field("pantallaNiveles", &IniciandoApp::pantallaNiveles)
       .field("pantallaFalloVivo", &IniciandoApp::pantallaFalloVivo)
-      .field("pantallaWinFinal", &IniciandoApp::pantallaWinFinal).required();
+      .field("pantallaWinFinal", &IniciandoApp::pantallaWinFinal)
+      .required();
   // Pop-ups.
-  t.field("popupSettingsMenu", &IniciandoApp::popupSettingsMenu).required()
-      .field("popupCortesiaSalir", &IniciandoApp::popupCortesiaSalir).required()
+  t.field("popupSettingsMenu", &IniciandoApp::popupSettingsMenu)
+      .required()
+      .field("popupCortesiaSalir", &IniciandoApp::popupCortesiaSalir)
+      .required()
       .field("popupAntePartida", &IniciandoApp::popupAntePartida)
-      .field("popupMoreGames", &IniciandoApp::popupMoreGames).required()
-      .field("popupAppGames", &IniciandoApp::popupAppGames).required()
-      .field("popupListaVideos", &IniciandoApp::popupListaVideos).required()
+      .field("popupMoreGames", &IniciandoApp::popupMoreGames)
+      .required()
+      .field("popupAppGames", &IniciandoApp::popupAppGames)
+      .required()
+      .field("popupListaVideos", &IniciandoApp::popupListaVideos)
+      .required()
       .field("popupIdiomas", &IniciandoApp::popupIdiomas)
       .field("popupShop", &IniciandoApp::popupShop)
       .field("popupRecompensaMonedas", &IniciandoApp::popupRecompensaMonedas)
       .field("popupSinConexionShop", &IniciandoApp::popupSinConexionShop)
       .field("popupSinConexionGame", &IniciandoApp::popupSinConexionGame)
-      .field("popupReward", &IniciandoApp::popupReward).required()
-      .field("popupReset", &IniciandoApp::popupReset).required()
+      .field("popupReward", &IniciandoApp::popupReward)
+      .required()
+      .field("popupReset", &IniciandoApp::popupReset)
+      .required()
       .field("popupCanjear", &IniciandoApp::popupCanjear);
   // Remote copies.
   t.field("valorMonedasRewardShop", &IniciandoApp::valorMonedasRewardShop)
@@ -515,8 +534,10 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("botonesMusica", &IniciandoApp::botonesMusica)
       .field("soundSource", &IniciandoApp::soundSource)
       .field("sonidoBotonesUi", &IniciandoApp::sonidoBotonesUi)
-      .field("objetoSonidoOn", &IniciandoApp::objetoSonidoOn).required()
-      .field("objetoSonidoOff", &IniciandoApp::objetoSonidoOff).required()
+      .field("objetoSonidoOn", &IniciandoApp::objetoSonidoOn)
+      .required()
+      .field("objetoSonidoOff", &IniciandoApp::objetoSonidoOff)
+      .required()
       .field("musicSource", &IniciandoApp::musicSource)
       .field("musicaEnJuego", &IniciandoApp::musicaEnJuego)
       .field("volumenMaximoJuego", &IniciandoApp::volumenMaximoJuego)
@@ -549,13 +570,15 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("comodinVerNumero", &IniciandoApp::comodinVerNumero)
       .field("textInfoSinMonedas", &IniciandoApp::textInfoSinMonedas)
       .field("textInfoConMonedas", &IniciandoApp::textInfoConMonedas)
-      .field("sonidoBotonFallo", &IniciandoApp::sonidoBotonFallo).required()
+      .field("sonidoBotonFallo", &IniciandoApp::sonidoBotonFallo)
+      .required()
       .field("keyVidas", &IniciandoApp::keyVidas)
       .field("numeroVidas", &IniciandoApp::numeroVidas)
       .field("textoPrecioMonedasPerder", &IniciandoApp::textoPrecioMonedasPerder)
       .field("modoCronometro", &IniciandoApp::modoCronometro)
       .field("fill", &IniciandoApp::fill)
-      .field("tiempoCargando", &IniciandoApp::tiempoCargando).required()
+      .field("tiempoCargando", &IniciandoApp::tiempoCargando)
+      .required()
       .field("tiempoTerminado", &IniciandoApp::tiempoTerminado)
       .field("tiempoEmpieza", &IniciandoApp::tiempoEmpieza)
       .field("timerText", &IniciandoApp::timerText)

@@ -34,8 +34,8 @@ void IniciandoApp::FindAudioSources() {
       source = found;
       return;
     }
-    engine::Log::Error(std::string("shell: no shown object tagged \"") + tag + "\" with an AudioSource; " + what +
-                       " stay silent until the scene has one");
+    engine::Log::Error(std::string("shell: no shown object tagged \"") + tag + "\" with an AudioSource; " +
+                       what + " stay silent until the scene has one");
   };
   find(kSoundSourceTag, soundSource, "sound effects");
   find(kMusicSourceTag, musicSource, "music and the music switch");

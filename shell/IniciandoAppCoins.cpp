@@ -36,7 +36,8 @@ void IniciandoApp::LoadJokerCount(const std::string& key, int& count) {
   // A count the user holds (1 or more) is kept; only a negative count is repaired.
   const int stored = prefs->GetInt(key);
   if (stored < 0) {
-    engine::Log::Info("shell: stored \"" + key + "\" is " + std::to_string(stored) + "; a joker count cannot be negative, so 0 is stored");
+    engine::Log::Info("shell: stored \"" + key + "\" is " + std::to_string(stored) +
+                      "; a joker count cannot be negative, so 0 is stored");
     prefs->SetInt(key, 0);
     count = 0;
     return;
@@ -44,7 +45,9 @@ void IniciandoApp::LoadJokerCount(const std::string& key, int& count) {
   count = stored;
 }
 
-void IniciandoApp::CanjeaComodinTiempo() { RedeemJoker(valorComodinTiempo, comodinTiempoNumero, keyComodinTiempo); }
+void IniciandoApp::CanjeaComodinTiempo() {
+  RedeemJoker(valorComodinTiempo, comodinTiempoNumero, keyComodinTiempo);
+}
 
 void IniciandoApp::CanjeaComodinQuitarUno() {
   RedeemJoker(valorComodinQuitarUno, comodinQuitarUnoNumero, keyComodinQuitarUno);
@@ -90,7 +93,8 @@ void IniciandoApp::SetBarValue(float value) {
     image->SetFillAmount(value);
   } else if (!warnedNoBar_) {
     warnedNoBar_ = true;
-    engine::Log::Error("shell: `fill` (" + fill->Path() + ") has neither a Slider nor an Image; the loading bar is not drawn");
+    engine::Log::Error("shell: `fill` (" + fill->Path() +
+                       ") has neither a Slider nor an Image; the loading bar is not drawn");
   }
 }
 

@@ -5,16 +5,16 @@
 namespace padshelf::keys {
 
 // Shell (IniciandoApp): defaults of its key fields.
-inline constexpr char kPolitica[] = "POLITICA";        // int: 0 not accepted, 1 accepted
-inline constexpr char kIdioma[] = "IDIOMA";            // text: English one-word language name
-inline constexpr char kVidas[] = "VIDAS";              // int: lives
-inline constexpr char kComodinTiempo[] = "COMTIEMPO";  // int: extra-time jokers
+inline constexpr char kPolitica[] = "POLITICA";             // int: 0 not accepted, 1 accepted
+inline constexpr char kIdioma[] = "IDIOMA";                 // text: English one-word language name
+inline constexpr char kVidas[] = "VIDAS";                   // int: lives
+inline constexpr char kComodinTiempo[] = "COMTIEMPO";       // int: extra-time jokers
 inline constexpr char kComodinQuitarUno[] = "COMQUITAUNO";  // int: remove-one jokers
-inline constexpr char kComodinVer[] = "COMVER";        // int: show jokers
-inline constexpr char kMonedas[] = "MONEDAS";          // int: coin balance
-inline constexpr char kContadorPremio[] = "PremioCount";  // int: level-prize counter
-inline constexpr char kMusic[] = "MUSIC";              // int: 1 music on, 0 off
-inline constexpr char kSound[] = "SOUND";              // int: 1 effects on, 0 off
+inline constexpr char kComodinVer[] = "COMVER";             // int: show jokers
+inline constexpr char kMonedas[] = "MONEDAS";               // int: coin balance
+inline constexpr char kContadorPremio[] = "PremioCount";    // int: level-prize counter
+inline constexpr char kMusic[] = "MUSIC";                   // int: 1 music on, 0 off
+inline constexpr char kSound[] = "SOUND";                   // int: 1 effects on, 0 off
 
 // Review prompt (AppReview): fixed keys.
 inline constexpr char kYaValorado[] = "YaValorado";        // int: 1 once a review flow completed
@@ -31,7 +31,12 @@ inline constexpr char kListaVideosEmulators[] = "listaVideosEmulators";
 // the all-games category, by sort order NINGUNO..VALORACION_MENOS_MAS.
 inline constexpr char kRewardKeySeparator[] = "_";
 inline constexpr const char* kSufijosTodosPorOrden[] = {
-    "Todos", "TodosNameAZ", "TodosNameZA", "TodosPegiMasMenos", "TodosPegiMenosMas", "TodosValMasMenos",
+    "Todos",
+    "TodosNameAZ",
+    "TodosNameZA",
+    "TodosPegiMasMenos",
+    "TodosPegiMenosMas",
+    "TodosValMasMenos",
     "TodosValMenosMas",
 };
 // Video list suffixes.

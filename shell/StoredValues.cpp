@@ -12,11 +12,15 @@ StoredKind KindOf(const platform::Preferences& prefs, const std::string& key) {
   return readsAsDefault ? StoredKind::Text : StoredKind::Int;
 }
 
-bool NeedsFirstInt(const platform::Preferences& prefs, const std::string& key, int fallback, std::string_view owner) {
+bool NeedsFirstInt(const platform::Preferences& prefs, const std::string& key, int fallback,
+                   std::string_view owner) {
   switch (KindOf(prefs, key)) {
-    case StoredKind::Absent: return true;
-    case StoredKind::Int: return false;
-    case StoredKind::Text: break;
+    case StoredKind::Absent:
+      return true;
+    case StoredKind::Int:
+      return false;
+    case StoredKind::Text:
+      break;
   }
   engine::Log::Error(std::string(owner) + ": stored \"" + key + "\" holds a text, not a whole number; " +
                      "using " + std::to_string(fallback) + " and storing it again");
@@ -26,9 +30,12 @@ bool NeedsFirstInt(const platform::Preferences& prefs, const std::string& key, i
 bool NeedsFirstText(const platform::Preferences& prefs, const std::string& key, const std::string& fallback,
                     std::string_view owner) {
   switch (KindOf(prefs, key)) {
-    case StoredKind::Absent: return true;
-    case StoredKind::Text: return false;
-    case StoredKind::Int: break;
+    case StoredKind::Absent:
+      return true;
+    case StoredKind::Text:
+      return false;
+    case StoredKind::Int:
+      break;
   }
   engine::Log::Error(std::string(owner) + ": stored \"" + key + "\" holds a whole number, not a text; " +
                      "using \"" + fallback + "\" and storing it again");

@@ -15,7 +15,8 @@ StoredKind KindOf(const platform::Preferences& prefs, const std::string& key);
 
 // True when `key` must be written with its first value: it is absent, or it holds a text where a
 // whole number belongs (then a line prefixed with `owner` says so and names `fallback`).
-bool NeedsFirstInt(const platform::Preferences& prefs, const std::string& key, int fallback, std::string_view owner);
+bool NeedsFirstInt(const platform::Preferences& prefs, const std::string& key, int fallback,
+                   std::string_view owner);
 // The same for a key that holds a text.
 bool NeedsFirstText(const platform::Preferences& prefs, const std::string& key, const std::string& fallback,
                     std::string_view owner);

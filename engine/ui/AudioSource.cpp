@@ -40,7 +40,8 @@ double AudioSource::Now() const { return world().time(); }
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
-    Log::Info("audio: cannot play on " + gameObject().Path() + ": the source is disabled or its object hidden");
+    Log::Info("audio: cannot play on " + gameObject().Path() +
+              ": the source is disabled or its object hidden");
     return;
   }
   PushSettings();
@@ -88,7 +89,8 @@ void AudioSource::Pause() {
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
   if (!oneShot) return;
   if (!isActiveAndEnabled()) {
-    Log::Info("audio: cannot play a one-shot on " + gameObject().Path() + ": the source is disabled or its object hidden");
+    Log::Info("audio: cannot play a one-shot on " + gameObject().Path() +
+              ": the source is disabled or its object hidden");
     return;
   }
   const float v = Clamp01(EffectiveVolume() * volumeScale);

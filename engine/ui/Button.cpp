@@ -17,10 +17,14 @@ bool Button::Press() {
 Color Button::stateColor() const {
   if (transition != Transition::ColorTint) return Color{1, 1, 1, 1};
   switch (state()) {
-    case State::Normal: return normalColor;
-    case State::Highlighted: return highlightedColor;
-    case State::Pressed: return pressedColor;
-    case State::Disabled: return disabledColor;
+    case State::Normal:
+      return normalColor;
+    case State::Highlighted:
+      return highlightedColor;
+    case State::Pressed:
+      return pressedColor;
+    case State::Disabled:
+      return disabledColor;
   }
   return normalColor;
 }

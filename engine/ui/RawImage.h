@@ -15,7 +15,10 @@ struct UVRect {
   float height = 1;
   friend bool operator==(const UVRect&, const UVRect&) = default;
   static void Describe(RecordInfo<UVRect>& r) {
-    r.name("UVRect").field("x", &UVRect::x).field("y", &UVRect::y).field("width", &UVRect::width)
+    r.name("UVRect")
+        .field("x", &UVRect::x)
+        .field("y", &UVRect::y)
+        .field("width", &UVRect::width)
         .field("height", &UVRect::height);
   }
 };

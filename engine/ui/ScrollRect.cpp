@@ -80,14 +80,18 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   if (horizontal) {
     const float minOffset = view.x - (bounds.x + delta.x);
     const float maxOffset = view.xMax() - (bounds.xMax() + delta.x);
-    if (minOffset < -0.001f) offset.x = minOffset;
-    else if (maxOffset > 0.001f) offset.x = maxOffset;
+    if (minOffset < -0.001f)
+      offset.x = minOffset;
+    else if (maxOffset > 0.001f)
+      offset.x = maxOffset;
   }
   if (vertical) {
     const float minOffset = view.y - (bounds.y + delta.y);
     const float maxOffset = view.yMax() - (bounds.yMax() + delta.y);
-    if (maxOffset > 0.001f) offset.y = maxOffset;
-    else if (minOffset < -0.001f) offset.y = minOffset;
+    if (maxOffset > 0.001f)
+      offset.y = maxOffset;
+    else if (minOffset < -0.001f)
+      offset.y = minOffset;
   }
   return offset;
 }
@@ -182,8 +186,10 @@ void ScrollRect::Refresh() {
     bar->SetValue(value);
     written = bar->value;
   };
-  sync(horizontalScrollbar.get(), normalizedPosition.x, bounds.width > 0 ? view.width / bounds.width : 1, barH_);
-  sync(verticalScrollbar.get(), normalizedPosition.y, bounds.height > 0 ? view.height / bounds.height : 1, barV_);
+  sync(horizontalScrollbar.get(), normalizedPosition.x, bounds.width > 0 ? view.width / bounds.width : 1,
+       barH_);
+  sync(verticalScrollbar.get(), normalizedPosition.y, bounds.height > 0 ? view.height / bounds.height : 1,
+       barV_);
 }
 
 void ScrollRect::Start() {
@@ -196,8 +202,10 @@ void ScrollRect::Start() {
 void ScrollRect::Update() {
   if (!content) return;
   // A scrollbar the user moved moves the content.
-  if (Scrollbar* bar = horizontalScrollbar.get(); bar && barH_ >= 0 && bar->value != barH_) SetNormalized(bar->value, 0);
-  if (Scrollbar* bar = verticalScrollbar.get(); bar && barV_ >= 0 && bar->value != barV_) SetNormalized(bar->value, 1);
+  if (Scrollbar* bar = horizontalScrollbar.get(); bar && barH_ >= 0 && bar->value != barH_)
+    SetNormalized(bar->value, 0);
+  if (Scrollbar* bar = verticalScrollbar.get(); bar && barV_ >= 0 && bar->value != barV_)
+    SetNormalized(bar->value, 1);
 
   const float dt = world().deltaTime();
   if (dt <= 0) return;

@@ -13,8 +13,8 @@ class Scrollbar : public Component {
   bool interactable = true;
   Ref<GameObject> handleRect;
   Direction direction = Direction::LeftToRight;
-  float value = 0;   // 0..1, the handle's place
-  float size = 0.2f; // 0..1, the handle's share of the track
+  float value = 0;        // 0..1, the handle's place
+  float size = 0.2f;      // 0..1, the handle's share of the track
   int numberOfSteps = 0;  // 0: continuous
   Event onValueChanged;
 

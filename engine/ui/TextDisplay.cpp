@@ -37,16 +37,17 @@ TextDisplay::TextDisplay(const TextDisplay& other)
 TextDisplay::~TextDisplay() = default;
 
 TextDisplay::Look TextDisplay::Current() const {
-  return Look{text, color, font, fontSize, fontStyle, lineSpacing, alignment, bestFit, minSize, maxSize,
-              horizontalOverflow, verticalOverflow};
+  return Look{text,      color,   font,    fontSize, fontStyle,          lineSpacing,
+              alignment, bestFit, minSize, maxSize,  horizontalOverflow, verticalOverflow};
 }
 
 std::uint64_t TextDisplay::version() const {
   // Compared member by member first so an unchanged label costs no string copy.
-  const bool same = text == seen_.text && color == seen_.color && font == seen_.font && fontSize == seen_.fontSize &&
-                    fontStyle == seen_.fontStyle && lineSpacing == seen_.lineSpacing && alignment == seen_.alignment &&
-                    bestFit == seen_.bestFit && minSize == seen_.minSize && maxSize == seen_.maxSize &&
-                    horizontalOverflow == seen_.horizontalOverflow && verticalOverflow == seen_.verticalOverflow;
+  const bool same =
+      text == seen_.text && color == seen_.color && font == seen_.font && fontSize == seen_.fontSize &&
+      fontStyle == seen_.fontStyle && lineSpacing == seen_.lineSpacing && alignment == seen_.alignment &&
+      bestFit == seen_.bestFit && minSize == seen_.minSize && maxSize == seen_.maxSize &&
+      horizontalOverflow == seen_.horizontalOverflow && verticalOverflow == seen_.verticalOverflow;
   if (!same) {
     seen_ = Current();
     version_ = NextVersion();

@@ -7,9 +7,15 @@ namespace engine {
 
 // Where content sits in a rectangle, in reading order (also a layout group's child alignment).
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 void DescribeEnum(EnumInfo<TextAnchor>& e);
 
@@ -29,8 +35,11 @@ struct RectOffset {
   friend bool operator==(const RectOffset&, const RectOffset&) = default;
 
   static void Describe(RecordInfo<RectOffset>& r) {
-    r.name("RectOffset").field("left", &RectOffset::left).field("right", &RectOffset::right)
-        .field("top", &RectOffset::top).field("bottom", &RectOffset::bottom);
+    r.name("RectOffset")
+        .field("left", &RectOffset::left)
+        .field("right", &RectOffset::right)
+        .field("top", &RectOffset::top)
+        .field("bottom", &RectOffset::bottom);
   }
 };
 

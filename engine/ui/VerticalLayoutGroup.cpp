@@ -10,7 +10,12 @@
 namespace engine {
 
 VerticalLayoutGroup::Settings VerticalLayoutGroup::Current() const {
-  return {padding, spacing, childAlignment, childControlWidth, childControlHeight, childForceExpandWidth,
+  return {padding,
+          spacing,
+          childAlignment,
+          childControlWidth,
+          childControlHeight,
+          childForceExpandWidth,
           childForceExpandHeight};
 }
 
@@ -58,7 +63,8 @@ void VerticalLayoutGroup::Arrange(GameObject& self, Rect selfRect, float scale) 
     const Vector2 own{r.sizeDelta().x * scale, r.sizeDelta().y * scale};
 
     // Cross axis: the slot is the inner width, limited to the child's size unless it expands.
-    const float slotW = std::max(own.x, childForceExpandWidth ? std::min(innerWidth, selfRect.width) : std::min(innerWidth, own.x));
+    const float slotW = std::max(
+        own.x, childForceExpandWidth ? std::min(innerWidth, selfRect.width) : std::min(innerWidth, own.x));
     const float slotX = padL + (innerWidth - slotW) * alignX;
     const float width = childControlWidth ? slotW : own.x;
     const float x = childControlWidth ? slotX : slotX + (slotW - own.x) * alignX;

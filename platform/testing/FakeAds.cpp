@@ -58,7 +58,8 @@ void FakeAds::OpenAdInspector(AdErrorCallback done) {
   inspectors_.push_back(std::move(done));
 }
 
-void FakeAds::LoadRewardedAd(const std::string& adUnitId, const AdRequest& request, RewardedAdLoadCallback done) {
+void FakeAds::LoadRewardedAd(const std::string& adUnitId, const AdRequest& request,
+                             RewardedAdLoadCallback done) {
   loads.push_back(LoadRequest{adUnitId, request});
   loadsPending_.push_back(std::move(done));
 }
@@ -84,7 +85,9 @@ bool FakeAds::CompleteInitialize(std::optional<InitializationStatus> status) {
   return FireOldest(initializations_, std::move(status));
 }
 
-bool FakeAds::CompleteInspector(std::optional<AdError> error) { return FireOldest(inspectors_, std::move(error)); }
+bool FakeAds::CompleteInspector(std::optional<AdError> error) {
+  return FireOldest(inspectors_, std::move(error));
+}
 
 std::shared_ptr<FakeRewardedAd> FakeAds::CompleteLoad() {
   if (loadsPending_.empty()) return nullptr;

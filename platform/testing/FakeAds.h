@@ -51,12 +51,15 @@ class FakeAds : public ConsentService, public AdService {
   void LoadAndShowConsentFormIfRequired(ConsentCallback done) override;
   bool CanRequestAds() const override { return canRequestAds; }
   ConsentStatus GetConsentStatus() const override { return consentStatus; }
-  PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() const override { return privacyOptions; }
+  PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() const override {
+    return privacyOptions;
+  }
   void ShowPrivacyOptionsForm(ConsentCallback done) override;
 
   void Initialize(InitializationCallback done) override;
   void OpenAdInspector(AdErrorCallback done) override;
-  void LoadRewardedAd(const std::string& adUnitId, const AdRequest& request, RewardedAdLoadCallback done) override;
+  void LoadRewardedAd(const std::string& adUnitId, const AdRequest& request,
+                      RewardedAdLoadCallback done) override;
 
   // Each completes the oldest pending call of its kind and returns false when none is pending.
   bool CompleteConsentUpdate(std::optional<std::string> error = std::nullopt);

@@ -8,7 +8,8 @@ bool FakeDevice::OpenURL(const std::string& link) {
   return canOpenLinks;
 }
 
-engine::Result<void> FakeDevice::WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+engine::Result<void> FakeDevice::WriteFileAtomically(const std::string& path,
+                                                     const std::vector<std::uint8_t>& bytes) {
   if (writeError) return engine::Fail(*writeError);
   files[path] = bytes;
   return {};

@@ -22,7 +22,8 @@ class FakeDevice final : public Device {
   void Quit() override { ++quitCount; }
   std::string TemporaryCachePath() const override { return cachePath; }
   // Keeps the bytes in `files`, or fails with `writeError` when it is set.
-  engine::Result<void> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
+  engine::Result<void> WriteFileAtomically(const std::string& path,
+                                           const std::vector<std::uint8_t>& bytes) override;
 
   // The network switch: on is a local-area network, off is none.
   void SetNetworkReachable(bool reachable) {

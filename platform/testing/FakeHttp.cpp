@@ -22,7 +22,8 @@ struct FakeHttp::State {
   std::size_t released = 0;
 
   bool Settle(const std::string& link, const engine::Result<TexturePtr>& answer) {
-    auto found = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.link == link; });
+    auto found =
+        std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.link == link; });
     if (found == pending.end()) return false;
     engine::TaskSource<TexturePtr> source = found->source;
     pending.erase(found);
@@ -49,7 +50,8 @@ ImageDownload FakeHttp::DownloadImage(const std::string& link) {
   return ImageDownload(state_->pending.back().source.task(), [weak, id] {
     auto state = weak.lock();
     if (!state) return;
-    auto found = std::find_if(state->pending.begin(), state->pending.end(), [&](const State::Pending& p) { return p.id == id; });
+    auto found = std::find_if(state->pending.begin(), state->pending.end(),
+                              [&](const State::Pending& p) { return p.id == id; });
     if (found == state->pending.end()) return;
     found->source.Cancel("http: released");
     state->pending.erase(found);
@@ -64,15 +66,21 @@ void FakeHttp::Poll() {
   }
 }
 
-void FakeHttp::Serve(const std::string& link, TexturePtr texture) { state_->answers.insert_or_assign(link, std::move(texture)); }
+void FakeHttp::Serve(const std::string& link, TexturePtr texture) {
+  state_->answers.insert_or_assign(link, std::move(texture));
+}
 
 void FakeHttp::ServeError(const std::string& link, std::string error) {
   state_->answers.insert_or_assign(link, engine::Fail(std::move(error)));
 }
 
-bool FakeHttp::Complete(const std::string& link, TexturePtr texture) { return state_->Settle(link, std::move(texture)); }
+bool FakeHttp::Complete(const std::string& link, TexturePtr texture) {
+  return state_->Settle(link, std::move(texture));
+}
 
-bool FakeHttp::Fail(const std::string& link, std::string error) { return state_->Settle(link, engine::Fail(std::move(error))); }
+bool FakeHttp::Fail(const std::string& link, std::string error) {
+  return state_->Settle(link, engine::Fail(std::move(error)));
+}
 
 const std::vector<std::string>& FakeHttp::requested() const { return state_->requested; }
 

@@ -8,8 +8,9 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::string_view, 11> kBooleanMethods = {
-    "PlayYoutubeVideo", "PlayForCardboard", "PlayYoutubeVideoFrom", "OpenChannel", "OpenUser", "OpenSearch",
-    "CanOpenUpload",    "OpenPlaylist",     "PlayPlaylist",         "PlayCustomVideoList", "PlayCustomPlaylist"};
+    "PlayYoutubeVideo", "PlayForCardboard",    "PlayYoutubeVideoFrom", "OpenChannel",
+    "OpenUser",         "OpenSearch",          "CanOpenUpload",        "OpenPlaylist",
+    "PlayPlaylist",     "PlayCustomVideoList", "PlayCustomPlaylist"};
 
 class RecordingObject : public JavaObject {
  public:
@@ -31,7 +32,9 @@ class RecordingClass : public JavaClass {
   engine::Result<JavaValue> CallStatic(std::string_view method, const JavaArgs& args) override {
     return java_.Record(name_, method, args);
   }
-  engine::Result<JavaValue> GetStatic(std::string_view field) override { return java_.Record(name_, field, {}); }
+  engine::Result<JavaValue> GetStatic(std::string_view field) override {
+    return java_.Record(name_, field, {});
+  }
 
  private:
   FakeJava& java_;

@@ -43,9 +43,9 @@ class FakeJava : public Java {
   // The calls of one member, in order.
   std::vector<Call> CallsOf(std::string_view member) const;
 
-  JavaObjectRef activity;   // the player activity's "currentActivity"
-  JavaObjectRef plugin;     // the plugin's singleton
-  JavaObjectRef picker;     // the picker's "instance"
+  JavaObjectRef activity;  // the player activity's "currentActivity"
+  JavaObjectRef plugin;    // the plugin's singleton
+  JavaObjectRef picker;    // the picker's "instance"
 
   // Records a call and gives its answer; used by the stand-in classes and objects.
   JavaValue Record(const std::string& target, std::string_view member, const JavaArgs& args);

@@ -34,7 +34,8 @@ namespace {
 constexpr const char* kFakeError = "remote-config: fake failure";
 
 template <class T>
-void Resolve(engine::TaskSource<T>& source, FakeRemoteConfig::Answer answer, T value, const std::string& error) {
+void Resolve(engine::TaskSource<T>& source, FakeRemoteConfig::Answer answer, T value,
+             const std::string& error) {
   using Answer = FakeRemoteConfig::Answer;
   if (answer == Answer::Complete) source.Complete(std::move(value));
   if (answer == Answer::Fail) source.Fail(error);

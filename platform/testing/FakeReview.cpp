@@ -45,13 +45,18 @@ std::unique_ptr<ReviewClient> FakeReview::CreateClient() {
 }
 
 bool FakeReview::CompleteRequest(std::string ticketId) {
-  return SettleOldest(pendingRequests_, ReviewTicketResult{ReviewErrorCode::NoError, ReviewTicket{std::move(ticketId)}});
+  return SettleOldest(pendingRequests_,
+                      ReviewTicketResult{ReviewErrorCode::NoError, ReviewTicket{std::move(ticketId)}});
 }
 
-bool FakeReview::FailRequest(ReviewErrorCode code) { return SettleOldest(pendingRequests_, ReviewTicketResult{code, {}}); }
+bool FakeReview::FailRequest(ReviewErrorCode code) {
+  return SettleOldest(pendingRequests_, ReviewTicketResult{code, {}});
+}
 
 bool FakeReview::CompleteLaunch() { return SettleOldest(pendingLaunches_, ReviewLaunchResult{}); }
 
-bool FakeReview::FailLaunch(ReviewErrorCode code) { return SettleOldest(pendingLaunches_, ReviewLaunchResult{code}); }
+bool FakeReview::FailLaunch(ReviewErrorCode code) {
+  return SettleOldest(pendingLaunches_, ReviewLaunchResult{code});
+}
 
 }  // namespace platform::testing

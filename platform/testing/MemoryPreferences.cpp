@@ -54,8 +54,9 @@ std::vector<PreferenceEntry> MemoryPreferences::Entries() const {
 }
 
 int MemoryPreferences::saveCount() const {
-  return static_cast<int>(std::count_if(writes_.begin(), writes_.end(),
-                                        [](const PreferenceWrite& w) { return w.kind == PreferenceWrite::Kind::Save; }));
+  return static_cast<int>(std::count_if(writes_.begin(), writes_.end(), [](const PreferenceWrite& w) {
+    return w.kind == PreferenceWrite::Kind::Save;
+  }));
 }
 
 }  // namespace platform::testing

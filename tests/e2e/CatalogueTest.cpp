@@ -26,7 +26,8 @@ class CatalogueTest : public ::testing::Test {
     fs::create_directories(dir_ / "bin");
     // A stand-in for xdg-open that records the link it is given.
     const fs::path opener = dir_ / "bin" / "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (dir_ / "opened.txt").string() << "'\n";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (dir_ / "opened.txt").string()
+                          << "'\n";
     ::chmod(opener.c_str(), 0755);
   }
   ~CatalogueTest() override { fs::remove_all(dir_); }
@@ -36,7 +37,8 @@ class CatalogueTest : public ::testing::Test {
     std::ofstream(file) << script;
     const char* path = std::getenv("PATH");
     return testing_support::RunBinary(
-        PADSHELF_BINARY, {"--headless", "--online", "--data-dir", (dir_ / "data").string(), "--script", file.string()},
+        PADSHELF_BINARY,
+        {"--headless", "--online", "--data-dir", (dir_ / "data").string(), "--script", file.string()},
         {"PATH=" + (dir_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")});
   }
 
@@ -68,9 +70,11 @@ press /Canvas/pantallaMenu/MenuCatalogue
 wait 2
 expect count AppGame 45
 # An order command keeps to the games; the category command then keeps the order.
-press )" + popup + R"(/Ordenes/OrdenPorNombreZA
+press )" + popup +
+                 R"(/Ordenes/OrdenPorNombreZA
 wait 2
-press )" + popup + R"(/Categorias/CategoriaAction
+press )" + popup +
+                 R"(/Categorias/CategoriaAction
 wait 2
 expect order AppGame.game_name "Skyline Commando" "Shadow Circuit" "Pixel Blaster X" "Neon Rift Runner" "Iron Fist Arena"
 expect count AppGame 5
@@ -90,7 +94,8 @@ press-call IniciandoApp.PopupAbre "/Canvas/popupIdiomas"
 press-call IniciandoApp.CambiandoIdioma "Japanese"
 frames 2
 expect pref IDIOMA Japanese
-expect text )" + popup + R"(/Categorias/CategoriaAction "アクション"
+expect text )" + popup +
+                 R"(/Categorias/CategoriaAction "アクション"
 # Offline an entry shows the no-connection pop-up; online its store link opens 0.6 s later.
 network off
 frames 2

@@ -26,10 +26,11 @@ class Runner : public ::testing::Test {
   testing_support::RunResult RunScript(const std::string& script, const std::string& scene = Scene()) {
     const fs::path file = dir_ / "test.script";
     std::ofstream(file) << script;
-    return testing_support::RunBinary(PADSHELF_BINARY,
-                                      {"--headless", "--offline", "--data-dir", (dir_ / "data").string(), "--scene",
-                                       scene, "--script", file.string()},
-                                      {"PADSHELF_ASSETS=" PADSHELF_SOURCE_DIR "/tests/fixtures/runner/assets"});
+    return testing_support::RunBinary(
+        PADSHELF_BINARY,
+        {"--headless", "--offline", "--data-dir", (dir_ / "data").string(), "--scene", scene, "--script",
+         file.string()},
+        {"PADSHELF_ASSETS=" PADSHELF_SOURCE_DIR "/tests/fixtures/runner/assets"});
   }
   static std::string Scene() { return PADSHELF_SOURCE_DIR "/tests/fixtures/runner/scene.json"; }
 
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"NotInteractable", "frames 1\n# comment\npress /Canvas/Stop\n", 3, "not interactable"},
         FailingCase{"Hidden", "expect shown /Canvas/Hidden\n", 1, "/Canvas/Hidden is hidden"},
         FailingCase{"NoObject", "press /Canvas/Nope\n", 1, "no object at /Canvas/Nope"},
-        FailingCase{"NotAnObjectField", "expect shown ScrollRect.vertical\n", 1, "not a field that holds an object"},
+        FailingCase{"NotAnObjectField", "expect shown ScrollRect.vertical\n", 1,
+                    "not a field that holds an object"},
         FailingCase{"WrongText", "expect text /Canvas/Title \"Other\"\n", 1, "\"Runner fixture\""},
         FailingCase{"WrongField", "expect field AudioSource.isPlaying true\n", 1, "is \"false\""},
         FailingCase{"UnknownType", "expect field Nope.x 1\n", 1, "no component type named 'Nope'"},
@@ -140,8 +142,9 @@ TEST_F(Runner, BrokenScriptAndSceneGiveOneClearMessage) {
   EXPECT_THAT(run.output, HasSubstr("broken.json"));
   EXPECT_THAT(run.output, HasSubstr("/objects/0/components/0"));
 
-  auto missing = testing_support::RunBinary(PADSHELF_BINARY, {"--headless", "--script", "/nonexistent.script",
-                                                              "--scene", Scene(), "--data-dir", (dir_ / "d").string()});
+  auto missing =
+      testing_support::RunBinary(PADSHELF_BINARY, {"--headless", "--script", "/nonexistent.script", "--scene",
+                                                   Scene(), "--data-dir", (dir_ / "d").string()});
   EXPECT_NE(missing.status, 0);
   EXPECT_THAT(missing.output, HasSubstr("cannot read '/nonexistent.script'"));
 }

@@ -38,9 +38,9 @@ class StartupTest : public ::testing::Test {
   testing_support::RunResult Run(const std::string& network, const std::string& script) {
     const fs::path file = dir_ / ("run" + std::to_string(++runs_) + ".script");
     std::ofstream(file) << script;
-    return testing_support::RunBinary(PADSHELF_BINARY,
-                                      {"--headless", network, "--data-dir", (dir_ / "data").string(), "--config-url",
-                                       server_.Url("/config.json"), "--script", file.string()});
+    return testing_support::RunBinary(
+        PADSHELF_BINARY, {"--headless", network, "--data-dir", (dir_ / "data").string(), "--config-url",
+                          server_.Url("/config.json"), "--script", file.string()});
   }
 
   fs::path dir_;
@@ -51,7 +51,8 @@ class StartupTest : public ::testing::Test {
 TEST_F(StartupTest, OnlineRunStoresTheRemoteValuesAndAnOfflineRunStartsOnThem) {
   std::atomic<int> requests{0};
   const std::string document = std::string(R"({"entries": {"version": "9.9", "monedasRewardShop": 321,
-      "precioCompodinTiempo": 40, "minimoValorar": 5, "urlUpdate": ")") + kRemoteLink + R"("}})";
+      "precioCompodinTiempo": 40, "minimoValorar": 5, "urlUpdate": ")") +
+                               kRemoteLink + R"("}})";
   server_.Get("/config.json", [&](const httplib::Request&, httplib::Response& res) {
     ++requests;
     res.set_content(document, "application/json");
@@ -74,7 +75,8 @@ expect field RemoteConfigMain.version 9.9
 expect field RemoteConfigMain.monedasRewardShop 321
 expect field IniciandoApp.valorComodinTiempo 40
 expect field IniciandoApp.minimoValorar 5
-expect field IniciandoApp.urlUpdate ")" + std::string(kRemoteLink) + R"("
+expect field IniciandoApp.urlUpdate ")" +
+                                   std::string(kRemoteLink) + R"("
 # The shop's video: closed early it pays nothing and the pop-up stays; watched to the end it pays.
 press /Canvas/pantallaMenu/MenuTop/MenuShop
 frames 2
@@ -114,7 +116,8 @@ expect field RemoteConfigMain.updateValues true
 expect field RemoteConfigMain.version 9.9
 expect field RemoteConfigMain.monedasRewardShop 321
 expect field IniciandoApp.valorComodinTiempo 40
-expect field IniciandoApp.urlUpdate ")" + std::string(kRemoteLink) + R"("
+expect field IniciandoApp.urlUpdate ")" +
+                                     std::string(kRemoteLink) + R"("
 expect pref POLITICA 1
 )");
   ASSERT_EQ(second.status, 0) << second.output;

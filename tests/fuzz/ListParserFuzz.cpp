@@ -28,7 +28,8 @@ void ParseAndCheck(std::string_view text) {
   std::size_t total = parsed.pieces.size() - 1;
   for (const auto& piece : parsed.pieces) total += piece.size();
   Check(total == text.size());
-  if (scan.skipped > 0) Check(!padshelf::SkippedPiecesLine(scan, "lists", padshelf::ListFormat<Record>::kFields).empty());
+  if (scan.skipped > 0)
+    Check(!padshelf::SkippedPiecesLine(scan, "lists", padshelf::ListFormat<Record>::kFields).empty());
 }
 
 }  // namespace

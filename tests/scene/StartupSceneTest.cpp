@@ -67,7 +67,8 @@ TEST_F(StartupSceneTest, FirstLaunchGoesFromTheLogoThroughThePolicyToTheMenuWith
   h.AnswerConsent();
   h.CompleteStartUps();
   h.Wait(2.8f);
-  EXPECT_EQ(ShownScreen(), kLogo) << "the start-up check waits tiempoLogo seconds after the ad service started";
+  EXPECT_EQ(ShownScreen(), kLogo)
+      << "the start-up check waits tiempoLogo seconds after the ad service started";
   ASSERT_TRUE(h.UntilShown(kPolicy, 0.5f));
 
   ASSERT_TRUE(h.Press("/Canvas/pantallaPolitica/PolicyAccept"));
@@ -132,7 +133,7 @@ TEST_P(LaterLaunchScreen, FollowsTheRemoteVersionOnlyWhenOnline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, LaterLaunchScreen,
-                         ::testing::Values(LaterLaunch{"1.5", true, kUpdate},   // any difference counts
+                         ::testing::Values(LaterLaunch{"1.5", true, kUpdate},  // any difference counts
                                            LaterLaunch{"1.6", true, kLoading},
                                            LaterLaunch{"", true, kLoading},     // empty: no update
                                            LaterLaunch{"1.5", false, kLoading}  // offline: no update
@@ -192,12 +193,15 @@ TEST_P(AdServiceWithoutStart, TheAppStillReachesThePolicyAndTheMenu) {
   h.Launch();
   h.Frames(1);
   switch (GetParam()) {
-    case AdsOutcome::ConsentDeclined: h.AnswerConsent(false); break;
+    case AdsOutcome::ConsentDeclined:
+      h.AnswerConsent(false);
+      break;
     case AdsOutcome::StartUpFailed:
       h.AnswerConsent();
       ASSERT_TRUE(h.CompleteStartUps(false));
       break;
-    case AdsOutcome::NeverAnswers: break;
+    case AdsOutcome::NeverAnswers:
+      break;
   }
   ASSERT_TRUE(h.UntilShown(kPolicy, 15));
   ASSERT_TRUE(h.Press("/Canvas/pantallaPolitica/PolicyAccept"));

@@ -34,7 +34,8 @@ class LocalHttpServer {
   }
   // Serves the files under `dir` at `mount` ("/files").
   LocalHttpServer& ServeDirectory(const std::string& mount, const std::string& dir) {
-    if (!server_.set_mount_point(mount, dir)) throw std::runtime_error("test server: cannot serve directory " + dir);
+    if (!server_.set_mount_point(mount, dir))
+      throw std::runtime_error("test server: cannot serve directory " + dir);
     return *this;
   }
 
@@ -47,7 +48,8 @@ class LocalHttpServer {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!server_.is_running()) {
-      if (std::chrono::steady_clock::now() > limit) throw std::runtime_error("test server: did not start within 5 s");
+      if (std::chrono::steady_clock::now() > limit)
+        throw std::runtime_error("test server: did not start within 5 s");
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }

@@ -2,8 +2,8 @@
 // output captured, a wall-clock limit after which the child is killed.
 #pragma once
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

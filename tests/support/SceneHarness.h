@@ -137,7 +137,8 @@ class SceneHarness {
   // Completes every start-up the app has asked the ad service for; false when none was pending.
   bool CompleteStartUps(bool succeed = true) {
     bool any = false;
-    while (run_->ads.CompleteInitialize(succeed ? std::optional(platform::InitializationStatus{}) : std::nullopt)) {
+    while (run_->ads.CompleteInitialize(succeed ? std::optional(platform::InitializationStatus{})
+                                                : std::nullopt)) {
       any = true;
     }
     return any;
@@ -155,7 +156,8 @@ class SceneHarness {
 
   // A later launch (policy accepted, versions equal) up to the main menu, the ad service started
   // and its first video loaded, which it returns.
-  std::shared_ptr<platform::FakeRewardedAd> LaunchToMenu(const std::map<std::string, std::string>& remote = {}) {
+  std::shared_ptr<platform::FakeRewardedAd> LaunchToMenu(
+      const std::map<std::string, std::string>& remote = {}) {
     prefs.SetInt("POLITICA", 1);
     ServeRemote(remote);
     Launch();

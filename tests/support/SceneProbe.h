@@ -22,7 +22,9 @@
 namespace scene_probe {
 
 enum class Mood { Calm = 0, Angry = 5 };
-inline void DescribeEnum(engine::EnumInfo<Mood>& e) { e.name("Mood").value("Calm", Mood::Calm).value("Angry", Mood::Angry); }
+inline void DescribeEnum(engine::EnumInfo<Mood>& e) {
+  e.name("Mood").value("Calm", Mood::Calm).value("Angry", Mood::Angry);
+}
 
 struct Game {
   std::string name;
@@ -30,7 +32,11 @@ struct Game {
   std::shared_ptr<engine::Sprite> icon;
   engine::Ref<engine::GameObject> where;
   static void Describe(engine::RecordInfo<Game>& r) {
-    r.name("Game").field("name", &Game::name).field("link", &Game::link).field("icon", &Game::icon).field("where", &Game::where);
+    r.name("Game")
+        .field("name", &Game::name)
+        .field("link", &Game::link)
+        .field("icon", &Game::icon)
+        .field("where", &Game::where);
   }
 };
 
@@ -45,8 +51,12 @@ class Target : public engine::Component {
   void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
   void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
   void Say(const std::string& s) { calls.push_back("Say " + s); }
-  void Point(engine::Ref<engine::GameObject> o) { calls.push_back("Point " + (o ? o->Path() : std::string("null"))); }
-  void Link(engine::Ref<Target> t) { calls.push_back("Link " + (t ? t->gameObject().Path() : std::string("null"))); }
+  void Point(engine::Ref<engine::GameObject> o) {
+    calls.push_back("Point " + (o ? o->Path() : std::string("null")));
+  }
+  void Link(engine::Ref<Target> t) {
+    calls.push_back("Link " + (t ? t->gameObject().Path() : std::string("null")));
+  }
 
   static void Describe(engine::TypeInfo<Target>& t) {
     t.field("text", &Target::text)
@@ -139,7 +149,8 @@ class SceneTest : public ::testing::Test {
         .Add<Special>("Special")
         .Add<Needy>("Needy");
     std::random_device rd;
-    scratch = std::filesystem::temp_directory_path() / ("padshelf-scene-" + std::to_string(rd()) + std::to_string(rd()));
+    scratch = std::filesystem::temp_directory_path() /
+              ("padshelf-scene-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(scratch / "prefabs");
     std::filesystem::create_directories(scratch / "scenes");
     for (auto& f : std::filesystem::directory_iterator(FixtureDir() / "prefabs"))

@@ -36,9 +36,11 @@ TEST_F(AdScriptTest, StartOrderLogsAndEmpezadoTheFrameAfterTheStartUpCompletes) 
   status.adapters = {{"AdMobAdapter", AdapterState::Ready}, {"Mediation", AdapterState::NotReady}};
   ads->CompleteInitialize(status);
 
-  EXPECT_THAT(AdLines(), ElementsAre("Google Mobile Ads gathering consent.", "Google Mobile Ads consent updated: Obtained",
-                                     "Google Mobile Ads Initializing.", "Adapter AdMobAdapter is Ready",
-                                     "Adapter Mediation is NotReady", "Google Mobile Ads initialization complete."));
+  EXPECT_THAT(
+      AdLines(),
+      ElementsAre("Google Mobile Ads gathering consent.", "Google Mobile Ads consent updated: Obtained",
+                  "Google Mobile Ads Initializing.", "Adapter AdMobAdapter is Ready",
+                  "Adapter Mediation is NotReady", "Google Mobile Ads initialization complete."));
   EXPECT_TRUE(ad->inicializadoContent);
   EXPECT_EQ(AdScript::statics()->_isInitialized, std::optional<bool>(true));
   EXPECT_FALSE(ad->empezado);
@@ -99,7 +101,8 @@ TEST_F(AdScriptTest, ShellGoesOnOnceWhenConsentIsDeclined) {
   ads->FinishConsentGathering();
   Frames(2);
   EXPECT_TRUE(shell->aceptadoConsent);
-  EXPECT_TRUE(Log::Contains("shell: going on without the ad service: consent gathering ended without permission"));
+  EXPECT_TRUE(
+      Log::Contains("shell: going on without the ad service: consent gathering ended without permission"));
 }
 
 TEST_F(AdScriptTest, MissingServicesLeaveTheShellAWayForward) {
@@ -170,8 +173,8 @@ TEST_F(AdScriptTest, TestSwitchChoosesTheUnitTheVideosLoadFrom) {
     ads->CompleteInitialize(InitializationStatus{});
     ASSERT_EQ(ads->loads.size(), 1u);
     EXPECT_EQ(ads->loads[0].adUnitId, c.expectedUnit)
-        << "publicidad_test " << (c.publicidadTest ? std::to_string(*c.publicidadTest) : "absent") << ", test "
-        << c.sceneTest << ", unit '" << c.sceneUnit << "'";
+        << "publicidad_test " << (c.publicidadTest ? std::to_string(*c.publicidadTest) : "absent")
+        << ", test " << c.sceneTest << ", unit '" << c.sceneUnit << "'";
   }
 }
 
@@ -193,10 +196,12 @@ TEST_F(AdScriptTest, PrivacyFormAndInspectorReportTheirOutcome) {
 
   const auto lines = ads_test::LogTexts();
   const std::vector<std::string> tail(lines.end() - 6, lines.end());
-  EXPECT_THAT(tail, ElementsAre("Failed to show consent privacy form with error: not required",
-                                "Privacy form opened successfully.", "Opening ad Inspector.",
-                                "Ad Inspector failed to open with error: Code: 3, Domain: inspector, Message: no device",
-                                "Opening ad Inspector.", "Ad Inspector opened successfully."));
+  EXPECT_THAT(
+      tail,
+      ElementsAre("Failed to show consent privacy form with error: not required",
+                  "Privacy form opened successfully.", "Opening ad Inspector.",
+                  "Ad Inspector failed to open with error: Code: 3, Domain: inspector, Message: no device",
+                  "Opening ad Inspector.", "Ad Inspector opened successfully."));
   EXPECT_EQ(Log::Lines()[Log::Lines().size() - 6].level, engine::LogLevel::Error);
   EXPECT_EQ(Log::Lines()[Log::Lines().size() - 3].level, engine::LogLevel::Info);
 }
@@ -210,7 +215,8 @@ class RewardedVideoTest : public AdScriptTest {
     AddAdScript();
     video = StartWithVideo();
     ASSERT_TRUE(video);
-    button = AddButton("Filter", BotonReward::REWARD::MUCHAS, [](BotonReward& b) { b.keyRewardBoton = "FILTRO"; });
+    button =
+        AddButton("Filter", BotonReward::REWARD::MUCHAS, [](BotonReward& b) { b.keyRewardBoton = "FILTRO"; });
     button->AccionBotonDesbloqueado.AddListener([this] { ++actions; });
     Frames(1);
     popupReward->SetActive(true);
@@ -236,8 +242,8 @@ TEST_F(RewardedVideoTest, WatchedVideoPaysOnceAndTheCloseAddsNoSecondLoad) {
   EXPECT_FALSE(popupReward->activeSelf());
   EXPECT_TRUE(video->destroyed) << "the video on screen is released at once";
   EXPECT_EQ(adScript->rewardedAd, nullptr);
-  EXPECT_THAT(ads_test::LogTexts(), ElementsAre("Give reward to player !!", "ha recompensado", "Destroying rewarded ad.",
-                                                "Loading rewarded ad."));
+  EXPECT_THAT(ads_test::LogTexts(), ElementsAre("Give reward to player !!", "ha recompensado",
+                                                "Destroying rewarded ad.", "Loading rewarded ad."));
 
   video->FireClosed();
   EXPECT_EQ(ads->loads.size(), loadsBefore + 1);
@@ -264,14 +270,15 @@ TEST_F(RewardedVideoTest, ClosedEarlyPaysNothingKeepsThePopupAndReloads) {
   EXPECT_TRUE(popupReward->activeSelf());
   EXPECT_TRUE(video->destroyed);
   EXPECT_EQ(ads->loads.size(), loadsBefore + 1);
-  EXPECT_THAT(ads_test::LogTexts(), ElementsAre("Rewarded ad full screen content closed.", "Destroying rewarded ad.",
-                                                "Loading rewarded ad."));
+  EXPECT_THAT(ads_test::LogTexts(), ElementsAre("Rewarded ad full screen content closed.",
+                                                "Destroying rewarded ad.", "Loading rewarded ad."));
 }
 
 TEST_F(RewardedVideoTest, FailedShowIsLoggedAndReloads) {
   adScript->ShowRewardedVideo();
   video->FireFailedToOpen(platform::AdError{1, "ads", "no fill"});
-  EXPECT_TRUE(Log::Contains("Rewarded ad failed to open full screen content with error : Code: 1, Domain: ads, Message: no fill"));
+  EXPECT_TRUE(Log::Contains(
+      "Rewarded ad failed to open full screen content with error : Code: 1, Domain: ads, Message: no fill"));
   EXPECT_TRUE(video->destroyed);
   EXPECT_EQ(ads->pendingLoads(), 1u);
   EXPECT_EQ(actions, 0);
@@ -287,7 +294,8 @@ TEST_F(RewardedVideoTest, NoVideoReadyLogsAndLeavesThePopupOpen) {
   ads->FailLoad(platform::AdError{2, "ads", "network"});
   adScript->ShowRewardedVideo();
 
-  EXPECT_TRUE(Log::Contains("Rewarded ad failed to load an ad with error : Code: 2, Domain: ads, Message: network"));
+  EXPECT_TRUE(
+      Log::Contains("Rewarded ad failed to load an ad with error : Code: 2, Domain: ads, Message: network"));
   EXPECT_EQ(ads->pendingLoads(), 0u) << "a failed load is not retried";
   const auto lines = ads_test::LogTexts();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Rewarded ad not ready"), 3);
@@ -310,8 +318,8 @@ TEST_F(RewardedVideoTest, LoadAnswersAndInformationalEventsAreLogged) {
   fresh->FireOpened();
   const auto lines = ads_test::LogTexts();
   EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()),
-              ElementsAre("Rewarded ad paid 10000 USD.", "Rewarded ad recorded an impression.", "Rewarded ad was clicked.",
-                          "Rewarded ad full screen content opened."));
+              ElementsAre("Rewarded ad paid 10000 USD.", "Rewarded ad recorded an impression.",
+                          "Rewarded ad was clicked.", "Rewarded ad full screen content opened."));
 }
 
 TEST_F(RewardedVideoTest, RewardReachingAOneTimeButtonOnlyClosesThePopup) {

@@ -97,7 +97,8 @@ TEST_F(BotonRewardTest, PressFollowsKindNetworkAndOnlineOnlyRule) {
     Reset();
     StartApp();
     int actions = 0;
-    auto* button = AddCountedButton("Boton", c.kind, actions, [&](BotonReward& b) { b.soloFuncionaConInternet = c.soloConInternet; });
+    auto* button = AddCountedButton("Boton", c.kind, actions,
+                                    [&](BotonReward& b) { b.soloFuncionaConInternet = c.soloConInternet; });
     SetOnline(c.online);
     button->CompruebaBoton();
 
@@ -116,7 +117,8 @@ TEST_F(BotonRewardTest, PressFollowsKindNetworkAndOnlineOnlyRule) {
 TEST_F(BotonRewardTest, ManyTimesButtonNeedsOneWatchedVideoPerUse) {
   StartApp();
   int actions = 0;
-  auto* button = AddCountedButton("Filtro", REWARD::MUCHAS, actions, [](BotonReward& b) { b.keyRewardBoton = "FILTRO"; });
+  auto* button = AddCountedButton("Filtro", REWARD::MUCHAS, actions,
+                                  [](BotonReward& b) { b.keyRewardBoton = "FILTRO"; });
   Frames(1);
 
   for (int use = 1; use <= 2; ++use) {

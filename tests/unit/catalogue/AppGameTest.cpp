@@ -52,8 +52,9 @@ TEST_F(AppGameTest, AgeCodesGetTheirTwoDigitFormAndBadge) {
     const char* code;
     std::optional<std::string> pegi;
     int badge;  // -1: the template's badge
-  } cases[] = {{"PEGI_3", "PEGI_03", 0}, {"PEGI_7", "PEGI_07", 1}, {"PEGI_12", "PEGI_12", 2}, {"PEGI_16", "PEGI_16", 3},
-               {"PEGI_18", "PEGI_18", 4}, {"PEGI_03", std::nullopt, -1}, {"pegi_3", std::nullopt, -1}, {"", std::nullopt, -1}};
+  } cases[] = {{"PEGI_3", "PEGI_03", 0},     {"PEGI_7", "PEGI_07", 1},  {"PEGI_12", "PEGI_12", 2},
+               {"PEGI_16", "PEGI_16", 3},    {"PEGI_18", "PEGI_18", 4}, {"PEGI_03", std::nullopt, -1},
+               {"pegi_3", std::nullopt, -1}, {"", std::nullopt, -1}};
   for (const auto& c : cases) {
     AppGame* e = Entry(Record("1", "g", "Acción", "JUEGO", "FREE", c.code));
     EXPECT_EQ(e->_pegi, c.pegi) << c.code;
@@ -62,10 +63,17 @@ TEST_F(AppGameTest, AgeCodesGetTheirTwoDigitFormAndBadge) {
 }
 
 TEST_F(AppGameTest, CategoriesShowTheirEnglishName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Simulación", "Simulation"}, {"Simulation", "Simulation"}, {"Cartas", "Cards"}, {"Puzles", "Puzzles"},
-      {"Preguntas y respuestas", "Questions and answers"}, {"Sala de juegos", "Game room"}, {"Acción", "Action"},
-      {"Juegos de rol", "Role playing"}, {"Herramientas", "Tools"}, {"Lucha", "(categoría)"}, {"acción", "(categoría)"}};
+  const std::pair<const char*, const char*> cases[] = {{"Simulación", "Simulation"},
+                                                       {"Simulation", "Simulation"},
+                                                       {"Cartas", "Cards"},
+                                                       {"Puzles", "Puzzles"},
+                                                       {"Preguntas y respuestas", "Questions and answers"},
+                                                       {"Sala de juegos", "Game room"},
+                                                       {"Acción", "Action"},
+                                                       {"Juegos de rol", "Role playing"},
+                                                       {"Herramientas", "Tools"},
+                                                       {"Lucha", "(categoría)"},
+                                                       {"acción", "(categoría)"}};
   for (const auto& [cate, shown] : cases) {
     AppGame* e = Entry(Record("1", "g", cate));
     EXPECT_EQ(e->cateText->text, shown) << cate;
@@ -166,7 +174,8 @@ TEST_F(AppGameTest, OnlinePressHandsTheLinkToTheOpenerSixTenthsOfASecondLater) {
   Frames(2);  // 0.7 s
   EXPECT_EQ(device.openedLinks, std::vector<std::string>{"https://play.example/7"});
   Frames(3);  // 0.7 s after the second
-  EXPECT_EQ(device.openedLinks, (std::vector<std::string>{"https://play.example/7", "https://play.example/7"}));
+  EXPECT_EQ(device.openedLinks,
+            (std::vector<std::string>{"https://play.example/7", "https://play.example/7"}));
   EXPECT_FALSE(popupSinConexion->activeSelf());
 }
 

@@ -11,9 +11,9 @@
 #include "unit/catalogue/CatalogueWorld.h"
 
 using catalogue_test::Record;
-using padshelf::Contenido;
 using padshelf::AppGame;
 using padshelf::AppGamesBuilder;
+using padshelf::Contenido;
 using padshelf::TIPO_APP;
 using padshelf::TIPO_CATE;
 using padshelf::TIPO_ORDEN;
@@ -60,15 +60,24 @@ class CategoryRules : public AppGamesBuilderTest, public testing::WithParamInter
 
 TEST_P(CategoryRules, EachViewAcceptsTheRecordsItsRuleNames) {
   holder->botonesContenido = {
-      Record("accion", "A", "Acción"),           Record("aventura", "B", "Aventura"),
-      Record("arcade", "C", "Arcade"),           Record("cartas", "D", "Cartas"),
-      Record("casual", "E", "Casual"),           Record("puzles", "F", "Puzles"),
-      Record("carreras", "G", "Carreras"),       Record("rol", "H", "Juegos de rol"),
-      Record("simulacion", "I", "Simulación"),   Record("simulation", "J", "Simulation"),
-      Record("deportes", "K", "Deportes"),       Record("estrategia", "L", "Estrategia"),
-      Record("palabras", "M", "Palabras"),       Record("herramientas", "N", "Herramientas"),
-      Record("desconocida", "O", "Lucha"),       Record("minusculas", "P", "acción"),
-      Record("vr-accion", "Q", "Acción", "VR"),  Record("emu", "R", "Herramientas", "EMULATOR"),
+      Record("accion", "A", "Acción"),
+      Record("aventura", "B", "Aventura"),
+      Record("arcade", "C", "Arcade"),
+      Record("cartas", "D", "Cartas"),
+      Record("casual", "E", "Casual"),
+      Record("puzles", "F", "Puzles"),
+      Record("carreras", "G", "Carreras"),
+      Record("rol", "H", "Juegos de rol"),
+      Record("simulacion", "I", "Simulación"),
+      Record("simulation", "J", "Simulation"),
+      Record("deportes", "K", "Deportes"),
+      Record("estrategia", "L", "Estrategia"),
+      Record("palabras", "M", "Palabras"),
+      Record("herramientas", "N", "Herramientas"),
+      Record("desconocida", "O", "Lucha"),
+      Record("minusculas", "P", "acción"),
+      Record("vr-accion", "Q", "Acción", "VR"),
+      Record("emu", "R", "Herramientas", "EMULATOR"),
       Record("tipo-raro", "S", "Acción", "Juego"),
   };
   const CategoryCase& c = GetParam();
@@ -79,32 +88,33 @@ TEST_P(CategoryRules, EachViewAcceptsTheRecordsItsRuleNames) {
   EXPECT_EQ(b->contenidoList.size(), c.ids.size());
 }
 
-const std::set<std::string> kAllGames = {"accion", "aventura", "arcade", "cartas", "casual", "puzles", "carreras",
-                                         "rol", "simulacion", "simulation", "deportes", "estrategia", "palabras",
-                                         "herramientas", "desconocida", "minusculas"};
+const std::set<std::string> kAllGames = {"accion",     "aventura",     "arcade",      "cartas",
+                                         "casual",     "puzles",       "carreras",    "rol",
+                                         "simulacion", "simulation",   "deportes",    "estrategia",
+                                         "palabras",   "herramientas", "desconocida", "minusculas"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CategoryRules,
-    testing::Values(CategoryCase{TIPO_CATE::Todos, kAllGames, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Action, {"accion"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Adventure, {"aventura"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Arcade, {"arcade"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Card, {"cartas"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Casual, {"casual"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Puzzle, {"puzles"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Racing, {"carreras"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::RolePlaying, {"rol"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Simulation, {"simulacion"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Sports, {"deportes"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::Strategy, {"estrategia"}, TIPO_APP::JUEGO},
-                    CategoryCase{TIPO_CATE::TodosVR, {"vr-accion"}, TIPO_APP::VR},
-                    CategoryCase{TIPO_CATE::TodosEmulators, {"emu"}, TIPO_APP::EMULATOR},
-                    CategoryCase{TIPO_CATE::Others,
-                                 {"cartas", "casual", "puzles", "simulacion", "simulation", "palabras", "herramientas"},
-                                 TIPO_APP::JUEGO}),
-    [](const testing::TestParamInfo<CategoryCase>& info) {
-      return *engine::EnumDescOf<TIPO_CATE>().NameOf(static_cast<int>(info.param.cate));
-    });
+INSTANTIATE_TEST_SUITE_P(Table, CategoryRules,
+                         testing::Values(CategoryCase{TIPO_CATE::Todos, kAllGames, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Action, {"accion"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Adventure, {"aventura"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Arcade, {"arcade"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Card, {"cartas"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Casual, {"casual"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Puzzle, {"puzles"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Racing, {"carreras"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::RolePlaying, {"rol"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Simulation, {"simulacion"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Sports, {"deportes"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::Strategy, {"estrategia"}, TIPO_APP::JUEGO},
+                                         CategoryCase{TIPO_CATE::TodosVR, {"vr-accion"}, TIPO_APP::VR},
+                                         CategoryCase{TIPO_CATE::TodosEmulators, {"emu"}, TIPO_APP::EMULATOR},
+                                         CategoryCase{TIPO_CATE::Others,
+                                                      {"cartas", "casual", "puzles", "simulacion",
+                                                       "simulation", "palabras", "herramientas"},
+                                                      TIPO_APP::JUEGO}),
+                         [](const testing::TestParamInfo<CategoryCase>& info) {
+                           return *engine::EnumDescOf<TIPO_CATE>().NameOf(static_cast<int>(info.param.cate));
+                         });
 
 // ---- sorts ----
 
@@ -144,8 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{TIPO_ORDEN::NOMBRE_ZA, {"Zorro", "ñu", "nube", "beta", "beta", "Águila", "ábaco"}},
         SortCase{TIPO_ORDEN::PEGI_MENOS_MAS, {"Águila", "Zorro", "ñu", "beta", "beta", "nube", "ábaco"}},
         SortCase{TIPO_ORDEN::PEGI_MAS_MENOS, {"ábaco", "nube", "beta", "beta", "ñu", "Zorro", "Águila"}},
-        SortCase{TIPO_ORDEN::VALORACION_MENOS_MAS, {"nube", "ñu", "Zorro", "ábaco", "Águila", "beta", "beta"}},
-        SortCase{TIPO_ORDEN::VALORACION_MAS_MENOS, {"beta", "beta", "Águila", "ábaco", "Zorro", "ñu", "nube"}}),
+        SortCase{TIPO_ORDEN::VALORACION_MENOS_MAS,
+                 {"nube", "ñu", "Zorro", "ábaco", "Águila", "beta", "beta"}},
+        SortCase{TIPO_ORDEN::VALORACION_MAS_MENOS,
+                 {"beta", "beta", "Águila", "ábaco", "Zorro", "ñu", "nube"}}),
     [](const testing::TestParamInfo<SortCase>& info) {
       return *engine::EnumDescOf<TIPO_ORDEN>().NameOf(static_cast<int>(info.param.orden));
     });
@@ -163,8 +175,9 @@ TEST_F(AppGamesBuilderTest, ShuffleMovesEachEntryToADrawnSiblingPosition) {
 // ---- free/paid filter and re-count ----
 
 TEST_F(AppGamesBuilderTest, FreeThenPayHidesOnlyTheFreeEntries) {
-  holder->botonesContenido = {Record("1", "a", "Acción", "JUEGO", "FREE"), Record("2", "b", "Acción", "JUEGO", "PAY"),
-                              Record("3", "c", "Acción", "JUEGO", "GRATIS"), Record("4", "d", "Acción", "JUEGO", "FREE")};
+  holder->botonesContenido = {
+      Record("1", "a", "Acción", "JUEGO", "FREE"), Record("2", "b", "Acción", "JUEGO", "PAY"),
+      Record("3", "c", "Acción", "JUEGO", "GRATIS"), Record("4", "d", "Acción", "JUEGO", "FREE")};
   AppGamesBuilder* b = Open(TIPO_CATE::Todos);
   Seconds(2);
   EXPECT_EQ(b->numeroJuegosActivos, 4);
@@ -208,7 +221,8 @@ TEST_F(AppGamesBuilderTest, AnEmptyViewShowsTheErrorPanelWithNoContentHeight) {
 }
 
 TEST_F(AppGamesBuilderTest, ContentIsSizedForTheBuiltEntries) {
-  for (int i = 0; i < 5; ++i) holder->botonesContenido.push_back(Record(std::to_string(i), "g" + std::to_string(i)));
+  for (int i = 0; i < 5; ++i)
+    holder->botonesContenido.push_back(Record(std::to_string(i), "g" + std::to_string(i)));
   AppGamesBuilder* b = Open(TIPO_CATE::Todos);
   EXPECT_FLOAT_EQ(b->altoCelda, catalogue_test::kCellHeight);
   EXPECT_FLOAT_EQ(b->anchoCelda, catalogue_test::kCellWidth);
@@ -229,11 +243,16 @@ TEST_F(AppGamesBuilderTest, TodosViewsKeyTheirFiltersByOrderOtherViewsShareOneKe
     }
     return keys;
   };
-  EXPECT_THAT(keysOf(TIPO_CATE::Todos, TIPO_ORDEN::NOMBRE_AZ), ElementsAre("FiltroGratis_TodosNameAZ", "FiltroPago_TodosNameAZ"));
-  EXPECT_THAT(keysOf(TIPO_CATE::Todos, TIPO_ORDEN::NOMBRE_ZA), ElementsAre("FiltroGratis_TodosNameZA", "FiltroPago_TodosNameZA"));
-  EXPECT_THAT(keysOf(TIPO_CATE::Todos, TIPO_ORDEN::NINGUNO), ElementsAre("FiltroGratis_Todos", "FiltroPago_Todos"));
-  EXPECT_THAT(keysOf(TIPO_CATE::Action, TIPO_ORDEN::NOMBRE_AZ), ElementsAre("FiltroGratis_Action", "FiltroPago_Action"));
-  EXPECT_THAT(keysOf(TIPO_CATE::Action, TIPO_ORDEN::VALORACION_MAS_MENOS), ElementsAre("FiltroGratis_Action", "FiltroPago_Action"));
+  EXPECT_THAT(keysOf(TIPO_CATE::Todos, TIPO_ORDEN::NOMBRE_AZ),
+              ElementsAre("FiltroGratis_TodosNameAZ", "FiltroPago_TodosNameAZ"));
+  EXPECT_THAT(keysOf(TIPO_CATE::Todos, TIPO_ORDEN::NOMBRE_ZA),
+              ElementsAre("FiltroGratis_TodosNameZA", "FiltroPago_TodosNameZA"));
+  EXPECT_THAT(keysOf(TIPO_CATE::Todos, TIPO_ORDEN::NINGUNO),
+              ElementsAre("FiltroGratis_Todos", "FiltroPago_Todos"));
+  EXPECT_THAT(keysOf(TIPO_CATE::Action, TIPO_ORDEN::NOMBRE_AZ),
+              ElementsAre("FiltroGratis_Action", "FiltroPago_Action"));
+  EXPECT_THAT(keysOf(TIPO_CATE::Action, TIPO_ORDEN::VALORACION_MAS_MENOS),
+              ElementsAre("FiltroGratis_Action", "FiltroPago_Action"));
   // The reward-gated component stores its flag under the view's key at its own start.
   EXPECT_EQ(prefs.GetInt("FiltroPago_Action", -1), 0);
   EXPECT_EQ(prefs.GetInt("FiltroPago_TodosNameZA", -1), 0);
@@ -259,13 +278,15 @@ TEST_F(AppGamesBuilderTest, PriceAndKindLabelsAreColouredAndRenamed) {
     Open(c.view);
     AppGame* entry = Entry(c.record.game);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->pagoText->color, c.colour.value_or(entryTemplate->GetComponent<AppGame>()->pagoText->color));
+    EXPECT_EQ(entry->pagoText->color,
+              c.colour.value_or(entryTemplate->GetComponent<AppGame>()->pagoText->color));
     EXPECT_EQ(entry->tipoText->text, c.kind);
   }
 }
 
 TEST_F(AppGamesBuilderTest, CountLabelShowsEveryRecordOfTheHolder) {
-  holder->botonesContenido = {Record("1", "a"), Record("2", "b", "Aventura"), Record("3", "c", "Acción", "VR")};
+  holder->botonesContenido = {Record("1", "a"), Record("2", "b", "Aventura"),
+                              Record("3", "c", "Acción", "VR")};
   AppGamesBuilder* b = Open(TIPO_CATE::Action);
   Frames(1);
   EXPECT_EQ(b->numeroDeJuegosReales, 3);
@@ -306,7 +327,8 @@ TEST_F(AppGamesBuilderTest, PassCountsAPivotOnAScreenEdgeAsInside) {
 }
 
 TEST_F(AppGamesBuilderTest, EntriesBelowTheScreenAreSwitchedOffAndHiddenOnesStillVisited) {
-  for (int i = 0; i < 12; ++i) holder->botonesContenido.push_back(Record(std::to_string(i), "g" + std::to_string(10 + i)));
+  for (int i = 0; i < 12; ++i)
+    holder->botonesContenido.push_back(Record(std::to_string(i), "g" + std::to_string(10 + i)));
   AppGamesBuilder* b = Open(TIPO_CATE::Todos);
   Frames(2);
   // Cells of 100 with 10 between them from the top: pivots at 910, 800, ..., 30, then -80.
@@ -345,7 +367,8 @@ TEST_F(AppGamesBuilderTest, ASecondBuilderRemovesItsListAndBuildsNothing) {
   manager->InstanciaPlantilla();
   engine::Ref<engine::GameObject> second = manager->plantillaMuestra;
   ASSERT_TRUE(first && second && first != second);
-  engine::Ref<engine::GameObject> secondBuilder = &second->GetComponentInChildren<AppGamesBuilder>()->gameObject();
+  engine::Ref<engine::GameObject> secondBuilder =
+      &second->GetComponentInChildren<AppGamesBuilder>()->gameObject();
   Frames(1);
   EXPECT_TRUE(first && second);  // two list objects
   EXPECT_FALSE(secondBuilder);   // the second builder removed its own object at the end of the frame

@@ -26,14 +26,16 @@ class CataloguePrefabTest : public testing::Test, public catalogue_test::Catalog
     listTemplate = *list;
     MakePopup();
     for (int i = 0; i < 20; ++i)
-      holder->botonesContenido.push_back(Record(std::to_string(i), "Juego " + std::to_string(100 + i), "Acción",
-                                                "JUEGO", i % 2 ? "PAY" : "FREE", "PEGI_12"));
+      holder->botonesContenido.push_back(Record(std::to_string(i), "Juego " + std::to_string(100 + i),
+                                                "Acción", "JUEGO", i % 2 ? "PAY" : "FREE", "PEGI_12"));
   }
   void TearDown() override {
     for (const auto& line : engine::Log::Lines())
       if (line.level == engine::LogLevel::Error) ADD_FAILURE() << "error logged: " << line.text;
   }
-  std::vector<AppGame*> Entries() const { return ListBuilder()->gameObject().GetComponentsInChildren<AppGame>(true); }
+  std::vector<AppGame*> Entries() const {
+    return ListBuilder()->gameObject().GetComponentsInChildren<AppGame>(true);
+  }
 
   engine::Assets assets;
 };
@@ -70,7 +72,8 @@ TEST_F(CataloguePrefabTest, FilterButtonsAreKeyedPerViewAndFilterThroughTheirUnl
   AppGamesBuilder* builder = OpenList();
   ASSERT_EQ(builder->botonesFiltro.size(), 3u);
   std::vector<std::string> keys;
-  for (auto& b : builder->botonesFiltro) keys.push_back(b->GetComponent<padshelf::BotonReward>()->keyRewardBoton);
+  for (auto& b : builder->botonesFiltro)
+    keys.push_back(b->GetComponent<padshelf::BotonReward>()->keyRewardBoton);
   EXPECT_THAT(keys, ElementsAre("FiltroTodos_Action", "FiltroGratis_Action", "FiltroPago_Action"));
   EXPECT_EQ(prefs.GetInt("FiltroGratis_Action", -1), 0);  // a video for each use
   EXPECT_EQ(prefs.GetInt("FiltroTodos_Action", -1), 1);

@@ -66,9 +66,9 @@ inline std::shared_ptr<engine::Sprite> MakeSprite(std::string name) {
 }
 
 // One catalogue record; the fields a test does not name get ordinary values.
-inline Contenido Record(std::string id, std::string game, std::string cate = "Acción", std::string tipo = "JUEGO",
-                        std::string pago = "FREE", std::string pegi = "PEGI_3", std::string valoracion = "4.5",
-                        std::string esVr = "FALSE") {
+inline Contenido Record(std::string id, std::string game, std::string cate = "Acción",
+                        std::string tipo = "JUEGO", std::string pago = "FREE", std::string pegi = "PEGI_3",
+                        std::string valoracion = "4.5", std::string esVr = "FALSE") {
   Contenido c;
   c.id = std::move(id);
   c.game = std::move(game);
@@ -303,7 +303,8 @@ class CatalogueWorld {
   std::vector<std::string> ShownNames() const {
     std::vector<std::string> names;
     if (auto* b = ListBuilder())
-      for (auto* e : b->gameObject().GetComponentsInChildren<padshelf::AppGame>(false)) names.push_back(e->game_name);
+      for (auto* e : b->gameObject().GetComponentsInChildren<padshelf::AppGame>(false))
+        names.push_back(e->game_name);
     return names;
   }
 

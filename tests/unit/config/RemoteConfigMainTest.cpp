@@ -55,7 +55,8 @@ class RemoteConfigTest : public ::testing::Test {
 
   // Every service task settles at once, successfully.
   void AnswerEverything(Answer answer = Answer::Complete) {
-    for (Op op : {Op::CheckDependencies, Op::SetDefaults, Op::Fetch, Op::Activate}) remote->SetAnswer(op, answer);
+    for (Op op : {Op::CheckDependencies, Op::SetDefaults, Op::Fetch, Op::Activate})
+      remote->SetAnswer(op, answer);
   }
 
   RemoteConfigMain* Create(const std::function<void(RemoteConfigMain&)>& scene = {}) {
@@ -205,8 +206,7 @@ TEST_P(OrderSplitting, AppendsEveryPieceBetweenSingleSpaces) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrderSplitting,
     ::testing::Values(OrderCase{{}, "first  second", {"first", "", "second"}, "first  second"},
-                      OrderCase{{}, "", {""}, ""},
-                      OrderCase{{"kept"}, "a b", {"kept", "a", "b"}, "a b"},
+                      OrderCase{{}, "", {""}, ""}, OrderCase{{"kept"}, "a b", {"kept", "a", "b"}, "a b"},
                       // The default registered from the list reads back joined and is appended again.
                       OrderCase{{"x", "y"}, std::nullopt, {"x", "y", "x", "y"}, "x y"}));
 
@@ -264,16 +264,22 @@ TEST_F(RemoteConfigTest, ContinuationLogsTheCheckOutcomeThenTheLastFetchRecord) 
   using platform::FetchFailureReason;
   using platform::LastFetchStatus;
   const Case cases[] = {
-      {Answer::Complete, {LastFetchStatus::Pending, FetchFailureReason::None, {}, {}},
+      {Answer::Complete,
+       {LastFetchStatus::Pending, FetchFailureReason::None, {}, {}},
        {"Fetch completed successfully!", "Latest Fetch call still pending."}},
-      {Answer::Cancel, {LastFetchStatus::Failure, FetchFailureReason::Throttled, when, {}},
+      {Answer::Cancel,
+       {LastFetchStatus::Failure, FetchFailureReason::Throttled, when, {}},
        {"Fetch canceled.", "Fetch throttled until 2024-01-02 03:04:05"}},
-      {Answer::Complete, {LastFetchStatus::Failure, FetchFailureReason::Error, {}, {}},
+      {Answer::Complete,
+       {LastFetchStatus::Failure, FetchFailureReason::Error, {}, {}},
        {"Fetch completed successfully!", "Fetch failed for unknown reason"}},
-      {Answer::Complete, {LastFetchStatus::Failure, FetchFailureReason::None, {}, {}},
+      {Answer::Complete,
+       {LastFetchStatus::Failure, FetchFailureReason::None, {}, {}},
        {"Fetch completed successfully!"}},
-      {Answer::Complete, {LastFetchStatus::Success, FetchFailureReason::None, {}, when},
-       {"Fetch completed successfully!", "Remote data loaded and ready (last fetch time 2024-01-02 03:04:05)."}},
+      {Answer::Complete,
+       {LastFetchStatus::Success, FetchFailureReason::None, {}, when},
+       {"Fetch completed successfully!",
+        "Remote data loaded and ready (last fetch time 2024-01-02 03:04:05)."}},
   };
   for (const auto& c : cases) {
     Reset();

@@ -15,13 +15,19 @@ using testing::HasSubstr;
 
 namespace {
 
-const std::string kGame = "1,Star Pilot,com.a.star,https://play.example/star,icons/star.png,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
-const std::string kVr = "2,Deep Dive,com.a.dive,https://play.example/dive,icons/dive.png,Aventura,PEGI_12,3,PAY,VR,TRUE";
-const std::string kEmu = "3,Retro Box,com.a.retro,https://play.example/retro,icons/retro.png,Herramientas,PEGI_3,5,FREE,EMULATOR,FALSE";
-const std::string kOther = "9,Other Game,com.a.other,https://play.example/other,icons/other.png,Arcade,PEGI_16,2,PAY,JUEGO,FALSE";
+const std::string kGame =
+    "1,Star Pilot,com.a.star,https://play.example/star,icons/star.png,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
+const std::string kVr =
+    "2,Deep Dive,com.a.dive,https://play.example/dive,icons/dive.png,Aventura,PEGI_12,3,PAY,VR,TRUE";
+const std::string kEmu =
+    "3,Retro "
+    "Box,com.a.retro,https://play.example/retro,icons/retro.png,Herramientas,PEGI_3,5,FREE,EMULATOR,FALSE";
+const std::string kOther =
+    "9,Other Game,com.a.other,https://play.example/other,icons/other.png,Arcade,PEGI_16,2,PAY,JUEGO,FALSE";
 
 const std::string kPadVideo = "10,Pair a pad,https://v.example/10,yt10,thumbs/10.png,Pairing,GAMEPAD_VIDEO";
-const std::string kEmuVideo = "11,Set up RetroArch,https://v.example/11,yt11,thumbs/11.png,Cores,EMULATOR_VIDEO";
+const std::string kEmuVideo =
+    "11,Set up RetroArch,https://v.example/11,yt11,thumbs/11.png,Cores,EMULATOR_VIDEO";
 
 class GeneraContenidoTest : public testing::Test, public catalogue_test::CatalogueWorld {
  protected:
@@ -116,13 +122,14 @@ TEST_P(OnlineRule, AdoptsTheRemoteTextUnlessTheStoredTextIsInUse) {
   EXPECT_EQ(wrote, c.expectWrite);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OnlineRule,
-                         testing::Values(OnlineCase{"NothingStored", std::nullopt, std::nullopt, kGame, true},
-                                         OnlineCase{"StoredButNoTextInUse", kOther, std::nullopt, kGame, true},
-                                         OnlineCase{"StoredDiffersFromInUse", kOther, kVr, kGame, true},
-                                         OnlineCase{"StoredEqualsInUse", kOther, kOther, kOther, false},
-                                         OnlineCase{"EmptyStoredEqualsEmptyInUse", "", "", "", false}),
-                         [](const testing::TestParamInfo<OnlineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnlineRule,
+    testing::Values(OnlineCase{"NothingStored", std::nullopt, std::nullopt, kGame, true},
+                    OnlineCase{"StoredButNoTextInUse", kOther, std::nullopt, kGame, true},
+                    OnlineCase{"StoredDiffersFromInUse", kOther, kVr, kGame, true},
+                    OnlineCase{"StoredEqualsInUse", kOther, kOther, kOther, false},
+                    OnlineCase{"EmptyStoredEqualsEmptyInUse", "", "", "", false}),
+    [](const testing::TestParamInfo<OnlineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GeneraContenidoTest, EachListHasItsOwnKeyAndRemoteField) {
   Build();

@@ -16,8 +16,10 @@ using testing::HasSubstr;
 
 namespace {
 
-const std::string kGame = "1,Star Pilot,com.a.star,https://play.example/star,icons/star.png,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
-const std::string kVr = "2,Deep Dive,com.a.dive,https://play.example/dive,icons/dive.png,Aventura,PEGI_12,3,PAY,VR,TRUE";
+const std::string kGame =
+    "1,Star Pilot,com.a.star,https://play.example/star,icons/star.png,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
+const std::string kVr =
+    "2,Deep Dive,com.a.dive,https://play.example/dive,icons/dive.png,Aventura,PEGI_12,3,PAY,VR,TRUE";
 
 std::vector<std::string> Ids(const std::vector<Contenido>& records) {
   std::vector<std::string> ids;
@@ -42,7 +44,8 @@ TEST(ListText, FieldsGoToTheirRecordFieldsInLineOrder) {
   EXPECT_EQ(c.esVr, "FALSE");
   EXPECT_EQ(c.image, nullptr);
 
-  const auto video = ParseListText<ContenidoVideo>("7,Pairing a pad,https://v.example/7,abc123,thumbs/7.png,How to pair,GAMEPAD_VIDEO");
+  const auto video = ParseListText<ContenidoVideo>(
+      "7,Pairing a pad,https://v.example/7,abc123,thumbs/7.png,How to pair,GAMEPAD_VIDEO");
   ASSERT_EQ(video.records.size(), 1u);
   const ContenidoVideo& v = video.records[0];
   EXPECT_EQ(v.id, "7");
@@ -79,18 +82,18 @@ TEST_P(ListTextFormat, SplitsAndSkipsAsTheFormatSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListTextFormat,
-    testing::Values(
-        FormatCase{"LineFeedSeparates", kGame + "\n" + kVr, {"1", "2"}, 2, 0, 0, 0},
-        FormatCase{"TabSeparates", kGame + "\t" + kVr, {"1", "2"}, 2, 0, 0, 0},
-        FormatCase{"CarriageReturnIsNoSeparator", kGame + "\r\n" + kVr, {"1", "2"}, 2, 0, 0, 0},
-        FormatCase{"ExtraFieldsAreIgnored", kGame + ",extra,more", {"1"}, 1, 0, 0, 0},
-        FormatCase{"EmptyListIsOneEmptyPiece", "", {}, 1, 1, 1, 1},
-        FormatCase{"TrailingLineFeed", kGame + "\n", {"1"}, 2, 1, 2, 1},
-        FormatCase{"EmptyLineBetween", kGame + "\n\n" + kVr, {"1", "2"}, 3, 1, 2, 1},
-        FormatCase{"EmptyMiddleListOfThree", kGame + "\t\t" + kVr, {"1", "2"}, 3, 1, 2, 1},
-        FormatCase{"TenFieldsAreTooFew", "a,b,c,d,e,f,g,h,i,j\n" + kVr + "\nx,y", {"2"}, 3, 2, 1, 10},
-        FormatCase{"OnlySeparators", "\t\n\t", {}, 4, 4, 1, 1},
-        FormatCase{"ElevenEmptyFieldsMakeARecord", ",,,,,,,,,,", {""}, 1, 0, 0, 0}),
+    testing::Values(FormatCase{"LineFeedSeparates", kGame + "\n" + kVr, {"1", "2"}, 2, 0, 0, 0},
+                    FormatCase{"TabSeparates", kGame + "\t" + kVr, {"1", "2"}, 2, 0, 0, 0},
+                    FormatCase{"CarriageReturnIsNoSeparator", kGame + "\r\n" + kVr, {"1", "2"}, 2, 0, 0, 0},
+                    FormatCase{"ExtraFieldsAreIgnored", kGame + ",extra,more", {"1"}, 1, 0, 0, 0},
+                    FormatCase{"EmptyListIsOneEmptyPiece", "", {}, 1, 1, 1, 1},
+                    FormatCase{"TrailingLineFeed", kGame + "\n", {"1"}, 2, 1, 2, 1},
+                    FormatCase{"EmptyLineBetween", kGame + "\n\n" + kVr, {"1", "2"}, 3, 1, 2, 1},
+                    FormatCase{"EmptyMiddleListOfThree", kGame + "\t\t" + kVr, {"1", "2"}, 3, 1, 2, 1},
+                    FormatCase{
+                        "TenFieldsAreTooFew", "a,b,c,d,e,f,g,h,i,j\n" + kVr + "\nx,y", {"2"}, 3, 2, 1, 10},
+                    FormatCase{"OnlySeparators", "\t\n\t", {}, 4, 4, 1, 1},
+                    FormatCase{"ElevenEmptyFieldsMakeARecord", ",,,,,,,,,,", {""}, 1, 0, 0, 0}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(ListText, CarriageReturnAndSpacesStayInTheirFields) {

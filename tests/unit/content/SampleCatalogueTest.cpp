@@ -52,7 +52,8 @@ class SampleCatalogueTest : public ::testing::Test {
     ASSERT_TRUE(link.starts_with("icons/")) << link;
     const std::string bytes = ReadFile(kSample / link);
     ASSERT_FALSE(bytes.empty()) << link << " is missing";
-    auto texture = engine::Texture2D::DecodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), link);
+    auto texture =
+        engine::Texture2D::DecodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), link);
     ASSERT_TRUE(texture) << link << ": " << texture.error().message;
     EXPECT_GT((*texture)->width(), 0);
   }
@@ -62,12 +63,38 @@ class SampleCatalogueTest : public ::testing::Test {
 
 TEST_F(SampleCatalogueTest, HasEveryRemoteKeyAndTheAppsOwnVersion) {
   const char* keys[] = {
-      "videosSonId", "activarTiempoGenerico", "activarBotonShop", "monedasRewardShop", "frecuenciaNivelesPremio",
-      "tiempoExtraComodin", "maximoPreguntas", "test", "publicidad_test", "minimoValorar", "monedasRecompensaNivel",
-      "recompensaComodinQuitarUno", "recompensaComodinVer", "recompensaComodinTiempo", "precioComodinQuitar",
-      "precioCompodinTiempo", "precioCompodinVer", "precioCorazones", "order", "cambiarOrden", "TextDisclaimerEng",
-      "TextDisclaimerSpain", "urlUpdate", "version", "cross_promotion", "listaAppsNew", "listaVrNew",
-      "listaEmulatorsNew", "listaVideosGamepad", "listaVideosEmulators", "preguntasTxT", "preguntasTxtVivo",
+      "videosSonId",
+      "activarTiempoGenerico",
+      "activarBotonShop",
+      "monedasRewardShop",
+      "frecuenciaNivelesPremio",
+      "tiempoExtraComodin",
+      "maximoPreguntas",
+      "test",
+      "publicidad_test",
+      "minimoValorar",
+      "monedasRecompensaNivel",
+      "recompensaComodinQuitarUno",
+      "recompensaComodinVer",
+      "recompensaComodinTiempo",
+      "precioComodinQuitar",
+      "precioCompodinTiempo",
+      "precioCompodinVer",
+      "precioCorazones",
+      "order",
+      "cambiarOrden",
+      "TextDisclaimerEng",
+      "TextDisclaimerSpain",
+      "urlUpdate",
+      "version",
+      "cross_promotion",
+      "listaAppsNew",
+      "listaVrNew",
+      "listaEmulatorsNew",
+      "listaVideosGamepad",
+      "listaVideosEmulators",
+      "preguntasTxT",
+      "preguntasTxtVivo",
   };
   for (const char* key : keys) EXPECT_TRUE(entries.contains(key)) << key;
 
@@ -96,7 +123,8 @@ TEST_F(SampleCatalogueTest, FillsEveryViewAndCarriesTheEdgeCases) {
     valoracion.insert(r.valoracion);
     vr.insert(r.esVr);
   }
-  for (const char* code : {"PEGI_3", "PEGI_7", "PEGI_12", "PEGI_16", "PEGI_18"}) EXPECT_TRUE(pegi.count(code)) << code;
+  for (const char* code : {"PEGI_3", "PEGI_7", "PEGI_12", "PEGI_16", "PEGI_18"})
+    EXPECT_TRUE(pegi.count(code)) << code;
   for (const char* kind : {"FREE", "PAY"}) EXPECT_TRUE(pago.count(kind)) << kind;
   for (const char* kind : {"JUEGO", "VR", "EMULATOR"}) EXPECT_TRUE(tipo.count(kind)) << kind;
   for (const char* flag : {"TRUE", "FALSE"}) EXPECT_TRUE(vr.count(flag)) << flag;

@@ -90,7 +90,8 @@ class AdDialogsTest : public ::testing::Test {
 
 TEST_F(AdDialogsTest, EveryScreenStartsHidden) {
   Run(kStep);
-  for (const char* path : {"/AdOverlay/Consent", "/AdOverlay/Privacy", "/AdOverlay/Inspector", "/AdOverlay/Rewarded"}) {
+  for (const char* path :
+       {"/AdOverlay/Consent", "/AdOverlay/Privacy", "/AdOverlay/Inspector", "/AdOverlay/Rewarded"}) {
     EXPECT_FALSE(Shown(path)) << path;
   }
 }

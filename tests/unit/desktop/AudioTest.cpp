@@ -2,12 +2,12 @@
 // device, clips load once, a clip that cannot load plays silently, channels are reused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 #include "desktop/Audio.h"
 #include "engine/EngineTypes.h"
@@ -104,7 +104,8 @@ TEST_F(AudioTest, AClipThatCannotLoadPlaysSilentlyAndIsReportedOnce) {
   EXPECT_TRUE(audio->IsPlaying(1)) << "silent playback keeps the clip's length";
   EXPECT_GE(audio->Time(1), 0);
   int reports = 0;
-  for (const auto& line : Log::Lines()) reports += line.text.find("audio: cannot load clip 'missing'") != std::string::npos;
+  for (const auto& line : Log::Lines())
+    reports += line.text.find("audio: cannot load clip 'missing'") != std::string::npos;
   EXPECT_EQ(reports, 1);
   audio->Stop(1);
   EXPECT_FALSE(audio->IsPlaying(1));
@@ -120,7 +121,8 @@ TEST_F(AudioTest, ReleasedSourcesGiveTheirChannelBack) {
     audio->Release(id);
   }
   EXPECT_EQ(audio->sourceChannels(), channels);
-  for (int i = 0; i < 20; ++i) audio->OneShot(3, *clip, 1);  // more than the effect channels: the oldest is cut
+  for (int i = 0; i < 20; ++i)
+    audio->OneShot(3, *clip, 1);  // more than the effect channels: the oldest is cut
   EXPECT_FALSE(Log::Contains("audio: cannot play"));
 }
 

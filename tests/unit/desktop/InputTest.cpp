@@ -79,7 +79,9 @@ class InputTest : public ::testing::Test {
     input.HandleEvent(e);
   }
   enum class Kind { Mouse, Touch };
-  void Down(Kind k, Vector2 p) { k == Kind::Mouse ? Mouse(SDL_MOUSEBUTTONDOWN, p) : Finger(SDL_FINGERDOWN, p); }
+  void Down(Kind k, Vector2 p) {
+    k == Kind::Mouse ? Mouse(SDL_MOUSEBUTTONDOWN, p) : Finger(SDL_FINGERDOWN, p);
+  }
   void Move(Kind k, Vector2 p) { k == Kind::Mouse ? Mouse(SDL_MOUSEMOTION, p) : Finger(SDL_FINGERMOTION, p); }
   void Up(Kind k, Vector2 p) { k == Kind::Mouse ? Mouse(SDL_MOUSEBUTTONUP, p) : Finger(SDL_FINGERUP, p); }
   void Wheel(float steps, Vector2 at) {

@@ -140,7 +140,8 @@ class RendererTest : public ::testing::TestWithParam<bool> {
   std::vector<bool> Ink(Rect r, Rgba background = kBlack) const {
     std::vector<bool> out;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) out.push_back(!Near(At(x, y), background, 24));
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+        out.push_back(!Near(At(x, y), background, 24));
     return out;
   }
   static int Count(const std::vector<bool>& ink) {
@@ -157,8 +158,9 @@ class RendererTest : public ::testing::TestWithParam<bool> {
 
 desktop::FontLibrary* RendererTest::fonts = nullptr;
 
-#define EXPECT_PIXEL(x, y, want) \
-  EXPECT_TRUE(Near(At(x, y), want)) << "pixel (" << (x) << ", " << (y) << ") is " << Show(At(x, y)) << ", want " << Show(want)
+#define EXPECT_PIXEL(x, y, want)                                                                    \
+  EXPECT_TRUE(Near(At(x, y), want)) << "pixel (" << (x) << ", " << (y) << ") is " << Show(At(x, y)) \
+                                    << ", want " << Show(want)
 
 TEST_P(RendererTest, ImagesDrawTheirTintAndAlphaOverWhatLiesBelowInHierarchyOrder) {
   Panel("background", {0, 0, 200, 200}, {0, 0, 1, 1});
@@ -318,10 +320,30 @@ TEST_P(RendererTest, FilledImagesShowTheirShare) {
       {"horizontal from the right", Image::FillMethod::Horizontal, 1, true, 0.5f, {false, true, false, true}},
       {"vertical from the bottom", Image::FillMethod::Vertical, 0, true, 0.5f, {true, true, false, false}},
       {"vertical from the top", Image::FillMethod::Vertical, 1, true, 0.5f, {false, false, true, true}},
-      {"radial from the bottom, clockwise", Image::FillMethod::Radial360, 0, true, 0.5f, {true, false, true, false}},
-      {"radial from the bottom, counter", Image::FillMethod::Radial360, 0, false, 0.5f, {false, true, false, true}},
-      {"radial from the top, a quarter", Image::FillMethod::Radial360, 2, true, 0.25f, {false, false, false, true}},
-      {"radial from the right, three quarters", Image::FillMethod::Radial360, 1, true, 0.75f, {true, true, true, false}},
+      {"radial from the bottom, clockwise",
+       Image::FillMethod::Radial360,
+       0,
+       true,
+       0.5f,
+       {true, false, true, false}},
+      {"radial from the bottom, counter",
+       Image::FillMethod::Radial360,
+       0,
+       false,
+       0.5f,
+       {false, true, false, true}},
+      {"radial from the top, a quarter",
+       Image::FillMethod::Radial360,
+       2,
+       true,
+       0.25f,
+       {false, false, false, true}},
+      {"radial from the right, three quarters",
+       Image::FillMethod::Radial360,
+       1,
+       true,
+       0.75f,
+       {true, true, true, false}},
       {"empty", Image::FillMethod::Horizontal, 0, true, 0, {false, false, false, false}},
   };
   Image* image = Panel("bar", {0, 0, 200, 200}, {1, 0, 0, 1});
@@ -451,7 +473,8 @@ TEST_P(RendererTest, TheFrameFollowsTheDrawableSize) {
 TEST_P(RendererTest, AScreenshotIsAPngOfTheFrameWrittenAtomically) {
   Panel("image", {0, 0, 100, 200}, {0, 0, 1, 1});
   Render();
-  const auto folder = std::filesystem::temp_directory_path() / ("padshelf-shot-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("padshelf-shot-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const auto file = folder / "frame.png";
@@ -459,13 +482,15 @@ TEST_P(RendererTest, AScreenshotIsAPngOfTheFrameWrittenAtomically) {
 
   ASSERT_TRUE(desktop::SaveScreenshot(*ScreenReadback::current, file));
   std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
   auto decoded = Texture2D::DecodeImage(bytes, "frame");
   ASSERT_TRUE(decoded) << decoded.error().message;
   EXPECT_EQ((*decoded)->width(), 200);
   EXPECT_EQ((*decoded)->GetPixel(50, 50), (Color{0, 0, 1, 1}));
   EXPECT_EQ((*decoded)->GetPixel(150, 50), (Color{0, 0, 0, 1}));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+            1);
 
   const auto missing = folder / "no-such-folder" / "frame.png";
   auto failed = desktop::SaveScreenshot(*ScreenReadback::current, missing);
@@ -597,12 +622,15 @@ TEST_P(RendererTest, ABakedFrameLooksLikeTheFirst) {
   const Texture2D& later = *headless->Frame();
   ASSERT_EQ(first.pixels().size(), later.pixels().size());
   int differing = 0;
-  for (std::size_t i = 0; i < first.pixels().size(); ++i) differing += std::abs(first.pixels()[i] - later.pixels()[i]) > 3 ? 1 : 0;
+  for (std::size_t i = 0; i < first.pixels().size(); ++i)
+    differing += std::abs(first.pixels()[i] - later.pixels()[i]) > 3 ? 1 : 0;
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(headless->renderer().stats().bakedTextures, GetParam() ? 2u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, RendererTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Baked" : "Direct"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Baked" : "Direct";
+                         });
 
 }  // namespace

@@ -153,12 +153,14 @@ struct Ink {
 Ink Crop(const SDL_Surface* s) {
   int left = s->w, right = -1, top = s->h, bottom = -1;
   auto at = [s](int x, int y) {
-    return static_cast<int>(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24);
+    return static_cast<int>(
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24);
   };
   for (int y = 0; y < s->h; ++y) {
     for (int x = 0; x < s->w; ++x) {
       if (at(x, y) == 0) continue;
-      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+      bottom = std::max(bottom, y);
     }
   }
   Ink ink;
@@ -195,7 +197,8 @@ TEST_F(TextTest, ThaiClustersDrawAsTheFontShapesThem) {
     SDL_RenderPresent(renderer);
     TTF_Font* font = fonts->Font(result->glyphs[0].font);
     TTF_SetFontScriptName(font, "Thai");
-    SDL_Surface* reference = TTF_RenderUTF8_Blended(font, request.text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* reference =
+        TTF_RenderUTF8_Blended(font, request.text.c_str(), SDL_Color{255, 255, 255, 255});
     ASSERT_NE(reference, nullptr);
 
     // Same rows of ink as SDL_ttf's shaping of the whole word; the width may differ by a pixel per
@@ -233,11 +236,13 @@ struct DecodeCase {
 
 TEST_F(TextTest, DecodingReplacesEachInvalidSequence) {
   const std::vector<DecodeCase> cases = {
-      {"a\xff" "b", U"a\uFFFDb"},
+      {"a\xff"
+       "b",
+       U"a\uFFFDb"},
       {"\xe2\x82", U"\uFFFD"},
       {"\xe2\x41", U"\uFFFDA"},
-      {"\xc0\xaf", U"\uFFFD\uFFFD"},              // overlong
-      {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},     // surrogate
+      {"\xc0\xaf", U"\uFFFD\uFFFD"},                      // overlong
+      {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},            // surrogate
       {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
       {"\xf0\x9f\x98\x80", U"\U0001F600"},
       {"\xf0\x9f\x98", U"\uFFFD"},
@@ -250,8 +255,9 @@ TEST_F(TextTest, DecodingReplacesEachInvalidSequence) {
 }
 
 TEST_F(TextTest, BrokenTextLaysOutAndDrawsWithoutFaults) {
-  std::vector<std::string> texts = {std::string("\0\0\0", 3), std::string("ab\0cd", 5), "\xff\xfe\xfd", "\r\n\r\t\x01\x7f",
-                                    "\xe0\xb8", "\xcc\x81\xcc\x81 x", std::string(3000, 'w')};
+  std::vector<std::string> texts = {
+      std::string("\0\0\0", 3), std::string("ab\0cd", 5), "\xff\xfe\xfd", "\r\n\r\t\x01\x7f", "\xe0\xb8",
+      "\xcc\x81\xcc\x81 x",     std::string(3000, 'w')};
   std::mt19937 random(7);
   for (int i = 0; i < 20; ++i) {
     std::string noise(200, '\0');
@@ -341,10 +347,10 @@ TEST_F(TextTest, AlignmentPlacesLinesAndTheBlock) {
   const LineMetrics metrics = fonts->Metrics({fonts->LineFace(fonts->Chain({})), kSize});
   const int block = metrics.height + metrics.lineSkip;
   const std::vector<AlignCase> cases = {
-      {HAlign::Left, VAlign::Upper, 0, 0, 0},   {HAlign::Center, VAlign::Upper, 4, 3, 0},
-      {HAlign::Right, VAlign::Upper, 8, 6, 0},  {HAlign::Left, VAlign::Middle, 0, 0, 20},
+      {HAlign::Left, VAlign::Upper, 0, 0, 0},     {HAlign::Center, VAlign::Upper, 4, 3, 0},
+      {HAlign::Right, VAlign::Upper, 8, 6, 0},    {HAlign::Left, VAlign::Middle, 0, 0, 20},
       {HAlign::Center, VAlign::Middle, 4, 3, 20}, {HAlign::Right, VAlign::Middle, 8, 6, 20},
-      {HAlign::Left, VAlign::Lower, 0, 0, 40},  {HAlign::Center, VAlign::Lower, 4, 3, 40},
+      {HAlign::Left, VAlign::Lower, 0, 0, 40},    {HAlign::Center, VAlign::Lower, 4, 3, 40},
       {HAlign::Right, VAlign::Lower, 8, 6, 40},
   };
   TextLayout layout(*fonts);
@@ -490,7 +496,8 @@ TEST_F(TextTest, DrawingPaintsTheLabelInItsColour) {
   SDL_RenderPresent(renderer);
   int inside = 0, outside = 0, wrongColour = 0;
   for (int y = 0; y < target->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) + y * target->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) + y * target->pitch);
     for (int x = 0; x < target->w; ++x) {
       const Uint32 p = row[x];
       if ((p >> 24) == 0) continue;
@@ -553,7 +560,9 @@ TEST_F(TextTest, AMissingFamilyFallsBackWithAWarning) {
   auto result = layout.Layout(request);
   request.font.bold = true;
   layout.Layout(request);
-  EXPECT_EQ(CountLines("text: font family \"Padshelf Missing Family\" is not installed; drawing with \"Noto Sans\""), 1);
+  EXPECT_EQ(CountLines(
+                "text: font family \"Padshelf Missing Family\" is not installed; drawing with \"Noto Sans\""),
+            1);
   ASSERT_FALSE(result->glyphs.empty());
   EXPECT_EQ(fonts->FaceFamily(result->glyphs[0].font.face), "Noto Sans");
 

@@ -22,7 +22,8 @@ class Hierarchy : public ::testing::Test, public TestWorld {
     b = w().CreateObject("b", root);
     b1 = w().CreateObject("b1", b);
     a2 = w().CreateObject("a", root);
-    for (auto [o, label] : {std::pair{a, "a"}, {a1, "a1"}, {b, "b"}, {b1, "b1"}, {a2, "a2"}}) AddRecorder(o, label);
+    for (auto [o, label] : {std::pair{a, "a"}, {a1, "a1"}, {b, "b"}, {b1, "b1"}, {a2, "a2"}})
+      AddRecorder(o, label);
     b->SetActive(false);
     b1->SetTag("SoundSource");
     a2->SetTag("SoundSource");

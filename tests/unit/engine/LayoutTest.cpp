@@ -56,36 +56,24 @@ struct GridCase {
   Vector2 screen;
   std::function<void(GridLayoutGroup&)> set;
   int children;
-  int hidden;                         // index of a hidden child, or -1
+  int hidden;                                 // index of a hidden child, or -1
   std::vector<std::optional<Rect>> expected;  // per child; none for the hidden one
 };
 
 TEST_F(LayoutTest, GridPlacesShownChildrenCellByCell) {
   const std::vector<GridCase> cases = {
-      {"two columns from the top-left", {540, 960},
+      {"two columns from the top-left",
+       {540, 960},
        [](GridLayoutGroup& g) {
          g.cellSize = {100, 50};
          g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
          g.constraintCount = 2;
        },
-       3, -1, {Rect{0, 910, 100, 50}, Rect{100, 910, 100, 50}, Rect{0, 860, 100, 50}}},
-      {"spacing and padding", {540, 960},
-       [](GridLayoutGroup& g) {
-         g.cellSize = {100, 50};
-         g.spacing = {10, 5};
-         g.padding = {20, 0, 30, 0};
-         g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-         g.constraintCount = 2;
-       },
-       3, -1, {Rect{20, 880, 100, 50}, Rect{130, 880, 100, 50}, Rect{20, 825, 100, 50}}},
-      {"a hidden child takes no cell", {540, 960},
-       [](GridLayoutGroup& g) {
-         g.cellSize = {100, 50};
-         g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-         g.constraintCount = 2;
-       },
-       3, 1, {Rect{0, 910, 100, 50}, std::nullopt, Rect{100, 910, 100, 50}}},
-      {"scale 2 doubles cells, spacing and padding", {1080, 1920},
+       3,
+       -1,
+       {Rect{0, 910, 100, 50}, Rect{100, 910, 100, 50}, Rect{0, 860, 100, 50}}},
+      {"spacing and padding",
+       {540, 960},
        [](GridLayoutGroup& g) {
          g.cellSize = {100, 50};
          g.spacing = {10, 5};
@@ -93,38 +81,74 @@ TEST_F(LayoutTest, GridPlacesShownChildrenCellByCell) {
          g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
          g.constraintCount = 2;
        },
-       3, -1, {Rect{40, 1760, 200, 100}, Rect{260, 1760, 200, 100}, Rect{40, 1650, 200, 100}}},
-      {"flexible fits five columns in 540", {540, 960},
+       3,
+       -1,
+       {Rect{20, 880, 100, 50}, Rect{130, 880, 100, 50}, Rect{20, 825, 100, 50}}},
+      {"a hidden child takes no cell",
+       {540, 960},
+       [](GridLayoutGroup& g) {
+         g.cellSize = {100, 50};
+         g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+         g.constraintCount = 2;
+       },
+       3,
+       1,
+       {Rect{0, 910, 100, 50}, std::nullopt, Rect{100, 910, 100, 50}}},
+      {"scale 2 doubles cells, spacing and padding",
+       {1080, 1920},
+       [](GridLayoutGroup& g) {
+         g.cellSize = {100, 50};
+         g.spacing = {10, 5};
+         g.padding = {20, 0, 30, 0};
+         g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+         g.constraintCount = 2;
+       },
+       3,
+       -1,
+       {Rect{40, 1760, 200, 100}, Rect{260, 1760, 200, 100}, Rect{40, 1650, 200, 100}}},
+      {"flexible fits five columns in 540",
+       {540, 960},
        [](GridLayoutGroup& g) {
          g.cellSize = {100, 100};
          g.spacing = {10, 0};
        },
-       6, -1, {Rect{0, 860, 100, 100}, std::nullopt, std::nullopt, std::nullopt, Rect{440, 860, 100, 100},
-               Rect{0, 760, 100, 100}}},
-      {"one centred column", {540, 960},
+       6,
+       -1,
+       {Rect{0, 860, 100, 100}, std::nullopt, std::nullopt, std::nullopt, Rect{440, 860, 100, 100},
+        Rect{0, 760, 100, 100}}},
+      {"one centred column",
+       {540, 960},
        [](GridLayoutGroup& g) {
          g.cellSize = {100, 50};
          g.childAlignment = TextAnchor::UpperCenter;
          g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
          g.constraintCount = 1;
        },
-       2, -1, {Rect{220, 910, 100, 50}, Rect{220, 860, 100, 50}}},
-      {"lower-left corner fills the bottom row first", {540, 960},
+       2,
+       -1,
+       {Rect{220, 910, 100, 50}, Rect{220, 860, 100, 50}}},
+      {"lower-left corner fills the bottom row first",
+       {540, 960},
        [](GridLayoutGroup& g) {
          g.cellSize = {100, 50};
          g.startCorner = GridLayoutGroup::Corner::LowerLeft;
          g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
          g.constraintCount = 2;
        },
-       3, -1, {Rect{0, 860, 100, 50}, Rect{100, 860, 100, 50}, Rect{0, 910, 100, 50}}},
-      {"vertical start axis fills columns", {540, 960},
+       3,
+       -1,
+       {Rect{0, 860, 100, 50}, Rect{100, 860, 100, 50}, Rect{0, 910, 100, 50}}},
+      {"vertical start axis fills columns",
+       {540, 960},
        [](GridLayoutGroup& g) {
          g.cellSize = {100, 50};
          g.startAxis = GridLayoutGroup::Axis::Vertical;
          g.constraint = GridLayoutGroup::Constraint::FixedRowCount;
          g.constraintCount = 2;
        },
-       3, -1, {Rect{0, 910, 100, 50}, Rect{0, 860, 100, 50}, Rect{100, 910, 100, 50}}},
+       3,
+       -1,
+       {Rect{0, 910, 100, 50}, Rect{0, 860, 100, 50}, Rect{100, 910, 100, 50}}},
   };
   for (const GridCase& c : cases) {
     TypeRegistry reg = MakeRegistry();
@@ -140,7 +164,8 @@ TEST_F(LayoutTest, GridPlacesShownChildrenCellByCell) {
     if (c.hidden >= 0) items[static_cast<std::size_t>(c.hidden)]->SetActive(false);
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
       if (c.expected[i]) {
-        ExpectRect(*c.expected[i], items[i]->rect().worldRect(), std::string(c.name) + ", child " + std::to_string(i));
+        ExpectRect(*c.expected[i], items[i]->rect().worldRect(),
+                   std::string(c.name) + ", child " + std::to_string(i));
       } else if (static_cast<int>(i) == c.hidden) {
         EXPECT_FALSE(items[i]->rect().drivenByLayout) << c.name;
       }
@@ -223,7 +248,8 @@ TEST_F(LayoutTest, VerticalStacksFromTheTop) {
       items.back()->rect().SetSizeDelta({200, 100});
     }
     for (std::size_t i = 0; i < items.size(); ++i)
-      ExpectRect(c.expected[i], items[i]->rect().worldRect(), std::string(c.name) + ", child " + std::to_string(i));
+      ExpectRect(c.expected[i], items[i]->rect().worldRect(),
+                 std::string(c.name) + ", child " + std::to_string(i));
   }
 }
 

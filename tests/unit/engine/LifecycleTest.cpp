@@ -66,8 +66,8 @@ TEST_F(Lifecycle, DisabledComponentGetsNoUpdateAndEnablingCallsOnEnable) {
   BuildScene();
   b->SetEnabled(false);
   w().Tick(0.1f);
-  EXPECT_THAT(Calls(true), ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "b.OnDisable", "a.Start",
-                                       "a.Update"));
+  EXPECT_THAT(Calls(true), ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "b.OnDisable",
+                                       "a.Start", "a.Update"));
   testing_support::Journal().clear();
   b->SetEnabled(true);
   w().Tick(0.1f);
@@ -81,8 +81,8 @@ TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndSkipsStart) {
   EXPECT_TRUE(ref);  // still there until the end of the frame
   w().Tick(0.1f);
   EXPECT_FALSE(ref);
-  EXPECT_THAT(Calls(true), ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.OnDisable", "b.OnDisable",
-                                       "a.OnDestroy", "b.OnDestroy"));
+  EXPECT_THAT(Calls(true), ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.OnDisable",
+                                       "b.OnDisable", "a.OnDestroy", "b.OnDestroy"));
 }
 
 TEST_F(Lifecycle, DestroyImmediateRemovesAtOnceAndTwiceIsHarmless) {
@@ -94,7 +94,8 @@ TEST_F(Lifecycle, DestroyImmediateRemovesAtOnceAndTwiceIsHarmless) {
   EXPECT_FALSE(refB);
   EXPECT_EQ(root->childCount(), 0);
   w().Tick(0.1f);  // the pending Destroy finds nothing left
-  EXPECT_EQ(std::count(testing_support::Journal().begin(), testing_support::Journal().end(), "b.OnDestroy"), 1);
+  EXPECT_EQ(std::count(testing_support::Journal().begin(), testing_support::Journal().end(), "b.OnDestroy"),
+            1);
 }
 
 TEST_F(Lifecycle, DelayedDestroyRemovesAfterTheDelay) {

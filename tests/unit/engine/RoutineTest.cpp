@@ -175,7 +175,8 @@ TEST_F(Routines, DeferredCallsRunInDueOrderAndCancelInvokeDropsThem) {
   w().Tick(0.3f);
   EXPECT_THAT(TestWorld::Calls(), testing::IsSupersetOf({"first.Ping", "second.Ping"}));
   auto calls = TestWorld::Calls();
-  EXPECT_LT(std::find(calls.begin(), calls.end(), "first.Ping"), std::find(calls.begin(), calls.end(), "second.Ping"));
+  EXPECT_LT(std::find(calls.begin(), calls.end(), "first.Ping"),
+            std::find(calls.begin(), calls.end(), "second.Ping"));
   recorder->Invoke(&Recorder::Ping, 0.1f);
   recorder->CancelInvoke();
   w().Tick(0.2f);

@@ -76,8 +76,8 @@ TEST_F(SceneTest, BindsEventsWithTypedArguments) {
   ASSERT_TRUE(LoadMain());
   Find<Probe>("/Canvas")->onPress.Invoke();
   EXPECT_THAT(Find<Target>("/Canvas/Button")->calls,
-              testing::ElementsAre("Hit", "SetFlag true", "Add 4", "Scale 2.500000", "Say hola", "Point /Logic",
-                                   "Link /Canvas/Button[1]"));
+              testing::ElementsAre("Hit", "SetFlag true", "Add 4", "Scale 2.500000", "Say hola",
+                                   "Point /Logic", "Link /Canvas/Button[1]"));
 }
 
 TEST_F(SceneTest, LoadsReferencedPrefabAsTemplateOnce) {
@@ -105,7 +105,8 @@ TEST_F(SceneTest, LoadsReferencedPrefabAsTemplateOnce) {
 TEST_F(SceneTest, CreatesEveryShownComponentBeforeAnyStartWithFieldsSet) {
   ASSERT_TRUE(LoadMain());
   EXPECT_EQ(Find<Probe>("/Canvas")->countAtAwake, 7) << "fields are set before Awake";
-  EXPECT_THAT(Journal(), testing::UnorderedElementsAre("menu.Awake", "menu.OnEnable", "logic.Awake", "logic.OnEnable"));
+  EXPECT_THAT(Journal(),
+              testing::UnorderedElementsAre("menu.Awake", "menu.OnEnable", "logic.Awake", "logic.OnEnable"));
   world->Tick(0.02f);
   std::vector<std::string> starts(Journal().begin() + 4, Journal().end());
   EXPECT_THAT(starts, testing::IsSupersetOf({"menu.Start", "logic.Start"}));
@@ -146,14 +147,15 @@ TEST_F(SceneTest, PathsInsideTheFileIgnoreSurvivorsOfTheSameName) {
 struct Broken {
   const char* what;
   const char* scene;
-  const char* fragment;  // after "scene: <file>: "
+  const char* fragment;          // after "scene: <file>: "
   const char* prefab = nullptr;  // written as prefabs/Extra.json
 };
 
 std::string Field(const std::string& type, const std::string& fields) {
   return R"({"objects": [{"name": "A", "children": [{"name": "Button", "components": [{"type": "Target"}]},
            {"name": "Button", "components": [{"type": "Special"}]}],
-           "components": [{"type": ")" + type + R"(", "fields": {)" + fields + "}}]}]}";
+           "components": [{"type": ")" +
+         type + R"(", "fields": {)" + fields + "}}]}]}";
 }
 
 const std::string kProbe = "Probe";
@@ -202,14 +204,17 @@ const std::string kIntTooBig = Field(kProbe, R"("count": 3000000000)");
 const std::string kIntNotWhole = Field(kProbe, R"("numbers": [1, 1.5])");
 const std::string kRequiredUnset = Field("Needy", "");
 const std::string kRequiredNull = Field("Needy", R"("must": null)");
-const std::string kWrongArgKind =
-    Field(kProbe, R"("onPress": [{"target": "/A/Button[0]", "component": "Target", "operation": "Say", "arg": {"int": 3}}])");
-const std::string kArgForNoArg =
-    Field(kProbe, R"("onPress": [{"target": "/A/Button[0]", "component": "Target", "operation": "Hit", "arg": {"bool": true}}])");
+const std::string kWrongArgKind = Field(
+    kProbe,
+    R"("onPress": [{"target": "/A/Button[0]", "component": "Target", "operation": "Say", "arg": {"int": 3}}])");
+const std::string kArgForNoArg = Field(
+    kProbe,
+    R"("onPress": [{"target": "/A/Button[0]", "component": "Target", "operation": "Hit", "arg": {"bool": true}}])");
 const std::string kMissingArg =
     Field(kProbe, R"("onPress": [{"target": "/A/Button[0]", "component": "Target", "operation": "Link"}])");
 const std::string kWrongArgComponent = Field(
-    kProbe, R"("onPress": [{"target": "/A/Button[0]", "component": "Target", "operation": "Link", "arg": {"component": {"path": "/A", "type": "Probe"}}}])");
+    kProbe,
+    R"("onPress": [{"target": "/A/Button[0]", "component": "Target", "operation": "Link", "arg": {"component": {"path": "/A", "type": "Probe"}}}])");
 const std::string kAmbiguousPath = Field(kProbe, R"("target": "/A/Button")");
 const std::string kWrongComponentType = Field(kProbe, R"("peer": {"path": "/A", "type": "Probe"})");
 const std::string kMissingComponent = Field(kProbe, R"("peer": {"path": "/A/Button[1]", "type": "Needy"})");
@@ -220,41 +225,64 @@ const std::string kNoObjects = R"({"objetos": []})";
 INSTANTIATE_TEST_SUITE_P(
     Errors, BrokenScene,
     testing::Values(
-        Broken{"Unparsable", kUnparsable.c_str(), "broken.json: invalid JSON: parse error at line 2, column 16"},
-        Broken{"UnknownType", kUnknownType.c_str(), "broken.json: /objects/0/components/0/type: unknown component type 'Nope'"},
-        Broken{"UnknownField", kUnknownField.c_str(), "/objects/0/components/0/fields/cuont: unknown field 'cuont' of Probe"},
-        Broken{"UnknownEnum", kUnknownEnum.c_str(), "/fields/mood: unknown enum value 'Sleepy' of Mood (Calm, Angry)"},
-        Broken{"UnknownOperation", kUnknownOperation.c_str(), "/fields/onPress/0/operation: unknown operation 'Jump' of Target"},
-        Broken{"UnknownEventType", kUnknownEventType.c_str(), "/fields/onPress/0/component: unknown component type 'Nope'"},
-        Broken{"TargetLacksComponent", kTargetLacksComponent.c_str(), "/fields/onPress/0/component: object '/A' has no Target component"},
+        Broken{"Unparsable", kUnparsable.c_str(),
+               "broken.json: invalid JSON: parse error at line 2, column 16"},
+        Broken{"UnknownType", kUnknownType.c_str(),
+               "broken.json: /objects/0/components/0/type: unknown component type 'Nope'"},
+        Broken{"UnknownField", kUnknownField.c_str(),
+               "/objects/0/components/0/fields/cuont: unknown field 'cuont' of Probe"},
+        Broken{"UnknownEnum", kUnknownEnum.c_str(),
+               "/fields/mood: unknown enum value 'Sleepy' of Mood (Calm, Angry)"},
+        Broken{"UnknownOperation", kUnknownOperation.c_str(),
+               "/fields/onPress/0/operation: unknown operation 'Jump' of Target"},
+        Broken{"UnknownEventType", kUnknownEventType.c_str(),
+               "/fields/onPress/0/component: unknown component type 'Nope'"},
+        Broken{"TargetLacksComponent", kTargetLacksComponent.c_str(),
+               "/fields/onPress/0/component: object '/A' has no Target component"},
         Broken{"UnknownPrefab", kUnknownPrefab.c_str(), "/fields/plantilla/prefab: unknown prefab 'Missing'"},
-        Broken{"PrefabEscapes", kPrefabEscapes.c_str(), "/fields/plantilla/prefab: prefab name '../scenes/broken' is not a plain file name"},
-        Broken{"UnknownSprite", kUnknownSprite.c_str(), "/fields/sprite: unknown asset 'nosuch': assets: no image named 'nosuch'"},
-        Broken{"UnknownRenderTexture", kUnknownRenderTexture.c_str(), "/fields/screen: unknown asset 'nosuch'"},
-        Broken{"UnknownClip", kUnknownClip.c_str(), "/fields/clip: unknown asset 'nosuch': assets: no sound named 'nosuch'"},
+        Broken{"PrefabEscapes", kPrefabEscapes.c_str(),
+               "/fields/plantilla/prefab: prefab name '../scenes/broken' is not a plain file name"},
+        Broken{"UnknownSprite", kUnknownSprite.c_str(),
+               "/fields/sprite: unknown asset 'nosuch': assets: no image named 'nosuch'"},
+        Broken{"UnknownRenderTexture", kUnknownRenderTexture.c_str(),
+               "/fields/screen: unknown asset 'nosuch'"},
+        Broken{"UnknownClip", kUnknownClip.c_str(),
+               "/fields/clip: unknown asset 'nosuch': assets: no sound named 'nosuch'"},
         Broken{"UnknownPath", kUnknownPath.c_str(),
-               "broken.json: /objects/0/children/1/components/0/fields/target: no object at path '/Canvas/pantallaMen'"},
-        Broken{"StringForInt", kStringForInt.c_str(), "/fields/count: wrong value type: expected a whole number, got a string"},
+               "broken.json: /objects/0/children/1/components/0/fields/target: no object at path "
+               "'/Canvas/pantallaMen'"},
+        Broken{"StringForInt", kStringForInt.c_str(),
+               "/fields/count: wrong value type: expected a whole number, got a string"},
         Broken{"NullForString", kNullForString.c_str(), "/fields/title: wrong value type: expected a text"},
-        Broken{"ShortVector", kShortVector.c_str(), "/fields/offset: wrong value type: expected [x, y], got an array of 1 value"},
+        Broken{"ShortVector", kShortVector.c_str(),
+               "/fields/offset: wrong value type: expected [x, y], got an array of 1 value"},
         Broken{"BadColour", kBadColour.c_str(), "/fields/tint: '#GG0000' is not a colour"},
         Broken{"IntTooBig", kIntTooBig.c_str(), "/fields/count: 3000000000 does not fit a 32-bit int"},
         Broken{"IntNotWhole", kIntNotWhole.c_str(), "/fields/numbers/1: 1.5 is not a whole number"},
-        Broken{"RequiredUnset", kRequiredUnset.c_str(), "/objects/0/components/0/fields: required field 'must' of Needy is not set"},
+        Broken{"RequiredUnset", kRequiredUnset.c_str(),
+               "/objects/0/components/0/fields: required field 'must' of Needy is not set"},
         Broken{"RequiredNull", kRequiredNull.c_str(), "required field 'must' of Needy is not set"},
-        Broken{"WrongArgKind", kWrongArgKind.c_str(), "/fields/onPress/0/arg: operation Say takes a string argument, got an int"},
-        Broken{"ArgForNoArg", kArgForNoArg.c_str(), "/fields/onPress/0/arg: operation Hit takes no argument, got a bool"},
-        Broken{"MissingArg", kMissingArg.c_str(), "/fields/onPress/0/arg: operation Link takes a component argument, got none"},
-        Broken{"WrongArgComponent", kWrongArgComponent.c_str(), "/arg/component/type: wrong value type: a Probe is not a Target"},
-        Broken{"AmbiguousPath", kAmbiguousPath.c_str(),
-               "/fields/target: path '/A/Button' is ambiguous: 2 siblings are named 'Button'; add [0] to [1]"},
-        Broken{"WrongComponentType", kWrongComponentType.c_str(), "/fields/peer/type: wrong value type: a Probe is not a Target"},
-        Broken{"MissingComponent", kMissingComponent.c_str(), "/fields/peer: object '/A/Button[1]' has no Needy component"},
+        Broken{"WrongArgKind", kWrongArgKind.c_str(),
+               "/fields/onPress/0/arg: operation Say takes a string argument, got an int"},
+        Broken{"ArgForNoArg", kArgForNoArg.c_str(),
+               "/fields/onPress/0/arg: operation Hit takes no argument, got a bool"},
+        Broken{"MissingArg", kMissingArg.c_str(),
+               "/fields/onPress/0/arg: operation Link takes a component argument, got none"},
+        Broken{"WrongArgComponent", kWrongArgComponent.c_str(),
+               "/arg/component/type: wrong value type: a Probe is not a Target"},
+        Broken{
+            "AmbiguousPath", kAmbiguousPath.c_str(),
+            "/fields/target: path '/A/Button' is ambiguous: 2 siblings are named 'Button'; add [0] to [1]"},
+        Broken{"WrongComponentType", kWrongComponentType.c_str(),
+               "/fields/peer/type: wrong value type: a Probe is not a Target"},
+        Broken{"MissingComponent", kMissingComponent.c_str(),
+               "/fields/peer: object '/A/Button[1]' has no Needy component"},
         Broken{"UnknownObjectKey", kUnknownObjectKey.c_str(), "/objects/0/colour: unknown key 'colour'"},
-        Broken{"BrokenPrefab", kBrokenPrefab.c_str(), "prefabs/Extra.json: /root/components/0/type: unknown component type 'Nope'",
+        Broken{"BrokenPrefab", kBrokenPrefab.c_str(),
+               "prefabs/Extra.json: /root/components/0/type: unknown component type 'Nope'",
                R"({"root": {"components": [{"type": "Nope"}]}})"},
-        Broken{"PrefabRootMisnamed", kBrokenPrefab.c_str(), "Extra.json: /root/name: the prefab root is named 'Other'",
-               R"({"root": {"name": "Other"}})"},
+        Broken{"PrefabRootMisnamed", kBrokenPrefab.c_str(),
+               "Extra.json: /root/name: the prefab root is named 'Other'", R"({"root": {"name": "Other"}})"},
         Broken{"NoObjects", kNoObjects.c_str(), "broken.json: /objetos: unknown key 'objetos'"}),
     [](const testing::TestParamInfo<Broken>& info) { return info.param.what; });
 
@@ -265,7 +293,8 @@ TEST_F(SceneTest, FailedLoadTakesBackObjectsAndPrefabsItCreated) {
       {"name": "Second", "components": [{"type": "Probe", "fields": {"count": true}}]}]})");
   auto loaded = engine::LoadScene(*world, *assets, file);
   ASSERT_FALSE(loaded);
-  EXPECT_THAT(loaded.error().message, HasSubstr("half.json: /objects/1/components/0/fields/count: wrong value type"));
+  EXPECT_THAT(loaded.error().message,
+              HasSubstr("half.json: /objects/1/components/0/fields/count: wrong value type"));
   EXPECT_TRUE(world->roots().empty());
   EXPECT_TRUE(world->templates().empty());
   EXPECT_TRUE(Journal().empty());
@@ -282,7 +311,12 @@ TEST_F(SceneTest, NeverCrashesOnGarbage) {
     good.assign(std::istreambuf_iterator<char>(in), {});
   }
   std::mt19937 rng(1234);
-  std::vector<std::string> inputs = {"", "\xff\xfe\x00", "null", "[]", "{}", std::string(100000, '['),
+  std::vector<std::string> inputs = {"",
+                                     "\xff\xfe\x00",
+                                     "null",
+                                     "[]",
+                                     "{}",
+                                     std::string(100000, '['),
                                      R"({"objects": [{"name": "A", "children": )" + std::string(5000, '[')};
   for (std::size_t cut = 0; cut < good.size(); cut += 37) inputs.push_back(good.substr(0, cut));
   for (int i = 0; i < 200; ++i) {
@@ -318,8 +352,10 @@ TEST_F(SceneTest, LoadPrefabByName) {
 }
 
 TEST_F(SceneTest, PrefabsMayReferToEachOther) {
-  Write("prefabs/Ping.json", R"({"root": {"components": [{"type": "Probe", "fields": {"plantilla": {"prefab": "Pong"}}}]}})");
-  Write("prefabs/Pong.json", R"({"root": {"components": [{"type": "Probe", "fields": {"plantilla": {"prefab": "Ping"}}}]}})");
+  Write("prefabs/Ping.json",
+        R"({"root": {"components": [{"type": "Probe", "fields": {"plantilla": {"prefab": "Pong"}}}]}})");
+  Write("prefabs/Pong.json",
+        R"({"root": {"components": [{"type": "Probe", "fields": {"plantilla": {"prefab": "Ping"}}}]}})");
   auto ping = engine::LoadPrefab(*world, *assets, "Ping");
   ASSERT_TRUE(ping) << ping.error().message;
   GameObject* pong = world->FindTemplate("Pong");
@@ -411,8 +447,8 @@ TEST_F(AssetsTest, SpritesByFileStemWithSidecarBordersAndCache) {
 TEST_F(AssetsTest, ClipLengthsByFormatUnknownIsZeroWithALogLine) {
   std::filesystem::create_directories(scratch / "sounds");
   auto ogg = VorbisFile(22050, 22050 * 4);
-  std::ofstream(scratch / "sounds" / "music.ogg", std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()),
-                                                                          static_cast<std::streamsize>(ogg.size()));
+  std::ofstream(scratch / "sounds" / "music.ogg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
   Write("sounds/beep.mp3", "ID3 not really");
   engine::Assets::Settings s = assets->settings();
   s.sounds = scratch / "sounds";

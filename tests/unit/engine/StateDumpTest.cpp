@@ -30,16 +30,18 @@ TEST_P(FieldTextTest, WritesValueAsTheDumpDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     LoadedScene, FieldTextTest,
-    testing::Values(TextCase{"flag", "true"}, TextCase{"count", "7"}, TextCase{"speed", "0.1"},
-                    TextCase{"title", "Catálogo"}, TextCase{"note", "null"}, TextCase{"mood", "Angry"},
-                    TextCase{"offset", "[1.5,-2]"}, TextCase{"spot", "[1,2,3]"},
-                    TextCase{"tint", "[1,0.5019608,0,0.5019608]"}, TextCase{"target", "/Canvas/pantallaMenu"},
-                    TextCase{"peer", "/Canvas/Button[1]"}, TextCase{"plantilla", "/EntryTemplate"},
-                    TextCase{"sprite", "panelSliced"}, TextCase{"texture", "icon"}, TextCase{"screen", "shot"},
-                    TextCase{"clip", "click"}, TextCase{"slots", R"(["/Canvas/Button",null,"/Logic"])"},
-                    TextCase{"numbers", "[1,-2,3]"},
-                    TextCase{"games", R"([{"icon":"icon","link":"https://example.org/pong","name":"Pong","where":"/Logic"},)"
-                                      R"({"icon":null,"link":null,"name":"Tetris","where":null}])"}),
+    testing::Values(
+        TextCase{"flag", "true"}, TextCase{"count", "7"}, TextCase{"speed", "0.1"},
+        TextCase{"title", "Catálogo"}, TextCase{"note", "null"}, TextCase{"mood", "Angry"},
+        TextCase{"offset", "[1.5,-2]"}, TextCase{"spot", "[1,2,3]"},
+        TextCase{"tint", "[1,0.5019608,0,0.5019608]"}, TextCase{"target", "/Canvas/pantallaMenu"},
+        TextCase{"peer", "/Canvas/Button[1]"}, TextCase{"plantilla", "/EntryTemplate"},
+        TextCase{"sprite", "panelSliced"}, TextCase{"texture", "icon"}, TextCase{"screen", "shot"},
+        TextCase{"clip", "click"}, TextCase{"slots", R"(["/Canvas/Button",null,"/Logic"])"},
+        TextCase{"numbers", "[1,-2,3]"},
+        TextCase{"games",
+                 R"([{"icon":"icon","link":"https://example.org/pong","name":"Pong","where":"/Logic"},)"
+                 R"({"icon":null,"link":null,"name":"Tetris","where":null}])"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.field); });
 
 TEST_F(SceneTest, FieldTextOfChangedValues) {
@@ -60,7 +62,9 @@ TEST_F(SceneTest, FieldTextOfChangedValues) {
   EXPECT_EQ(text("target"), "null") << "a destroyed object reads as absent";
   p->sprite.reset();
   EXPECT_EQ(text("sprite"), "null");
-  EXPECT_THAT(text("onPress"), HasSubstr(R"({"arg":{"int":4},"component":"Target","operation":"Add","target":"/Canvas/Button"})"));
+  EXPECT_THAT(
+      text("onPress"),
+      HasSubstr(R"({"arg":{"int":4},"component":"Target","operation":"Add","target":"/Canvas/Button"})"));
   EXPECT_THAT(engine::FieldValueText(*p, "nope").error().message, HasSubstr("Probe has no field 'nope'"));
 }
 
@@ -81,7 +85,9 @@ TEST_F(SceneTest, DumpHasTimeObjectsTextsFieldsPrefsAndLog) {
   world->Tick(0.25f);
   engine::Log::Info("hello dump");
   engine::DumpExtras extras;
-  extras.prefs = [] { return std::vector<engine::DumpPref>{{"MONEDAS", 20LL}, {"IDIOMA", std::string("Spanish")}}; };
+  extras.prefs = [] {
+    return std::vector<engine::DumpPref>{{"MONEDAS", 20LL}, {"IDIOMA", std::string("Spanish")}};
+  };
   const json dump = Dump(*world, extras);
 
   EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 0.75);
@@ -92,7 +98,8 @@ TEST_F(SceneTest, DumpHasTimeObjectsTextsFieldsPrefsAndLog) {
   // Every scene object in hierarchy order, hidden ones too; templates are not scene objects.
   std::vector<std::string> paths;
   for (const json& o : dump["objects"]) paths.push_back(o["path"]);
-  EXPECT_THAT(paths, testing::ElementsAre("/Canvas", "/Canvas/Button", "/Canvas/Button[1]", "/Canvas/pantallaMenu", "/Logic"));
+  EXPECT_THAT(paths, testing::ElementsAre("/Canvas", "/Canvas/Button", "/Canvas/Button[1]",
+                                          "/Canvas/pantallaMenu", "/Logic"));
 
   const json* hidden = ObjectAt(dump, "/Canvas/Button[1]");
   EXPECT_EQ((*hidden)["shown"], false);
@@ -107,9 +114,12 @@ TEST_F(SceneTest, DumpHasTimeObjectsTextsFieldsPrefsAndLog) {
   EXPECT_TRUE(fields["note"].is_null());
   EXPECT_EQ(fields["mood"], "Angry");
   EXPECT_EQ(fields["screen"], "shot");
-  EXPECT_EQ(fields["onPress"][5], json({{"target", "/Canvas/Button"}, {"component", "Target"}, {"operation", "Point"},
+  EXPECT_EQ(fields["onPress"][5], json({{"target", "/Canvas/Button"},
+                                        {"component", "Target"},
+                                        {"operation", "Point"},
                                         {"arg", {{"object", "/Logic"}}}}));
-  EXPECT_EQ(fields["onPress"][6]["arg"]["component"], json({{"path", "/Canvas/Button[1]"}, {"type", "Special"}}));
+  EXPECT_EQ(fields["onPress"][6]["arg"]["component"],
+            json({{"path", "/Canvas/Button[1]"}, {"type", "Special"}}));
   EXPECT_FALSE(fields["onPress"][0].contains("arg"));
 }
 

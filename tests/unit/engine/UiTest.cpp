@@ -194,7 +194,7 @@ TEST_F(ScrollTest, ScrollByIsInPixelsAtAnyScale) {
 
 TEST_F(ScrollTest, ElasticSpringsBackAndInertiaGlidesToRest) {
   Build(ScrollRect::MovementType::Elastic);
-  world.Tick(0.02f);  // Start
+  world.Tick(0.02f);            // Start
   scroll->ScrollBy({0, -200});  // pulled 200 px below its top bound
   EXPECT_FLOAT_EQ(ContentTop(), 200);
   for (int i = 0; i < 100; ++i) world.Tick(0.02f);
@@ -303,7 +303,8 @@ TEST_F(AudioTest, BackEndReceivesPlaybackAndFieldChanges) {
   world.Tick(0.1f);
   source->PlayOneShot(clip);
   world.DestroyImmediate(&source->gameObject());
-  const std::vector<std::string> expected = {"play menu 0.5 loop", "volume 0.0", "one-shot menu", "stop", "release"};
+  const std::vector<std::string> expected = {"play menu 0.5 loop", "volume 0.0", "one-shot menu", "stop",
+                                             "release"};
   EXPECT_EQ(backend.calls, expected);
 }
 

@@ -22,13 +22,27 @@ struct FieldCase {
   const char* field;
 };
 constexpr FieldCase kFieldOfLanguage[] = {
-    {"Spanish", "textEsp"},     {"English", "textEng"},           {"ChineseSimplified", "textChn"},
-    {"Chinese", "textChn"},     {"German", "textDeu"},            {"French", "textFra"},
-    {"Greek", "textGre"},       {"Indonesian", "textIna"},        {"Italian", "textIta"},
-    {"Japanese", "textJpn"},    {"Korean", "textKor"},            {"Polish", "textPol"},
-    {"Dutch", "texPra"},        {"Portuguese", "texPrt"},         {"Romanian", "texRou"},
-    {"Russian", "texRus"},      {"Swedish", "texSwe"},            {"Thai", "texTha"},
-    {"Turkish", "texTur"},      {"ChineseTraditional", "texTwn"}, {"Ukrainian", "texUkr"},
+    {"Spanish", "textEsp"},
+    {"English", "textEng"},
+    {"ChineseSimplified", "textChn"},
+    {"Chinese", "textChn"},
+    {"German", "textDeu"},
+    {"French", "textFra"},
+    {"Greek", "textGre"},
+    {"Indonesian", "textIna"},
+    {"Italian", "textIta"},
+    {"Japanese", "textJpn"},
+    {"Korean", "textKor"},
+    {"Polish", "textPol"},
+    {"Dutch", "texPra"},
+    {"Portuguese", "texPrt"},
+    {"Romanian", "texRou"},
+    {"Russian", "texRus"},
+    {"Swedish", "texSwe"},
+    {"Thai", "texTha"},
+    {"Turkish", "texTur"},
+    {"ChineseTraditional", "texTwn"},
+    {"Ukrainian", "texUkr"},
 };
 
 class CambiaIdiomaTest : public ::testing::Test, protected support::LocalisationWorld {
@@ -57,7 +71,8 @@ TEST_F(CambiaIdiomaTest, EachStoredNameShowsItsOwnFieldAndOthersShowEnglish) {
     EXPECT_EQ(Shown(label), c.field) << c.language;
   }
   // Names outside the table, and near misses of names in it, fall back to English.
-  for (const char* other : {"Czech", "Unknown", "", "spanish", "English ", "SerboCroatian", "Chinese Simplified"}) {
+  for (const char* other :
+       {"Czech", "Unknown", "", "spanish", "English ", "SerboCroatian", "Chinese Simplified"}) {
     StoreLanguage(other);
     Frame();
     EXPECT_EQ(Shown(label), "textEng") << "stored: \"" << other << "\"";
@@ -262,10 +277,12 @@ TEST_P(FirstStartTest, DeviceLanguageIsStoredAndShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, FirstStartTest,
-                         ::testing::Values(FirstStartCase{"Czech", "textEng"}, FirstStartCase{"Chinese", "textChn"},
+                         ::testing::Values(FirstStartCase{"Czech", "textEng"},
+                                           FirstStartCase{"Chinese", "textChn"},
                                            FirstStartCase{"ChineseSimplified", "textChn"},
                                            FirstStartCase{"ChineseTraditional", "texTwn"},
-                                           FirstStartCase{"Dutch", "texPra"}, FirstStartCase{"Unknown", "textEng"}),
+                                           FirstStartCase{"Dutch", "texPra"},
+                                           FirstStartCase{"Unknown", "textEng"}),
                          [](const auto& info) { return std::string(info.param.device); });
 
 TEST_F(CambiaIdiomaTest, StoredChoiceWinsOverDeviceAndShellChangesAreFollowed) {

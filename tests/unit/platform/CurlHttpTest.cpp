@@ -49,7 +49,8 @@ class CurlHttpTest : public ::testing::Test {
   void SetUp() override {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    dir_ = std::filesystem::temp_directory_path() / ("padshelf-http-" + std::to_string(::getpid()) + "-" + name);
+    dir_ =
+        std::filesystem::temp_directory_path() / ("padshelf-http-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "icons");
     WriteFile(dir_ / "icons" / "a.png", png_);
@@ -191,9 +192,10 @@ TEST_F(CurlHttpTest, DownloadsAnImageAndCountsItAsPendingWorkUntilDelivered) {
 
 TEST_F(CurlHttpTest, DecodesPngJpegAndWebp) {
   // A 3 x 2 lossless WebP made with libwebp.
-  const std::vector<std::uint8_t> webp = {
-      0x52, 0x49, 0x46, 0x46, 0x1e, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50, 0x38, 0x4c, 0x11, 0x00, 0x00,
-      0x00, 0x2f, 0x02, 0x40, 0x00, 0x00, 0x07, 0x50, 0x8f, 0x22, 0x97, 0xa7, 0xff, 0x81, 0x88, 0xe8, 0x7f, 0x00, 0x00};
+  const std::vector<std::uint8_t> webp = {0x52, 0x49, 0x46, 0x46, 0x1e, 0x00, 0x00, 0x00, 0x57, 0x45,
+                                          0x42, 0x50, 0x56, 0x50, 0x38, 0x4c, 0x11, 0x00, 0x00, 0x00,
+                                          0x2f, 0x02, 0x40, 0x00, 0x00, 0x07, 0x50, 0x8f, 0x22, 0x97,
+                                          0xa7, 0xff, 0x81, 0x88, 0xe8, 0x7f, 0x00, 0x00};
   WriteFile(dir_ / "c.webp", webp);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 5, 7, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
@@ -233,16 +235,14 @@ TEST_P(CurlHttpFailureTest, FaultsWithATextThatNamesTheLink) {
   EXPECT_THAT(download.error(), HasSubstr(GetParam().error));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, CurlHttpFailureTest,
-                         ::testing::Values(FailureCase{"/missing.png", "HTTP 404"},
-                                           FailureCase{"/slow.png", "timed out"},
-                                           FailureCase{"/huge.png", "too large"},
-                                           FailureCase{"/huge-chunked.png", "too large"},
-                                           FailureCase{"/text.png", "not an image"},
-                                           FailureCase{"/broken.png", "could not be decoded"},
-                                           FailureCase{"/bomb.png", "100000 x 100000 pixels"},
-                                           FailureCase{"/loop", "redirect loop"},
-                                           FailureCase{"/to-file", "refused"}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CurlHttpFailureTest,
+    ::testing::Values(FailureCase{"/missing.png", "HTTP 404"}, FailureCase{"/slow.png", "timed out"},
+                      FailureCase{"/huge.png", "too large"}, FailureCase{"/huge-chunked.png", "too large"},
+                      FailureCase{"/text.png", "not an image"},
+                      FailureCase{"/broken.png", "could not be decoded"},
+                      FailureCase{"/bomb.png", "100000 x 100000 pixels"},
+                      FailureCase{"/loop", "redirect loop"}, FailureCase{"/to-file", "refused"}));
 
 TEST_F(CurlHttpTest, FaultsWhenNothingListens) {
   support::LocalHttpServer closed;
@@ -277,8 +277,10 @@ TEST_F(CurlHttpTest, RefusesOtherSchemesWithoutFetching) {
 
 TEST_F(CurlHttpTest, ManyImagesStayUnderTheParallelCapAndReuseConnections) {
   std::vector<ImageDownload> downloads;
-  for (int i = 0; i < 20; ++i) downloads.push_back(http_->DownloadImage(server_.Url("/img/" + std::to_string(i) + ".png")));
-  ASSERT_TRUE(RunUntil([&] { return std::all_of(downloads.begin(), downloads.end(), [](auto& d) { return d.IsDone(); }); }));
+  for (int i = 0; i < 20; ++i)
+    downloads.push_back(http_->DownloadImage(server_.Url("/img/" + std::to_string(i) + ".png")));
+  ASSERT_TRUE(RunUntil(
+      [&] { return std::all_of(downloads.begin(), downloads.end(), [](auto& d) { return d.IsDone(); }); }));
   for (const auto& download : downloads) ExpectRedIcon(download);
   EXPECT_LE(maxActive_.load(), kCap);
   EXPECT_GE(maxActive_.load(), 2) << "downloads ran one at a time";
@@ -306,7 +308,8 @@ TEST_F(CurlHttpTest, ReadsOnlyExistingPlainFiles) {
   const struct {
     std::filesystem::path path;
     const char* error;
-  } cases[] = {{dir_ / "icons" / "none.png", "No such file"}, {dir_ / "icons", "not a regular file"},
+  } cases[] = {{dir_ / "icons" / "none.png", "No such file"},
+               {dir_ / "icons", "not a regular file"},
                {"/dev/zero", "not a regular file"}};
   for (const auto& c : cases) {
     ImageDownload download = Fetch(FileUrl(c.path));

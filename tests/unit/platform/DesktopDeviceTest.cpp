@@ -60,28 +60,29 @@ struct LocaleCase {
 class LocaleTable : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(LocaleTable, GivesTheEnglishOneWordName) {
-  EXPECT_EQ(LanguageFromLocale(GetParam().locale), GetParam().language) << "locale \"" << GetParam().locale << "\"";
+  EXPECT_EQ(LanguageFromLocale(GetParam().locale), GetParam().language)
+      << "locale \"" << GetParam().locale << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, LocaleTable,
-    ::testing::Values(LocaleCase{"es_ES", "Spanish"}, LocaleCase{"es_ES.UTF-8", "Spanish"},
-                      LocaleCase{"es_MX.utf8@euro", "Spanish"}, LocaleCase{"en_US.UTF-8", "English"},
-                      LocaleCase{"en", "English"}, LocaleCase{"de_DE", "German"}, LocaleCase{"fr_CA", "French"},
-                      LocaleCase{"pt_BR", "Portuguese"}, LocaleCase{"nl_BE", "Dutch"}, LocaleCase{"el_GR", "Greek"},
-                      LocaleCase{"id_ID", "Indonesian"}, LocaleCase{"ja_JP.eucJP", "Japanese"},
-                      LocaleCase{"ko_KR", "Korean"}, LocaleCase{"th_TH", "Thai"}, LocaleCase{"uk_UA", "Ukrainian"},
-                      LocaleCase{"ru_RU.KOI8-R", "Russian"}, LocaleCase{"cs_CZ", "Czech"},
-                      LocaleCase{"fo_FO", "Faroese"}, LocaleCase{"he_IL", "Hebrew"}, LocaleCase{"iw_IL", "Hebrew"},
-                      LocaleCase{"vi_VN", "Vietnamese"}, LocaleCase{"eu_ES", "Basque"},
-                      LocaleCase{"nb_NO.UTF-8", "Norwegian"}, LocaleCase{"nn_NO", "Norwegian"},
-                      LocaleCase{"sr_RS@latin", "SerboCroatian"}, LocaleCase{"hr_HR", "SerboCroatian"},
-                      LocaleCase{"zh_CN.UTF-8", "ChineseSimplified"}, LocaleCase{"zh_SG", "ChineseSimplified"},
-                      LocaleCase{"zh_TW.Big5", "ChineseTraditional"}, LocaleCase{"zh_HK", "ChineseTraditional"},
-                      LocaleCase{"zh-Hant-TW", "ChineseTraditional"}, LocaleCase{"zh", "Chinese"},
-                      LocaleCase{"C", "Unknown"}, LocaleCase{"C.UTF-8", "Unknown"}, LocaleCase{"POSIX", "Unknown"},
-                      LocaleCase{"", "Unknown"}, LocaleCase{"xx_YY", "Unknown"}, LocaleCase{"fil_PH", "Unknown"},
-                      LocaleCase{"e1_ES", "Unknown"}, LocaleCase{"_ES", "Unknown"}));
+    ::testing::Values(
+        LocaleCase{"es_ES", "Spanish"}, LocaleCase{"es_ES.UTF-8", "Spanish"},
+        LocaleCase{"es_MX.utf8@euro", "Spanish"}, LocaleCase{"en_US.UTF-8", "English"},
+        LocaleCase{"en", "English"}, LocaleCase{"de_DE", "German"}, LocaleCase{"fr_CA", "French"},
+        LocaleCase{"pt_BR", "Portuguese"}, LocaleCase{"nl_BE", "Dutch"}, LocaleCase{"el_GR", "Greek"},
+        LocaleCase{"id_ID", "Indonesian"}, LocaleCase{"ja_JP.eucJP", "Japanese"},
+        LocaleCase{"ko_KR", "Korean"}, LocaleCase{"th_TH", "Thai"}, LocaleCase{"uk_UA", "Ukrainian"},
+        LocaleCase{"ru_RU.KOI8-R", "Russian"}, LocaleCase{"cs_CZ", "Czech"}, LocaleCase{"fo_FO", "Faroese"},
+        LocaleCase{"he_IL", "Hebrew"}, LocaleCase{"iw_IL", "Hebrew"}, LocaleCase{"vi_VN", "Vietnamese"},
+        LocaleCase{"eu_ES", "Basque"}, LocaleCase{"nb_NO.UTF-8", "Norwegian"},
+        LocaleCase{"nn_NO", "Norwegian"}, LocaleCase{"sr_RS@latin", "SerboCroatian"},
+        LocaleCase{"hr_HR", "SerboCroatian"}, LocaleCase{"zh_CN.UTF-8", "ChineseSimplified"},
+        LocaleCase{"zh_SG", "ChineseSimplified"}, LocaleCase{"zh_TW.Big5", "ChineseTraditional"},
+        LocaleCase{"zh_HK", "ChineseTraditional"}, LocaleCase{"zh-Hant-TW", "ChineseTraditional"},
+        LocaleCase{"zh", "Chinese"}, LocaleCase{"C", "Unknown"}, LocaleCase{"C.UTF-8", "Unknown"},
+        LocaleCase{"POSIX", "Unknown"}, LocaleCase{"", "Unknown"}, LocaleCase{"xx_YY", "Unknown"},
+        LocaleCase{"fil_PH", "Unknown"}, LocaleCase{"e1_ES", "Unknown"}, LocaleCase{"_ES", "Unknown"}));
 
 TEST(DesktopDevice, LocaleVariablesAreReadInOrderAndTheSettingWins) {
   EXPECT_EQ(PickLocale("de_DE", "fr_FR", "es_ES"), "de_DE");
@@ -106,25 +107,26 @@ class RefusedLink : public ::testing::TestWithParam<const char*> {};
 TEST_P(RefusedLink, IsRefusedWithAReason) {
   auto checked = CheckOpenableLink(GetParam());
   ASSERT_FALSE(checked) << "accepted: " << GetParam();
-  EXPECT_TRUE(checked.error().message.starts_with("device: refused to open the link")) << checked.error().message;
+  EXPECT_TRUE(checked.error().message.starts_with("device: refused to open the link"))
+      << checked.error().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, RefusedLink,
-    ::testing::Values("", "file:///etc/passwd", "FILE:///home", "javascript:alert(1)", "JavaScript://%0aalert(1)",
-                      "data:text/html,<script>alert(1)</script>", "data:text/html;base64,PHNjcmlwdD4=",
-                      "market://details?id=com.whatsapp", "ftp://example.com/file", "mailto:a@example.com",
-                      "//example.com/relative", "example.com", "-https://example.com", "https:example.com",
-                      "https://", "https:///path", "http://example.com/ x", " https://example.com",
-                      "https://example.com\n", "https://example.com/\nxdg-open file:///etc/passwd",
-                      "https://example.com/\r\n", "https://example.com/\t", "https://example.com/`id`",
-                      "https://example.com/$(touch pwned)", "https://example.com;rm -rf ~",
-                      "https://example.com;id", "https://$(id).example.com/", "https://example.com|id",
-                      "https://example.com/a\"b", "https://example.com/<a>", "https://example.com/\\x",
-                      "https://example.com/{a}", "https://example.com/caf\xC3\xA9",
-                      "https://example.com/%zz", "https://example.com/%4", "https://user:pw@example.com/",
-                      "https://example.com@evil.example/", "https://example.com:99999/", "https://example.com:8o/",
-                      "https://[::1/", "https://example.com/[x]", "https://example.com/#a#b"));
+    ::testing::Values(
+        "", "file:///etc/passwd", "FILE:///home", "javascript:alert(1)", "JavaScript://%0aalert(1)",
+        "data:text/html,<script>alert(1)</script>",
+        "data:text/html;base64,PHNjcmlwdD4=", "market://details?id=com.whatsapp", "ftp://example.com/file",
+        "mailto:a@example.com", "//example.com/relative", "example.com", "-https://example.com",
+        "https:example.com", "https://", "https:///path", "http://example.com/ x", " https://example.com",
+        "https://example.com\n", "https://example.com/\nxdg-open file:///etc/passwd",
+        "https://example.com/\r\n", "https://example.com/\t", "https://example.com/`id`",
+        "https://example.com/$(touch pwned)", "https://example.com;rm -rf ~", "https://example.com;id",
+        "https://$(id).example.com/", "https://example.com|id", "https://example.com/a\"b",
+        "https://example.com/<a>", "https://example.com/\\x", "https://example.com/{a}",
+        "https://example.com/caf\xC3\xA9", "https://example.com/%zz", "https://example.com/%4",
+        "https://user:pw@example.com/", "https://example.com@evil.example/", "https://example.com:99999/",
+        "https://example.com:8o/", "https://[::1/", "https://example.com/[x]", "https://example.com/#a#b"));
 
 class AllowedLink : public ::testing::TestWithParam<const char*> {};
 
@@ -133,13 +135,14 @@ TEST_P(AllowedLink, IsAccepted) {
   EXPECT_TRUE(checked) << checked.error().message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, AllowedLink,
-                         ::testing::Values("https://play.google.com/store/apps/details?id=com.example.game&hl=es",
-                                           "http://example.com", "HTTPS://Example.COM/Path",
-                                           "https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=42s",
-                                           "https://example.com:8443/a/b;c?d=e#f", "http://127.0.0.1:8080/",
-                                           "https://[::1]:8080/x", "https://example.com/caf%C3%A9",
-                                           "https://en.wikipedia.org/wiki/Tetris_(video_game)"));
+INSTANTIATE_TEST_SUITE_P(
+    Links, AllowedLink,
+    ::testing::Values("https://play.google.com/store/apps/details?id=com.example.game&hl=es",
+                      "http://example.com", "HTTPS://Example.COM/Path",
+                      "https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=42s",
+                      "https://example.com:8443/a/b;c?d=e#f", "http://127.0.0.1:8080/",
+                      "https://[::1]:8080/x", "https://example.com/caf%C3%A9",
+                      "https://en.wikipedia.org/wiki/Tetris_(video_game)"));
 
 // A recording opener: writes the number of its arguments and each argument on its own line.
 class LinkOpener : public ::testing::Test {
@@ -149,8 +152,8 @@ class LinkOpener : public ::testing::Test {
     engine::Log::Clear();
     script = dir.path() / "opener.sh";
     record = dir.path() / "argv.txt";
-    WriteScript(script, "printf '%s\\n' \"$#\" \"$@\" > '" + record.string() + ".tmp' && mv '" + record.string() +
-                            ".tmp' '" + record.string() + "'");
+    WriteScript(script, "printf '%s\\n' \"$#\" \"$@\" > '" + record.string() + ".tmp' && mv '" +
+                            record.string() + ".tmp' '" + record.string() + "'");
     settings.linkOpener = script.string();
   }
   static void WriteScript(const fs::path& path, const std::string& body) {
@@ -236,8 +239,9 @@ Reachability Probe(std::vector<Interface> table) {
 TEST(DesktopDevice, ReachabilityNeedsAnUpNonLoopbackInterfaceWithAnAddress) {
   constexpr unsigned up = IFF_UP | IFF_RUNNING;
   EXPECT_EQ(Probe({}), Reachability::NotReachable);
-  EXPECT_EQ(Probe({{"lo", up | IFF_LOOPBACK, AF_INET, "127.0.0.1"}, {"lo", up | IFF_LOOPBACK, AF_INET6, "::1"}}),
-            Reachability::NotReachable);
+  EXPECT_EQ(
+      Probe({{"lo", up | IFF_LOOPBACK, AF_INET, "127.0.0.1"}, {"lo", up | IFF_LOOPBACK, AF_INET6, "::1"}}),
+      Reachability::NotReachable);
   EXPECT_EQ(Probe({{"eth0", IFF_UP, AF_INET, "192.0.2.5"}}), Reachability::NotReachable) << "no carrier";
   EXPECT_EQ(Probe({{"eth0", IFF_RUNNING, AF_INET, "192.0.2.5"}}), Reachability::NotReachable) << "down";
   EXPECT_EQ(Probe({{"eth0", up, 0, nullptr}}), Reachability::NotReachable) << "no address";

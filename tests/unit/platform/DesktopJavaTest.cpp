@@ -98,7 +98,8 @@ TEST_F(DesktopJavaTest, RunnablesPostedFromRunnablesAndAtDestructionStillRun) {
     java->RunOnUiThread([&ran] { ran.push_back("after a failure"); });
     allPosted.set_value();
   }  // joins after running everything queued
-  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "after a failure", "posted from the UI thread"}));
+  EXPECT_EQ(ran,
+            (std::vector<std::string>{"first", "second", "after a failure", "posted from the UI thread"}));
   EXPECT_TRUE(engine::Log::Contains("java: a runnable on the UI thread failed: boom"));
 }
 
@@ -120,7 +121,8 @@ TEST_F(DesktopJavaTest, AbsentClassesMembersAndWrongArgumentsFailCleanly) {
       {"NoSuchMethod", {}},
       {"PlayYoutubeVideo", {std::string("vid_0001")}},
       {"PlayYoutubeVideo", {std::int32_t{7}, true}},
-      {"PlayCustomVideoList", {std::string("vid_0001"), std::string(kKey), std::int32_t{0}, std::string("00:00"), true, false}},
+      {"PlayCustomVideoList",
+       {std::string("vid_0001"), std::string(kKey), std::int32_t{0}, std::string("00:00"), true, false}},
       {"setContext", {std::string("not an activity")}},
   };
   for (const auto& c : wrong) {
@@ -144,26 +146,39 @@ struct LinkCase {
 const LinkCase kLinkCases[] = {
     {"video", "PlayYoutubeVideo", {std::string("vid_0001"), true}, "/watch?v=vid_0001"},
     {"cardboard", "PlayForCardboard", {std::string("vid_0001")}, "/watch?v=vid_0001"},
-    {"from 03:06", "PlayYoutubeVideoFrom", {std::string("vid_0001"), true, std::string(kKey), std::string("03:06"), false},
+    {"from 03:06",
+     "PlayYoutubeVideoFrom",
+     {std::string("vid_0001"), true, std::string(kKey), std::string("03:06"), false},
      "/watch?v=vid_0001&t=186s"},
-    {"from 00:00", "PlayYoutubeVideoFrom", {std::string("vid_0001"), true, std::string(kKey), std::string("00:00"), true},
+    {"from 00:00",
+     "PlayYoutubeVideoFrom",
+     {std::string("vid_0001"), true, std::string(kKey), std::string("00:00"), true},
      "/watch?v=vid_0001"},
-    {"from h:mm:ss", "PlayYoutubeVideoFrom", {std::string("vid_0001"), true, std::string(kKey), std::string("1:02:03"), true},
+    {"from h:mm:ss",
+     "PlayYoutubeVideoFrom",
+     {std::string("vid_0001"), true, std::string(kKey), std::string("1:02:03"), true},
      "/watch?v=vid_0001&t=3723s"},
-    {"unreadable time", "PlayYoutubeVideoFrom", {std::string("vid_0001"), true, std::string(kKey), std::string("3m"), true},
+    {"unreadable time",
+     "PlayYoutubeVideoFrom",
+     {std::string("vid_0001"), true, std::string(kKey), std::string("3m"), true},
      "/watch?v=vid_0001"},
     {"channel", "OpenChannel", {std::string("UC_channel_0001")}, "/channel/UC_channel_0001"},
     {"user", "OpenUser", {std::string("someone")}, "/user/someone"},
     {"search", "OpenSearch", {std::string("gamepad emulator")}, "/results?search_query=gamepad%20emulator"},
     {"playlist", "OpenPlaylist", {std::string("PL_list_0001")}, "/playlist?list=PL_list_0001"},
     {"play playlist", "PlayPlaylist", {std::string("PL_list_0001")}, "/watch?list=PL_list_0001"},
-    {"custom list from 1", "PlayCustomVideoList",
-     {JavaStringArray{"vid_a", "vid_b", "vid_c"}, std::string(kKey), std::int32_t{1}, std::string("00:00"), true, false},
+    {"custom list from 1",
+     "PlayCustomVideoList",
+     {JavaStringArray{"vid_a", "vid_b", "vid_c"}, std::string(kKey), std::int32_t{1}, std::string("00:00"),
+      true, false},
      "/watch_videos?video_ids=vid_b,vid_c"},
-    {"custom list, index outside", "PlayCustomVideoList",
-     {JavaStringArray{"vid_a", "vid_b"}, std::string(kKey), std::int32_t{9}, std::string("00:00"), true, false},
+    {"custom list, index outside",
+     "PlayCustomVideoList",
+     {JavaStringArray{"vid_a", "vid_b"}, std::string(kKey), std::int32_t{9}, std::string("00:00"), true,
+      false},
      "/watch_videos?video_ids=vid_a,vid_b"},
-    {"custom playlist", "PlayCustomPlaylist",
+    {"custom playlist",
+     "PlayCustomPlaylist",
      {std::string("PL_list_0001"), std::string(kKey), std::int32_t{4}, std::string("00:10"), true, false},
      "/watch?list=PL_list_0001&index=5&t=10s"},
 };
@@ -208,8 +223,9 @@ TEST_F(DesktopJavaTest, EmptyIdsOpenNothing) {
   auto java = Make();
   auto plugin = Plugin(*java);
   EXPECT_FALSE(plugin->CallBool("PlayYoutubeVideo", {std::string(), true}).value());
-  EXPECT_FALSE(plugin->CallBool("PlayCustomVideoList", {JavaStringArray{}, std::string(kKey), std::int32_t{0},
-                                                        std::string("00:00"), true, false})
+  EXPECT_FALSE(plugin
+                   ->CallBool("PlayCustomVideoList", {JavaStringArray{}, std::string(kKey), std::int32_t{0},
+                                                      std::string("00:00"), true, false})
                    .value());
   EXPECT_TRUE(links_.Take().empty());
 }
@@ -221,8 +237,9 @@ TEST_F(DesktopJavaTest, OutsideTextIsEscapedBeforeGoingIntoALink) {
   const std::string escaped = "a%20b%26t%3D9s%23x%2F..%2F%3F%C3%A9%22%3C";
   ASSERT_TRUE(plugin->CallBool("PlayYoutubeVideo", {hostile, false}).value());
   ASSERT_TRUE(plugin->CallBool("OpenChannel", {hostile}).value());
-  ASSERT_TRUE(plugin->CallBool("PlayCustomVideoList", {JavaStringArray{hostile, "b,c"}, std::string(kKey),
-                                                       std::int32_t{0}, std::string("00:00"), true, false})
+  ASSERT_TRUE(plugin
+                  ->CallBool("PlayCustomVideoList", {JavaStringArray{hostile, "b,c"}, std::string(kKey),
+                                                     std::int32_t{0}, std::string("00:00"), true, false})
                   .value());
   EXPECT_EQ(links_.Take(), (std::vector<std::string>{
                                std::string(kSite) + "/watch?v=" + escaped,

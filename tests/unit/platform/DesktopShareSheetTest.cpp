@@ -37,7 +37,8 @@ class DesktopShareSheetTest : public ::testing::Test {
 TEST_F(DesktopShareSheetTest, WithoutVideoTheTextIsLoggedBesideThePicture) {
   ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   sheet.Share({picture, "Subject goes here", text, std::nullopt});
-  EXPECT_EQ(sheet.lastNotice(), "share: the picture is at " + picture + "; no clipboard here, the text is: " + text);
+  EXPECT_EQ(sheet.lastNotice(),
+            "share: the picture is at " + picture + "; no clipboard here, the text is: " + text);
   EXPECT_TRUE(engine::Log::Contains(sheet.lastNotice()));
   EXPECT_FALSE(sheet.HasAppTarget("com.whatsapp", "com.whatsapp.Main"));
 }
@@ -50,14 +51,16 @@ TEST_F(DesktopShareSheetTest, WithVideoTheTextGoesToTheClipboard) {
   EXPECT_EQ(std::string(clipboard), text);
   SDL_free(clipboard);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  EXPECT_NE(sheet.lastNotice().find("the picture is at " + picture + "; the text is on the clipboard"), std::string::npos)
+  EXPECT_NE(sheet.lastNotice().find("the picture is at " + picture + "; the text is on the clipboard"),
+            std::string::npos)
       << sheet.lastNotice();
   EXPECT_NE(sheet.lastNotice().find("com.whatsapp"), std::string::npos);
 }
 
 TEST_F(DesktopShareSheetTest, AMissingPictureIsReported) {
   sheet.Share({(dir / "gone.png").string(), "s", "t", std::nullopt});
-  EXPECT_TRUE(engine::Log::Contains("share: the picture \"" + (dir / "gone.png").string() + "\" to share does not exist"));
+  EXPECT_TRUE(engine::Log::Contains("share: the picture \"" + (dir / "gone.png").string() +
+                                    "\" to share does not exist"));
   EXPECT_EQ(sheet.lastNotice(), "share: no clipboard here, the text is: t");
 }
 

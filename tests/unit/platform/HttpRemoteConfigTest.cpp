@@ -53,8 +53,9 @@ class DocumentServer {
   }
 
   DocumentServer() {
-    server_.Get("/config.json",
-                [this](const httplib::Request& request, httplib::Response& response) { Answer(request, response); });
+    server_.Get("/config.json", [this](const httplib::Request& request, httplib::Response& response) {
+      Answer(request, response);
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(10ms);
@@ -166,8 +167,9 @@ class HttpRemoteConfigTest : public ::testing::Test {
 TEST_F(HttpRemoteConfigTest, FetchedValuesAreReadOnceActivated) {
   server_.Set(DocumentServer::Serve(kFirstDocument));
   auto config = Make(server_.Url());
-  const ConfigDefaults defaults{
-      {"title", std::string("Hello")}, {"lives", std::int64_t{3}}, {"order", std::vector<std::string>{"a", "", "b"}}};
+  const ConfigDefaults defaults{{"title", std::string("Hello")},
+                                {"lives", std::int64_t{3}},
+                                {"order", std::vector<std::string>{"a", "", "b"}}};
   ASSERT_TRUE(Await(config->SetDefaults(defaults)).IsCompleted());
 
   const auto fetch = config->Fetch(0s);
@@ -372,8 +374,8 @@ TEST_F(HttpRemoteConfigTest, FailedFetchKeepsThePreviousValues) {
       {"a null value", DocumentServer::Serve(R"({"title": null})"), 4096, 5s, "holds a JSON null"},
       {"server error", DocumentServer::Serve("oops").WithStatus(500), 4096, 5s, "answered HTTP 500"},
       {"too large", DocumentServer::Serve(std::string(8192, ' ') + "{}"), 4096, 5s, "larger than 4096 bytes"},
-      {"redirect to a file", DocumentServer::Serve("").WithLocation("file://" + localDocument.string()), 4096, 5s,
-       "could not fetch"},
+      {"redirect to a file", DocumentServer::Serve("").WithLocation("file://" + localDocument.string()), 4096,
+       5s, "could not fetch"},
       {"too slow", DocumentServer::Serve(kSecondDocument).WithDelay(10s), 4096, 300ms, "timed out"},
   };
   int folder = 0;

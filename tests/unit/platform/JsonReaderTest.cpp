@@ -25,9 +25,11 @@ struct List {
 };
 
 const JsonFields<List>& ListFields() {
-  static const auto fields = JsonFields<List>().list(
-      "crossItems", &List::crossItems,
-      JsonFields<Game>().text("game", &Game::game).text("urlIcon", &Game::urlIcon).text("urlPlayStore", &Game::urlPlayStore));
+  static const auto fields = JsonFields<List>().list("crossItems", &List::crossItems,
+                                                     JsonFields<Game>()
+                                                         .text("game", &Game::game)
+                                                         .text("urlIcon", &Game::urlIcon)
+                                                         .text("urlPlayStore", &Game::urlPlayStore));
   return fields;
 }
 
@@ -52,17 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"crossItems":[{"game":"A","urlIcon":"https://i/a.png","urlPlayStore":"https://s/a"},
                                    {"urlPlayStore":"https://s/b","game":"B","urlIcon":"https://i/b.png"}]})",
                  {{"A", "https://i/a.png", "https://s/a"}, {"B", "https://i/b.png", "https://s/b"}}},
-        GoodCase{"MissingMemberLeavesNoText", R"({"crossItems":[{"game":"A","urlPlayStore":"x"}]})",
+        GoodCase{"MissingMemberLeavesNoText",
+                 R"({"crossItems":[{"game":"A","urlPlayStore":"x"}]})",
                  {{"A", std::nullopt, "x"}}},
-        GoodCase{"NullMemberLeavesNoText", R"({"crossItems":[{"game":null,"urlIcon":""}]})", {{std::nullopt, "", ""}}},
-        GoodCase{"OtherMembersAreIgnored",
-                 R"({"version":3,"crossItems":[{"game":"A","Game":"wrong","extra":{"deep":[1,2]}}],"more":[]})",
-                 {{"A", std::nullopt, ""}}},
+        GoodCase{"NullMemberLeavesNoText",
+                 R"({"crossItems":[{"game":null,"urlIcon":""}]})",
+                 {{std::nullopt, "", ""}}},
+        GoodCase{
+            "OtherMembersAreIgnored",
+            R"({"version":3,"crossItems":[{"game":"A","Game":"wrong","extra":{"deep":[1,2]}}],"more":[]})",
+            {{"A", std::nullopt, ""}}},
         GoodCase{"NamesMatchCaseIncluded", R"({"CrossItems":[{"game":"A"}]})", {}},
         GoodCase{"MissingListIsEmpty", R"({})", {}}, GoodCase{"EmptyArray", R"( {"crossItems": []} )", {}},
-        GoodCase{"TextsKeepEscapesAndUnicode", R"({"crossItems":[{"game":"Caf\u00e9 \"Ñ\"\n\/"}]})",
+        GoodCase{"TextsKeepEscapesAndUnicode",
+                 R"({"crossItems":[{"game":"Caf\u00e9 \"Ñ\"\n\/"}]})",
                  {{"Caf\xC3\xA9 \"\xC3\x91\"\n/", std::nullopt, ""}}},
-        GoodCase{"LastDuplicateWins", R"({"crossItems":[{"game":"first","game":"second"}]})",
+        GoodCase{"LastDuplicateWins",
+                 R"({"crossItems":[{"game":"first","game":"second"}]})",
                  {{"second", std::nullopt, ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -85,18 +93,23 @@ TEST_P(BadText, FailsWithAMessageThatSaysWhere) {
 INSTANTIATE_TEST_SUITE_P(
     Json, BadText,
     ::testing::Values(
-        BadCase{"Empty", "", "not valid JSON"}, BadCase{"Truncated", R"({"crossItems":[{"game":"A")", "not valid JSON"},
+        BadCase{"Empty", "", "not valid JSON"},
+        BadCase{"Truncated", R"({"crossItems":[{"game":"A")", "not valid JSON"},
         BadCase{"TrailingComma", R"({"crossItems":[],})", "not valid JSON"},
         BadCase{"Comment", "{/* c */}", "not valid JSON"}, BadCase{"Garbage", "<html>", "not valid JSON"},
         BadCase{"InvalidUtf8", "{\"crossItems\":[{\"game\":\"\xC3\x28\"}]}", "not valid JSON"},
         BadCase{"TopLevelArray", R"([{"game":"A"}])", "the top level should be an object, found an array"},
         BadCase{"TopLevelText", R"("crossItems")", "the top level should be an object, found a text"},
-        BadCase{"ListIsAnObject", R"({"crossItems":{"game":"A"}})", "/crossItems should be an array, found an object"},
+        BadCase{"ListIsAnObject", R"({"crossItems":{"game":"A"}})",
+                "/crossItems should be an array, found an object"},
         BadCase{"ElementIsNotAnObject", R"({"crossItems":[{"game":"A"},"B"]})",
                 "/crossItems/1 should be an object, found a text"},
-        BadCase{"TextIsANumber", R"({"crossItems":[{"game":5}]})", "/crossItems/0/game should be a text, found a number"},
-        BadCase{"TextIsABoolean", R"({"crossItems":[{"urlIcon":true}]})", "/crossItems/0/urlIcon should be a text"},
-        BadCase{"NestedTooDeep", R"({"crossItems":[],"x":)" + std::string(10000, '[') + std::string(10000, ']') + "}",
+        BadCase{"TextIsANumber", R"({"crossItems":[{"game":5}]})",
+                "/crossItems/0/game should be a text, found a number"},
+        BadCase{"TextIsABoolean", R"({"crossItems":[{"urlIcon":true}]})",
+                "/crossItems/0/urlIcon should be a text"},
+        BadCase{"NestedTooDeep",
+                R"({"crossItems":[],"x":)" + std::string(10000, '[') + std::string(10000, ']') + "}",
                 "nests more than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -55,9 +55,12 @@ TEST_F(JsonlAnalyticsTest, AppendsOneLinePerEventAcrossRuns) {
   }
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0],
-            R"({"time":"2024-05-01T12:00:00.123Z","event":"Game_Shared","params":{"item_name":"CompartirJuego"}})");
-  EXPECT_EQ(lines[1], R"({"time":"2024-05-01T12:00:01.123Z","event":"level_start","params":{"level":"3","extra":"x"}})");
+  EXPECT_EQ(
+      lines[0],
+      R"({"time":"2024-05-01T12:00:00.123Z","event":"Game_Shared","params":{"item_name":"CompartirJuego"}})");
+  EXPECT_EQ(
+      lines[1],
+      R"({"time":"2024-05-01T12:00:01.123Z","event":"level_start","params":{"level":"3","extra":"x"}})");
   EXPECT_EQ(nlohmann::json::parse(lines[2])["params"], nlohmann::json::object());
 }
 

@@ -117,9 +117,10 @@ TYPED_TEST(PreferencesContract, KeepsWholeNumbersAndTextsExactly) {
   EXPECT_TRUE(p.HasKey("empty"));
   EXPECT_EQ(p.GetString("empty", "default"), "");
   EXPECT_FALSE(p.HasKey("max")) << "keys are case-sensitive";
-  EXPECT_EQ(p.Entries(), (std::vector<PreferenceEntry>{
-                             {"MAX", 7}, {"MIN", std::numeric_limits<std::int32_t>::min()}, {"empty", std::string()},
-                             {awkwardKey, awkwardText}}));
+  EXPECT_EQ(p.Entries(), (std::vector<PreferenceEntry>{{"MAX", 7},
+                                                       {"MIN", std::numeric_limits<std::int32_t>::min()},
+                                                       {"empty", std::string()},
+                                                       {awkwardKey, awkwardText}}));
 }
 
 TYPED_TEST(PreferencesContract, ReadingTheOtherTypeGivesTheDefaultAndLogsOncePerKey) {
@@ -244,22 +245,25 @@ TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreOpens) {
   EXPECT_EQ(Open()->GetInt("MONEDAS"), 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damage, DamagedStore,
-    ::testing::Values(
-        Damage{"GarbageBytes",
-               [](const std::string& path) {
-                 std::ofstream out(path, std::ios::binary | std::ios::trunc);
-                 for (int i = 0; i < 3000; ++i) out.put(static_cast<char>((i * 131 + 7) % 251));
-               }},
-        Damage{"PagesOverwritten",
-               [](const std::string& path) {
-                 // Keep the 100-byte header, so the file still looks like a database, and ruin its pages.
-                 std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
-                 out.seekp(100);
-                 for (int i = 0; i < 8000; ++i) out.put(static_cast<char>(0xA5 ^ i));
-               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedStore,
+                         ::testing::Values(Damage{"GarbageBytes",
+                                                  [](const std::string& path) {
+                                                    std::ofstream out(path,
+                                                                      std::ios::binary | std::ios::trunc);
+                                                    for (int i = 0; i < 3000; ++i)
+                                                      out.put(static_cast<char>((i * 131 + 7) % 251));
+                                                  }},
+                                           Damage{"PagesOverwritten",
+                                                  [](const std::string& path) {
+                                                    // Keep the 100-byte header, so the file still looks like
+                                                    // a database, and ruin its pages.
+                                                    std::fstream out(path, std::ios::binary | std::ios::in |
+                                                                               std::ios::out);
+                                                    out.seekp(100);
+                                                    for (int i = 0; i < 8000; ++i)
+                                                      out.put(static_cast<char>(0xA5 ^ i));
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStore, ASecondProcessIsRefusedAndNothingIsMovedAside) {
   auto first = Open();
@@ -269,7 +273,8 @@ TEST_F(SqliteStore, ASecondProcessIsRefusedAndNothingIsMovedAside) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     auto second = SqlitePreferences::Open(path);
-    const bool refused = !second && second.error().message.find("in use by another padshelf process") != std::string::npos;
+    const bool refused =
+        !second && second.error().message.find("in use by another padshelf process") != std::string::npos;
     _exit(refused ? 0 : 1);
   }
   int status = 0;
@@ -283,7 +288,8 @@ TEST_F(SqliteStore, ASecondProcessIsRefusedAndNothingIsMovedAside) {
   // Within one process, too, a second open is refused while the first is open.
   auto again = SqlitePreferences::Open(path);
   ASSERT_FALSE(again);
-  EXPECT_NE(again.error().message.find("prefs: the preferences store " + path + " is in use"), std::string::npos);
+  EXPECT_NE(again.error().message.find("prefs: the preferences store " + path + " is in use"),
+            std::string::npos);
 
   first.reset();
   EXPECT_EQ(Open()->GetInt("MONEDAS"), 11);
@@ -299,7 +305,8 @@ TEST_F(SqliteStore, AnotherProgramsDatabaseIsReportedNotReplaced) {
 
   auto p = SqlitePreferences::Open(path);
   ASSERT_FALSE(p);
-  EXPECT_NE(p.error().message.find("is not a padshelf preferences store"), std::string::npos) << p.error().message;
+  EXPECT_NE(p.error().message.find("is not a padshelf preferences store"), std::string::npos)
+      << p.error().message;
   EXPECT_TRUE(fs::exists(path));
   EXPECT_TRUE(CorruptCopies(fs::path(path).parent_path()).empty());
 }

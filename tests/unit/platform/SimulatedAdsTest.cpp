@@ -55,7 +55,8 @@ class SimulatedAdsTest : public ::testing::Test {
   std::shared_ptr<RewardedAd> LoadOne() {
     std::shared_ptr<RewardedAd> loaded;
     ads_->Initialize([](auto) {});
-    ads_->LoadRewardedAd(kUnit, {}, [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError>) { loaded = ad; });
+    ads_->LoadRewardedAd(kUnit, {},
+                         [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError>) { loaded = ad; });
     Run(settings_.loadDelaySeconds + 0.2);
     return loaded;
   }
@@ -82,11 +83,15 @@ struct ConsentCase {
 TEST_F(SimulatedAdsTest, ConsentAnswersFollowSettingsAndGeography) {
   using P = PrivacyOptionsRequirementStatus;
   const ConsentCase cases[] = {
-      {"required, accepted", true, true, DebugGeography::Disabled, ConsentStatus::Obtained, true, P::Required},
-      {"required, declined", true, false, DebugGeography::Disabled, ConsentStatus::Obtained, false, P::Required},
-      {"not required", false, false, DebugGeography::Disabled, ConsentStatus::NotRequired, true, P::NotRequired},
+      {"required, accepted", true, true, DebugGeography::Disabled, ConsentStatus::Obtained, true,
+       P::Required},
+      {"required, declined", true, false, DebugGeography::Disabled, ConsentStatus::Obtained, false,
+       P::Required},
+      {"not required", false, false, DebugGeography::Disabled, ConsentStatus::NotRequired, true,
+       P::NotRequired},
       {"debug EEA forces it", false, false, DebugGeography::EEA, ConsentStatus::Obtained, false, P::Required},
-      {"debug outside EEA", true, false, DebugGeography::NotEEA, ConsentStatus::NotRequired, true, P::NotRequired},
+      {"debug outside EEA", true, false, DebugGeography::NotEEA, ConsentStatus::NotRequired, true,
+       P::NotRequired},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,7 +290,10 @@ struct EventLog {
   std::vector<std::string> seen;
   RewardedAdEvents Handlers() {
     return {
-        .OnAdPaid = [this](const AdValue& v) { seen.push_back("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode); },
+        .OnAdPaid =
+            [this](const AdValue& v) {
+              seen.push_back("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode);
+            },
         .OnAdImpressionRecorded = [this] { seen.push_back("impression"); },
         .OnAdClicked = [this] { seen.push_back("clicked"); },
         .OnAdFullScreenContentOpened = [this] { seen.push_back("opened"); },
@@ -325,7 +333,8 @@ TEST_F(SimulatedAdsTest, ShowingRunsTheEventsInOrder) {
     ad->Show(log.RewardHandler());
     EXPECT_FALSE(ad->CanShowAd());
     Run(1);
-    EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), "closed"), 0) << "closed before the countdown ended";
+    EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), "closed"), 0)
+        << "closed before the countdown ended";
     Run(settings_.rewardedSeconds);
     EXPECT_EQ(log.seen, c.expected);
   }

@@ -14,7 +14,7 @@ using ::testing::StartsWith;
 struct ResolveCase {
   const char* base;
   const char* link;
-  const char* expected;  // the resolved link, or nullptr when resolution must fail
+  const char* expected;    // the resolved link, or nullptr when resolution must fail
   const char* error = "";  // a part of the error text when it fails
 };
 
@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Text around the link, as list lines carry it, is dropped.
         ResolveCase{kDoc, "  https://other.example.org/a.png \r\n", "https://other.example.org/a.png"},
         // Refused or unusable links.
-        ResolveCase{kDoc, "", nullptr, "empty"},
-        ResolveCase{kDoc, " \t ", nullptr, "empty"},
+        ResolveCase{kDoc, "", nullptr, "empty"}, ResolveCase{kDoc, " \t ", nullptr, "empty"},
         ResolveCase{"", "icons/a.png", nullptr, "no base link"},
         ResolveCase{kDoc, "ftp://cdn.example.com/a.png", nullptr, "only http, https and file"},
         ResolveCase{kDoc, "javascript:alert(1)", nullptr, "only http, https and file"},

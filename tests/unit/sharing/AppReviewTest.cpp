@@ -32,7 +32,9 @@ class AppReviewTest : public ::testing::Test {
     return w.reviewService.clientsCreated() > before;
   }
   // Runs the routine through its one-second wait to the ticket request.
-  void UntilRequest() { ASSERT_TRUE(w.RunUntil([&] { return w.reviewService.HasPendingRequest(); }, 2)); }
+  void UntilRequest() {
+    ASSERT_TRUE(w.RunUntil([&] { return w.reviewService.HasPendingRequest(); }, 2));
+  }
   bool ErrorLogged(const std::string& text) {
     for (const auto& line : Log::Lines())
       if (line.level == engine::LogLevel::Error && line.text == text) return true;

@@ -154,13 +154,15 @@ TEST_P(JokerCountAtCreation, KeepsCountsTheUserHoldsAndRepairsOnlyNegativeOnes) 
   EXPECT_EQ(shell().comodinTiempoNumero, row.count);
   EXPECT_EQ(shell().comodinQuitarUnoNumero, row.count);
   EXPECT_EQ(shell().comodinVerNumero, row.count);
-  for (const char* key : {"COMTIEMPO", "COMQUITAUNO", "COMVER"}) EXPECT_EQ(w.prefs.GetInt(key), row.storedAfter) << key;
+  for (const char* key : {"COMTIEMPO", "COMQUITAUNO", "COMVER"})
+    EXPECT_EQ(w.prefs.GetInt(key), row.storedAfter) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, JokerCountAtCreation,
-                         ::testing::Values(StoredJoker{"Absent", std::nullopt, 3, 3}, StoredJoker{"One", 1, 1, 1},
-                                           StoredJoker{"Two", 2, 2, 2}, StoredJoker{"Zero", 0, 0, 0},
-                                           StoredJoker{"Negative", -4, 0, 0}, StoredJoker{"Max", INT_MAX, INT_MAX, INT_MAX}),
+                         ::testing::Values(StoredJoker{"Absent", std::nullopt, 3, 3},
+                                           StoredJoker{"One", 1, 1, 1}, StoredJoker{"Two", 2, 2, 2},
+                                           StoredJoker{"Zero", 0, 0, 0}, StoredJoker{"Negative", -4, 0, 0},
+                                           StoredJoker{"Max", INT_MAX, INT_MAX, INT_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, StoredBalanceIsLoadedAndZeroStaysZero) {

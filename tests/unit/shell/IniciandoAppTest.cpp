@@ -52,24 +52,26 @@ TEST_F(IniciandoAppTest, FirstRunWritesEveryKeyInOrderAndHidesScreensAndThePopup
     if (write.kind == PreferenceWrite::Kind::SetInt || write.kind == PreferenceWrite::Kind::SetString)
       if (firstWrites.empty() || firstWrites.back() != write.key) firstWrites.push_back(write.key);
   // The review prompt writes its own two keys after the shell's.
-  EXPECT_THAT(firstWrites, ::testing::ElementsAre("POLITICA", "IDIOMA", "VIDAS", "COMVER", "MONEDAS", "PremioCount",
-                                                  "MUSIC", "SOUND", "COMTIEMPO", "COMQUITAUNO", "YaValorado",
-                                                  "TimesLaunched"));
+  EXPECT_THAT(firstWrites, ::testing::ElementsAre("POLITICA", "IDIOMA", "VIDAS", "COMVER", "MONEDAS",
+                                                  "PremioCount", "MUSIC", "SOUND", "COMTIEMPO", "COMQUITAUNO",
+                                                  "YaValorado", "TimesLaunched"));
   EXPECT_EQ(w.prefs.GetInt("POLITICA", -1), 0);
   EXPECT_EQ(w.prefs.GetString("IDIOMA"), "Spanish");
   EXPECT_EQ(w.prefs.GetInt("MONEDAS"), 300);
   EXPECT_EQ(w.prefs.GetInt("PremioCount"), 1);
   EXPECT_EQ(w.prefs.GetInt("MUSIC"), 1);
   EXPECT_EQ(w.prefs.GetInt("SOUND"), 1);
-  for (const char* key : {"VIDAS", "COMVER", "COMTIEMPO", "COMQUITAUNO"}) EXPECT_EQ(w.prefs.GetInt(key), 3) << key;
+  for (const char* key : {"VIDAS", "COMVER", "COMTIEMPO", "COMQUITAUNO"})
+    EXPECT_EQ(w.prefs.GetInt(key), 3) << key;
   EXPECT_EQ(shell().versionJuegoActual, "1.6");
 
   for (const auto& screen : shell().pantallasJuego) EXPECT_FALSE(w.Shown(screen)) << screen->name();
   for (auto [field, name] : ShellWorld::Popups()) {
-    const bool hiddenByShell = std::string(name) == "popupSettingsMenu" || std::string(name) == "popupCortesiaSalir" ||
-                               std::string(name) == "popupMoreGames" || std::string(name) == "popupAppGames" ||
-                               std::string(name) == "popupListaVideos" || std::string(name) == "popupReset" ||
-                               std::string(name) == "popupReward";
+    const bool hiddenByShell =
+        std::string(name) == "popupSettingsMenu" || std::string(name) == "popupCortesiaSalir" ||
+        std::string(name) == "popupMoreGames" || std::string(name) == "popupAppGames" ||
+        std::string(name) == "popupListaVideos" || std::string(name) == "popupReset" ||
+        std::string(name) == "popupReward";
     EXPECT_EQ(w.Shown(shell().*field), !hiddenByShell) << name;
   }
 }
@@ -254,12 +256,13 @@ TEST_P(PastSilentAdService, StartupCheckIsScheduledOnceWithALogLine) {
   EXPECT_EQ(w.ShownScreen(), shell().pantallaPolitica.get());
 
   int lines = 0;
-  for (const auto& line : Log::Lines()) lines += line.text.find("shell: going on without the ad service") == 0;
+  for (const auto& line : Log::Lines())
+    lines += line.text.find("shell: going on without the ad service") == 0;
   EXPECT_EQ(lines, 1);
-  const char* why = way == SilentAds::AdsNotAllowed ? "without permission to request ads"
+  const char* why = way == SilentAds::AdsNotAllowed  ? "without permission to request ads"
                     : way == SilentAds::StartUpFails ? "first start-up failed"
                     : way == SilentAds::NeverAnswers ? "has not started after"
-                                                      : "no ad service component";
+                                                     : "no ad service component";
   EXPECT_TRUE(LogHas(why)) << why;
 
   shell().ActivaPantalla(shell().pantallaMenu);
@@ -268,8 +271,8 @@ TEST_P(PastSilentAdService, StartupCheckIsScheduledOnceWithALogLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PastSilentAdService,
-                         ::testing::Values(SilentAds::AdsNotAllowed, SilentAds::StartUpFails, SilentAds::NeverAnswers,
-                                           SilentAds::NoAdComponent));
+                         ::testing::Values(SilentAds::AdsNotAllowed, SilentAds::StartUpFails,
+                                           SilentAds::NeverAnswers, SilentAds::NoAdComponent));
 
 TEST_F(IniciandoAppTest, TheAdServiceWaitLimitIsASetting) {
   w.Build({}, [](IniciandoApp& s) { s.tiempoMaximoEsperaAnuncios = 4; });
@@ -333,7 +336,8 @@ TEST_P(RemoteSwitches, LevelTimeAndShopButtonsFollowTheRemoteValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RemoteSwitches,
-                         ::testing::Values(RemoteSwitchRow{0, 1, false, 15, true}, RemoteSwitchRow{20, 0, true, 20, false},
+                         ::testing::Values(RemoteSwitchRow{0, 1, false, 15, true},
+                                           RemoteSwitchRow{20, 0, true, 20, false},
                                            RemoteSwitchRow{1, 2, true, 1, false}));
 
 TEST_F(IniciandoAppTest, WithoutARemoteConfigurationTheCopiesKeepTheirDefaultsOffline) {
@@ -441,7 +445,9 @@ class AppManager : public engine::Component {
  public:
   int built = 0;
   void InstanciaPlantilla() { ++built; }
-  static void Describe(engine::TypeInfo<AppManager>& t) { t.operation("InstanciaPlantilla", &AppManager::InstanciaPlantilla); }
+  static void Describe(engine::TypeInfo<AppManager>& t) {
+    t.operation("InstanciaPlantilla", &AppManager::InstanciaPlantilla);
+  }
 };
 
 TEST_F(IniciandoAppTest, MoreGamesOfflineShowsTheNoConnectionPopup) {
@@ -502,7 +508,8 @@ TEST_F(IniciandoAppTest, UpdateOpensTheRemoteLinkAndQuitsASecondLater) {
   StartUp();
   ASSERT_EQ(w.ShownScreen(), shell().PantallaUpdate.get());
   shell().UpdateGame();
-  EXPECT_THAT(w.device.openedLinks, ::testing::ElementsAre("https://play.example.test/store/apps/details?id=remote.padshelf"));
+  EXPECT_THAT(w.device.openedLinks,
+              ::testing::ElementsAre("https://play.example.test/store/apps/details?id=remote.padshelf"));
   w.Run(0.9f);
   EXPECT_EQ(w.device.quitCount, 0);
   w.Run(0.2f);

@@ -121,8 +121,9 @@ class ShellWorld {
     shell->pantallaWinFinal = screen("pantallaWinFinal");
     contentScreen = screen("pantallaJuego");
     shell->pantallaJuego = contentScreen;
-    for (auto* s : {&shell->pantallaLogo, &shell->pantallaPolitica, &shell->PantallaUpdate, &shell->pantallaMenu,
-                    &shell->pantallaCargando, &shell->pantallaWinFinal, &shell->pantallaJuego})
+    for (auto* s :
+         {&shell->pantallaLogo, &shell->pantallaPolitica, &shell->PantallaUpdate, &shell->pantallaMenu,
+          &shell->pantallaCargando, &shell->pantallaWinFinal, &shell->pantallaJuego})
       shell->pantallasJuego.push_back(*s);
     for (auto [field, name] : Popups()) shell->*field = screen(name);
     shell->objetoSonidoOn = screen("sonidoOn");
@@ -151,7 +152,8 @@ class ShellWorld {
     if (configure) configure(*shell);
 
     if (options.withAdScript) adScript = world->CreateObject("Ads")->AddComponent<padshelf::AdScript>();
-    if (options.withRemote) remote = world->CreateObject("RemoteConfig")->AddComponent<padshelf::RemoteConfigMain>();
+    if (options.withRemote)
+      remote = world->CreateObject("RemoteConfig")->AddComponent<padshelf::RemoteConfigMain>();
     world->EndSceneBuild();
   }
 
@@ -189,7 +191,9 @@ class ShellWorld {
     while (ads.CompleteInitialize(platform::InitializationStatus{})) {
     }
   }
-  bool Shown(const engine::Ref<engine::GameObject>& object) const { return object && object->activeInHierarchy(); }
+  bool Shown(const engine::Ref<engine::GameObject>& object) const {
+    return object && object->activeInHierarchy();
+  }
   // The one managed screen shown now, or null.
   engine::GameObject* ShownScreen() const {
     engine::GameObject* found = nullptr;
