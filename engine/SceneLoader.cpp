@@ -433,7 +433,8 @@ Result<> FileLoad::SetFields(const Placed& p) {
 Result<> FileLoad::SetRecord(const std::vector<FieldDesc>& fields, const std::string& owner, void* dst,
                              const json& v, const std::string& ptr) {
   for (auto& [key, value] : v.items()) {
-    auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldDesc& d) { return d.name == key; });
+    const std::string& name = key;  // a structured binding cannot be captured before C++20 compilers catch up
+    auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldDesc& d) { return d.name == name; });
     if (f == fields.end()) return Err(At(ptr, key), "unknown field " + Quote(key) + " of " + owner);
     TRY_VOID(SetValue(f->type, f->access(dst), value, At(ptr, key)));
   }

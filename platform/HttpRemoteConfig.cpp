@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 using Clock = std::chrono::system_clock;
-using Entries = std::map<std::string, std::string, std::less<>>;
+using Entries = RemoteConfigEntries;
 
 constexpr const char* kFetchedFile = "remote-config-fetched.json";
 constexpr const char* kActiveFile = "remote-config-active.json";
@@ -261,13 +261,19 @@ std::optional<std::string> ValueText(const json& value) {
   }
 }
 
-engine::Result<Entries> ParseDocument(std::string_view body, const std::string& url) {
+}  // namespace
+
+engine::Result<Entries> ParseRemoteConfigDocument(std::string_view body, const std::string& url) {
   json document;
   try {
     document = json::parse(body);
   } catch (const json::parse_error& error) {
     return engine::Fail("remote-config: the document at " + url + " is not valid JSON (error at byte " +
                         std::to_string(error.byte) +
+                        "); the values fetched before stay in use; fix the document");
+  } catch (const json::exception& error) {
+    // A number out of range (1e400) is not a parse error but must not escape either.
+    return engine::Fail("remote-config: the document at " + url + " cannot be read (" + error.what() +
                         "); the values fetched before stay in use; fix the document");
   }
   if (!document.is_object()) {
@@ -289,6 +295,8 @@ engine::Result<Entries> ParseDocument(std::string_view body, const std::string& 
   }
   return entries;
 }
+
+namespace {
 
 // ---- One fetch over libcurl -------------------------------------------------------------------
 
@@ -428,7 +436,7 @@ FetchOutcome Interpret(long status, const Transfer& transfer, const FetchJob& jo
     return Failed("remote-config: " + url + " answered HTTP " + std::to_string(status) +
                   "; check the address; the values fetched before stay in use");
   }
-  auto entries = ParseDocument(transfer.body, url);
+  auto entries = ParseRemoteConfigDocument(transfer.body, url);
   if (!entries) return Failed(entries.error().message);
   outcome.kind = FetchKind::Fetched;
   outcome.entries = std::move(*entries);

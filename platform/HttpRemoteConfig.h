@@ -6,10 +6,13 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/MainThreadQueue.h"
+#include "engine/Result.h"
 #include "platform/RemoteConfig.h"
 
 namespace platform {
@@ -29,6 +32,12 @@ struct HttpRemoteConfigSettings {
   // it answers false a fetch fails at once, as it would on a phone without network. None: always.
   std::function<bool()> networkReachable;
 };
+
+// Keys and their values as texts (numbers in their shortest form, booleans as true/false).
+using RemoteConfigEntries = std::map<std::string, std::string, std::less<>>;
+
+// Reads a published document: {"entries": {...}} or a plain object of keys. The error names `url`.
+engine::Result<RemoteConfigEntries> ParseRemoteConfigDocument(std::string_view body, const std::string& url);
 
 class HttpRemoteConfig final : public RemoteConfig {
  public:

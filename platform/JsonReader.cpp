@@ -128,7 +128,7 @@ engine::Result<void> Visit(std::string_view text, std::string_view what,
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // parse errors, and numbers out of range such as 1e400
     return engine::Fail(prefix + "not valid JSON (" + ParseMessage(error) + ")");
   }
   auto visited = visit(JsonNode(&root, ""));

@@ -369,6 +369,7 @@ TEST_F(HttpRemoteConfigTest, FailedFetchKeepsThePreviousValues) {
   } cases[] = {
       {"broken JSON", DocumentServer::Serve(R"({"entries": {"title": )"), 4096, 5s, "is not valid JSON"},
       {"not an object", DocumentServer::Serve("[1, 2]"), 4096, 5s, "is a JSON array, not an object"},
+      {"a number out of range", DocumentServer::Serve(R"({"big": 1e400})"), 4096, 5s, "number overflow"},
       {"a list value", DocumentServer::Serve(R"({"entries": {"title": "X", "list": [1]}})"), 4096, 5s,
        "holds a JSON array"},
       {"a null value", DocumentServer::Serve(R"({"title": null})"), 4096, 5s, "holds a JSON null"},

@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TrailingComma", R"({"crossItems":[],})", "not valid JSON"},
         BadCase{"Comment", "{/* c */}", "not valid JSON"}, BadCase{"Garbage", "<html>", "not valid JSON"},
         BadCase{"InvalidUtf8", "{\"crossItems\":[{\"game\":\"\xC3\x28\"}]}", "not valid JSON"},
+        BadCase{"NumberOutOfRange", R"({"crossItems":[{"game":1e400}]})", "not valid JSON (number overflow"},
         BadCase{"TopLevelArray", R"([{"game":"A"}])", "the top level should be an object, found an array"},
         BadCase{"TopLevelText", R"("crossItems")", "the top level should be an object, found a text"},
         BadCase{"ListIsAnObject", R"({"crossItems":{"game":"A"}})",
