@@ -54,7 +54,14 @@ void ChooseListTexts(engine::World& world, std::initializer_list<ListSlot> slots
   if (!ListNetworkReachable(world)) {
     for (const ListSlot& slot : slots) *slot.inUse = StoredListText(prefs, slot.key);
   } else if (const RemoteConfigMain* remote = RemoteConfigMain::instance()) {
-    for (const ListSlot& slot : slots) AdoptRemoteText(prefs, slot.key, *slot.inUse, remote->*slot.remote);
+    // The texts of one document are stored together or not at all, so an offline start never mixes two.
+    const auto adopt = [&] {
+      for (const ListSlot& slot : slots) AdoptRemoteText(prefs, slot.key, *slot.inUse, remote->*slot.remote);
+    };
+    if (prefs)
+      prefs->WriteTogether(adopt);
+    else
+      adopt();
   }
 }
 

@@ -1,8 +1,12 @@
 // App host: paths, services, scene and the run loop.
 #include "desktop/App.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "desktop/AdDialogs.h"
@@ -79,7 +83,19 @@ engine::Result<> App::Open() {
     return engine::Fail("padshelf: cannot create the data folder '" + paths_.data.string() +
                         "': " + ec.message() + "; pass a writable folder with --data-dir");
   }
-  prefs_ = TRY(platform::SqlitePreferences::Open((paths_.data / "prefs.sqlite").string()));
+  // A folder that cannot be written (read-only media, a locked-down account): the app runs on what
+  // is stored there and writes nothing, with one notice.
+  const bool writable = ::access(paths_.data.c_str(), W_OK) == 0;
+  const std::string prefsPath = (paths_.data / "prefs.sqlite").string();
+  if (writable) {
+    prefs_ = TRY(platform::SqlitePreferences::Open(prefsPath));
+  } else {
+    engine::Log::Error(
+        "padshelf: the data folder '" + paths_.data.string() + "' cannot be written (" +
+        std::strerror(errno) +
+        "); starting on the values stored there, but settings are not being saved in this run");
+    prefs_ = TRY(platform::SqlitePreferences::OpenUnsaved(prefsPath));
+  }
 
   platform::DesktopDeviceSettings device = platform::DesktopDeviceSettings::FromEnvironment();
   device.version = PADSHELF_VERSION;
@@ -87,7 +103,9 @@ engine::Result<> App::Open() {
   device.networkOverride = options_.online;
   device_ = std::make_unique<platform::DesktopDevice>(device);
   random_ = std::make_unique<platform::StdRandom>();
-  analytics_ = TRY(platform::JsonlAnalytics::Open((paths_.data / "analytics.jsonl").string(), clock_));
+  const std::string analyticsPath = (paths_.data / "analytics.jsonl").string();
+  analytics_ = writable ? TRY(platform::JsonlAnalytics::Open(analyticsPath, clock_))
+                        : platform::JsonlAnalytics::Discarding(analyticsPath, clock_);
   share_ = std::make_unique<platform::DesktopShareSheet>();
   capture_ = std::make_unique<platform::DesktopCapture>(*device_);
 

@@ -597,7 +597,20 @@ struct HttpRemoteConfig::State {
     if (auto document = ReadStoredObject(File(kInfoFile));
         document && TextMember(*document, "url") == settings.url) {
       info = InfoFromJson(*document);
+      CapStoredThrottle(Clock::now());
     }
+  }
+
+  // A throttle end stored by a run whose clock was wrong, or by an older version, waits no longer
+  // than the cap from now; the capped end is stored so that later starts keep it.
+  void CapStoredThrottle(Clock::time_point now) {
+    const Clock::time_point latest = now + settings.maxThrottle;
+    if (info.throttledEndTime <= latest) return;
+    engine::Log::Error(
+        "remote-config: the stored wait before the next fetch ends " + TimeText(info.throttledEndTime) +
+        ", further away than the longest wait honoured; waiting until " + TimeText(latest) + " instead");
+    info.throttledEndTime = latest;
+    SaveOrLog(File(kInfoFile), InfoJson(info, settings.url));
   }
 
   bool CacheIsFresh(Clock::time_point now, std::chrono::seconds expiry) const {

@@ -52,9 +52,18 @@ engine::Result<std::unique_ptr<JsonlAnalytics>> JsonlAnalytics::Open(const std::
 JsonlAnalytics::JsonlAnalytics(std::string path, int fd, const Clock& clock)
     : path_(std::move(path)), fd_(fd), clock_(clock) {}
 
-JsonlAnalytics::~JsonlAnalytics() { ::close(fd_); }
+std::unique_ptr<JsonlAnalytics> JsonlAnalytics::Discarding(const std::string& path, const Clock& clock) {
+  std::unique_ptr<JsonlAnalytics> analytics(new JsonlAnalytics(path, -1, clock));
+  analytics->failing_ = true;
+  return analytics;
+}
+
+JsonlAnalytics::~JsonlAnalytics() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 void JsonlAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+  if (fd_ < 0) return;
   nlohmann::ordered_json event;
   event["time"] = Timestamp(clock_.NowMilliseconds());
   event["event"] = std::string(name);

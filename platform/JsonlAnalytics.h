@@ -16,6 +16,8 @@ class JsonlAnalytics final : public Analytics {
  public:
   // Opens `path` for appending, creating it and its folder when absent. `clock` must outlive this.
   static engine::Result<std::unique_ptr<JsonlAnalytics>> Open(const std::string& path, const Clock& clock);
+  // For a data folder that cannot be written: events are dropped without a log line each.
+  static std::unique_ptr<JsonlAnalytics> Discarding(const std::string& path, const Clock& clock);
   ~JsonlAnalytics() override;
   JsonlAnalytics(const JsonlAnalytics&) = delete;
   JsonlAnalytics& operator=(const JsonlAnalytics&) = delete;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,6 +32,11 @@ class Preferences {
   virtual void DeleteAll() = 0;
   // Flushes to persistent storage. Writes do not wait for it: each is kept when its call returns.
   virtual void Save() = 0;
+
+  // Runs `writes` (this store's SetInt, SetString, DeleteKey and DeleteAll calls) as one transaction:
+  // every write in it is kept, or, when one fails, none is (logged). Gives whether they were kept.
+  // A call inside `writes` joins the transaction under way.
+  virtual bool WriteTogether(const std::function<void()>& writes) = 0;
 
   // Every stored key, sorted by key.
   virtual std::vector<PreferenceEntry> Entries() const = 0;

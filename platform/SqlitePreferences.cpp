@@ -6,7 +6,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -180,7 +182,89 @@ engine::Result<int> Lock(const std::string& path) {
   return fd;
 }
 
+// An SQLite URI for a file path: every byte outside the unreserved set and '/' percent-encoded.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(path).string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Copies the database at `uri` into `memory`.
+engine::Result<void> Backup(const std::string& uri, sqlite3* memory) {
+  sqlite3* file = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", file, "main");
+    rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+    if (backup) sqlite3_backup_finish(backup);
+  }
+  const std::string why = Describe(file, rc);
+  sqlite3_close(file);
+  if (rc != SQLITE_DONE) return engine::Fail(why);
+  return {};
+}
+
+// Copies the store at `path` into `memory` without writing beside it: the file and its write-ahead
+// log are copied to a private temporary folder and read there, so values a crash left in the log are
+// kept. Without a temporary folder the file alone is read as immutable.
+engine::Result<void> CopyIntoMemory(const std::string& path, sqlite3* memory) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "padshelf-prefs-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data())) return Backup(FileUri(path, "mode=ro&immutable=1"), memory);
+  const fs::path copy = fs::path(pattern) / "prefs.sqlite";
+  engine::Result<void> copied;
+  if (fs::copy_file(path, copy, ec) &&
+      (!fs::exists(path + "-wal") || fs::copy_file(path + "-wal", copy.string() + "-wal", ec))) {
+    copied = Backup(FileUri(copy.string(), "mode=rw"), memory);
+  } else {
+    copied = engine::Fail("cannot copy it to " + copy.string() + ": " + ec.message());
+  }
+  fs::remove_all(pattern, ec);
+  return copied;
+}
+
 }  // namespace
+
+engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenUnsaved(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) {
+    const std::string why = Describe(db, rc);
+    sqlite3_close(db);
+    return engine::Fail("prefs: cannot open an in-memory store: " + why);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    if (auto copied = CopyIntoMemory(path, db); !copied) {
+      engine::Log::Error("prefs: the preferences store " + path + " could not be read (" +
+                         copied.error().message + "); settings are back to their defaults for this run");
+    }
+  }
+  auto integrity = ExecPragma(db, "PRAGMA quick_check");
+  if (!integrity || *integrity != "ok" || !ExecPragma(db, kSchema)) {
+    // A copy that is not a usable store: start this run on an empty one.
+    sqlite3_close(db);
+    db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (auto made = ExecPragma(db, kSchema); !made) {
+      sqlite3_close(db);
+      return engine::Fail("prefs: cannot set up an in-memory store: " + made.error().message);
+    }
+  }
+  std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(path, -1, db, true));
+  TRY_VOID(store->Prepare());
+  return store;
+}
 
 engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -211,13 +295,13 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const
                         "; check the data folder's permissions and free space");
   }
 
-  std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(path, lockFd, *db));
+  std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(path, lockFd, *db, false));
   TRY_VOID(store->Prepare());
   return store;
 }
 
-SqlitePreferences::SqlitePreferences(std::string path, int lockFd, sqlite3* db)
-    : path_(std::move(path)), lockFd_(lockFd), db_(db) {}
+SqlitePreferences::SqlitePreferences(std::string path, int lockFd, sqlite3* db, bool unsaved)
+    : path_(std::move(path)), lockFd_(lockFd), db_(db), unsaved_(unsaved) {}
 
 SqlitePreferences::~SqlitePreferences() {
   for (sqlite3_stmt* statement : {statements_.has, statements_.get, statements_.set, statements_.remove,
@@ -252,13 +336,42 @@ void SqlitePreferences::WarnOnce(const std::string& tag, const std::string& mess
   if (warned_.insert(tag).second) engine::Log::Error(message);
 }
 
+int SqlitePreferences::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
 void SqlitePreferences::RunWrite(sqlite3_stmt* statement, const std::string& what) {
   StatementUse use(statement);
   const int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) {
-    engine::Log::Error("prefs: could not " + what + " in " + path_ + ": " + Describe(db_, rc) +
-                       "; the change will be lost when padshelf closes (check free disk space)");
+  if (rc == SQLITE_DONE) return;
+  if (inTransaction_) transactionFailed_ = true;
+  // One notice: a full disk fails every write after the first.
+  WarnOnce("write", "prefs: could not " + what + " in " + path_ + ": " + Describe(db_, rc) +
+                        "; settings are not being saved (check free disk space)");
+}
+
+bool SqlitePreferences::WriteTogether(const std::function<void()>& writes) {
+  if (inTransaction_) {
+    writes();
+    return !transactionFailed_;
   }
+  if (const int rc = Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+    WarnOnce("write", "prefs: could not start a transaction in " + path_ + ": " + Describe(db_, rc) +
+                          "; settings are not being saved (check free disk space)");
+    return false;
+  }
+  inTransaction_ = true;
+  transactionFailed_ = false;
+  writes();
+  inTransaction_ = false;
+  if (!transactionFailed_) {
+    const int rc = Exec("COMMIT");
+    if (rc == SQLITE_OK) return true;
+    WarnOnce("write", "prefs: could not commit to " + path_ + ": " + Describe(db_, rc) +
+                          "; settings are not being saved (check free disk space)");
+  }
+  Exec("ROLLBACK");
+  engine::Log::Error("prefs: a set of changes to " + path_ +
+                     " was not stored; the values stored before stay");
+  return false;
 }
 
 bool SqlitePreferences::HasKey(const std::string& key) const {
@@ -336,6 +449,7 @@ void SqlitePreferences::DeleteKey(const std::string& key) {
 void SqlitePreferences::DeleteAll() { RunWrite(statements_.removeAll, "delete every key"); }
 
 void SqlitePreferences::Save() {
+  if (unsaved_) return;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     engine::Log::Error("prefs: could not checkpoint " + path_ + ": " + Describe(db_, rc) +

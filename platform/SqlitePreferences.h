@@ -23,6 +23,10 @@ class SqlitePreferences final : public Preferences {
   // with an error line, and a fresh store is opened in its place. Fails when another process has
   // the store open, or when the folder cannot be written.
   static engine::Result<std::unique_ptr<SqlitePreferences>> Open(const std::string& path);
+  // For a data folder that cannot be written: reads the store at `path` (when there is one) without
+  // writing anything there or beside it; its values are copied into memory, where this run's writes
+  // are kept until the store closes. A missing or unreadable file gives an empty store.
+  static engine::Result<std::unique_ptr<SqlitePreferences>> OpenUnsaved(const std::string& path);
 
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
@@ -36,9 +40,12 @@ class SqlitePreferences final : public Preferences {
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
   void Save() override;
+  bool WriteTogether(const std::function<void()>& writes) override;
   std::vector<PreferenceEntry> Entries() const override;
 
   const std::string& path() const { return path_; }
+  // True for a store opened with OpenUnsaved.
+  bool unsaved() const { return unsaved_; }
 
  private:
   struct Statements {
@@ -50,8 +57,10 @@ class SqlitePreferences final : public Preferences {
     sqlite3_stmt* all = nullptr;
   };
 
-  SqlitePreferences(std::string path, int lockFd, sqlite3* db);
+  SqlitePreferences(std::string path, int lockFd, sqlite3* db, bool unsaved);
   engine::Result<void> Prepare();
+  // Runs one SQL text without results; gives SQLite's code.
+  int Exec(const char* sql);
   // Runs a write statement whose parameters are bound; logs a failure naming `what`.
   void RunWrite(sqlite3_stmt* statement, const std::string& what);
   // Logs `message` the first time `tag` is seen, so a per-frame read cannot flood the log.
@@ -61,6 +70,9 @@ class SqlitePreferences final : public Preferences {
   int lockFd_ = -1;
   sqlite3* db_ = nullptr;
   Statements statements_;
+  bool unsaved_ = false;
+  bool inTransaction_ = false;
+  bool transactionFailed_ = false;
   mutable std::set<std::string> warned_;
 };
 

@@ -25,22 +25,47 @@ std::string MemoryPreferences::GetString(const std::string& key, const std::stri
   return defaultValue;
 }
 
+bool MemoryPreferences::WriteAllowed(const std::string& key) {
+  if (failIn_ <= 0 || --failIn_ > 0) return true;
+  if (inTransaction_) transactionFailed_ = true;
+  engine::Log::Error("prefs: could not store '" + key + "' (injected failure)");
+  return false;
+}
+
+bool MemoryPreferences::WriteTogether(const std::function<void()>& writes) {
+  if (inTransaction_) {
+    writes();
+    return !transactionFailed_;
+  }
+  const auto before = values_;
+  inTransaction_ = true;
+  transactionFailed_ = false;
+  writes();
+  inTransaction_ = false;
+  if (transactionFailed_) values_ = before;
+  return !transactionFailed_;
+}
+
 void MemoryPreferences::SetInt(const std::string& key, std::int32_t value) {
+  if (!WriteAllowed(key)) return;
   values_[key] = value;
   writes_.push_back({PreferenceWrite::Kind::SetInt, key, value});
 }
 
 void MemoryPreferences::SetString(const std::string& key, const std::string& value) {
+  if (!WriteAllowed(key)) return;
   values_[key] = value;
   writes_.push_back({PreferenceWrite::Kind::SetString, key, value});
 }
 
 void MemoryPreferences::DeleteKey(const std::string& key) {
+  if (!WriteAllowed(key)) return;
   values_.erase(key);
   writes_.push_back({PreferenceWrite::Kind::DeleteKey, key, {}});
 }
 
 void MemoryPreferences::DeleteAll() {
+  if (!WriteAllowed("*")) return;
   values_.clear();
   writes_.push_back({PreferenceWrite::Kind::DeleteAll, {}, {}});
 }

@@ -29,7 +29,12 @@ class MemoryPreferences final : public Preferences {
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
   void Save() override;
+  bool WriteTogether(const std::function<void()>& writes) override;
   std::vector<PreferenceEntry> Entries() const override;
+
+  // Makes the `n`th write from now (1: the next) fail, as on a full disk: it is logged and not
+  // applied, and a WriteTogether it belongs to keeps none of its writes.
+  void FailWrite(int n) { failIn_ = n; }
 
   const std::vector<PreferenceWrite>& writes() const { return writes_; }
   int saveCount() const;
@@ -37,8 +42,14 @@ class MemoryPreferences final : public Preferences {
   void ClearWrites() { writes_.clear(); }
 
  private:
+  // False (logged) when this write is the one made to fail.
+  bool WriteAllowed(const std::string& key);
+
   std::map<std::string, std::variant<std::int32_t, std::string>> values_;
   std::vector<PreferenceWrite> writes_;
+  int failIn_ = 0;
+  bool inTransaction_ = false;
+  bool transactionFailed_ = false;
   mutable std::set<std::string> warned_;
 };
 

@@ -239,4 +239,32 @@ TEST_F(GeneraContenidoTest, VideoParserOfflineReadsBothStoredTexts) {
   EXPECT_EQ(videos->botonesContenido[0].id, "10");
 }
 
+// A write that fails between the list texts (a full disk) keeps every stored text of the earlier
+// document, so an offline start never mixes two documents; this run goes on with the new texts.
+TEST_F(GeneraContenidoTest, TheListTextsAreStoredAllOrNothing) {
+  Build();
+  prefs.SetString("listaAppsNew", kOther);
+  prefs.SetString("listaVrNew", kOther);
+  prefs.SetString("listaEmulatorsNew", kOther);
+  SetRemote(kGame, kVr, kEmu);
+  prefs.FailWrite(2);
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kOther);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kOther);
+  EXPECT_EQ(prefs.GetString("listaEmulatorsNew"), kOther);
+  EXPECT_EQ(parser->listaVR, kVr);
+  EXPECT_THAT(HolderIds(), ElementsAre("1", "2", "3"));
+
+  padshelf::ContenidoPlantillaVideo* videos = nullptr;
+  prefs.SetString("listaVideosGamepad", kEmuVideo);
+  remote->listaVideosGamepad = kPadVideo;
+  remote->listaVideosEmulators = kEmuVideo;
+  prefs.FailWrite(2);
+  AddVideoParser(videos);
+  Frames(1);
+  EXPECT_EQ(prefs.GetString("listaVideosGamepad"), kEmuVideo);
+  EXPECT_FALSE(prefs.HasKey("listaVideosEmulators"));
+}
+
 }  // namespace

@@ -337,6 +337,35 @@ TEST_F(HttpRemoteConfigTest, TooManyRequestsThrottlesUntilRetryAfter) {
   }
 }
 
+// A throttle end stored years ahead (a wrong clock at the time of the 429) waits no longer than the cap
+// from the start that reads it, and the capped end is what the next start finds.
+TEST_F(HttpRemoteConfigTest, AStoredThrottleEndIsCappedWhenRead) {
+  const HttpRemoteConfigSettings defaults;
+  const std::string url = server_.Url();
+  const auto years = std::chrono::duration_cast<std::chrono::milliseconds>(
+      (Clock::now() + 24h * 365 * 5).time_since_epoch());
+  fs::create_directories(dataDir_ / "data");
+  std::ofstream(dataDir_ / "data" / "remote-config-fetch-info.json")
+      << R"({"url": ")" << url << R"(", "status": "failure", "reason": "throttled", "fetch_time_ms": 0,
+           "throttled_until_ms": )"
+      << years.count() << "}";
+
+  const auto before = Clock::now();
+  auto config = Make(url);
+  const auto capped = config->LastFetchInfo().throttledEndTime;
+  EXPECT_GE(capped, before + defaults.maxThrottle - 1s);
+  EXPECT_LE(capped, Clock::now() + defaults.maxThrottle);
+  EXPECT_TRUE(engine::Log::Contains("further away than the longest wait honoured"));
+  EXPECT_TRUE(Await(config->Fetch(0s)).IsFaulted());
+  EXPECT_EQ(server_.requests(), 0);
+
+  config.reset();
+  std::this_thread::sleep_for(5ms);
+  config = Make(url);
+  EXPECT_EQ(config->LastFetchInfo().throttledEndTime,
+            std::chrono::time_point_cast<std::chrono::milliseconds>(capped));
+}
+
 TEST_F(HttpRemoteConfigTest, CacheExpiryServesTheFetchedValuesWithoutTheNetwork) {
   server_.Set(DocumentServer::Serve(kFirstDocument));
   auto config = Make(server_.Url());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <regex>
 
@@ -149,6 +150,33 @@ TYPED_TEST(PreferencesContract, DeletesOneKeyOrAll) {
   EXPECT_EQ(p.GetInt("B"), 2);
   p.DeleteAll();
   EXPECT_TRUE(p.Entries().empty());
+}
+
+TYPED_TEST(PreferencesContract, WritesTogetherAreKeptTogether) {
+  Preferences& p = *this->prefs;
+  p.SetInt("MONEDAS", 1);
+  EXPECT_TRUE(p.WriteTogether([&] {
+    p.SetString("listaAppsNew", "a");
+    EXPECT_TRUE(p.WriteTogether([&] { p.SetString("listaVrNew", "b"); }));  // joins the outer one
+    p.DeleteKey("MONEDAS");
+  }));
+  EXPECT_EQ(p.GetString("listaAppsNew"), "a");
+  EXPECT_EQ(p.GetString("listaVrNew"), "b");
+  EXPECT_FALSE(p.HasKey("MONEDAS"));
+}
+
+TEST(MemoryPreferences, AFailedWriteUndoesItsWholeTransaction) {
+  MemoryPreferences p;
+  p.SetString("listaAppsNew", "old");
+  p.FailWrite(2);
+  EXPECT_FALSE(p.WriteTogether([&] {
+    p.SetString("listaAppsNew", "new");
+    p.SetString("listaVrNew", "new");
+    p.SetString("listaEmulatorsNew", "new");
+  }));
+  EXPECT_EQ(p.GetString("listaAppsNew"), "old");
+  EXPECT_FALSE(p.HasKey("listaVrNew"));
+  EXPECT_FALSE(p.HasKey("listaEmulatorsNew"));
 }
 
 TEST(MemoryPreferences, RecordsWritesAndSaves) {
@@ -309,6 +337,81 @@ TEST_F(SqliteStore, AnotherProgramsDatabaseIsReportedNotReplaced) {
       << p.error().message;
   EXPECT_TRUE(fs::exists(path));
   EXPECT_TRUE(CorruptCopies(fs::path(path).parent_path()).empty());
+}
+
+// A write refused by the database in the middle of a transaction (here a trigger, as a full disk
+// would) leaves every key as it was, also after a restart.
+TEST_F(SqliteStore, AFailedWriteInsideWriteTogetherKeepsNone) {
+  Open()->SetString("listaAppsNew", "old");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'listaVrNew' "
+                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    auto p = Open();
+    EXPECT_FALSE(p->WriteTogether([&] {
+      p->SetString("listaAppsNew", "new");
+      p->SetString("listaVrNew", "new");
+      p->SetString("listaEmulatorsNew", "new");
+    }));
+    EXPECT_EQ(p->GetString("listaAppsNew"), "old");
+    EXPECT_TRUE(engine::Log::Contains("settings are not being saved"));
+    EXPECT_TRUE(engine::Log::Contains("was not stored; the values stored before stay"));
+    p->SetInt("MONEDAS", 5);  // the store goes on after the failed set
+  }
+  auto p = Open();
+  EXPECT_EQ(p->GetString("listaAppsNew"), "old");
+  EXPECT_FALSE(p->HasKey("listaEmulatorsNew"));
+  EXPECT_EQ(p->GetInt("MONEDAS"), 5);
+}
+
+// Every file of a folder with its contents.
+std::map<std::string, std::string> FolderContents(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    files[entry.path().filename()] = ReadAll(entry.path());
+  return files;
+}
+
+// A store read without writing: values from the file, including those still in its log after a crash,
+// this run's writes in memory only, and the folder byte for byte as it was.
+TEST_F(SqliteStore, AnUnsavedStoreReadsTheFileAndWritesNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto p = SqlitePreferences::Open(path);
+    if (!p) _exit(2);
+    (*p)->SetInt("MONEDAS", 450);
+    (*p)->SetString("listaAppsNew", "1;Game");
+    _exit(0);  // the values are only in the write-ahead log
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto before = FolderContents(fs::path(path).parent_path());
+  {
+    auto p = SqlitePreferences::OpenUnsaved(path);
+    ASSERT_TRUE(p) << p.error().message;
+    EXPECT_TRUE((*p)->unsaved());
+    EXPECT_EQ((*p)->GetInt("MONEDAS"), 450);
+    EXPECT_EQ((*p)->GetString("listaAppsNew"), "1;Game");
+    (*p)->SetInt("MONEDAS", 10);
+    EXPECT_TRUE((*p)->WriteTogether([&] { (*p)->DeleteKey("listaAppsNew"); }));
+    (*p)->Save();
+    EXPECT_EQ((*p)->GetInt("MONEDAS"), 10);
+    EXPECT_FALSE((*p)->HasKey("listaAppsNew"));
+  }
+  EXPECT_EQ(FolderContents(fs::path(path).parent_path()), before);
+  EXPECT_EQ(ErrorLines(), 0);
+
+  auto missing = SqlitePreferences::OpenUnsaved((dir.path() / "none" / "prefs.sqlite").string());
+  ASSERT_TRUE(missing);
+  EXPECT_TRUE((*missing)->Entries().empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "none"));
 }
 
 }  // namespace
