@@ -312,6 +312,13 @@ void IniciandoApp::AceptaPolitica() {
 }
 
 void IniciandoApp::ApareceMenuPrincipal() {
+  // A first start has no earlier remote values: the loading screen stays until this run's arrive,
+  // so the menu opens on the catalogue.
+  if (const RemoteConfigMain* remote = RemoteConfigMain::instance();
+      remote && remote->AwaitingFirstValues()) {
+    StartCoroutine(MenuOnceValuesArrive());
+    return;
+  }
   if (!sinMusica) MusicaMenuSuena();
   ActivaPantalla(pantallaMenu);
   if (AppReview* prompt = review.get()) {
@@ -320,6 +327,14 @@ void IniciandoApp::ApareceMenuPrincipal() {
     warnedNoReview_ = true;
     engine::Log::Info("shell: `review` is not set; the review prompt is not considered");
   }
+}
+
+engine::Routine IniciandoApp::MenuOnceValuesArrive() {
+  co_await engine::Until([] {
+    const RemoteConfigMain* remote = RemoteConfigMain::instance();
+    return !remote || !remote->AwaitingFirstValues();
+  });
+  ApareceMenuPrincipal();
 }
 
 void IniciandoApp::TerminosDelServicio() {

@@ -157,6 +157,8 @@ class CatalogueWorld {
     world->Provide<platform::Http>(&http);
     world->Provide<platform::Random>(&random);
     world->Provide<platform::RemoteConfig>(&remoteService);
+    // Values activated by an earlier run: the parsers do not wait for this run's.
+    remoteService.SetActiveValue("test", "earlier run");
     padshelf::UseTextOrder(*world, std::make_unique<padshelf::TextOrder>("es"));
     world->BeginSceneBuild();
     engine::GameObject* sound = world->CreateObject("SoundSource");
