@@ -334,6 +334,7 @@ engine::Routine IniciandoApp::MenuOnceValuesArrive() {
     const RemoteConfigMain* remote = RemoteConfigMain::instance();
     return !remote || !remote->AwaitingFirstValues();
   });
+  co_await engine::NextFrame{};  // the lists are parsed in this frame's updates
   ApareceMenuPrincipal();
 }
 
