@@ -2,6 +2,7 @@
 #include "content/ListParser.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "config/RemoteConfigMain.h"
@@ -13,7 +14,7 @@
 #include "engine/Singleton.h"
 #include "platform/RemoteConfig.h"
 #include "platform/UrlResolve.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 namespace {
@@ -66,8 +67,8 @@ void ListParser<Parser, Record, Holder>::Awake() {
 template <class Parser, class Record, class Holder>
 void ListParser<Parser, Record, Holder>::Update() {
   Parser& p = self();
-  const IniciandoApp* shell = IniciandoApp::instance();
-  if (p.empieza || !shell || !shell->inicioTerminado) return;
+  const std::optional<Shell> shell = Shell::Current();
+  if (p.empieza || !shell || !shell->inicioTerminado()) return;
   // A first start has no earlier values to show: the parse waits for this run's.
   if (const RemoteConfigMain* remote = RemoteConfigMain::instance(); remote && remote->AwaitingFirstValues())
     return;
