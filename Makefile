@@ -6,6 +6,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 30
+SOAK_SECONDS ?= 7200
+SOAK_SEED ?= 1
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
@@ -13,7 +15,7 @@ CMAKE_FLAGS += -DPADSHELF_WERROR=ON
 endif
 ARGS ?=
 
-.PHONY: setup build run test test-sanitize test-thread fuzz bench clean
+.PHONY: setup build run test test-sanitize test-thread fuzz soak bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -60,6 +62,10 @@ $(FUZZ_BUILD)/build.ninja: | setup
 fuzz: setup $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Two hours of app time of the seeded monkey on the real binary (see scripts/soak.sh).
+soak: build
+	bash scripts/soak.sh $(BUILD) $(SOAK_SECONDS) $(SOAK_SEED)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -195,6 +195,8 @@ int App::Run() {
   std::signal(SIGTERM, OnSignal);
   engine::RunnerSettings settings;
   settings.step = options_.step;
+  // The monkey never quits the app on purpose.
+  settings.monkey.avoid = {"IniciandoApp.SalirDelJuego", "IniciandoApp.ExitGame"};
   engine::Runner runner(*world_, *this, settings);
   if (!options_.script.empty()) {
     if (auto done = runner.Run(script_, options_.script.string()); !done) {

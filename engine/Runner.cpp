@@ -291,6 +291,14 @@ Result<> Runner::Execute(const ScriptCommand& command) {
     TRY_VOID(need(2));
     return host_.SetLanguage(w[1]);
   }
+  if (verb == "monkey") {
+    TRY_VOID(need(3));
+    const double seconds = TRY(ParseNumber(w[1], "seconds"));
+    const double seed = TRY(ParseNumber(w[2], "a seed"));
+    if (seed < 0 || seed > 4294967295.0 || seed != std::floor(seed))
+      return Fail("the seed must be a whole number from 0 to 4294967295");
+    return RunMonkey(*this, world_, settings_.monkey, seconds, static_cast<std::uint32_t>(seed));
+  }
   if (verb == "expect") return Expect(w);
   if (verb == "dump") {
     TRY_VOID(need(2));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/AutomationScript.h"
+#include "engine/Monkey.h"
 #include "engine/Result.h"
 #include "engine/StateDump.h"
 
@@ -32,6 +33,7 @@ class AutomationHost {
 struct RunnerSettings {
   float step = 1.0f / 60.0f;  // app seconds per frame
   float untilLimit = 30.0f;   // default limit of `until shown`, in app seconds
+  MonkeySettings monkey;      // for `monkey SECONDS SEED`
 };
 
 class Runner {

@@ -109,9 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"NoCaller", "press-call AudioSource.Pause\n", 1, "no shown, interactable button"},
         FailingCase{"UnknownCommand", "jump 3\n", 1, "unknown command 'jump'"},
         FailingCase{"BadNumber", "wait soon\n", 1, "expected seconds"},
+        FailingCase{"MonkeyBadSeed", "monkey 10 -1\n", 1, "the seed must be a whole number"},
         FailingCase{"ScreenshotFolderMissing", "frames 1\nscreenshot /nonexistent-padshelf/out.png\n", 2,
                     "screenshot: cannot write '/nonexistent-padshelf/out.png'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The monkey acts on the fixture scene for its app time; the same seed takes the same actions.
+TEST_F(Runner, TheMonkeyRepeatsItsRunForTheSameSeed) {
+  const auto summary = [](const std::string& output) {
+    const auto at = output.rfind("monkey: 120 s of app time");
+    return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+  };
+  auto first = RunScript("monkey 120 7\nexpect shown /Canvas/Play\n");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_THAT(summary(first.output), HasSubstr(" presses, ")) << first.output;
+  auto second = RunScript("monkey 120 7\n");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(summary(second.output), summary(first.output));
+  EXPECT_NE(summary(RunScript("monkey 120 8\n").output), summary(first.output));
+}
 
 TEST_F(Runner, ScreenshotWritesThePngOfTheFrame) {
   const fs::path shot = dir_ / "frame.png";
