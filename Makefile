@@ -8,6 +8,7 @@ TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 7200
 SOAK_SEED ?= 1
+SOAK_KILLS ?= 300
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
@@ -63,9 +64,11 @@ fuzz: setup $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Two hours of app time of the seeded monkey on the real binary (see scripts/soak.sh).
+# Two hours of app time of the seeded monkey on the real binary (see scripts/soak.sh), then SOAK_KILLS
+# SIGKILLs during first starts and updates, each followed by a start that must find consistent stores.
 soak: build
 	bash scripts/soak.sh $(BUILD) $(SOAK_SECONDS) $(SOAK_SEED)
+	PADSHELF_CRASH_KILLS=$(SOAK_KILLS) ./$(BUILD)/tests/e2e/e2e_tests --gtest_filter='CrashConsistencyTest.*'
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

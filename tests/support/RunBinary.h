@@ -28,7 +28,7 @@ struct RunResult {
 // `env` adds NAME=VALUE entries to this process's environment for the child.
 inline RunResult RunBinary(const std::string& binary, const std::vector<std::string>& args,
                            const std::vector<std::string>& env = {},
-                           std::chrono::seconds limit = std::chrono::seconds(120)) {
+                           std::chrono::milliseconds limit = std::chrono::seconds(120)) {
   const auto out = std::filesystem::temp_directory_path() /
                    ("padshelf-run-" + std::to_string(::getpid()) + "-" +
                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".log");
