@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzCheck.h"
 #include "platform/JsonReader.h"
+
+using fuzz::Check;
 
 namespace {
 
@@ -21,10 +24,6 @@ struct CrossItem {
 struct CrossList {
   std::vector<CrossItem> crossItems;
 };
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 const platform::JsonFields<CrossList>& Fields() {
   static const auto fields =

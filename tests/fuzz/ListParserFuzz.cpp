@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "content/ListText.h"
+#include "fuzz/FuzzCheck.h"
+
+using fuzz::Check;
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 template <class Record>
 void ParseAndCheck(std::string_view text) {

@@ -223,8 +223,9 @@ TEST_F(SqliteStore, ValuesSurviveARestart) {
   EXPECT_EQ(p->GetInt("MUSIC"), 1);
 }
 
-TEST_F(SqliteStore, EveryWriteIsKeptWhenTheProcessDiesRightAfterIt) {
-  // A child process writes and exits at once: no save, no close, no destructor.
+// A child process writes MONEDAS 450 and listaAppsNew "1;Game;..." and exits at once: no save, no
+// close, no destructor, so the values are only in the write-ahead log.
+void WriteInAProcessThatDies(const std::string& path) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -237,6 +238,10 @@ TEST_F(SqliteStore, EveryWriteIsKeptWhenTheProcessDiesRightAfterIt) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(SqliteStore, EveryWriteIsKeptWhenTheProcessDiesRightAfterIt) {
+  ASSERT_NO_FATAL_FAILURE(WriteInAProcessThatDies(path));
 
   auto p = Open();
   EXPECT_EQ(p->GetInt("MONEDAS"), 450);
@@ -380,25 +385,14 @@ std::map<std::string, std::string> FolderContents(const fs::path& dir) {
 // A store read without writing: values from the file, including those still in its log after a crash,
 // this run's writes in memory only, and the folder byte for byte as it was.
 TEST_F(SqliteStore, AnUnsavedStoreReadsTheFileAndWritesNothing) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto p = SqlitePreferences::Open(path);
-    if (!p) _exit(2);
-    (*p)->SetInt("MONEDAS", 450);
-    (*p)->SetString("listaAppsNew", "1;Game");
-    _exit(0);  // the values are only in the write-ahead log
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_NO_FATAL_FAILURE(WriteInAProcessThatDies(path));
   const auto before = FolderContents(fs::path(path).parent_path());
   {
     auto p = SqlitePreferences::OpenUnsaved(path);
     ASSERT_TRUE(p) << p.error().message;
     EXPECT_TRUE((*p)->unsaved());
     EXPECT_EQ((*p)->GetInt("MONEDAS"), 450);
-    EXPECT_EQ((*p)->GetString("listaAppsNew"), "1;Game");
+    EXPECT_EQ((*p)->GetString("listaAppsNew"), "1;Game;...");
     (*p)->SetInt("MONEDAS", 10);
     EXPECT_TRUE((*p)->WriteTogether([&] { (*p)->DeleteKey("listaAppsNew"); }));
     (*p)->Save();
