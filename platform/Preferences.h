@@ -34,8 +34,8 @@ class Preferences {
   virtual void Save() = 0;
 
   // Runs `writes` (this store's SetInt, SetString, DeleteKey and DeleteAll calls) as one transaction:
-  // every write in it is kept, or, when one fails, none is (logged). Gives whether they were kept.
-  // A call inside `writes` joins the transaction under way.
+  // every write in it is kept, or, when one fails, none is (logged). `writes` always runs to its end;
+  // gives whether its writes were kept. A call inside `writes` joins the transaction under way.
   virtual bool WriteTogether(const std::function<void()>& writes) = 0;
 
   // Every stored key, sorted by key.

@@ -340,6 +340,7 @@ int SqlitePreferences::Exec(const char* sql) { return sqlite3_exec(db_, sql, nul
 
 void SqlitePreferences::RunWrite(sqlite3_stmt* statement, const std::string& what) {
   StatementUse use(statement);
+  if (inTransaction_ && transactionFailed_) return;  // the transaction is lost already
   const int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) return;
   if (inTransaction_) transactionFailed_ = true;
@@ -353,15 +354,16 @@ bool SqlitePreferences::WriteTogether(const std::function<void()>& writes) {
     writes();
     return !transactionFailed_;
   }
-  if (const int rc = Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
-    WarnOnce("write", "prefs: could not start a transaction in " + path_ + ": " + Describe(db_, rc) +
+  const int begun = Exec("BEGIN IMMEDIATE");
+  if (begun != SQLITE_OK) {
+    WarnOnce("write", "prefs: could not start a transaction in " + path_ + ": " + Describe(db_, begun) +
                           "; settings are not being saved (check free disk space)");
-    return false;
   }
   inTransaction_ = true;
-  transactionFailed_ = false;
+  transactionFailed_ = begun != SQLITE_OK;
   writes();
   inTransaction_ = false;
+  if (begun != SQLITE_OK) return false;
   if (!transactionFailed_) {
     const int rc = Exec("COMMIT");
     if (rc == SQLITE_OK) return true;
