@@ -321,7 +321,8 @@ TEST_F(CurlHttpTest, ReadsOnlyExistingPlainFiles) {
 
 TEST_F(CurlHttpTest, ReleasingCancelsTheDownloadAndFreesItsSlot) {
   std::vector<ImageDownload> slow;
-  for (int i = 0; i < kCap; ++i) slow.push_back(http_->DownloadImage(server_.Url("/slow.png")));
+  for (int i = 0; i < kCap; ++i)
+    slow.push_back(http_->DownloadImage(server_.Url("/slow.png?n=" + std::to_string(i))));
   ImageDownload next = http_->DownloadImage(server_.Url("/icon.png"));
   ASSERT_TRUE(RunUntil([&] { return slowSeen_.load() == kCap; }));
   EXPECT_FALSE(next.IsDone());
