@@ -25,7 +25,8 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-// `env` adds NAME=VALUE entries to this process's environment for the child.
+// `env` adds NAME=VALUE entries to this process's environment for the child. Unless `env` names
+// one, the child's cache folder is one of this test process's own under the temporary folder.
 inline RunResult RunBinary(const std::string& binary, const std::vector<std::string>& args,
                            const std::vector<std::string>& env = {},
                            std::chrono::seconds limit = std::chrono::seconds(120)) {
@@ -43,6 +44,9 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> envStrings(env);
+  envStrings.push_back("XDG_CACHE_HOME=" + (std::filesystem::temp_directory_path() /
+                                            ("padshelf-run-cache-" + std::to_string(::getpid())))
+                                               .string());
   for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
