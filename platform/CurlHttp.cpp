@@ -131,21 +131,22 @@ struct DecodeJob {
   bool fromCache = false;  // a body that fails to decode is then removed from the cache
 };
 
-// NOTE: one thread on purpose: SDL_image updates its init flags without a lock on every load, so
-// two decoders at once would race.
+// A few threads that decode in parallel (Texture2D::DecodeImage is safe from any thread).
 class DecodeWorker {
  public:
   using Done = std::function<void(std::uint64_t, engine::Result<TexturePtr>)>;
 
   ~DecodeWorker() { Stop(); }
 
-  void Start(Done done, HttpImageCache* cache) {
+  void Start(Done done, HttpImageCache* cache, int threads) {
     done_ = std::move(done);
     cache_ = cache;
-    thread_ = std::thread([this] {
-      Run();
-      SDL_TLSCleanup();  // SDL keeps per-thread error text that only its own threads free
-    });
+    for (int i = 0; i < std::max(1, threads); ++i) {
+      threads_.emplace_back([this] {
+        Run();
+        SDL_TLSCleanup();  // SDL keeps per-thread error text that only its own threads free
+      });
+    }
   }
 
   void Push(DecodeJob job) {
@@ -156,14 +157,16 @@ class DecodeWorker {
     wake_.notify_one();
   }
 
-  // Waits for a decode under way and drops the rest.
+  // Waits for the decodes under way and drops the rest.
   void Stop() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    wake_.notify_all();
+    for (std::thread& thread : threads_)
+      if (thread.joinable()) thread.join();
+    threads_.clear();
     jobs_.clear();
   }
 
@@ -204,7 +207,7 @@ class DecodeWorker {
   std::condition_variable wake_;
   std::deque<DecodeJob> jobs_;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 // ---- Transfers, on a thread that waits on their sockets.
@@ -645,7 +648,7 @@ struct CurlHttp::Core {
         if (auto core = self.lock()) core->Delivered(fetchId, result);
       });
     };
-    decoder.Start(deliver, cache.get());
+    decoder.Start(deliver, cache.get(), settings.decodeThreads);
     transfers.Start([deliver](std::uint64_t fetchId, std::string error) {
       deliver(fetchId, engine::Fail(std::move(error)));
     });

@@ -30,6 +30,8 @@ struct HttpSettings {
   // Largest body accepted, in bytes; a larger answer is stopped as soon as it passes this.
   std::size_t maxBytes = 8u * 1024u * 1024u;
   long maxRedirects = 5;
+  // Threads that decode images at once.
+  int decodeThreads = 4;
   // Largest decoded image, in pixels, checked from the image header before decoding.
   std::int64_t maxPixels = 4096LL * 4096LL;
   // Folder of the on-disk image cache (Cache-Control, ETag and Last-Modified honoured; cached
