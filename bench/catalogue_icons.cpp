@@ -109,6 +109,8 @@ void BM_IconsAtWireSpeed(benchmark::State& state) {
     state.counters["idle_frame_max_ms"] = *std::max_element(idle.begin(), idle.end());
     state.counters["longest_arriving_vs_idle_max"] =
         run.longestMs / *std::max_element(idle.begin(), idle.end());
+    // What each arrival costs the main thread beyond an idle frame.
+    state.counters["main_thread_us_per_icon"] = (run.framesMs - run.frames * Median(idle)) * 1000.0 / kIcons;
     state.counters["icon_kb"] = static_cast<double>(Server().pngs[0].size()) / 1024.0;
   }
 }

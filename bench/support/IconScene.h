@@ -222,6 +222,7 @@ struct IconScene {
     double buildMs = 0;    // the frame that builds the entries and asks for every icon
     double longestMs = 0;  // the longest frame after it
     double totalMs = 0;    // from the build until every icon arrived or failed
+    double framesMs = 0;   // the frames after the build, summed
     int frames = 0;
     int arrived = 0;
     int failed = 0;
@@ -241,7 +242,9 @@ struct IconScene {
            Clock::now() - begin < limit) {
       if (paced) std::this_thread::sleep_until(next);
       next += kFramePeriod;
-      run.longestMs = std::max(run.longestMs, Ms(Frame()));
+      const double ms = Ms(Frame());
+      run.longestMs = std::max(run.longestMs, ms);
+      run.framesMs += ms;
       ++run.frames;
     }
     run.totalMs = Ms(Clock::now() - begin);
