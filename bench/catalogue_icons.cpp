@@ -104,11 +104,15 @@ void BM_IconsAtWireSpeed(benchmark::State& state) {
     state.counters["app_ms"] = run.totalMs;
     state.counters["rate_app_vs_raw"] = rawMs / run.totalMs;
     state.counters["build_frame_ms"] = run.buildMs;
+    state.counters["start_frame_ms"] = run.startMs;
+    const double idleMax = *std::max_element(idle.begin(), idle.end());
     state.counters["longest_arriving_frame_ms"] = run.longestMs;
+    state.counters["arriving_frame_median_ms"] = Median(run.frameMs);
     state.counters["idle_frame_median_ms"] = Median(idle);
-    state.counters["idle_frame_max_ms"] = *std::max_element(idle.begin(), idle.end());
-    state.counters["longest_arriving_vs_idle_max"] =
-        run.longestMs / *std::max_element(idle.begin(), idle.end());
+    state.counters["idle_frame_max_ms"] = idleMax;
+    state.counters["longest_arriving_vs_longest_idle"] = run.longestMs / idleMax;
+    state.counters["longest_arriving_vs_median_idle"] = run.longestMs / Median(idle);
+    state.counters["median_arriving_vs_median_idle"] = Median(run.frameMs) / Median(idle);
     // What each arrival costs the main thread beyond an idle frame.
     state.counters["main_thread_us_per_icon"] = (run.framesMs - run.frames * Median(idle)) * 1000.0 / kIcons;
     state.counters["icon_kb"] = static_cast<double>(Server().pngs[0].size()) / 1024.0;

@@ -300,6 +300,13 @@ std::optional<CachedImage> EntryFor(const Transfer& transfer, const CachedImage*
   return entry;
 }
 
+// Whether a 304's headers tell anything the stored entry lacks (new validators, a new policy or a
+// freshness to keep); if not, the entry is not written again.
+bool Changes(const CachedImage& refreshed, const CachedImage& stored) {
+  return refreshed.etag != stored.etag || refreshed.lastModified != stored.lastModified ||
+         refreshed.noCache != stored.noCache || refreshed.IsFresh(Now());
+}
+
 bool IsConnectionFailure(CURLcode code) {
   return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
          code == CURLE_COULDNT_CONNECT;
@@ -495,6 +502,7 @@ class TransferWorker {
     if (code == CURLE_OK && status == 304 && transfer.cached) {
       std::optional<CachedImage> refreshed = EntryFor(transfer, &*transfer.cached);
       if (!refreshed) cache_->Remove(job.link);
+      if (refreshed && !Changes(*refreshed, *transfer.cached)) refreshed.reset();
       return Serve(job, std::move(*transfer.cached), std::move(refreshed));
     }
     if (code != CURLE_OK) {

@@ -219,10 +219,12 @@ struct IconScene {
   }
 
   struct Run {
-    double buildMs = 0;    // the frame that builds the entries and asks for every icon
-    double longestMs = 0;  // the longest frame after it
-    double totalMs = 0;    // from the build until every icon arrived or failed
-    double framesMs = 0;   // the frames after the build, summed
+    double buildMs = 0;           // the frame that builds the entries and asks for every icon
+    double startMs = 0;           // the next one, which starts the entries' components
+    double longestMs = 0;         // the longest frame after those two
+    std::vector<double> frameMs;  // each frame after those two
+    double totalMs = 0;           // from the build until every icon arrived or failed
+    double framesMs = 0;          // the frames after the build, summed
     int frames = 0;
     int arrived = 0;
     int failed = 0;
@@ -243,7 +245,13 @@ struct IconScene {
       if (paced) std::this_thread::sleep_until(next);
       next += kFramePeriod;
       const double ms = Ms(Frame());
-      run.longestMs = std::max(run.longestMs, ms);
+      // The first frame after the build starts the new entries; the rest are what arrivals cost.
+      if (run.frames == 0) {
+        run.startMs = ms;
+      } else {
+        run.longestMs = std::max(run.longestMs, ms);
+        run.frameMs.push_back(ms);
+      }
       run.framesMs += ms;
       ++run.frames;
     }
