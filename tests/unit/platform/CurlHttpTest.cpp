@@ -499,35 +499,27 @@ class CurlHttpCacheTest : public CurlHttpTest {
   std::map<std::string, Seen> seen_;
 };
 
-TEST_F(CurlHttpCacheTest, ASecondStartRevalidatesAndServesTheCachedBodyOnA304) {
-  for (const std::string path : {"/etag.png", "/modified.png"}) {
-    ExpectRedIcon(Fetch(Link(path)));
-    Restart();
-    ExpectRedIcon(Fetch(Link(path)));
-    Restart();
-    ExpectRedIcon(Fetch(Link(path)));
-    const Seen seen = SeenFor(path);
-    EXPECT_EQ(seen.bodies, 1) << path;
-    EXPECT_EQ(seen.conditional, 2) << path;
-    EXPECT_EQ(seen.notModified, 2) << path;
+TEST_F(CurlHttpCacheTest, LaterStartsAskTheServerAsTheAnswersHeadersSay) {
+  const struct {
+    const char* path;
+    int bodies, conditional, notModified;
+  } cases[] = {
+      {"/etag.png", 1, 2, 2},      // no-cache + ETag: If-None-Match, a 304 serves the stored body
+      {"/modified.png", 1, 2, 2},  // max-age=0 + Last-Modified: If-Modified-Since
+      {"/fresh.png", 1, 0, 0},     // max-age=3600: used without asking
+      {"/nostore.png", 3, 0, 0},   // no-store: never kept
+  };
+  for (const auto& c : cases) {
+    for (int start = 0; start < 3; ++start) {
+      ExpectRedIcon(Fetch(Link(c.path)));
+      Restart();
+    }
+    const Seen seen = SeenFor(c.path);
+    EXPECT_EQ(seen.bodies, c.bodies) << c.path;
+    EXPECT_EQ(seen.conditional, c.conditional) << c.path;
+    EXPECT_EQ(seen.notModified, c.notModified) << c.path;
   }
-}
-
-TEST_F(CurlHttpCacheTest, AFreshEntryIsUsedWithoutAsking) {
-  ExpectRedIcon(Fetch(Link("/fresh.png")));
-  Restart();
-  ExpectRedIcon(Fetch(Link("/fresh.png")));
-  EXPECT_EQ(SeenFor("/fresh.png").bodies, 1);
-  EXPECT_EQ(SeenFor("/fresh.png").conditional, 0);
-}
-
-TEST_F(CurlHttpCacheTest, NoStoreIsNeverKept) {
-  ExpectRedIcon(Fetch(Link("/nostore.png")));
-  Restart();
-  ExpectRedIcon(Fetch(Link("/nostore.png")));
-  EXPECT_EQ(SeenFor("/nostore.png").bodies, 2);
-  EXPECT_EQ(SeenFor("/nostore.png").conditional, 0);
-  EXPECT_TRUE(CacheFiles(".img").empty());
+  EXPECT_EQ(CacheFiles(".img").size(), 3u) << "a no-store answer was kept, or another one was not";
 }
 
 TEST_F(CurlHttpCacheTest, OfflineTheCachedImagesShowAndOthersFail) {
