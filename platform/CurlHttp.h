@@ -1,5 +1,5 @@
 // The desktop image download service: libcurl's multi interface waiting on its sockets on a worker
-// thread, images decoded on another and delivered through the main-thread queue, one decoded
+// thread, images decoded on a few others and delivered through the main-thread queue, one decoded
 // picture per link shared by every request for it, and an on-disk cache of the bodies.
 #pragma once
 
