@@ -68,6 +68,13 @@ std::string SchemeOf(std::string_view link) {
   return {};
 }
 
+std::string AddressSchemeOf(std::string_view address) {
+  UrlHandle url(curl_url());
+  const std::string text(address);
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return {};
+  return SchemeOf(text);
+}
+
 bool IsDownloadScheme(std::string_view scheme) {
   return scheme == "http" || scheme == "https" || scheme == "file";
 }

@@ -12,7 +12,11 @@ namespace platform {
 // The link's scheme in lower case ("https"), or empty when the link has none (a relative link).
 std::string SchemeOf(std::string_view link);
 
-// True for the schemes images are downloaded from: http, https and file.
+// The scheme of an absolute address that libcurl parses whole, in lower case; empty for a text that
+// does not parse (no scheme, no host, a scheme libcurl does not speak).
+std::string AddressSchemeOf(std::string_view address);
+
+// True for the schemes the app downloads from (images, the remote configuration): http, https, file.
 bool IsDownloadScheme(std::string_view scheme);
 
 // The absolute form of `link`: a link with its own scheme stands alone, one without is resolved
