@@ -5,7 +5,6 @@
 #include "content/ContenidoPlantilla.h"
 #include "content/ListText.h"
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "shell/IniciandoApp.h"
 #include "shell/StoredKeys.h"
 
@@ -13,7 +12,7 @@ namespace padshelf {
 
 using engine::Log;
 
-void GeneraContenido::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
+void GeneraContenido::Awake() { ClaimInstance(); }
 
 void GeneraContenido::Update() {
   const IniciandoApp* shell = IniciandoApp::instance();
@@ -64,7 +63,7 @@ void GeneraContenido::Describe(engine::TypeInfo<GeneraContenido>& t) {
       .field("empieza", &GeneraContenido::empieza)
       .operation("CompruebaKeyContenido", &GeneraContenido::CompruebaKeyContenido)
       .operation("GeneraContenidoRemote", &GeneraContenido::GeneraContenidoRemote)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&InstanceIn);
 }
 
 }  // namespace padshelf

@@ -10,11 +10,11 @@
 #include "content/Contenido.h"
 #include "content/ListSources.h"
 #include "engine/Component.h"
-#include "engine/World.h"
+#include "engine/Singleton.h"
 
 namespace padshelf {
 
-class GeneraContenido : public engine::Component {
+class GeneraContenido : public engine::Component, public engine::Singleton<GeneraContenido> {
  public:
   engine::Ref<engine::GameObject> plantillaContenido;  // carries the ContenidoPlantilla holder
   int totalContenido = 0;                              // pieces of the joined text, empty ones included
@@ -25,14 +25,6 @@ class GeneraContenido : public engine::Component {
   std::string listaTodo;
   std::vector<std::string> questions;
   bool empieza = false;
-
-  struct Statics {
-    engine::Ref<GeneraContenido> instance;
-  };
-  static GeneraContenido* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
 
   // Creation: the singleton rule.
   void Awake() override;

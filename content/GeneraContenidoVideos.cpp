@@ -5,7 +5,6 @@
 #include "content/ContenidoPlantilla.h"
 #include "content/ListText.h"
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "shell/IniciandoApp.h"
 #include "shell/StoredKeys.h"
 
@@ -13,7 +12,7 @@ namespace padshelf {
 
 using engine::Log;
 
-void GeneraContenidoVideos::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
+void GeneraContenidoVideos::Awake() { ClaimInstance(); }
 
 void GeneraContenidoVideos::Update() {
   const IniciandoApp* shell = IniciandoApp::instance();
@@ -63,7 +62,7 @@ void GeneraContenidoVideos::Describe(engine::TypeInfo<GeneraContenidoVideos>& t)
       .field("empieza", &GeneraContenidoVideos::empieza)
       .operation("CompruebaKeyContenido", &GeneraContenidoVideos::CompruebaKeyContenido)
       .operation("GeneraContenidoRemote", &GeneraContenidoVideos::GeneraContenidoRemote)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&InstanceIn);
 }
 
 }  // namespace padshelf

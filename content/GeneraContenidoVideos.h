@@ -10,11 +10,11 @@
 #include "content/Contenido.h"
 #include "content/ListSources.h"
 #include "engine/Component.h"
-#include "engine/World.h"
+#include "engine/Singleton.h"
 
 namespace padshelf {
 
-class GeneraContenidoVideos : public engine::Component {
+class GeneraContenidoVideos : public engine::Component, public engine::Singleton<GeneraContenidoVideos> {
  public:
   engine::Ref<engine::GameObject> plantillaContenido;  // carries the ContenidoPlantillaVideo holder
   int totalContenido = 0;
@@ -24,14 +24,6 @@ class GeneraContenidoVideos : public engine::Component {
   std::string listaVideoTodo;
   std::vector<std::string> questions;
   bool empieza = false;
-
-  struct Statics {
-    engine::Ref<GeneraContenidoVideos> instance;
-  };
-  static GeneraContenidoVideos* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
 
   void Awake() override;
   void Update() override;

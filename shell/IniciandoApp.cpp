@@ -8,7 +8,6 @@
 #include "ads/AdScript.h"
 #include "config/RemoteConfigMain.h"
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -29,9 +28,7 @@ constexpr float kEsperaSalirTrasUpdate = 1.0f;
 constexpr char kCatalogueCommands[] = "AppManager";
 constexpr char kCatalogueBuildList[] = "InstanciaPlantilla";
 
-void Show(const IniciandoApp::ObjectRef& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
+using engine::Show;
 
 bool Shown(const IniciandoApp::ObjectRef& object) { return object && object->activeInHierarchy(); }
 
@@ -94,7 +91,7 @@ void IniciandoApp::StoreText(const std::string& key, const std::string& value) {
 
 void IniciandoApp::Awake() {
   // A later shell removes its object; the rest of its creation code still runs.
-  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
+  ClaimInstance();
   if (tiempoCargando < 1) {
     engine::Log::Error("shell: tiempoCargando is " + std::to_string(tiempoCargando) +
                        "; the loading screen needs 1 second or more, so 1 is used; fix the scene value");
@@ -446,7 +443,7 @@ void IniciandoApp::CambiaDatosShareGame() {
 // ---- reflection ----
 
 void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
-  t.singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+  t.singleton(&InstanceIn);
   // Start-up and policy state.
   t.field("aceptadoConsent", &IniciandoApp::aceptadoConsent)
       .field("tiempoLogo", &IniciandoApp::tiempoLogo)

@@ -15,9 +15,7 @@ namespace {
 constexpr char kSoundSourceTag[] = "SoundSource";
 constexpr char kMusicSourceTag[] = "MusicSource";
 
-void Show(const IniciandoApp::ObjectRef& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
+using engine::Show;
 
 // A clip that is set and loaded on the source.
 bool Loaded(const engine::AudioSource& source, const IniciandoApp::Clip& clip) {
