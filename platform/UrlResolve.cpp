@@ -134,6 +134,16 @@ std::string LinkForDisplay(std::string_view link) {
   return shown ? *shown : std::string("(a link with a password)");
 }
 
+std::string FileLinkOf(const std::filesystem::path& absolutePath) {
+  UrlHandle url(curl_url());
+  const std::string path = absolutePath.string();
+  if (url && curl_url_set(url.get(), CURLUPART_SCHEME, "file", 0) == CURLUE_OK &&
+      curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) == CURLUE_OK) {
+    if (auto link = GetPart(url.get(), CURLUPART_URL, 0, path)) return *link;
+  }
+  return "file://" + path;  // only when libcurl is out of memory
+}
+
 engine::Result<std::string> LocalPathOf(std::string_view fileLink) {
   UrlHandle url(curl_url());
   const std::string text(fileLink);

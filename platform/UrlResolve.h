@@ -2,6 +2,7 @@
 // the app may fetch, and safe forms of a link for messages and for reading local files.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ engine::Result<std::string> ResolveLink(std::string_view base, std::string_view 
 
 // `link` with any password taken out, for log lines and error texts.
 std::string LinkForDisplay(std::string_view link);
+
+// The file link of an absolute local path ("file:///home/me/a%20b.json"), percent-encoded by libcurl.
+std::string FileLinkOf(const std::filesystem::path& absolutePath);
 
 // The local path a file link names, percent-decoded. Fails for a file link that names another host.
 engine::Result<std::string> LocalPathOf(std::string_view fileLink);
