@@ -5,7 +5,7 @@
 #include "content/ContenidoPlantilla.h"
 #include "content/ListText.h"
 #include "engine/Log.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 #include "shell/StoredKeys.h"
 
 namespace padshelf {
@@ -15,8 +15,8 @@ using engine::Log;
 void GeneraContenidoVideos::Awake() { ClaimInstance(); }
 
 void GeneraContenidoVideos::Update() {
-  const IniciandoApp* shell = IniciandoApp::instance();
-  if (empieza || !shell || !shell->inicioTerminado) return;
+  const std::optional<Shell> shell = Shell::Current();
+  if (empieza || !shell || !shell->inicioTerminado()) return;
   empieza = true;
   CompruebaKeyContenido();
 }
