@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/Singleton.h"
 #include "engine/World.h"
 
@@ -265,6 +266,7 @@ class IniciandoApp : public engine::Component, public engine::Singleton<Iniciand
   void ScheduleStartupCheck();
   void CopyRemoteValues();
   void ShowLoadingThenMenu();
+  engine::Routine MenuOnceValuesArrive();
   void BuildMoreGamesList();
   void RedeemJoker(int price, int& count, const std::string& key);
   void RunLoadingBar();
