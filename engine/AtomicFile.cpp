@@ -5,27 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
 namespace engine {
 namespace {
 
-std::string_view StepName(FileWriteStep step) {
-  switch (step) {
-    case FileWriteStep::TemporaryFile:
-      return "creating the temporary file";
-    case FileWriteStep::Writing:
-      return "writing";
-    case FileWriteStep::Flushing:
-      return "flushing";
-    case FileWriteStep::Closing:
-      return "closing";
-    case FileWriteStep::Renaming:
-      return "renaming the temporary file";
-  }
-  return "writing";
-}
+// Indexed by FileWriteStep.
+constexpr std::array<std::string_view, 5> kStepNames = {"creating the temporary file", "writing", "flushing",
+                                                        "closing", "renaming the temporary file"};
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   for (std::size_t done = 0; done < size;) {
@@ -47,7 +36,7 @@ std::string FileWriteError::Reason() const { return std::strerror(code); }
 std::string FileWriteError::Describe() const {
   if (step == FileWriteStep::TemporaryFile)
     return "no temporary file in " + folder.string() + " (" + Reason() + ")";
-  return std::string(StepName(step)) + " failed (" + Reason() + ")";
+  return std::string(kStepNames[static_cast<std::size_t>(step)]) + " failed (" + Reason() + ")";
 }
 
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
