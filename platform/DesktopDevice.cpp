@@ -9,7 +9,6 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unicode/uloc.h>
 #include <unistd.h>
