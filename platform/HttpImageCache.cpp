@@ -10,12 +10,7 @@
 #include <sstream>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -105,31 +100,6 @@ std::optional<CachedImage> Parse(const std::string& bytes) {
   image.body.assign(bytes.begin() + static_cast<std::ptrdiff_t>(bodyAt), bytes.end());
   if (Checksum(image.body) != checksum) return std::nullopt;
   return image;
-}
-
-// Temporary file and rename, without waiting for the disk: an entry that a power cut loses is
-// fetched again, and one it tears fails its checksum and is dropped.
-std::optional<std::string> WriteReplacing(const std::filesystem::path& path,
-                                          const std::vector<std::uint8_t>& bytes) {
-  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0)
-    return "no temporary file in " + path.parent_path().string() + " (" + std::strerror(errno) + ")";
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const int err = errno;
-  const bool closed = ::close(fd) == 0;
-  if (done < bytes.size() || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(done < bytes.size() ? err : errno);
-    ::unlink(temp.c_str());
-    return "writing " + path.string() + " failed (" + why + "); check free disk space";
-  }
-  return std::nullopt;
 }
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
@@ -225,7 +195,10 @@ std::optional<std::string> HttpImageCache::Store(const CachedImage& image) {
   const std::filesystem::path path = PathFor(image.link);
   const std::string file = path.filename().string();
   std::lock_guard lock(mutex_);
-  if (auto failed = WriteReplacing(path, bytes)) return failed;
+  // Not synced: an entry a power cut loses is fetched again, and one it tears fails its checksum.
+  if (auto written = engine::WriteFileAtomically(path, bytes, 0600, engine::FileDurability::Unsynced);
+      !written)
+    return "writing " + path.string() + ": " + written.error().Describe() + "; check free disk space";
   Forget(file);
   entries_[file] = {bytes.size(), ++clock_};
   total_ += bytes.size();
