@@ -408,7 +408,7 @@ class TransferWorker {
   // Serves the job from the cache when it may, else starts its transfer (a conditional one when
   // the cache holds a stale copy).
   void Begin(FetchJob job) {
-    std::optional<CachedImage> cached = job.cacheable ? cache_->Find(job.link) : std::nullopt;
+    std::optional<CachedImage> cached = job.cacheable ? FindUsable(job) : std::nullopt;
     if (!job.online) {
       if (cached) return Serve(job, std::move(*cached), std::nullopt);
       return fail_(job.id, "http: cannot download " + Quoted(job.shown) + ": the network is unreachable");
@@ -420,6 +420,19 @@ class TransferWorker {
       return fail_(transfer->job.id, std::move(started.error().message));
     const std::uint64_t id = transfer->job.id;
     active_.emplace(id, std::move(transfer));
+  }
+
+  // The cached copy of the job's link when it passes the checks a download passes (a file in the
+  // cache folder is outside input too); one that does not is removed.
+  std::optional<CachedImage> FindUsable(const FetchJob& job) {
+    std::optional<CachedImage> cached = cache_->Find(job.link);
+    if (!cached) return std::nullopt;
+    if (cached->body.size() <= settings_.maxBytes && CheckImage(cached->body, settings_.maxPixels, job.shown))
+      return cached;
+    engine::Log::Info("http: dropped the cached copy of " + Quoted(job.shown) +
+                      ": it is too large or not an image; it is downloaded again");
+    cache_->Remove(job.link);
+    return std::nullopt;
   }
 
   void Serve(const FetchJob& job, CachedImage image, std::optional<CachedImage> store) {

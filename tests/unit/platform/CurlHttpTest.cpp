@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -588,6 +589,31 @@ TEST_F(CurlHttpCacheTest, ADamagedOrHalfWrittenEntryIsDroppedAndFetchedAgain) {
     Restart();
     std::filesystem::remove_all(cacheDir_);
     Restart();
+  }
+}
+
+TEST_F(CurlHttpCacheTest, ACachedCopyIsCheckedAsADownloadIs) {
+  std::string bomb = AsString(png_);
+  bomb.replace(16, 8, std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8));  // claims 100000 x 100000
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {{"too many pixels", bomb},
+               {"too large", std::string(2 * kMaxBytes, 'x')},
+               {"not an image", "plain text"}};
+  int bodies = 0;
+  for (const auto& c : cases) {
+    http_.reset();
+    CachedImage planted;
+    planted.link = Link("/fresh.png");
+    planted.etag = "\"f\"";
+    planted.freshUntil = std::numeric_limits<std::int64_t>::max();
+    planted.body.assign(c.body.begin(), c.body.end());
+    ASSERT_EQ(HttpImageCache(cacheDir_, cacheLimit_).Store(planted), std::nullopt) << c.name;
+    http_ = Make(CacheSettings());
+    ExpectRedIcon(Fetch(Link("/fresh.png")));
+    EXPECT_EQ(SeenFor("/fresh.png").bodies, ++bodies) << c.name << ": the planted copy was used";
+    std::filesystem::remove_all(cacheDir_);
   }
 }
 
