@@ -23,10 +23,11 @@ std::mutex& ImageLibraryLock() {
   return lock;
 }
 
-bool IsPng(const std::vector<std::uint8_t>& bytes) {
+// An 8-bit PNG (libpng's simple reader takes 16-bit files for linear light and would brighten them).
+bool IsPng8(const std::vector<std::uint8_t>& bytes) {
   static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  return bytes.size() >= sizeof kSignature &&
-         std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+  return bytes.size() > 24 && std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) &&
+         bytes[24] <= 8;
 }
 
 // PNG through libpng's own reader, which keeps no shared state, so any number of threads decode at once.
@@ -160,7 +161,7 @@ Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
 Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std::uint8_t>& bytes,
                                                           std::string name) {
   if (bytes.empty()) return Fail("image: '" + name + "' is empty, not an image");
-  if (IsPng(bytes)) return DecodePng(bytes, std::move(name));
+  if (IsPng8(bytes)) return DecodePng(bytes, std::move(name));
   SDL_Surface* loaded = nullptr;
   {
     std::lock_guard lock(ImageLibraryLock());
