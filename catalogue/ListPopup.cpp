@@ -1,0 +1,60 @@
+// What the list pop-ups' commands components share.
+#include "catalogue/ListPopup.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "localisation/CambiaIdioma.h"
+#include "shell/IniciandoApp.h"
+
+namespace padshelf {
+
+void PonTituloLista(const engine::Ref<engine::Text>& tituloPop, std::string_view titulo,
+                    std::string_view subsistema) {
+  engine::Text* label = tituloPop.get();
+  if (!label) {
+    engine::Log::Info(std::string(subsistema) +
+                      ": the list pop-up has no title label (tituloPop), so the title \"" +
+                      std::string(titulo) + "\" is not shown; set it in the scene");
+    return;
+  }
+  auto* switcher = label->GetComponent<CambiaIdioma>();
+  if (!switcher) {
+    // Without its switcher the label still shows the English title.
+    label->SetText(std::string(titulo));
+    return;
+  }
+  switcher->textEng = std::string(titulo);
+  switcher->CambiaTextos();
+}
+
+void SuenaAperturaLista(bool pararMusica, bool musicaMenu) {
+  IniciandoApp* shell = IniciandoApp::instance();
+  if (!shell) return;
+  if (pararMusica) shell->PararMusica();
+  shell->SuenaSonidoBoton();
+  if (!musicaMenu) shell->MusicaPartidaSuena();
+}
+
+engine::GameObject* CopiaListaEn(engine::World& world, engine::GameObject& plantilla,
+                                 engine::GameObject& lugar) {
+  engine::GameObject* copia = world.Instantiate(plantilla, &lugar, lugar.rect().position());
+  const engine::RectTransform& sitio = lugar.rect();
+  engine::RectTransform& r = copia->rect();
+  r.SetAnchorMin(sitio.anchorMin());
+  r.SetAnchorMax(sitio.anchorMax());
+  r.SetAnchoredPosition(sitio.anchoredPosition());
+  r.SetSizeDelta(sitio.sizeDelta());
+  return copia;
+}
+
+void CierraLista(engine::World& world, engine::Ref<engine::GameObject>& muestra, bool musicaMenu) {
+  if (engine::GameObject* lista = muestra.get()) world.DestroyImmediate(lista);
+  if (!musicaMenu)
+    if (IniciandoApp* shell = IniciandoApp::instance()) shell->MusicaMenuSuena();
+}
+
+}  // namespace padshelf
