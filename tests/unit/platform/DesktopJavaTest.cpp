@@ -248,10 +248,11 @@ TEST_F(DesktopJavaTest, OddIdentifiersAreRefusedAndSearchTextIsEscaped) {
                   ->CallBool("PlayCustomVideoList", {JavaStringArray{"Ab-1_x", "", "Z9"}, std::string(kKey),
                                                      std::int32_t{0}, std::string("00:00"), true, false})
                   .value());
-  EXPECT_EQ(links_.Take(), (std::vector<std::string>{
-                               std::string(kSite) + "/results?search_query=a%20b%26t%3D9s%23x%2F..%2F%3F%C3%A9%22%3C",
-                               std::string(kSite) + "/watch_videos?video_ids=Ab-1_x,Z9",
-                           }));
+  EXPECT_EQ(links_.Take(),
+            (std::vector<std::string>{
+                std::string(kSite) + "/results?search_query=a%20b%26t%3D9s%23x%2F..%2F%3F%C3%A9%22%3C",
+                std::string(kSite) + "/watch_videos?video_ids=Ab-1_x,Z9",
+            }));
   int refusals = 0;
   for (const auto& line : engine::Log::Lines())
     if (line.text.find("refuses to build a link from the identifier") != std::string::npos) ++refusals;
