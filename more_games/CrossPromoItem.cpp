@@ -53,7 +53,7 @@ engine::Result<LecturaCrossPromocion> LeeCrossPromocion(std::string_view text) {
   auto read = platform::json_detail::Visit(
       text, "cross_promotion", [&](const JsonNode& root) -> engine::Result<void> {
         if (root.kind() != JsonNode::Kind::Object)
-          return engine::Fail("the top level should be object, found " +
+          return engine::Fail("the top level should be an object, found " +
                               std::string(platform::KindName(root.kind())));
         const auto items = root.Member("crossItems");
         if (!items || items->kind() == JsonNode::Kind::Null) return {};
