@@ -133,7 +133,7 @@ std::optional<long long> ParseStartTime(std::string_view time) {
   }
 }
 
-// "&t=186s" for a start past the beginning; nothing for the beginning or a time that cannot be read.
+// "&t=186s" for the start time ("&t=0s" for the beginning); nothing for a time that cannot be read.
 std::string StartParameter(const std::string& time) {
   auto seconds = ParseStartTime(time);
   if (!seconds) {
@@ -141,7 +141,7 @@ std::string StartParameter(const std::string& time) {
                        "\" is not minutes:seconds (like 03:06); the video starts at the beginning");
     return {};
   }
-  return *seconds > 0 ? "&t=" + std::to_string(*seconds) + "s" : std::string();
+  return "&t=" + std::to_string(*seconds) + "s";
 }
 
 // Built in place: moving a temporary variant trips a false uninitialised warning of GCC 12.

@@ -242,3 +242,21 @@ TEST_F(VideosAndMoreGamesSceneTest, TheOfflineListIsTenCellsHighWithoutSpacing) 
 }
 
 }  // namespace
+
+namespace {
+
+// No entry needs no room: 0, not one spacing below zero, in the video list and the strip alike.
+TEST_F(VideosAndMoreGamesSceneTest, EmptyListsTakeNoRoom) {
+  auto values = kVideos;
+  values["listaVideosEmulators"] = "VE1,Lower,https://w.example/e,eId,icons/e.png,About,emulator_video";
+  values["cross_promotion"] = R"({"crossItems":[]})";
+  h.LaunchToMenu(values);
+  OpenVideos("VideosEmulator");
+  EXPECT_TRUE(Videos().empty());
+  EXPECT_EQ(h.Object(std::string(kList) + "/Vista/Videos")->rect().sizeDelta().y, 0);
+  padshelf::IniciandoApp::instance()->AbreMoreGames();
+  h.Frames(2);
+  EXPECT_EQ(h.Object(std::string(kStrip) + "/Vista/Juegos")->rect().sizeDelta().x, 0);
+}
+
+}  // namespace

@@ -153,7 +153,7 @@ const LinkCase kLinkCases[] = {
     {"from 00:00",
      "PlayYoutubeVideoFrom",
      {std::string("vid_0001"), true, std::string(kKey), std::string("00:00"), true},
-     "/watch?v=vid_0001"},
+     "/watch?v=vid_0001&t=0s"},
     {"from h:mm:ss",
      "PlayYoutubeVideoFrom",
      {std::string("vid_0001"), true, std::string(kKey), std::string("1:02:03"), true},
