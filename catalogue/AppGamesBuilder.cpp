@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 
@@ -48,8 +48,8 @@ void AppGamesBuilder::Start() {
 }
 
 void AppGamesBuilder::Update() {
-  const IniciandoApp* shell = IniciandoApp::instance();
-  if (desactivarLista || !shell || !shell->inicioTerminado) return;
+  const std::optional<Shell> shell = Shell::Current();
+  if (desactivarLista || !shell || !shell->inicioTerminado()) return;
   Cuenta();
   MuestraCuenta(textNumeroMoreGames, Lista().numeroDeJuegosReales);
   if (start) CompruebaJuegosRemote();
@@ -239,7 +239,7 @@ void AppGamesBuilder::BarajaBotones() {
 // ---- free/paid filter ----
 
 void AppGamesBuilder::FiltroJuegos(std::string pago) {
-  if (IniciandoApp* shell = IniciandoApp::instance()) shell->SuenaSonidoBoton();
+  if (const std::optional<Shell> shell = Shell::Current()) shell->SuenaSonidoBoton();
   for (const auto& ref : botonesEnPantalla)
     if (AppGame* e = ref.get()) e->gameObject().SetActive(true);
   const char* oculta = pago == "FREE" ? "PAY" : (pago == "PAY" ? "FREE" : nullptr);
@@ -274,8 +274,8 @@ void AppGamesBuilder::CambiaScroll() {
   puedeOptimizar = false;
   numeroJuegosActivos = CuentaDe(EntradasMostradas().size());
   if (numeroJuegosActivos == 0) {
-    const IniciandoApp* shell = IniciandoApp::instance();
-    if (engine::AudioSource* source = shell ? shell->soundSource.get() : nullptr; source && sonidoError)
+    const std::optional<Shell> shell = Shell::Current();
+    if (engine::AudioSource* source = shell ? shell->soundSource() : nullptr; source && sonidoError)
       source->PlayOneShot(sonidoError);
     Show(panelError, true);
   }

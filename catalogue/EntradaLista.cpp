@@ -9,7 +9,7 @@
 #include "engine/ui/RawImage.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 
@@ -47,15 +47,15 @@ void EntradaLista::MuestraIcono(std::shared_ptr<engine::Texture2D> texture) cons
 }
 
 bool EntradaLista::EmpiezaPulsacion(const std::string& nombre) {
-  IniciandoApp* shell = IniciandoApp::instance();
+  const std::optional<Shell> shell = Shell::Current();
   if (!shell) {
     Log::Error(std::string(subsistema()) + ": entry \"" + nombre +
                "\" was pressed with no shell (IniciandoApp) in the scene; nothing opens");
     return false;
   }
   shell->SuenaSonidoBoton();
-  if (!shell->conectadoAInternet) {
-    shell->PopupAbre(shell->popupSinConexionGame);
+  if (!shell->conectadoAInternet()) {
+    shell->PopupAbre(shell->popupSinConexionGame());
     return false;
   }
   return true;

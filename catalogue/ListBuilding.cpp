@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 #include "shell/StoredKeys.h"
 
 namespace padshelf {
@@ -14,8 +14,8 @@ namespace padshelf {
 void AplicaCuenta(int conRemoto, int sinRed, bool pendiente, int& cuenta) {
   if (RemoteConfigMain::instance()) {
     cuenta = conRemoto;
-  } else if (const IniciandoApp* shell = IniciandoApp::instance();
-             shell && !shell->conectadoAInternet && pendiente) {
+  } else if (const std::optional<Shell> shell = Shell::Current();
+             shell && !shell->conectadoAInternet() && pendiente) {
     cuenta = sinRed;
   }
 }

@@ -8,7 +8,7 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "localisation/CambiaIdioma.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 
@@ -32,7 +32,7 @@ void PonTituloLista(const engine::Ref<engine::Text>& tituloPop, std::string_view
 }
 
 void SuenaAperturaLista(bool pararMusica, bool musicaMenu) {
-  IniciandoApp* shell = IniciandoApp::instance();
+  const std::optional<Shell> shell = Shell::Current();
   if (!shell) return;
   if (pararMusica) shell->PararMusica();
   shell->SuenaSonidoBoton();
@@ -54,7 +54,7 @@ engine::GameObject* CopiaListaEn(engine::World& world, engine::GameObject& plant
 void CierraLista(engine::World& world, engine::Ref<engine::GameObject>& muestra, bool musicaMenu) {
   if (engine::GameObject* lista = muestra.get()) world.DestroyImmediate(lista);
   if (!musicaMenu)
-    if (IniciandoApp* shell = IniciandoApp::instance()) shell->MusicaMenuSuena();
+    if (const std::optional<Shell> shell = Shell::Current()) shell->MusicaMenuSuena();
 }
 
 }  // namespace padshelf

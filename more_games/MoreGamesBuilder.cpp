@@ -10,7 +10,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "more_games/MoreGames.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 
@@ -35,8 +35,8 @@ void MoreGamesBuilder::Awake() {
 MoreGamesBuilder& MoreGamesBuilder::Lista() { return contentMoreGames ? *contentMoreGames : *this; }
 
 void MoreGamesBuilder::Update() {
-  const IniciandoApp* shell = IniciandoApp::instance();
-  if (!shell || !shell->inicioTerminado) return;
+  const std::optional<Shell> shell = Shell::Current();
+  if (!shell || !shell->inicioTerminado()) return;
   MoreGamesBuilder& lista = Lista();
   AplicaCuenta(CuentaDe(item.crossItems.size()), CuentaDe(lista.notInternet.size()), lista.start,
                lista.numeroDeJuegosReales);

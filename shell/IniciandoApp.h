@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class Preferences;
 
 namespace padshelf {
 
-class AppReview;
+class ReviewPrompt;
 
 // Direction of the loading bar: it fills and counts up, or empties and counts down.
 enum class TIPO_CRONOMETRO { ASCENDENTE = 0, DESCENDENTE = 1 };
@@ -50,7 +51,7 @@ class IniciandoApp : public engine::Component {
   bool moreGamesSoloConConexion = true;
   bool shopSoloConConexion = true;
   std::vector<ObjectRef> botoneShop;
-  engine::Ref<AppReview> review;
+  engine::Ref<ReviewPrompt> review;  // the review prompt (sharing/AppReview)
   int minimoValorar = 3;
 
   // ---- screens ----
@@ -273,6 +274,7 @@ class IniciandoApp : public engine::Component {
   void ScheduleStartupCheck();
   void CopyRemoteValues();
   void ShowLoadingThenMenu();
+  engine::Routine MenuOnceValuesArrive();
   void BuildMoreGamesList();
   void RedeemJoker(int price, int& count, const std::string& key);
   void RunLoadingBar();

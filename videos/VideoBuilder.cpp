@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 #include "videos/JPT_AbrirYoutube.h"
 
 namespace padshelf {
@@ -50,8 +50,8 @@ void VideoBuilder::Start() {
 }
 
 void VideoBuilder::Update() {
-  const IniciandoApp* shell = IniciandoApp::instance();
-  if (desactivarLista || !shell || !shell->inicioTerminado) return;
+  const std::optional<Shell> shell = Shell::Current();
+  if (desactivarLista || !shell || !shell->inicioTerminado()) return;
   const ContenidoPlantillaVideo* holder = Holder();
   const int total = holder ? CuentaDe(holder->botonesContenido.size()) : 0;
   VideoBuilder& lista = Lista();
