@@ -12,10 +12,6 @@ namespace padshelf {
 
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (engine::Text* t = label.get()) t->SetText(text);
-}
-
 void Show(const EntradaLista::ObjectRef& object, bool shown) {
   if (engine::GameObject* o = object.get()) o->SetActive(shown);
 }
@@ -27,9 +23,9 @@ void AppGame::InitContenido(const Contenido& record) {
   _id = record.id;
   direccionUrl = record.urlPlayStore;
   game_name = record.game;
-  SetText(nameText, game_name);
+  PonTexto(nameText, game_name);
   _valoracion = record.valoracion;
-  SetText(valText, _valoracion);
+  PonTexto(valText, _valoracion);
 
   if (const auto pegi = ReconocePegi(record.pegi)) {
     _pegi = std::string(pegi->codigo);
@@ -39,12 +35,12 @@ void AppGame::InitContenido(const Contenido& record) {
   }
 
   _pago = record.pago;
-  SetText(pagoText, _pago);
+  PonTexto(pagoText, _pago);
   _tipo = record.tipo;
-  SetText(tipoText, _tipo);
+  PonTexto(tipoText, _tipo);
 
   _cate = record.cate;
-  if (const auto nombre = NombreCategoria(_cate)) SetText(cateText, std::string(*nombre));
+  if (const auto nombre = NombreCategoria(_cate)) PonTexto(cateText, std::string(*nombre));
 
   _package = record.package;
   iconUrl = record.urlIcon;

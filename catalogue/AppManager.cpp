@@ -6,13 +6,10 @@
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/CatalogueRules.h"
 #include "catalogue/ListPopup.h"
-#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 
 namespace padshelf {
-
-using engine::Log;
 
 // ---- commands ----
 
@@ -60,20 +57,14 @@ void AppManager::CategoriaSimulation() { Categoria(TIPO_CATE::Simulation); }
 // ---- the list object ----
 
 void AppManager::InstanciaPlantilla() {
-  SuenaAperturaLista(pararMusica, musicaMenu);
-  if (!plantillaList || !posPlantilla) {
-    Log::Error("catalogue: the list pop-up " + gameObject().Path() +
-               " lacks its list template (plantillaList) "
-               "or its place (posPlantilla), so no list opens; set both in the scene");
-    return;
-  }
-  // Written into the template before the copy, so the copy's builder sees them at its creation.
-  if (auto* builder = plantillaList->GetComponentInChildren<AppGamesBuilder>(false)) {
-    builder->ordenTipo = ordenTipo;
-    builder->filtroCate = filtroCate;
-    builder->plantillaContenido = plantillaContenido;
-  }
-  plantillaMuestra = CopiaListaEn(world(), *plantillaList, *posPlantilla);
+  engine::GameObject* copia =
+      AbreLista<AppGamesBuilder>(*this, plantillaList, posPlantilla, pararMusica, musicaMenu, "plantillaList",
+                                 "catalogue", [this](AppGamesBuilder& builder) {
+                                   builder.ordenTipo = ordenTipo;
+                                   builder.filtroCate = filtroCate;
+                                   builder.plantillaContenido = plantillaContenido;
+                                 });
+  if (copia) plantillaMuestra = copia;
 }
 
 void AppManager::Reinicia() { CierraLista(world(), plantillaMuestra, musicaMenu); }

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
 #include "shell/Shell.h"
@@ -39,6 +40,10 @@ void EntradaLista::Switch(bool on) {
 void EntradaLista::MuestraCargando(bool shown) const {
   const Partes p = partes();
   if (engine::GameObject* o = p.objetoLoading ? p.objetoLoading->get() : nullptr) o->SetActive(shown);
+}
+
+void EntradaLista::PonTexto(const engine::Ref<engine::Text>& label, const std::string& text) {
+  if (engine::Text* t = label.get()) t->SetText(text);
 }
 
 void EntradaLista::MuestraIcono(std::shared_ptr<engine::Texture2D> texture) const {

@@ -15,6 +15,7 @@ namespace engine {
 class Button;
 class Image;
 class RawImage;
+class Text;
 struct Texture2D;
 }  // namespace engine
 
@@ -49,6 +50,8 @@ class EntradaLista : public engine::Component {
 
   // Shows or hides the loading indicator.
   void MuestraCargando(bool shown) const;
+  // Sets the text of a label, when there is one.
+  static void PonTexto(const engine::Ref<engine::Text>& label, const std::string& text);
   // Shows a picture in the icon.
   void MuestraIcono(std::shared_ptr<engine::Texture2D> texture) const;
   // The icon download: on success the icon shows and the loading indicator goes; on failure the error

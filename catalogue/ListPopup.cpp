@@ -51,6 +51,16 @@ engine::GameObject* CopiaListaEn(engine::World& world, engine::GameObject& plant
   return copia;
 }
 
+bool TieneListaYLugar(const engine::Component& comandos, const engine::Ref<engine::GameObject>& plantilla,
+                      const engine::Ref<engine::GameObject>& lugar, std::string_view campoPlantilla,
+                      std::string_view subsistema) {
+  if (plantilla && lugar) return true;
+  engine::Log::Error(std::string(subsistema) + ": the list pop-up " + comandos.gameObject().Path() +
+                     " lacks its list template (" + std::string(campoPlantilla) +
+                     ") or its place (posPlantilla), so no list opens; set both in the scene");
+  return false;
+}
+
 void CierraLista(engine::World& world, engine::Ref<engine::GameObject>& muestra, bool musicaMenu) {
   if (engine::GameObject* lista = muestra.get()) world.DestroyImmediate(lista);
   if (!musicaMenu)

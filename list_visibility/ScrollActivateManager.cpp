@@ -1,6 +1,7 @@
 // The scroll visibility manager: initial check, then one pass per frame.
 #include "list_visibility/ScrollActivateManager.h"
 
+#include "catalogue/VisibilityPass.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "list_visibility/ScrollActivateElement.h"
@@ -58,19 +59,7 @@ void ScrollActivateManager::OptimizaScrollHorizontal() {
 void ScrollActivateManager::Pasada(int axis, float inferior, float superior) {
   // One layout update for the whole pass; the switches move no entry.
   world().UpdateLayout();
-  for (const auto& ref : botonesEnPantalla) {
-    ScrollActivateElement* e = ref.get();
-    if (!e) continue;
-    const engine::Vector3 at = e->rect().position();
-    const float v = axis == 0 ? at.x : at.y;
-    if (v > superior || v < inferior) {
-      e->DesactivaElementos();
-      e->enPantalla = false;
-    } else {
-      e->ActivaElementos();
-      e->enPantalla = true;
-    }
-  }
+  SwitchByBand(botonesEnPantalla, axis, inferior, superior);
 }
 
 void ScrollActivateManager::Describe(engine::TypeInfo<ScrollActivateManager>& t) {

@@ -15,7 +15,7 @@ void MoreGames::Init(const CrossPromoItem::Item& game) {
   game_name = game.game;
   iconUrl = game.urlIcon;
   StartCoroutine(SetUpImage(game.urlIcon));
-  if (engine::Text* t = nameText.get()) t->SetText(game_name);
+  PonTexto(nameText, game_name);
 }
 
 void MoreGames::Init(const std::string& name, const std::string& url,
@@ -24,7 +24,7 @@ void MoreGames::Init(const std::string& name, const std::string& url,
   direccionUrl = url;
   game_name = name;
   MuestraIcono(s ? s->texture : nullptr);
-  if (engine::Text* t = nameText.get()) t->SetText(game_name);
+  PonTexto(nameText, game_name);
   MuestraCargando(false);
 }
 

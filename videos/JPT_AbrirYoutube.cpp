@@ -13,24 +13,16 @@
 
 namespace padshelf {
 
-namespace {
-
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (engine::Text* t = label.get()) t->SetText(text);
-}
-
-}  // namespace
-
 void JPT_AbrirYoutube::InitContenido(const ContenidoVideo& record) {
   MuestraCargando(true);
   _id = record.id;
   _urlVideo = record.urlVideo;
   _nombreVideo = record.nombreVideo;
-  SetText(nameText, _nombreVideo);
+  PonTexto(nameText, _nombreVideo);
   _tipoVideo = record.tipoVideo;
-  SetText(tipoText, _tipoVideo);
+  PonTexto(tipoText, _tipoVideo);
   _infoVideo = record.infoVideo;
-  SetText(infoVideoText, _infoVideo);
+  PonTexto(infoVideoText, _infoVideo);
   _idYoutubeLink = record.idYoutubeLink;
   _urlVideoIcon = record.urlVideoIcon;
   StartCoroutine(SetUpImage(record.urlVideoIcon));

@@ -2,7 +2,6 @@
 #include "videos/VideoManager.h"
 
 #include "catalogue/ListPopup.h"
-#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 
@@ -21,21 +20,14 @@ void VideoManager::CategoriaVideoEmulators() {
 }
 
 void VideoManager::InstanciaPlantilla() {
-  SuenaAperturaLista(pararMusica, musicaMenu);
-  if (!plantillaListVideos || !posPlantilla) {
-    engine::Log::Error(
-        "videos: the video pop-up " + gameObject().Path() +
-        " lacks its list template (plantillaListVideos) or its place (posPlantilla), so no list "
-        "opens; set both in the scene");
-    return;
-  }
-  // Written into the template before the copy, so the copy's builder sees them at its creation.
-  if (auto* builder = plantillaListVideos->GetComponentInChildren<VideoBuilder>(false)) {
-    builder->ordenTipo = ordenTipo;
-    builder->filtroVideo = filtroVideo;
-    builder->plantillaContenidoVideo = plantillaContenidoVideo;
-  }
-  plantillaMuestra = CopiaListaEn(world(), *plantillaListVideos, *posPlantilla);
+  engine::GameObject* copia =
+      AbreLista<VideoBuilder>(*this, plantillaListVideos, posPlantilla, pararMusica, musicaMenu,
+                              "plantillaListVideos", "videos", [this](VideoBuilder& builder) {
+                                builder.ordenTipo = ordenTipo;
+                                builder.filtroVideo = filtroVideo;
+                                builder.plantillaContenidoVideo = plantillaContenidoVideo;
+                              });
+  if (copia) plantillaMuestra = copia;
 }
 
 void VideoManager::Reinicia() { CierraLista(world(), plantillaMuestra, musicaMenu); }
