@@ -76,6 +76,19 @@ def button(path, name, r, calls, sprite="button_secondary", extra=(), children=(
                children)
 
 
+def vertical_list(top, content_path, name, cell, spacing, builder):
+    """A masked vertical scroll view ("Vista") whose content is one column of a grid with its builder."""
+    return obj("Vista", rect((0, 0), (1, 1), (0, -top // 2), (0, -top)), [
+        comp("RectMask2D"),
+        comp("ScrollRect", content=content_path, horizontal=False, vertical=True, movementType="Clamped",
+             scrollSensitivity=40),
+    ], [obj(name, rect((0.5, 1), (0.5, 1), size=(cell[0], 0), pivot=(0.5, 1)), [
+        comp("GridLayoutGroup", cellSize=list(cell), spacing=[0, spacing], childAlignment="UpperCenter",
+             constraint="FixedColumnCount", constraintCount=1),
+        builder,
+    ])])
+
+
 def shell(operation, arg=None):
     return call("/App", "IniciandoApp", operation, arg)
 
@@ -137,21 +150,14 @@ def video_list():
                 [comp("Text", text="0", color=ORANGE, font="Noto Sans", fontSize=22, alignment="MiddleRight",
                       fontStyle="Bold")]),
         ]),
-        obj("Vista", rect((0, 0), (1, 1), (0, -36), (0, -72)), [
-            comp("RectMask2D"),
-            comp("ScrollRect", content=builder, horizontal=False, vertical=True, movementType="Clamped",
-                 scrollSensitivity=40),
-        ], [obj("Videos", rect((0.5, 1), (0.5, 1), size=(500, 0), pivot=(0.5, 1)), [
-            comp("GridLayoutGroup", cellSize=[500, 120], spacing=[0, 12], childAlignment="UpperCenter",
-                 constraint="FixedColumnCount", constraintCount=1),
+        vertical_list(72, builder, "Videos", (500, 120), 12,
             comp("VideoBuilder", filtroVideo="GAMEPAD_VIDEO", ordenTipo="NOMBRE_AZ",
                  buttonPlantilla={"prefab": "EntradaVideo"},
                  botonesFiltro=[{"path": f"{p}/Filtros/FiltroOrden", "type": "Button"},
                                 {"path": f"{p}/Filtros/FiltroBaraja", "type": "Button"}],
                  contentMoreGames={"path": builder, "type": "VideoBuilder"}, scrollRectPadre=p + "/Vista",
                  panelLoading=p + "/PanelCargando", tiempoLoading=1.5, desactivarLista=False,
-                 textNumeroMoreGames={"path": p + "/Filtros/Contador", "type": "Text"}),
-        ])]),
+                 textNumeroMoreGames={"path": p + "/Filtros/Contador", "type": "Text"})),
         obj("PanelCargando", rect((0, 0), (1, 1), (0, -36), (0, -72)), [comp("Image", sprite="solid", color="#0B1430")],
             [obj("Rueda", rect((0.5, 0.5), (0.5, 0.5), (0, 40), (72, 72)),
                  [comp("Image", sprite="catalogue_spinner", raycastTarget=False, preserveAspect=True)]),
@@ -263,16 +269,10 @@ def more_games_popup(old):
                children=[obj("Icon", rect((0, 0), (1, 1), size=(-20, -20)),
                              [comp("Image", sprite="icon_close", color=WHITE, raycastTarget=False,
                                    preserveAspect=True)])]),
-        obj("Vista", rect((0, 0), (1, 1), (0, -30), (0, -60)), [
-            comp("RectMask2D"),
-            comp("ScrollRect", content=offline_builder, horizontal=False, vertical=True, movementType="Clamped",
-                 scrollSensitivity=40),
-        ], [obj("Juegos", rect((0.5, 1), (0.5, 1), size=(500, 0), pivot=(0.5, 1)), [
-            comp("GridLayoutGroup", cellSize=[500, 110], spacing=[0, 0], childAlignment="UpperCenter",
-                 constraint="FixedColumnCount", constraintCount=1),
-            comp("MoreGamesBuilder", contentMoreGames={"path": offline_builder, "type": "MoreGamesBuilder"},
-                 scrollRectPadre=offline + "/Vista", buttonPlantilla={"prefab": "EntradaMoreGames"}, notInternet=games),
-        ])]),
+        vertical_list(60, offline_builder, "Juegos", (500, 110), 0,
+                      comp("MoreGamesBuilder", contentMoreGames={"path": offline_builder, "type": "MoreGamesBuilder"},
+                           scrollRectPadre=offline + "/Vista", buttonPlantilla={"prefab": "EntradaMoreGames"},
+                           notInternet=games)),
     ], active=False)
     content_obj["children"] = [strip, zona, panel]
     old["children"] = [header, content_obj]
