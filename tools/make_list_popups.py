@@ -269,7 +269,7 @@ def more_games_popup(old):
                children=[obj("Icon", rect((0, 0), (1, 1), size=(-20, -20)),
                              [comp("Image", sprite="icon_close", color=WHITE, raycastTarget=False,
                                    preserveAspect=True)])]),
-        vertical_list(60, offline_builder, "Juegos", (500, 110), 0,
+        vertical_list(60, offline_builder, "Juegos", (220, 150), 0,
                       comp("MoreGamesBuilder", contentMoreGames={"path": offline_builder, "type": "MoreGamesBuilder"},
                            scrollRectPadre=offline + "/Vista", buttonPlantilla={"prefab": "EntradaMoreGames"},
                            notInternet=games)),

@@ -14,6 +14,7 @@
 #include "shell/IniciandoApp.h"
 #include "support/SceneHarness.h"
 #include "videos/JPT_AbrirYoutube.h"
+#include "videos/VideoManager.h"
 #include "videos/YoutubePluginManager.h"
 
 namespace {
@@ -235,7 +236,7 @@ TEST_F(VideosAndMoreGamesSceneTest, TheOfflineListIsTenCellsHighWithoutSpacing) 
   ASSERT_EQ(entries.size(), 10u);
   EXPECT_EQ(entries[0]->gameName(), "Lighthouse Keeper");
   EXPECT_FALSE(h.Shown(entries[0]->gameObject().Path() + "/Tarjeta/Cargando"));
-  EXPECT_EQ(list->rect().sizeDelta().y, 10 * 110);
+  EXPECT_EQ(list->rect().sizeDelta().y, 10 * 150);
   // The button that built it is replaced by one that only opens it again.
   EXPECT_FALSE(h.Shown(std::string(kStrip) + "/BotonOffline"));
   EXPECT_TRUE(h.Shown(std::string(kStrip) + "/BotonOfflineVer"));
@@ -257,6 +258,61 @@ TEST_F(VideosAndMoreGamesSceneTest, EmptyListsTakeNoRoom) {
   padshelf::IniciandoApp::instance()->AbreMoreGames();
   h.Frames(2);
   EXPECT_EQ(h.Object(std::string(kStrip) + "/Vista/Juegos")->rect().sizeDelta().x, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VideosAndMoreGamesSceneTest, AStripEntryOpensItsLinkAfterEachPressAndNotOffline) {
+  h.LaunchToMenu(
+      {{"cross_promotion", R"({"crossItems":[{"game":"G1","urlPlayStore":"https://s.example/1"}]})"}});
+  padshelf::IniciandoApp::instance()->AbreMoreGames();
+  h.Frames(2);
+  auto entries = h.Object(std::string(kStrip) + "/Vista/Juegos")->GetComponentsInChildren<MoreGames>(false);
+  ASSERT_EQ(entries.size(), 1u);
+  const std::string card = entries[0]->gameObject().Path() + "/Tarjeta";
+  ASSERT_TRUE(h.Press(card));
+  h.Wait(0.3f);
+  ASSERT_TRUE(h.Press(card));
+  h.Wait(0.4f);
+  EXPECT_EQ(h.device.openedLinks,
+            std::vector<std::string>{"https://s.example/1"});  // the second is still due
+  h.Wait(0.3f);
+  EXPECT_EQ(h.device.openedLinks, std::vector<std::string>(2, "https://s.example/1"));
+  h.device.SetNetworkReachable(false);
+  h.Frames(1);
+  ASSERT_TRUE(h.Press(card));
+  h.Wait(0.7f);
+  EXPECT_EQ(h.device.openedLinks.size(), 2u);
+  EXPECT_TRUE(h.Shown("/Canvas/popupSinConexionGame"));
+}
+
+TEST_F(VideosAndMoreGamesSceneTest, TheBridgeWithoutThePluginLogsAndPostsNothingAndUploadsWhenItCan) {
+  h.LaunchToMenu();
+  auto* bridge = padshelf::YoutubePluginManager::instance();
+  bridge->_OpenUploadSystem();
+  h.run().java.RunUiThread();
+  ASSERT_EQ(PluginCalls("Upload").size(), 1u);
+  EXPECT_EQ(PluginCalls("Upload")[0].args, platform::JavaArgs{h.run().java.activity});
+  h.run().java.RemoveClass(std::string(platform::kVideoPluginClass));
+  bridge->_PlayYoutubeVideo("v1", true);
+  EXPECT_EQ(h.run().java.pendingRunnables(), 0u);
+  EXPECT_EQ(LogCount("com.lightshaft.youtube.MainActivity"), 1);
+  EXPECT_EQ(LogCount("OKAY!!"), 0);  // written only once the class is there
+}
+
+TEST_F(VideosAndMoreGamesSceneTest, ASecondListWithoutClosingTheFirstBuildsNothing) {
+  h.LaunchToMenu(kVideos);
+  OpenVideos("VideosGamepad");
+  h.Get<padshelf::VideoManager>(kPopup)->InstanciaPlantilla();
+  h.Frames(2);
+  engine::GameObject* place = h.Object(std::string(kPopup) + "/popupListaVideosContent/ZonaLista/PosLista");
+  ASSERT_EQ(place->childCount(), 2);
+  // The second copy's builder found the first one registered and removed its own object.
+  EXPECT_EQ(h.Object(std::string(kList) + "[1]/Vista/Videos"), nullptr);
+  EXPECT_TRUE(place->GetChild(1)->GetComponentsInChildren<JPT_AbrirYoutube>(false).empty());
+  EXPECT_EQ(Videos().size(), 2u);
 }
 
 }  // namespace
