@@ -10,13 +10,7 @@
 
 namespace padshelf {
 
-namespace {
-
-void Show(const EntradaLista::ObjectRef& object, bool shown) {
-  if (engine::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-}  // namespace
+using engine::Show;
 
 void AppGame::InitContenido(const Contenido& record) {
   MuestraCargando(true);

@@ -39,7 +39,7 @@ void EntradaLista::Switch(bool on) {
 
 void EntradaLista::MuestraCargando(bool shown) const {
   const Partes p = partes();
-  if (engine::GameObject* o = p.objetoLoading ? p.objetoLoading->get() : nullptr) o->SetActive(shown);
+  if (p.objetoLoading) engine::Show(*p.objetoLoading, shown);
 }
 
 void EntradaLista::PonTexto(const engine::Ref<engine::Text>& label, const std::string& text) {

@@ -9,7 +9,6 @@
 #include "catalogue/VisibilityPass.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
@@ -40,13 +39,11 @@ void VideoBuilder::Awake() {
   CompruebaKeysFiltro();
 }
 
-void VideoBuilder::Singleton() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
+void VideoBuilder::Singleton() { ClaimInstance(); }
 
 void VideoBuilder::Start() {
-  if (engine::GameObject* panel = panelLoading.get()) {
-    panel->SetActive(true);
-    world().Destroy(panel, tiempoLoading);
-  }
+  engine::Show(panelLoading, true);
+  if (engine::GameObject* panel = panelLoading.get()) world().Destroy(panel, tiempoLoading);
 }
 
 void VideoBuilder::Update() {
@@ -196,7 +193,7 @@ void VideoBuilder::Describe(engine::TypeInfo<VideoBuilder>& t) {
       .operation("OptimizaScroll", &VideoBuilder::OptimizaScroll)
       .operation("CambiaScroll", &VideoBuilder::CambiaScroll)
       .operation("Singleton", &VideoBuilder::Singleton)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&VideoBuilder::InstanceIn);
 }
 
 }  // namespace padshelf

@@ -10,6 +10,7 @@
 #include "content/Contenido.h"
 #include "engine/Component.h"
 #include "engine/Reflection.h"
+#include "engine/Singleton.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ namespace padshelf {
 class ContenidoPlantillaVideo;
 class JPT_AbrirYoutube;
 
-class VideoBuilder : public engine::Component {
+class VideoBuilder : public engine::Component, public engine::Singleton<VideoBuilder> {
  public:
   using ObjectRef = engine::Ref<engine::GameObject>;
 
@@ -61,14 +62,6 @@ class VideoBuilder : public engine::Component {
   int totalContenido = 0;
   float posicionY = 0;
   engine::Ref<engine::Scrollbar> bar;
-
-  struct Statics {
-    engine::Ref<VideoBuilder> instance;
-  };
-  static VideoBuilder* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
 
   // Creation: singleton rule, cell measurement, filter-button keys.
   void Awake() override;

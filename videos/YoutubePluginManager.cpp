@@ -2,7 +2,6 @@
 #include "videos/YoutubePluginManager.h"
 
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "platform/Device.h"
 
 namespace padshelf {
@@ -57,7 +56,7 @@ void YoutubePluginManager::Awake() { Singleton(); }
 
 void YoutubePluginManager::Start() { world().Statics<Statics>().manager = this; }
 
-void YoutubePluginManager::Singleton() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
+void YoutubePluginManager::Singleton() { ClaimInstance(); }
 
 bool YoutubePluginManager::Prepara(std::shared_ptr<platform::JavaClass>& clase) {
   auto* java = world().Service<platform::Java>();
@@ -192,7 +191,7 @@ void YoutubePluginManager::Describe(engine::TypeInfo<YoutubePluginManager>& t) {
       .operation("_Search", &YoutubePluginManager::_Search)
       .operation("_OpenPlaylist", &YoutubePluginManager::_OpenPlaylist)
       .operation("_PlayPlaylist", &YoutubePluginManager::_PlayPlaylist)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&YoutubePluginManager::InstanceIn);
 }
 
 }  // namespace padshelf

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Singleton.h"
 #include "engine/World.h"
 #include "platform/Java.h"
 
 namespace padshelf {
 
-class YoutubePluginManager : public engine::Component {
+struct YoutubePluginStatics;
+
+class YoutubePluginManager : public engine::Component,
+                             public engine::Singleton<YoutubePluginManager, YoutubePluginStatics> {
  public:
   // Setting: the player interface's developer key (39 letters and digits). Sent to the plugin by the
   // three calls that take one; never written to the log.
@@ -23,19 +27,8 @@ class YoutubePluginManager : public engine::Component {
 
   std::string youtubeDeveloperKey = kClaveDesarrollador;
 
-  struct Statics {
-    engine::Ref<YoutubePluginManager> instance;
-    engine::Ref<YoutubePluginManager> manager;
-  };
-  static YoutubePluginManager* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
   // The bridge that reached its start last.
-  static YoutubePluginManager* manager() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().manager.get() : nullptr;
-  }
+  static YoutubePluginManager* manager();
 
   // Creation: the singleton rule.
   void Awake() override;
@@ -72,5 +65,16 @@ class YoutubePluginManager : public engine::Component {
   // on the UI thread and kept there, so nothing is shared between the threads.
   platform::JavaObjectRef activityContext;
 };
+
+// The bridge's per-world statics: the singleton and the bridge the demo driver calls through.
+struct YoutubePluginStatics {
+  engine::Ref<YoutubePluginManager> instance;
+  engine::Ref<YoutubePluginManager> manager;
+};
+
+inline YoutubePluginManager* YoutubePluginManager::manager() {
+  YoutubePluginStatics* s = statics();
+  return s ? s->manager.get() : nullptr;
+}
 
 }  // namespace padshelf
