@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/BotonReward.h"
+#include "config/RemoteConfigMain.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "list_visibility/ScrollActivateElement.h"
@@ -223,6 +224,15 @@ TEST_F(VideosAndMoreGamesSceneTest, AnUnreadableTextIsParsedAndLoggedOnceUntilIt
   EXPECT_EQ(LogCount("column"), 1);  // the parser's position is in the line
   engine::GameObject* strip = h.Object(std::string(kStrip) + "/Vista/Juegos");
   EXPECT_TRUE(strip->GetComponentsInChildren<MoreGames>(false).empty());
+  // Another unreadable text is a new failure; a readable one is parsed and built at once.
+  padshelf::RemoteConfigMain::instance()->moreGames = "[1]";
+  h.Frames(5);
+  EXPECT_EQ(LogCount("the cross-promotion list cannot be read"), 2);
+  padshelf::RemoteConfigMain::instance()->moreGames = R"({"crossItems":[{"game":"Late"}]})";
+  h.Frames(2);
+  auto entries = strip->GetComponentsInChildren<MoreGames>(false);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]->gameName(), "Late");
 }
 
 TEST_F(VideosAndMoreGamesSceneTest, TheOfflineListIsTenCellsHighWithoutSpacing) {
