@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace testing_support {
 
@@ -32,7 +32,6 @@ class LinkRecordingRun : public ::testing::Test {
                           << "'\n";
     ::chmod(opener.c_str(), 0755);
   }
-  ~LinkRecordingRun() override { std::filesystem::remove_all(dir_); }
 
   RunResult Run(const std::string& script) {
     const std::filesystem::path file = dir_ / "test.script";
@@ -58,7 +57,8 @@ class LinkRecordingRun : public ::testing::Test {
     return {};
   }
 
-  std::filesystem::path dir_;
+  support::TempDir temp_;
+  std::filesystem::path dir_;  // the run's folder: data, the opener and its record
 };
 
 }  // namespace testing_support
