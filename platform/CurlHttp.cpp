@@ -769,7 +769,8 @@ struct CurlHttp::Core {
     fetch.link = link;
     fetch.waiters.push_back(id);
     byLink.emplace(link, fetchId);
-    const bool cacheable = cache && SchemeOf(link) != "file";
+    // A link that carries a password is never written to disk.
+    const bool cacheable = cache && SchemeOf(link) != "file" && LinkForDisplay(link) == link;
     transfers.Add({fetchId, link, request.shown, online, cacheable, fetch.dropped});
   }
 

@@ -617,6 +617,16 @@ TEST_F(CurlHttpCacheTest, ACachedCopyIsCheckedAsADownloadIs) {
   }
 }
 
+TEST_F(CurlHttpCacheTest, ALinkWithAPasswordIsNotKeptOnDisk) {
+  std::string link = Link("/fresh.png");
+  link.insert(link.find("127.0.0.1"), "reader:secret@");
+  ExpectRedIcon(Fetch(link));
+  Restart();
+  EXPECT_TRUE(CacheFiles(".img").empty());
+  ExpectRedIcon(Fetch(link));
+  EXPECT_EQ(SeenFor("/fresh.png").bodies, 2);
+}
+
 TEST(CacheControlTest, ReadsTheDirectivesThatMatter) {
   const struct {
     const char* header;
