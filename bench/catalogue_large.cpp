@@ -93,6 +93,8 @@ StartRun SecondStart(const std::string& configUrl, const std::string& name) {
   StartRun run = Start(configUrl, data, first);
   if (run.status == 0) run = Start(configUrl, data, second);
   fs::remove_all(data);
+  fs::remove(first);
+  fs::remove(second);
   return run;
 }
 
