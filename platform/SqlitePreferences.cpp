@@ -6,9 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -182,26 +180,10 @@ engine::Result<int> Lock(const std::string& path) {
   return fd;
 }
 
-// An SQLite URI for a file path: every byte outside the unreserved set and '/' percent-encoded.
-std::string FileUri(const std::string& path, const char* query) {
-  std::string uri = "file:";
-  for (const char c : std::filesystem::absolute(path).string()) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      uri += c;
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-      uri += escaped;
-    }
-  }
-  return uri + "?" + query;
-}
-
-// Copies the database at `uri` into `memory`.
-engine::Result<void> Backup(const std::string& uri, sqlite3* memory) {
+// Copies the database file at `path` into `memory`.
+engine::Result<void> Backup(const std::string& path, int flags, sqlite3* memory) {
   sqlite3* file = nullptr;
-  int rc = sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &file, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_backup* backup = sqlite3_backup_init(memory, "main", file, "main");
     rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
@@ -215,17 +197,17 @@ engine::Result<void> Backup(const std::string& uri, sqlite3* memory) {
 
 // Copies the store at `path` into `memory` without writing beside it: the file and its write-ahead
 // log are copied to a private temporary folder and read there, so values a crash left in the log are
-// kept. Without a temporary folder the file alone is read as immutable.
+// kept. Without a temporary folder the file is read where it is, read-only.
 engine::Result<void> CopyIntoMemory(const std::string& path, sqlite3* memory) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::string pattern = (fs::temp_directory_path(ec) / "padshelf-prefs-XXXXXX").string();
-  if (ec || !::mkdtemp(pattern.data())) return Backup(FileUri(path, "mode=ro&immutable=1"), memory);
+  if (ec || !::mkdtemp(pattern.data())) return Backup(path, SQLITE_OPEN_READONLY, memory);
   const fs::path copy = fs::path(pattern) / "prefs.sqlite";
   engine::Result<void> copied;
   if (fs::copy_file(path, copy, ec) &&
       (!fs::exists(path + "-wal") || fs::copy_file(path + "-wal", copy.string() + "-wal", ec))) {
-    copied = Backup(FileUri(copy.string(), "mode=rw"), memory);
+    copied = Backup(copy.string(), SQLITE_OPEN_READWRITE, memory);
   } else {
     copied = engine::Fail("cannot copy it to " + copy.string() + ": " + ec.message());
   }
