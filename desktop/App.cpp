@@ -1,12 +1,8 @@
 // App host: paths, services, scene and the run loop.
 #include "desktop/App.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "desktop/AdDialogs.h"
@@ -84,19 +80,10 @@ engine::Result<> App::Open() {
     return engine::Fail("padshelf: cannot create the data folder '" + paths_.data.string() +
                         "': " + ec.message() + "; pass a writable folder with --data-dir");
   }
-  // A folder that cannot be written (read-only media, a locked-down account): the app runs on what
-  // is stored there and writes nothing, with one notice.
-  const bool writable = ::access(paths_.data.c_str(), W_OK) == 0;
-  const std::string prefsPath = (paths_.data / "prefs.sqlite").string();
-  if (writable) {
-    prefs_ = TRY(platform::SqlitePreferences::Open(prefsPath));
-  } else {
-    engine::Log::Error(
-        "padshelf: the data folder '" + paths_.data.string() + "' cannot be written (" +
-        std::strerror(errno) +
-        "); starting on the values stored there, but settings are not being saved in this run");
-    prefs_ = TRY(platform::SqlitePreferences::OpenUnsaved(prefsPath));
-  }
+  // A folder or disk that does not take writes (read-only media, a full disk): the app runs on what is
+  // stored there and writes nothing, with one notice.
+  prefs_ = TRY(platform::SqlitePreferences::OpenOrUnsaved((paths_.data / "prefs.sqlite").string()));
+  const bool writable = !prefs_->unsaved();
 
   platform::DesktopDeviceSettings device = platform::DesktopDeviceSettings::FromEnvironment();
   device.version = PADSHELF_VERSION;

@@ -159,8 +159,8 @@ engine::Result<std::string> MoveAside(const std::string& path) {
   return aside;
 }
 
-// Takes the store's lock file; fails at once when another process holds it.
-engine::Result<int> Lock(const std::string& path) {
+// Takes the store's lock file; fails at once when another process holds it (`heldElsewhere`).
+engine::Result<int> Lock(const std::string& path, bool& heldElsewhere) {
   const std::string lockPath = path + ".lock";
   const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -171,6 +171,7 @@ engine::Result<int> Lock(const std::string& path) {
     const int err = errno;
     ::close(fd);
     if (err == EWOULDBLOCK) {
+      heldElsewhere = true;
       return engine::Fail("prefs: the preferences store " + path +
                           " is in use by another padshelf process; close that one, or start this one with "
                           "another --data-dir");
@@ -249,6 +250,21 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenUnsave
 }
 
 engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const std::string& path) {
+  bool heldElsewhere = false;
+  return OpenStore(path, heldElsewhere);
+}
+
+engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenOrUnsaved(const std::string& path) {
+  bool heldElsewhere = false;
+  auto store = OpenStore(path, heldElsewhere);
+  if (store || heldElsewhere) return store;
+  engine::Log::Error(store.error().message +
+                     "; starting on the values stored there, but settings are not being saved in this run");
+  return OpenUnsaved(path);
+}
+
+engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenStore(const std::string& path,
+                                                                                bool& heldElsewhere) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
@@ -256,7 +272,7 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const
     return engine::Fail("prefs: cannot create the folder " + folder.string() +
                         " for the preferences store: " + ec.message() + "; check --data-dir");
   }
-  const int lockFd = TRY(Lock(path));
+  const int lockFd = TRY(Lock(path, heldElsewhere));
 
   auto db = OpenDatabase(path);
   if (!db && db.error().damaged) {

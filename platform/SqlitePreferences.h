@@ -28,6 +28,9 @@ class SqlitePreferences final : public Preferences {
   // writing anything there or beside it; its values are copied into memory, where this run's writes
   // are kept until the store closes. A missing or unreadable file gives an empty store.
   static engine::Result<std::unique_ptr<SqlitePreferences>> OpenUnsaved(const std::string& path);
+  // Open, and where the folder or the disk does not take the store (read-only, full), OpenUnsaved
+  // with one error line that settings are not being saved. A store held by another process still fails.
+  static engine::Result<std::unique_ptr<SqlitePreferences>> OpenOrUnsaved(const std::string& path);
 
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
@@ -59,6 +62,8 @@ class SqlitePreferences final : public Preferences {
   };
 
   SqlitePreferences(std::string path, int lockFd, sqlite3* db, bool unsaved);
+  static engine::Result<std::unique_ptr<SqlitePreferences>> OpenStore(const std::string& path,
+                                                                      bool& heldElsewhere);
   engine::Result<void> Prepare();
   // Runs one SQL text without results; gives SQLite's code.
   int Exec(const char* sql);
