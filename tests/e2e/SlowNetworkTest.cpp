@@ -39,7 +39,7 @@ class SlowNetworkTest : public ::testing::Test {
       while (std::chrono::steady_clock::now() < until && !server_.stopping())
         std::this_thread::sleep_for(milliseconds(10));
       res.set_content(R"({"entries": {"listaAppsNew": ")" + kGame + R"(", "listaVrNew": ")" + kVr +
-                          R"(", "listaEmulatorsNew": ""}})",
+                          R"(", "listaEmulatorsNew": "", "minimoValorar": 5, "monedasRewardShop": 321}})",
                       "application/json");
     });
     server_.Start();
@@ -95,6 +95,9 @@ expect field RemoteConfigMain.updateValues false
 expect field RemoteConfigMain.listaAppsNew ")" +
                                   kGame +
                                   R"("
+# So were the shell's copies: the review threshold and the shop amount.
+expect field IniciandoApp.minimoValorar 5
+expect field IniciandoApp.valorMonedasRewardShop 321
 until shown /Canvas/pantallaMenu 10
 )" + CatalogueShown() + R"(
 wait 8
