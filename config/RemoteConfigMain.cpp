@@ -196,6 +196,7 @@ void RemoteConfigMain::Awake() {
 // what is wrong with it. `order` is left to SetUpKeys, which appends to the scene's list.
 void RemoteConfigMain::CopyEarlierValues(const platform::ConfigTexts& activated) {
   earlierValues_ = !activated.empty();
+  NotePublishedKeys(activated);
   for (const auto& [key, field] : kTextKeys) {
     if (const auto it = activated.find(key); it != activated.end()) this->*field = it->second;
   }
@@ -215,10 +216,12 @@ bool RemoteConfigMain::AwaitingFirstValues() const {
 }
 
 bool RemoteConfigMain::HoldsPublishedValue(std::string_view key) const {
-  const auto* service = service_ ? service_ : world().Service<platform::RemoteConfig>();
-  if (!service) return false;
-  const platform::ConfigTexts activated = service->ActivatedValues();
-  return activated.find(key) != activated.end();
+  return publishedKeys_.find(key) != publishedKeys_.end();
+}
+
+void RemoteConfigMain::NotePublishedKeys(const platform::ConfigTexts& activated) {
+  publishedKeys_.clear();
+  for (const auto& [key, value] : activated) publishedKeys_.insert(key);
 }
 
 void RemoteConfigMain::Start() {
@@ -253,6 +256,7 @@ void RemoteConfigMain::OnDependenciesChecked(const engine::Task<DependencyStatus
 
 void RemoteConfigMain::ApplyFallbacks() {
   settled_ = true;
+  publishedKeys_.clear();  // the fallbacks cover whatever an earlier run published
   videosSonId = "";
   activarTiempoGenerico = kFallbacks.activarTiempoGenerico;
   activarBotonShop = kFallbacks.activarBotonShop;
@@ -320,6 +324,7 @@ engine::Routine RemoteConfigMain::StartConfig() {
   while (!activate.IsDone()) co_await engine::NextFrame{};
 
   SetUpKeys();
+  NotePublishedKeys(service_->ActivatedValues());
   updateValues = true;
   settled_ = true;
   co_await engine::NextFrame{};

@@ -3,7 +3,9 @@
 // through the singleton.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,7 @@ class RemoteConfigMain : public engine::Component {
   void ReadNumber(std::string_view key, int& field) const;
   void ReadOrder();
   void CopyEarlierValues(const platform::ConfigTexts& activated);
+  void NotePublishedKeys(const platform::ConfigTexts& activated);
 
   platform::RemoteConfig* service_ = nullptr;
   // The defaults registered with the service: what a number key falls back to when its value is bad.
@@ -112,6 +115,7 @@ class RemoteConfigMain : public engine::Component {
   platform::ConfigDefaults sceneDefaults_;
   bool earlierValues_ = false;  // an earlier run's activated values were copied at creation
   bool settled_ = false;        // this run's values were copied, or the fallbacks applied
+  std::set<std::string, std::less<>> publishedKeys_;  // the keys of the activated values
   double createdAt_ = 0;
 };
 

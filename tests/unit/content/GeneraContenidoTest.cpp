@@ -355,3 +355,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocalIcons,
                          });
 
 }  // namespace
+
+namespace {
+
+TEST_F(GeneraContenidoTest, TheFallbacksOfAnUnavailableServiceDoNotWipeTheStoredLists) {
+  remoteService.SetAnswer(platform::FakeRemoteConfig::Operation::CheckDependencies,
+                          platform::FakeRemoteConfig::Answer::Complete);
+  remoteService.SetDependencyStatus(platform::DependencyStatus::UnavailableInvalid);
+  remoteService.SetActiveValue("listaVrNew", kVr);
+  Build();
+  prefs.SetString("listaVrNew", kVr);
+  Frames(2);
+  ASSERT_EQ(remote->listaVrNew, "") << "the fallback";
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  EXPECT_EQ(parser->listaVR, kVr);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kVr);
+  EXPECT_THAT(HolderIds(), ElementsAre("2"));
+}
+
+}  // namespace
