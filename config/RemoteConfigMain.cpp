@@ -17,6 +17,7 @@
 #include "engine/Singleton.h"
 #include "engine/World.h"
 #include "platform/Device.h"
+#include "platform/UrlResolve.h"
 
 namespace platform {
 
@@ -149,6 +150,13 @@ void LogFetchInfo(const platform::FetchInfo& info) {
 }
 
 }  // namespace
+
+bool DocumentForbidsLocalLinks(engine::World& world) {
+  const auto* service = world.Service<platform::RemoteConfig>();
+  if (!service) return false;
+  const std::string scheme = platform::SchemeOf(service->Address());
+  return scheme == "http" || scheme == "https";
+}
 
 std::vector<std::string> SplitAtSpaces(const std::string& text) {
   std::vector<std::string> pieces;

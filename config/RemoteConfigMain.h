@@ -119,6 +119,10 @@ class RemoteConfigMain : public engine::Component {
   double createdAt_ = 0;
 };
 
+// True when the remote values come from a document fetched over http or https: its links (icons)
+// may not name local files. A document read from a file: address (the bundled catalogue) may.
+bool DocumentForbidsLocalLinks(engine::World& world);
+
 // Splits at every single space; consecutive spaces give empty pieces and the empty text one piece.
 std::vector<std::string> SplitAtSpaces(const std::string& text);
 // A remote value read as a number truncated toward zero; none when the text is not a finite number

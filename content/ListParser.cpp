@@ -12,7 +12,6 @@
 #include "content/ListText.h"
 #include "engine/Log.h"
 #include "engine/Singleton.h"
-#include "platform/RemoteConfig.h"
 #include "platform/UrlResolve.h"
 #include "shell/Shell.h"
 
@@ -20,15 +19,6 @@ namespace padshelf {
 namespace {
 
 using engine::Log;
-
-// A document fetched over http or https may point icons only at http and https links; one read
-// from a file (the bundled catalogue) may point them at local files too.
-bool RemoteDocument(engine::World& world) {
-  const auto* service = world.Service<platform::RemoteConfig>();
-  if (!service) return false;
-  const std::string scheme = platform::SchemeOf(service->Address());
-  return scheme == "http" || scheme == "https";
-}
 
 // The number of pieces a list text gives: one more than its separators.
 int PieceCount(const ListText& text) {
@@ -98,7 +88,7 @@ void ListParser<Parser, Record, Holder>::GeneraContenidoRemote() {
   p.Joined() = JoinListTexts(slots);
 
   ParsedList<Record> parsed = ParseListText<Record>(p.Joined());
-  if (RemoteDocument(world())) RefuseLocalIcons(parsed, slots);
+  if (DocumentForbidsLocalLinks(world())) RefuseLocalIcons(parsed, slots);
   p.questions = std::move(parsed.pieces);
   p.totalContenido = parsed.scan.pieces;
   if (holder) holder->botonesContenido = parsed.records;
