@@ -1,5 +1,7 @@
 // The two content parsers: when they run, which list texts they use online and offline (remote,
-// stored or in use), what they store for offline starts, and the records they put in the holders.
+// stored or in use), what they store for offline starts, and the records they put in the holders;
+// an empty list that has not arrived never replaces a stored one, and fetched documents may not point
+// icons at local files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
