@@ -150,11 +150,18 @@ void LogFetchInfo(const platform::FetchInfo& info) {
 
 }  // namespace
 
-bool DocumentForbidsLocalLinks(engine::World& world) {
+bool LocalLinkForbidden(engine::World& world, std::string_view link) {
+  if (platform::SchemeOf(link) != "file") return false;
   const auto* service = world.Service<platform::RemoteConfig>();
   if (!service) return false;
   const std::string scheme = platform::SchemeOf(service->Address());
   return scheme == "http" || scheme == "https";
+}
+
+std::string LocalLinkRefusedLine(std::string_view where, std::string_view link) {
+  return std::string(where) + " points its icon at " + platform::LinkForDisplay(link) +
+         "; a document fetched over http or https may not point at local files, so the icon is left out "
+         "(use an http or https link)";
 }
 
 std::vector<std::string> SplitAtSpaces(const std::string& text) {
