@@ -4,8 +4,11 @@
 namespace engine {
 
 void MainThreadQueue::Post(std::function<void()> call) {
-  std::lock_guard lock(mutex_);
-  calls_.push_back(std::move(call));
+  {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+  }
+  if (waker_) waker_();
 }
 
 std::size_t MainThreadQueue::Drain() {
