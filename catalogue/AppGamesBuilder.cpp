@@ -313,7 +313,7 @@ void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
 // ---- scrolling window ----
 
 void AppGamesBuilder::OptimizaScroll() {
-  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
+  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll, &pasada_);
 }
 
 void AppGamesBuilder::CambiaScroll() {

@@ -1,0 +1,57 @@
+// A frame's cost with a list open: the catalogue test world with 100 entries and with 10,000, the
+// icons still downloading (their routines waiting), after the build and the first visibility pass.
+// Prints the ratio, which should stay near 1: a frame costs what is on screen.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "unit/catalogue/CatalogueWorld.h"
+
+namespace {
+
+std::map<int, double> g_frameMicros;
+
+void BM_FrameWithListOpen(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  catalogue_test::CatalogueWorld scene;
+  scene.Build();
+  for (int i = 0; i < entries; ++i)
+    scene.holder->botonesContenido.push_back(
+        catalogue_test::Record(std::to_string(i), "Juego " + std::to_string(i)));
+  scene.OpenList();
+  scene.Frames(30);  // past the loading panel: the view is idle, its icons still on their way
+  for (auto _ : state) scene.world->Tick(catalogue_test::kStep);
+  const auto* builder = scene.ListBuilder();
+  if (!builder || builder->botonesEnPantalla.size() != static_cast<std::size_t>(entries))
+    state.SkipWithError("the list was not built");
+}
+BENCHMARK(BM_FrameWithListOpen)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// Keeps each run's time per frame so that the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto slash = run.benchmark_name().rfind('/');
+      if (slash == std::string::npos || run.iterations == 0) continue;
+      const int entries = std::stoi(run.benchmark_name().substr(slash + 1));
+      g_frameMicros[entries] = run.GetAdjustedRealTime();
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (g_frameMicros.count(100) && g_frameMicros.count(10'000) && g_frameMicros[100] > 0)
+    std::printf("frame with 10,000 entries / with 100: %.2f x (target <= 1.5 x)\n",
+                g_frameMicros[10'000] / g_frameMicros[100]);
+  return 0;
+}
