@@ -95,6 +95,7 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   appTipo = AppTipoDeCategoria(filtroCate, appTipo);
 
   const ContenidoPlantilla* holder = Holder();
+  std::vector<AppGame*> creadas;  // in creation order, which is the sorted order
   if (!holder)
     Log::Error("catalogue: plantillaContenido of list " + gameObject().Path() +
                " carries no ContenidoPlantilla, so the list stays empty; set it in the list template");
@@ -115,6 +116,7 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
       AppGame* entry = copy->GetComponent<AppGame>();
       if (!entry) entry = copy->GetComponentInChildren<AppGame>(true);
       if (entry) {
+        creadas.push_back(entry);
         entry->InitContenido(registros[i]);
       } else if (!warned) {
         warned = true;
@@ -130,8 +132,10 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   const std::vector<AppGame*> entradas = EntradasMostradas();
   botonesEnPantalla.assign(entradas.begin(), entradas.end());
   ColoreaEtiquetas();
-  // Colouring moves nothing, so the entries the sort would collect again are these.
-  Ordena(entradas);
+  // Colouring moves nothing, so the entries the sort would collect again are these. When they are
+  // exactly the entries just created, in creation order, they already stand sorted (a stable sort
+  // keeps them as they are), so only a shuffle still has work to do.
+  if (ordenTipo == TIPO_ORDEN::NINGUNO || entradas != creadas) Ordena(entradas);
 
   start = false;
   puedeOptimizar = true;
