@@ -236,6 +236,30 @@ void World::ForEachObject(const std::function<void(GameObject&)>& f) const {
   }
 }
 
+const std::string& World::PathOf(const GameObject& object) const {
+  if (pathsStamp_ != changeStamp_) {
+    paths_.clear();
+    pathsStamp_ = changeStamp_;
+  }
+  if (auto it = paths_.find(&object); it != paths_.end()) return it->second;
+  const std::string prefix = object.parent_ ? PathOf(*object.parent_) : std::string();
+  // Every sibling's path at once: one pass counts the names.
+  const auto& siblings =
+      object.parent_ ? object.parent_->children_ : (object.isTemplate_ ? templates_ : roots_);
+  std::unordered_map<std::string_view, int> seen;
+  seen.reserve(siblings.size());
+  for (const GameObject* s : siblings) {
+    const int index = seen[s->name_]++;
+    std::string path = prefix + "/" + s->name_;
+    if (index > 0) path += "[" + std::to_string(index) + "]";
+    paths_.insert_or_assign(s, std::move(path));
+  }
+  auto it = paths_.find(&object);
+  if (it != paths_.end()) return it->second;
+  // Not among its parent's children (being detached): its own name alone.
+  return paths_.emplace(&object, prefix + "/" + object.name_).first->second;
+}
+
 void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
   out.push_back(&root);
   for (GameObject* child : root.children_) CollectSubtree(*child, out);

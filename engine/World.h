@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -74,6 +75,9 @@ class World {
   template <class T>
   const std::vector<T*>& CachedComponents();
   void ForEachObject(const std::function<void(GameObject&)>& f) const;
+  // Slash-separated names from the root, with [n] where siblings share a name; kept until the tree
+  // changes, so that writing every object's path costs one visit of each sibling list.
+  const std::string& PathOf(const GameObject& object) const;
 
   // ---- scenes ----
   using SceneLoader = std::function<Result<>(World&, const std::string& name)>;
@@ -212,6 +216,8 @@ class World {
     std::shared_ptr<void> found;  // a std::vector<T*>
   };
   std::map<std::type_index, CachedSearch> searches_;
+  mutable std::unordered_map<const GameObject*, std::string> paths_;
+  mutable unsigned long long pathsStamp_ = 0;
   std::map<std::type_index, std::shared_ptr<void>> statics_;
   std::map<std::type_index, void*> services_;
 };
