@@ -23,8 +23,7 @@ class MainThreadQueue {
   // Calls posted and not yet drained.
   bool HasPosted() const;
   // Called (from the posting thread) after each Post, so a front end that waits for events wakes.
-  // Set it before any outside thread posts.
-  void SetWaker(std::function<void()> waker) { waker_ = std::move(waker); }
+  void SetWaker(std::function<void()> waker);
 
  private:
   mutable std::mutex mutex_;
