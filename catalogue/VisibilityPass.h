@@ -30,6 +30,27 @@ struct VisibilityPassMemo {
   std::size_t count = 0;
 };
 
+// Switches every entry of `entries` (absent ones skipped) by where its pivot lies along `axis` (0: x,
+// 1: y) in world pixels: outside [inferior, superior] its DesactivaElementos runs and `enPantalla`
+// becomes false, inside (a bound included) ActivaElementos and true. The layout must be current.
+template <VisibleEntry E>
+void SwitchByBand(const std::vector<engine::Ref<E>>& entries, int axis, float inferior, float superior) {
+  for (const engine::Ref<E>& ref : entries) {
+    E* entry = ref.get();
+    if (!entry) continue;
+    const engine::RectTransform& rect = entry->rect();
+    const engine::Rect r = rect.computed();
+    const float at = axis == 0 ? r.x + rect.pivot().x * r.width : r.y + rect.pivot().y * r.height;
+    if (at > superior || at < inferior) {
+      entry->DesactivaElementos();
+      entry->enPantalla = false;
+    } else {
+      entry->ActivaElementos();
+      entry->enPantalla = true;
+    }
+  }
+}
+
 // One pass over `entries`, shown or hidden, in order; y is the world height of an entry's pivot.
 // The band is refreshed first: `limiteSup` becomes the screen height in pixels and `limiteInf` 0; a
 // pivot on a bound is inside. Every entry is switched every time (switching to the state an object
@@ -46,20 +67,7 @@ void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& 
   // One layout update for the whole pass; the switches below move no entry, so each entry's
   // computed rectangle stays current and is read as it is.
   world.UpdateLayout();
-  for (const engine::Ref<E>& ref : entries) {
-    E* entry = ref.get();
-    if (!entry) continue;
-    const engine::RectTransform& rect = entry->rect();
-    const engine::Rect r = rect.computed();
-    const float y = r.y + rect.pivot().y * r.height;
-    if (y > limiteSup || y < limiteInf) {
-      entry->DesactivaElementos();
-      entry->enPantalla = false;
-    } else {
-      entry->ActivaElementos();
-      entry->enPantalla = true;
-    }
-  }
+  SwitchByBand(entries, 1, limiteInf, limiteSup);
   if (memo) *memo = {world.changeStamp(), entries.data(), entries.size()};
 }
 
@@ -69,8 +77,7 @@ inline void SwitchEntryElements(engine::Image* image, engine::Button* button,
                                 const std::vector<engine::Ref<engine::GameObject>>& objetosOcultar, bool on) {
   if (image) image->SetEnabled(on);
   if (button) button->SetEnabled(on);
-  for (const auto& object : objetosOcultar)
-    if (engine::GameObject* o = object.get()) o->SetActive(on);
+  for (const auto& object : objetosOcultar) engine::Show(object, on);
 }
 
 }  // namespace padshelf

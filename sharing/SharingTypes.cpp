@@ -5,6 +5,10 @@
 
 namespace padshelf {
 
-void RegisterSharingTypes(engine::TypeRegistry& registry) { registry.Add<AppReview>("AppReview"); }
+void RegisterSharingTypes(engine::TypeRegistry& registry) {
+  registry.Add<AppReview>("AppReview");
+  // The shell's `review` field holds the prompt through its interface; scene errors name the prompt.
+  engine::RefTargetStorage<ReviewPrompt>().name = "AppReview";
+}
 
 }  // namespace padshelf

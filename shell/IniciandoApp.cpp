@@ -3,18 +3,18 @@
 // in IniciandoAppCoins.cpp.
 #include "shell/IniciandoApp.h"
 
+#include <optional>
 #include <string>
 
-#include "ads/AdScript.h"
 #include "config/RemoteConfigMain.h"
 #include "engine/Log.h"
-#include "engine/Singleton.h"
+#include "engine/Reflection.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
-#include "sharing/AppReview.h"
+#include "shell/ReviewPrompt.h"
 #include "shell/StoredValues.h"
 
 namespace padshelf {
@@ -28,10 +28,28 @@ constexpr float kEsperaSalirTrasUpdate = 1.0f;
 // The type and operation that fill the more-games pop-up; the catalogue registers them.
 constexpr char kCatalogueCommands[] = "AppManager";
 constexpr char kCatalogueBuildList[] = "InstanciaPlantilla";
+// The ad service component and the flags the logo waits for; the ads subsystem registers them.
+constexpr char kAdService[] = "AdScript";
 
-void Show(const IniciandoApp::ObjectRef& object, bool shown) {
-  if (object) object->SetActive(shown);
+struct AdServiceFlags {
+  bool empezado = false;
+  bool noSePuedenPedirAnuncios = false;
+  bool inicioFallido = false;
+};
+
+// The flags of the live ad service component, looked up by name: the shell does not depend on it.
+std::optional<AdServiceFlags> ReadAdService(engine::World& world) {
+  const engine::TypeDesc* type = world.registry().Find(kAdService);
+  engine::Component* ads = type && type->instance ? type->instance(world) : nullptr;
+  if (!ads) return std::nullopt;
+  auto flag = [&](const char* name) {
+    const engine::FieldDesc* field = type->Field(name);
+    return field && field->type.kind == engine::Kind::Bool && *static_cast<const bool*>(field->access(ads));
+  };
+  return AdServiceFlags{flag("empezado"), flag("noSePuedenPedirAnuncios"), flag("inicioFallido")};
 }
+
+using engine::Show;
 
 bool Shown(const IniciandoApp::ObjectRef& object) { return object && object->activeInHierarchy(); }
 
@@ -94,7 +112,7 @@ void IniciandoApp::StoreText(const std::string& key, const std::string& value) {
 
 void IniciandoApp::Awake() {
   // A later shell removes its object; the rest of its creation code still runs.
-  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
+  ClaimInstance();
   if (tiempoCargando < 1) {
     engine::Log::Error("shell: tiempoCargando is " + std::to_string(tiempoCargando) +
                        "; the loading screen needs 1 second or more, so 1 is used; fix the scene value");
@@ -151,7 +169,7 @@ void IniciandoApp::Update() {
 
 void IniciandoApp::CheckAdServiceWait() {
   if (aceptadoConsent) return;
-  const AdScript* ads = AdScript::instance();
+  const std::optional<AdServiceFlags> ads = ReadAdService(world());
   if (ads && ads->empezado) {
     ScheduleStartupCheck();
     return;
@@ -312,14 +330,30 @@ void IniciandoApp::AceptaPolitica() {
 }
 
 void IniciandoApp::ApareceMenuPrincipal() {
+  // A first start has no earlier remote values: the loading screen stays until this run's arrive,
+  // so the menu opens on the catalogue.
+  if (const RemoteConfigMain* remote = RemoteConfigMain::instance();
+      remote && remote->AwaitingFirstValues()) {
+    StartCoroutine(MenuOnceValuesArrive());
+    return;
+  }
   if (!sinMusica) MusicaMenuSuena();
   ActivaPantalla(pantallaMenu);
-  if (AppReview* prompt = review.get()) {
+  if (ReviewPrompt* prompt = review.get()) {
     prompt->CompruebaValorar();
   } else if (!warnedNoReview_) {
     warnedNoReview_ = true;
     engine::Log::Info("shell: `review` is not set; the review prompt is not considered");
   }
+}
+
+engine::Routine IniciandoApp::MenuOnceValuesArrive() {
+  co_await engine::Until([] {
+    const RemoteConfigMain* remote = RemoteConfigMain::instance();
+    return !remote || !remote->AwaitingFirstValues();
+  });
+  co_await engine::NextFrame{};  // the lists are parsed in this frame's updates
+  ApareceMenuPrincipal();
 }
 
 void IniciandoApp::TerminosDelServicio() {
@@ -446,7 +480,7 @@ void IniciandoApp::CambiaDatosShareGame() {
 // ---- reflection ----
 
 void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
-  t.singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+  t.singleton(&InstanceIn);
   // Start-up and policy state.
   t.field("aceptadoConsent", &IniciandoApp::aceptadoConsent)
       .field("tiempoLogo", &IniciandoApp::tiempoLogo)

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/Singleton.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -24,13 +26,13 @@ class Preferences;
 
 namespace padshelf {
 
-class AppReview;
+class ReviewPrompt;
 
 // Direction of the loading bar: it fills and counts up, or empties and counts down.
 enum class TIPO_CRONOMETRO { ASCENDENTE = 0, DESCENDENTE = 1 };
 void DescribeEnum(engine::EnumInfo<TIPO_CRONOMETRO>& e);
 
-class IniciandoApp : public engine::Component {
+class IniciandoApp : public engine::Component, public engine::Singleton<IniciandoApp> {
  public:
   using ObjectRef = engine::Ref<engine::GameObject>;
   using Clip = std::shared_ptr<engine::AudioClip>;
@@ -50,7 +52,7 @@ class IniciandoApp : public engine::Component {
   bool moreGamesSoloConConexion = true;
   bool shopSoloConConexion = true;
   std::vector<ObjectRef> botoneShop;
-  engine::Ref<AppReview> review;
+  engine::Ref<ReviewPrompt> review;  // the review prompt (sharing/AppReview)
   int minimoValorar = 3;
 
   // ---- screens ----
@@ -185,15 +187,6 @@ class IniciandoApp : public engine::Component {
   // scheduled anyway, in seconds of app time from the shell's start.
   float tiempoMaximoEsperaAnuncios = 10;
 
-  // ---- singleton ----
-  struct Statics {
-    engine::Ref<IniciandoApp> instance;
-  };
-  static IniciandoApp* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
-
   // ---- screens and start-up ----
   void ActivaPantalla(ObjectRef pantalla);
   void DesactivaTodasLasPantallas();
@@ -273,6 +266,7 @@ class IniciandoApp : public engine::Component {
   void ScheduleStartupCheck();
   void CopyRemoteValues();
   void ShowLoadingThenMenu();
+  engine::Routine MenuOnceValuesArrive();
   void BuildMoreGamesList();
   void RedeemJoker(int price, int& count, const std::string& key);
   void RunLoadingBar();

@@ -3,9 +3,8 @@
 // in code as the real prefabs are, a list pop-up with its commands, and the platform doubles.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -113,6 +112,7 @@ class CatalogueWorld {
   platform::testing::FakeDevice device;
   platform::testing::FakeHttp http;
   platform::FakeRemoteConfig remoteService;
+  bool earlierRemoteValues = true;  // Build gives remoteService values an earlier run activated
   ScriptedRandom random;
   Clip click = MakeClip("click"), errorClip = MakeClip("error");
   std::shared_ptr<engine::Sprite> badges[5] = {MakeSprite("pegi3"), MakeSprite("pegi7"), MakeSprite("pegi12"),
@@ -134,6 +134,9 @@ class CatalogueWorld {
   engine::GameObject* popup = nullptr;
   engine::GameObject* place = nullptr;
   padshelf::CambiaIdioma* title = nullptr;
+  // Called by Build once the world has the doubles, to put other services in their place (a
+  // benchmark's real download service, the assets of the real templates).
+  std::function<void(engine::World&)> provide;
 
   CatalogueWorld() {
     engine::Log::SetEcho(false);
@@ -157,6 +160,9 @@ class CatalogueWorld {
     world->Provide<platform::Http>(&http);
     world->Provide<platform::Random>(&random);
     world->Provide<platform::RemoteConfig>(&remoteService);
+    // Values activated by an earlier run: the parsers do not wait for this run's.
+    if (earlierRemoteValues) remoteService.SetActiveValue("test", "earlier run");
+    if (provide) provide(*world);
     padshelf::UseTextOrder(*world, std::make_unique<padshelf::TextOrder>("es"));
     world->BeginSceneBuild();
     engine::GameObject* sound = world->CreateObject("SoundSource");
