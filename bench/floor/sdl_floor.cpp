@@ -1,10 +1,12 @@
 // The floor for start-up: a process that initialises SDL, draws one frame with the software
-// renderer at the app's size, reads it back and exits. bench_start_time compares padshelf with it.
+// renderer at the app's size, saves it as a PNG when given a file (as padshelf's screenshot does)
+// and exits.
+// bench_start_time compares padshelf with it.
 #include <SDL.h>
+#include <SDL_image.h>
 
-#include <vector>
-
-int main(int, char**) {
+int main(int argc, char** argv) {
+  if (argc > 2) return 2;
   if (SDL_Init(SDL_INIT_EVENTS) != 0) return 1;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ABGR8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
@@ -15,10 +17,9 @@ int main(int, char**) {
   const SDL_Rect box{70, 400, 400, 160};
   SDL_RenderFillRect(renderer, &box);
   SDL_RenderPresent(renderer);
-  std::vector<Uint8> pixels(540 * 960 * 4);
-  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), 540 * 4);
+  const int saved = argc == 2 ? IMG_SavePNG(surface, argv[1]) : 0;
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
   SDL_Quit();
-  return pixels[0] == 20 ? 0 : 1;
+  return saved == 0 ? 0 : 1;
 }
