@@ -2,6 +2,7 @@
 // reflection table, so a field set directly (a colour, a texture, a text) counts as a change.
 #include "desktop/FrameSignature.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -106,39 +107,54 @@ void MixValue(std::uint64_t& h, const engine::TypeRef& type, const void* value) 
 
 }  // namespace
 
-bool FrameSignature::Drawn(const engine::Component& c) {
-  auto [it, added] = drawn_.try_emplace(&typeid(c), false);
+FrameSignature::Role FrameSignature::RoleOf(const engine::Component& c) {
+  auto [it, added] = roles_.try_emplace(&typeid(c), Role::Other);
   if (added) {
-    it->second = dynamic_cast<const engine::Image*>(&c) || dynamic_cast<const engine::RawImage*>(&c) ||
-                 dynamic_cast<const engine::TextDisplay*>(&c) || dynamic_cast<const engine::Mask*>(&c) ||
-                 dynamic_cast<const engine::RectMask2D*>(&c) || dynamic_cast<const engine::Button*>(&c) ||
-                 dynamic_cast<const engine::Camera*>(&c);
+    if (dynamic_cast<const engine::Mask*>(&c) || dynamic_cast<const engine::RectMask2D*>(&c))
+      it->second = Role::Mask;
+    else if (dynamic_cast<const engine::Camera*>(&c))
+      it->second = Role::TargetCamera;
+    else if (dynamic_cast<const engine::Image*>(&c) || dynamic_cast<const engine::RawImage*>(&c) ||
+             dynamic_cast<const engine::TextDisplay*>(&c) || dynamic_cast<const engine::Button*>(&c))
+      it->second = Role::Drawn;
   }
   return it->second;
 }
 
-void FrameSignature::Visit(const engine::GameObject& object, std::uint64_t& h) {
+void FrameSignature::Visit(const engine::GameObject& object, std::optional<engine::Rect> clip,
+                           std::uint64_t& h) {
   if (!object.activeInHierarchy()) return;
-  Mix(h, reinterpret_cast<std::uintptr_t>(&object));
   const engine::Rect r = object.rect().computed();
-  MixFloats(h, &r.x, 4);
-  for (const auto& c : object.components()) {
-    if (!c->enabled() || !Drawn(*c)) continue;
-    Mix(h, reinterpret_cast<std::uintptr_t>(c.get()));
-    for (const engine::FieldDesc& f : c->type().fields) MixValue(h, f.type, f.access(c.get()));
-    if (const auto* button = dynamic_cast<const engine::Button*>(c.get())) {
-      const engine::Color tint = button->stateColor();
-      MixFloats(h, &tint.r, 4);
+  // Inside a mask, an object wholly outside it shows nothing of its own; its children may still.
+  const engine::Rect seen = clip ? engine::Intersect(*clip, r) : r;
+  const bool clippedAway = cull_ && clip && (seen.width <= 0 || seen.height <= 0);
+  for (const auto& c : object.components())
+    if (c->enabled() && RoleOf(*c) == Role::Mask) clip = clip ? engine::Intersect(*clip, r) : r;
+  if (cull_ && clip && (clip->width <= 0 || clip->height <= 0)) return;  // nothing below can show
+  if (!clippedAway) {
+    Mix(h, reinterpret_cast<std::uintptr_t>(&object));
+    MixFloats(h, &r.x, 4);
+    for (const auto& c : object.components()) {
+      if (!c->enabled() || RoleOf(*c) == Role::Other) continue;
+      Mix(h, reinterpret_cast<std::uintptr_t>(c.get()));
+      for (const engine::FieldDesc& f : c->type().fields) MixValue(h, f.type, f.access(c.get()));
+      if (const auto* button = dynamic_cast<const engine::Button*>(c.get())) {
+        const engine::Color tint = button->stateColor();
+        MixFloats(h, &tint.r, 4);
+      }
     }
   }
-  for (const engine::GameObject* child : object.children()) Visit(*child, h);
+  for (const engine::GameObject* child : object.children()) Visit(*child, clip, h);
 }
 
-std::uint64_t FrameSignature::Of(const engine::World& world) {
+std::uint64_t FrameSignature::Of(engine::World& world) {
   std::uint64_t h = 0x8a5cd789635d2dffull;
   Mix(h, static_cast<std::uint64_t>(world.screenWidth()) << 32 |
              static_cast<std::uint32_t>(world.screenHeight()));
-  for (const engine::GameObject* root : world.roots()) Visit(*root, h);
+  cull_ = true;
+  for (const engine::Camera* camera : world.CachedComponents<engine::Camera>())
+    if (camera->enabled() && camera->targetTexture) cull_ = false;
+  for (const engine::GameObject* root : world.roots()) Visit(*root, std::nullopt, h);
   return h;
 }
 

@@ -1,11 +1,15 @@
 // A fingerprint of what a frame would show: the rectangles of the shown objects and every field of
 // their enabled drawn components (images, raw images, text displays, masks, button tints,
 // cameras), texture pixel versions included. The windowed front end draws only when it changes.
+// As in drawing, what a mask clips away entirely is left out, so a long list costs what shows.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
+
+#include "engine/Math.h"
 
 namespace engine {
 class Component;
@@ -17,13 +21,16 @@ namespace desktop {
 
 class FrameSignature {
  public:
-  std::uint64_t Of(const engine::World& world);
+  std::uint64_t Of(engine::World& world);
 
  private:
-  void Visit(const engine::GameObject& object, std::uint64_t& h);
-  bool Drawn(const engine::Component& c);
+  enum class Role { Other, Drawn, Mask, TargetCamera };
+  // `clip`: the intersection of the masks above, none outside every mask.
+  void Visit(const engine::GameObject& object, std::optional<engine::Rect> clip, std::uint64_t& h);
+  Role RoleOf(const engine::Component& c);
 
-  std::unordered_map<const std::type_info*, bool> drawn_;  // per component type
+  std::unordered_map<const std::type_info*, Role> roles_;  // per component type
+  bool cull_ = true;  // no camera draws into a texture, where other parts of the scene show
 };
 
 }  // namespace desktop

@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -86,6 +87,27 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                       Change{"ScreenResized", [](Scene& s) { s.world->SetScreenSize(1080, 1920); }}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+TEST(RedrawCulling, WhatAMaskClipsAwayEntirelyDoesNotCountUntilItComesIntoView) {
+  Scene scene;
+  engine::GameObject* view = scene.world->CreateObject("View");
+  view->rect().SetSizeDelta({200, 200});
+  view->AddComponent<engine::RectMask2D>();
+  engine::GameObject* below = scene.world->CreateObject("Below", view);
+  below->rect().SetAnchoredPosition({0, -500});  // outside the view's rectangle
+  auto* text = below->AddComponent<engine::Text>();
+  scene.world->Tick(0.1f);
+  desktop::FrameSignature signature;
+  const std::uint64_t before = signature.Of(*scene.world);
+  text->text = "changed out of view";
+  EXPECT_EQ(signature.Of(*scene.world), before);
+  below->rect().SetAnchoredPosition({0, 0});
+  scene.world->UpdateLayout();
+  const std::uint64_t inView = signature.Of(*scene.world);
+  EXPECT_NE(inView, before);
+  text->text = "changed in view";
+  EXPECT_NE(signature.Of(*scene.world), inView);
+}
 
 TEST(RedrawWake, AnOutsideCompletionWakesTheWaitingLoop) {
   engine::MainThreadQueue queue;
