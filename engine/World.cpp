@@ -132,6 +132,7 @@ void World::Destroy(GameObject* object, float seconds) {
   CollectSubtree(*object, subtree);
   for (GameObject* o : subtree) o->markedForDestroy_ = true;
   pendingDestroy_.emplace_back(object);
+  NoteChange();
 }
 
 void World::Destroy(Component* component, float seconds) {
@@ -142,6 +143,7 @@ void World::Destroy(Component* component, float seconds) {
   }
   component->markedForDestroy_ = true;
   pendingDestroy_.emplace_back(component);
+  NoteChange();
 }
 
 void World::DestroyImmediate(GameObject* object) {
