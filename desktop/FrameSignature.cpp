@@ -121,6 +121,21 @@ FrameSignature::Role FrameSignature::RoleOf(const engine::Component& c) {
   return it->second;
 }
 
+bool FrameSignature::Contains(const engine::GameObject& object) {
+  if (auto it = contains_.find(&object); it != contains_.end()) return it->second;
+  const engine::Rect outer = object.rect().computed();
+  bool inside = true;
+  for (const engine::GameObject* child : object.children()) {
+    if (!child->activeInHierarchy()) continue;
+    const engine::Rect r = child->rect().computed();
+    if (r.x < outer.x || r.y < outer.y || r.xMax() > outer.xMax() || r.yMax() > outer.yMax() ||
+        !Contains(*child))
+      inside = false;
+  }
+  contains_.emplace(&object, inside);
+  return inside;
+}
+
 void FrameSignature::Visit(const engine::GameObject& object, std::optional<engine::Rect> clip,
                            std::uint64_t& h) {
   if (!object.activeInHierarchy()) return;
@@ -128,6 +143,7 @@ void FrameSignature::Visit(const engine::GameObject& object, std::optional<engin
   // Inside a mask, an object wholly outside it shows nothing of its own; its children may still.
   const engine::Rect seen = clip ? engine::Intersect(*clip, r) : r;
   const bool clippedAway = cull_ && clip && (seen.width <= 0 || seen.height <= 0);
+  if (clippedAway && Contains(object)) return;
   for (const auto& c : object.components())
     if (c->enabled() && RoleOf(*c) == Role::Mask) clip = clip ? engine::Intersect(*clip, r) : r;
   if (cull_ && clip && (clip->width <= 0 || clip->height <= 0)) return;  // nothing below can show
@@ -152,6 +168,10 @@ std::uint64_t FrameSignature::Of(engine::World& world) {
   Mix(h, static_cast<std::uint64_t>(world.screenWidth()) << 32 |
              static_cast<std::uint32_t>(world.screenHeight()));
   cull_ = true;
+  if (containsStamp_ != world.changeStamp()) {
+    contains_.clear();
+    containsStamp_ = world.changeStamp();
+  }
   for (const engine::Camera* camera : world.CachedComponents<engine::Camera>())
     if (camera->enabled() && camera->targetTexture) cull_ = false;
   for (const engine::GameObject* root : world.roots()) Visit(*root, std::nullopt, h);

@@ -28,9 +28,14 @@ class FrameSignature {
   // `clip`: the intersection of the masks above, none outside every mask.
   void Visit(const engine::GameObject& object, std::optional<engine::Rect> clip, std::uint64_t& h);
   Role RoleOf(const engine::Component& c);
+  // True when every shown object under `object` lies inside its rectangle, so that an object wholly
+  // outside a mask hides its whole subtree. Kept until the world's change count moves.
+  bool Contains(const engine::GameObject& object);
 
   std::unordered_map<const std::type_info*, Role> roles_;  // per component type
   bool cull_ = true;  // no camera draws into a texture, where other parts of the scene show
+  std::unordered_map<const engine::GameObject*, bool> contains_;
+  unsigned long long containsStamp_ = 0;
 };
 
 }  // namespace desktop

@@ -107,6 +107,16 @@ TEST(RedrawCulling, WhatAMaskClipsAwayEntirelyDoesNotCountUntilItComesIntoView) 
   EXPECT_NE(inView, before);
   text->text = "changed in view";
   EXPECT_NE(signature.Of(*scene.world), inView);
+
+  // A parent out of view whose child reaches into it: the child's changes count.
+  below->rect().SetAnchoredPosition({0, -500});
+  engine::GameObject* reaching = scene.world->CreateObject("Reaching", below);
+  reaching->rect().SetAnchoredPosition({0, 500});
+  auto* inside = reaching->AddComponent<engine::Text>();
+  scene.world->UpdateLayout();
+  const std::uint64_t reached = signature.Of(*scene.world);
+  inside->text = "seen through the view";
+  EXPECT_NE(signature.Of(*scene.world), reached);
 }
 
 TEST(RedrawWake, AnOutsideCompletionWakesTheWaitingLoop) {
