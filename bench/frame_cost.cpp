@@ -7,11 +7,14 @@
 #include <map>
 #include <string>
 
+#include "desktop/FrameSignature.h"
+#include "engine/ui/RectMask2D.h"
 #include "unit/catalogue/CatalogueWorld.h"
 
 namespace {
 
 std::map<int, double> g_frameMicros;
+std::map<int, double> g_signatureMicros;
 
 void BM_FrameWithListOpen(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
@@ -29,6 +32,24 @@ void BM_FrameWithListOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithListOpen)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
+// The windowed front end's check for a changed frame with the same list, its view masked as in the
+// real list template: what shows costs, what the mask hides does not.
+void BM_FrameSignatureWithListOpen(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  catalogue_test::CatalogueWorld scene;
+  scene.Build();
+  for (int i = 0; i < entries; ++i)
+    scene.holder->botonesContenido.push_back(
+        catalogue_test::Record(std::to_string(i), "Juego " + std::to_string(i)));
+  scene.MakeListTemplate();
+  scene.templateBuilder->scrollRectPadre->AddComponent<engine::RectMask2D>();
+  scene.OpenList();
+  scene.Frames(30);
+  desktop::FrameSignature signature;
+  for (auto _ : state) benchmark::DoNotOptimize(signature.Of(*scene.world));
+}
+BENCHMARK(BM_FrameSignatureWithListOpen)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
 // Keeps each run's time per frame so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -38,7 +59,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto slash = run.benchmark_name().rfind('/');
       if (slash == std::string::npos || run.iterations == 0) continue;
       const int entries = std::stoi(run.benchmark_name().substr(slash + 1));
-      g_frameMicros[entries] = run.GetAdjustedRealTime();
+      const bool frame = run.benchmark_name().rfind("BM_FrameWithListOpen", 0) == 0;
+      (frame ? g_frameMicros : g_signatureMicros)[entries] = run.GetAdjustedRealTime();
     }
   }
 };
@@ -53,5 +75,8 @@ int main(int argc, char** argv) {
   if (g_frameMicros.count(100) && g_frameMicros.count(10'000) && g_frameMicros[100] > 0)
     std::printf("frame with 10,000 entries / with 100: %.2f x (target <= 1.5 x)\n",
                 g_frameMicros[10'000] / g_frameMicros[100]);
+  if (g_signatureMicros.count(100) && g_signatureMicros.count(10'000) && g_signatureMicros[100] > 0)
+    std::printf("changed-frame check with 10,000 entries / with 100: %.2f x\n",
+                g_signatureMicros[10'000] / g_signatureMicros[100]);
   return 0;
 }
