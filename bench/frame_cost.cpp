@@ -16,15 +16,25 @@ namespace {
 std::map<int, double> g_frameMicros;
 std::map<int, double> g_signatureMicros;
 
-void BM_FrameWithListOpen(benchmark::State& state) {
-  const int entries = static_cast<int>(state.range(0));
-  catalogue_test::CatalogueWorld scene;
+// The list opened with `entries` records and left 30 frames (past the loading panel, every icon still
+// on its way); `mask` masks its view as the real list template does.
+void OpenIdleList(catalogue_test::CatalogueWorld& scene, int entries, bool mask) {
   scene.Build();
   for (int i = 0; i < entries; ++i)
     scene.holder->botonesContenido.push_back(
         catalogue_test::Record(std::to_string(i), "Juego " + std::to_string(i)));
+  if (mask) {
+    scene.MakeListTemplate();
+    scene.templateBuilder->scrollRectPadre->AddComponent<engine::RectMask2D>();
+  }
   scene.OpenList();
-  scene.Frames(30);  // past the loading panel: the view is idle, its icons still on their way
+  scene.Frames(30);
+}
+
+void BM_FrameWithListOpen(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  catalogue_test::CatalogueWorld scene;
+  OpenIdleList(scene, entries, false);
   for (auto _ : state) scene.world->Tick(catalogue_test::kStep);
   const auto* builder = scene.ListBuilder();
   if (!builder || builder->botonesEnPantalla.size() != static_cast<std::size_t>(entries))
@@ -37,14 +47,7 @@ BENCHMARK(BM_FrameWithListOpen)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrose
 void BM_FrameSignatureWithListOpen(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
   catalogue_test::CatalogueWorld scene;
-  scene.Build();
-  for (int i = 0; i < entries; ++i)
-    scene.holder->botonesContenido.push_back(
-        catalogue_test::Record(std::to_string(i), "Juego " + std::to_string(i)));
-  scene.MakeListTemplate();
-  scene.templateBuilder->scrollRectPadre->AddComponent<engine::RectMask2D>();
-  scene.OpenList();
-  scene.Frames(30);
+  OpenIdleList(scene, entries, true);
   desktop::FrameSignature signature;
   for (auto _ : state) benchmark::DoNotOptimize(signature.Of(*scene.world));
 }

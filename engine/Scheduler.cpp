@@ -86,16 +86,16 @@ void Scheduler::Erase(std::uint64_t id) {
   polled_.erase(id);
 }
 
-void Scheduler::StopWhere(bool (*ends)(const GameObject& object)) {
-  for (auto it = routines_.begin(); it != routines_.end();) {
+template <class Ends, class Done>
+void Scheduler::EndMatching(Ends ends, Done done) {
+  for (auto it = routines_.begin(); it != routines_.end() && !done();) {
     Running& r = it->second;
-    auto* owner = static_cast<Component*>(r.owner.object());
-    if (r.stopped || !owner || !ends(owner->gameObject())) {
+    if (r.stopped || !ends(r)) {
       ++it;
       continue;
     }
     End(r);
-    if (r.running) {
+    if (r.running) {  // ends when its step returns
       ++it;
       continue;
     }
@@ -105,22 +105,18 @@ void Scheduler::StopWhere(bool (*ends)(const GameObject& object)) {
   }
 }
 
+void Scheduler::StopWhere(bool (*ends)(const GameObject& object)) {
+  EndMatching(
+      [ends](const Running& r) {
+        auto* owner = static_cast<Component*>(r.owner.object());
+        return owner && ends(owner->gameObject());
+      },
+      [] { return false; });
+}
+
 void Scheduler::Stop(Component& owner) {
-  for (auto it = routines_.begin(); it != routines_.end() && owner.liveRoutines_ > 0;) {
-    Running& r = it->second;
-    if (r.stopped || r.owner.object() != &owner) {
-      ++it;
-      continue;
-    }
-    End(r);
-    if (r.running) {
-      ++it;
-      continue;
-    }
-    r.handle.destroy();
-    polled_.erase(it->first);
-    it = routines_.erase(it);
-  }
+  EndMatching([&owner](const Running& r) { return r.owner.object() == &owner; },
+              [&owner] { return owner.liveRoutines_ <= 0; });
 }
 
 std::size_t Scheduler::routineCount() const {

@@ -80,6 +80,9 @@ class Scheduler {
   // After a resumption: parks the routine on its task, or keeps it looked at every frame.
   void Classify(std::uint64_t id, Running& r);
   void End(Running& r);
+  // Ends every routine `ends` picks, until `done` says no more can match.
+  template <class Ends, class Done>
+  void EndMatching(Ends ends, Done done);
   void Erase(std::uint64_t id);
   // Moves the woken ids in [from, limit) into `into`; the others wait for a later phase.
   void TakeWoken(std::uint64_t from, std::uint64_t limit, std::set<std::uint64_t>& into);
