@@ -8,8 +8,10 @@
 
 #include "ads/BotonReward.h"
 #include "config/RemoteConfigMain.h"
+#include "engine/FieldText.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/StateDump.h"
 #include "engine/ui/Text.h"
 #include "list_visibility/ScrollActivateElement.h"
 #include "more_games/MoreGames.h"
@@ -118,6 +120,10 @@ TEST_F(VideosAndMoreGamesSceneTest, TwoPressesPlayInOrderAndTheEmptyIdentifierRe
   EXPECT_EQ(h.device.openedLinks, (std::vector<std::string>{kStore, kStore}));
   EXPECT_EQ(LogCount("YOU DONT HAVE YOUTUBE APP INSTALLED!"), 2);
   EXPECT_EQ(LogCount(kKey), 0);  // the developer key is never logged
+  EXPECT_EQ(engine::DumpState(h.world()).find(kKey), std::string::npos) << "nor dumped";
+  EXPECT_EQ(
+      engine::FieldValueText(*padshelf::YoutubePluginManager::instance(), "youtubeDeveloperKey").value(),
+      engine::kHiddenValue);
 }
 
 // videosSonId decides at each press; any text but "0" and "1" keeps the template's choice (the bridge).
