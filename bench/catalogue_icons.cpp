@@ -106,9 +106,9 @@ IconServer& Server() {
 // The shell with its start-up finished, the record holder with one record per icon, and a
 // catalogue pop-up whose list template is the real ListaCatalogo prefab (with EntradaCatalogo).
 struct IconScene {
-  platform::testing::MemoryPreferences prefs;
-  platform::testing::FakeDevice device;
-  platform::FakeRemoteConfig remoteConfig;
+  platform::doubles::MemoryPreferences prefs;
+  platform::doubles::FakeDevice device;
+  platform::doubles::FakeRemoteConfig remoteConfig;
   platform::StdRandom random{1u};
   engine::Assets assets{engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")};
   engine::TypeRegistry registry;

@@ -37,7 +37,7 @@ class RewardSceneTest : public ::testing::Test {
   }
 
   support::SceneHarness h;
-  std::shared_ptr<platform::FakeRewardedAd> video_;
+  std::shared_ptr<platform::doubles::FakeRewardedAd> video_;
   int unlocks_ = 0;
 };
 

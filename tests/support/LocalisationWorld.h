@@ -69,8 +69,8 @@ class LocalisationWorld {
   }
 
   engine::TypeRegistry registry = LocalisationRegistry();
-  platform::testing::MemoryPreferences prefs;
-  platform::testing::FakeDevice device;
+  platform::doubles::MemoryPreferences prefs;
+  platform::doubles::FakeDevice device;
   engine::World world{registry};
 };
 

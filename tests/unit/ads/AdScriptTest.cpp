@@ -225,7 +225,7 @@ class RewardedVideoTest : public AdScriptTest {
     Log::Clear();
   }
 
-  std::shared_ptr<platform::FakeRewardedAd> video;
+  std::shared_ptr<platform::doubles::FakeRewardedAd> video;
   BotonReward* button = nullptr;
   int actions = 0;
 };

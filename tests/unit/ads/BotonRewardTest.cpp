@@ -32,7 +32,7 @@ class BotonRewardTest : public ::testing::Test, public ads_test::AdsWorld {
     Frames(1);  // the shell refreshes its network flag every frame
   }
 
-  std::shared_ptr<platform::FakeRewardedAd> video;
+  std::shared_ptr<platform::doubles::FakeRewardedAd> video;
 };
 
 TEST_F(BotonRewardTest, StartStoresTheFlagAndSetsTheMarkByKind) {

@@ -109,10 +109,10 @@ inline void Stretch(engine::GameObject* o) {
 
 class CatalogueWorld {
  public:
-  platform::testing::MemoryPreferences prefs;
-  platform::testing::FakeDevice device;
-  platform::testing::FakeHttp http;
-  platform::FakeRemoteConfig remoteService;
+  platform::doubles::MemoryPreferences prefs;
+  platform::doubles::FakeDevice device;
+  platform::doubles::FakeHttp http;
+  platform::doubles::FakeRemoteConfig remoteService;
   ScriptedRandom random;
   Clip click = MakeClip("click"), errorClip = MakeClip("error");
   std::shared_ptr<engine::Sprite> badges[5] = {MakeSprite("pegi3"), MakeSprite("pegi7"), MakeSprite("pegi12"),

@@ -20,10 +20,10 @@
 using engine::Log;
 using padshelf::RemoteConfigMain;
 using platform::DependencyStatus;
-using platform::FakeRemoteConfig;
+using platform::doubles::FakeRemoteConfig;
 using testing::ElementsAre;
-using Op = platform::FakeRemoteConfig::Operation;
-using Answer = platform::FakeRemoteConfig::Answer;
+using Op = platform::doubles::FakeRemoteConfig::Operation;
+using Answer = platform::doubles::FakeRemoteConfig::Answer;
 
 namespace {
 
@@ -73,7 +73,7 @@ class RemoteConfigTest : public ::testing::Test {
   }
 
   engine::TypeRegistry registry;
-  platform::testing::FakeDevice device;
+  platform::doubles::FakeDevice device;
   std::unique_ptr<FakeRemoteConfig> remote;
   std::unique_ptr<engine::World> world;
 };

@@ -504,6 +504,7 @@ TEST_F(HttpRemoteConfigTest, ClosingDuringAFetchCancelsItsTask) {
 }
 
 TEST(FakeRemoteConfigTest, TasksSettleWhenTheTestSaysSo) {
+  using doubles::FakeRemoteConfig;
   using Operation = FakeRemoteConfig::Operation;
   using Answer = FakeRemoteConfig::Answer;
   FakeRemoteConfig fake;

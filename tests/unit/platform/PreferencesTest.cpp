@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using platform::PreferenceEntry;
 using platform::Preferences;
 using platform::SqlitePreferences;
-using platform::testing::MemoryPreferences;
+using platform::doubles::MemoryPreferences;
 
 namespace {
 
@@ -156,8 +156,8 @@ TEST(MemoryPreferences, RecordsWritesAndSaves) {
   p.SetInt("YaValorado", 0);
   p.Save();
   p.SetString("IDIOMA", "French");
-  using Kind = platform::testing::PreferenceWrite::Kind;
-  EXPECT_EQ(p.writes(), (std::vector<platform::testing::PreferenceWrite>{
+  using Kind = platform::doubles::PreferenceWrite::Kind;
+  EXPECT_EQ(p.writes(), (std::vector<platform::doubles::PreferenceWrite>{
                             {Kind::SetInt, "YaValorado", std::int32_t{0}},
                             {Kind::Save, "", {}},
                             {Kind::SetString, "IDIOMA", std::string("French")}}));

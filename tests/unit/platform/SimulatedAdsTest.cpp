@@ -63,7 +63,7 @@ class SimulatedAdsTest : public ::testing::Test {
 
   engine::MainThreadQueue queue_;
   SimulatedAdsSettings settings_;
-  ::platform::testing::MemoryPreferences store_;
+  ::platform::doubles::MemoryPreferences store_;
   std::unique_ptr<SimulatedAds> ads_;
   double time_ = 0;
 };

@@ -18,7 +18,7 @@ namespace {
 
 using namespace shell_test;
 using engine::Log;
-using platform::testing::PreferenceWrite;
+using platform::doubles::PreferenceWrite;
 
 bool LogHas(const std::string& text) { return Log::Contains(text); }
 

@@ -56,11 +56,11 @@ class ShellWorld {
   static constexpr float kStep = 0.1f;
 
   // Outlive every world the test starts.
-  platform::testing::MemoryPreferences prefs;
-  platform::testing::FakeDevice device;
-  platform::FakeAds ads;
-  platform::FakeRemoteConfig remoteService;
-  platform::testing::FakeReview reviewService;
+  platform::doubles::MemoryPreferences prefs;
+  platform::doubles::FakeDevice device;
+  platform::doubles::FakeAds ads;
+  platform::doubles::FakeRemoteConfig remoteService;
+  platform::doubles::FakeReview reviewService;
 
   engine::TypeRegistry registry;
   std::unique_ptr<engine::World> world;
