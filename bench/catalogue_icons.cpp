@@ -78,7 +78,7 @@ Contenido Record(int i, const std::string& iconLink) {
 // The icons, served at /icons/<n>.png.
 struct IconServer {
   std::vector<std::vector<std::uint8_t>> pngs;
-  support::LocalHttpServer server;
+  padshelf_test::LocalHttpServer server;
 
   IconServer() {
     for (int i = 0; i < kIcons; ++i) pngs.push_back(IconPng(i));

@@ -32,11 +32,11 @@ class CatalogueTest : public ::testing::Test {
   }
   ~CatalogueTest() override { fs::remove_all(dir_); }
 
-  testing_support::RunResult Run(const std::string& script) {
+  padshelf_test::RunResult Run(const std::string& script) {
     const fs::path file = dir_ / "test.script";
     std::ofstream(file) << script;
     const char* path = std::getenv("PATH");
-    return testing_support::RunBinary(
+    return padshelf_test::RunBinary(
         PADSHELF_BINARY,
         {"--headless", "--online", "--data-dir", (dir_ / "data").string(), "--script", file.string()},
         {"PATH=" + (dir_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")});

@@ -23,14 +23,13 @@ class Runner : public ::testing::Test {
   }
   ~Runner() override { fs::remove_all(dir_); }
 
-  testing_support::RunResult RunScript(const std::string& script, const std::string& scene = Scene()) {
+  padshelf_test::RunResult RunScript(const std::string& script, const std::string& scene = Scene()) {
     const fs::path file = dir_ / "test.script";
     std::ofstream(file) << script;
-    return testing_support::RunBinary(
-        PADSHELF_BINARY,
-        {"--headless", "--offline", "--data-dir", (dir_ / "data").string(), "--scene", scene, "--script",
-         file.string()},
-        {"PADSHELF_ASSETS=" PADSHELF_SOURCE_DIR "/tests/fixtures/runner/assets"});
+    return padshelf_test::RunBinary(PADSHELF_BINARY,
+                                    {"--headless", "--offline", "--data-dir", (dir_ / "data").string(),
+                                     "--scene", scene, "--script", file.string()},
+                                    {"PADSHELF_ASSETS=" PADSHELF_SOURCE_DIR "/tests/fixtures/runner/assets"});
   }
   static std::string Scene() { return PADSHELF_SOURCE_DIR "/tests/fixtures/runner/scene.json"; }
 
@@ -143,20 +142,20 @@ TEST_F(Runner, BrokenScriptAndSceneGiveOneClearMessage) {
   EXPECT_THAT(run.output, HasSubstr("/objects/0/components/0"));
 
   auto missing =
-      testing_support::RunBinary(PADSHELF_BINARY, {"--headless", "--script", "/nonexistent.script", "--scene",
-                                                   Scene(), "--data-dir", (dir_ / "d").string()});
+      padshelf_test::RunBinary(PADSHELF_BINARY, {"--headless", "--script", "/nonexistent.script", "--scene",
+                                                 Scene(), "--data-dir", (dir_ / "d").string()});
   EXPECT_NE(missing.status, 0);
   EXPECT_THAT(missing.output, HasSubstr("cannot read '/nonexistent.script'"));
 }
 
 TEST(Cli, HelpVersionAndBadOptions) {
-  auto help = testing_support::RunBinary(PADSHELF_BINARY, {"--help"});
+  auto help = padshelf_test::RunBinary(PADSHELF_BINARY, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.output, HasSubstr("--config-url URL"));
-  auto version = testing_support::RunBinary(PADSHELF_BINARY, {"--version"});
+  auto version = padshelf_test::RunBinary(PADSHELF_BINARY, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_THAT(version.output, testing::StartsWith("padshelf "));
-  auto bad = testing_support::RunBinary(PADSHELF_BINARY, {"--step", "0"});
+  auto bad = padshelf_test::RunBinary(PADSHELF_BINARY, {"--step", "0"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_THAT(bad.output, HasSubstr("--step"));
 }

@@ -35,17 +35,17 @@ class StartupTest : public ::testing::Test {
   }
   ~StartupTest() override { fs::remove_all(dir_); }
 
-  testing_support::RunResult Run(const std::string& network, const std::string& script) {
+  padshelf_test::RunResult Run(const std::string& network, const std::string& script) {
     const fs::path file = dir_ / ("run" + std::to_string(++runs_) + ".script");
     std::ofstream(file) << script;
-    return testing_support::RunBinary(
+    return padshelf_test::RunBinary(
         PADSHELF_BINARY, {"--headless", network, "--data-dir", (dir_ / "data").string(), "--config-url",
                           server_.Url("/config.json"), "--script", file.string()});
   }
 
   fs::path dir_;
   int runs_ = 0;
-  support::LocalHttpServer server_;
+  padshelf_test::LocalHttpServer server_;
 };
 
 TEST_F(StartupTest, OnlineRunStoresTheRemoteValuesAndAnOfflineRunStartsOnThem) {

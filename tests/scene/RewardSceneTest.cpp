@@ -36,7 +36,7 @@ class RewardSceneTest : public ::testing::Test {
     h.Frames(1);
   }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
   std::shared_ptr<platform::doubles::FakeRewardedAd> video_;
   int unlocks_ = 0;
 };

@@ -45,7 +45,7 @@ class StartupSceneTest : public ::testing::Test {
     h.CompleteStartUps();
   }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
 };
 
 TEST_F(StartupSceneTest, FirstLaunchGoesFromTheLogoThroughThePolicyToTheMenuWithoutAVersionCheck) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-namespace support {
+namespace padshelf_test {
 
 class LocalHttpServer {
  public:
@@ -77,4 +77,4 @@ class LocalHttpServer {
   int port_ = 0;
 };
 
-}  // namespace support
+}  // namespace padshelf_test

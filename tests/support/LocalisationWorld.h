@@ -16,7 +16,7 @@
 #include "shell/IniciandoApp.h"
 #include "shell/ShellTypes.h"
 
-namespace support {
+namespace padshelf_test {
 
 inline engine::TypeRegistry LocalisationRegistry() {
   engine::TypeRegistry r;
@@ -74,4 +74,4 @@ class LocalisationWorld {
   engine::World world{registry};
 };
 
-}  // namespace support
+}  // namespace padshelf_test

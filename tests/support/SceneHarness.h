@@ -29,7 +29,7 @@
 #include "platform/testing/RecordingAnalytics.h"
 #include "platform/testing/RecordingShareSheet.h"
 
-namespace support {
+namespace padshelf_test {
 
 class SceneHarness {
  public:
@@ -183,4 +183,4 @@ class SceneHarness {
   std::unique_ptr<engine::World> world_;
 };
 
-}  // namespace support
+}  // namespace padshelf_test

@@ -23,7 +23,7 @@
 #include "shell/IniciandoApp.h"
 #include "shell/ShellTypes.h"
 
-namespace ads_test {
+namespace padshelf_test {
 
 constexpr const char* kAppId = "ca-app-pub-0000000000000000~0000000000";
 constexpr const char* kProductionUnit = "ca-app-pub-0000000000000000/1111111111";
@@ -142,4 +142,4 @@ class AdsWorld {
   padshelf::MuestraReward* muestra = nullptr;
 };
 
-}  // namespace ads_test
+}  // namespace padshelf_test

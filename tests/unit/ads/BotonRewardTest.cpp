@@ -11,7 +11,7 @@ using REWARD = padshelf::BotonReward::REWARD;
 
 namespace {
 
-class BotonRewardTest : public ::testing::Test, public ads_test::AdsWorld {
+class BotonRewardTest : public ::testing::Test, public padshelf_test::AdsWorld {
  protected:
   // The shell and the ad service, the first video loaded.
   void StartApp() {

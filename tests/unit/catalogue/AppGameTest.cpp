@@ -7,18 +7,18 @@
 #include <thread>
 
 #include "platform/CurlHttp.h"
+#include "support/CatalogueWorld.h"
 #include "support/LocalHttpServer.h"
-#include "unit/catalogue/CatalogueWorld.h"
 
-using catalogue_test::Record;
 using engine::Log;
 using padshelf::AppGame;
 using padshelf::Contenido;
+using padshelf_test::Record;
 using testing::HasSubstr;
 
 namespace {
 
-class AppGameTest : public testing::Test, public catalogue_test::CatalogueWorld {
+class AppGameTest : public testing::Test, public padshelf_test::CatalogueWorld {
  protected:
   void SetUp() override {
     Build();
@@ -122,7 +122,7 @@ TEST_F(AppGameTest, AnIconCutShortByHidingTheEntryIsFetchedAgainWhenItIsShown) {
 }
 
 TEST_F(AppGameTest, AnIconThatIsNoPictureLeavesTheIndicatorAndLogs) {
-  support::LocalHttpServer server;
+  padshelf_test::LocalHttpServer server;
   server.Get("/icons/broken.png", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("this is not a picture", "image/png");
   });

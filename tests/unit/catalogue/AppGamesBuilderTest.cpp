@@ -8,21 +8,21 @@
 #include <set>
 
 #include "catalogue/VisibilityPass.h"
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CatalogueWorld.h"
 
-using catalogue_test::Record;
 using padshelf::AppGame;
 using padshelf::AppGamesBuilder;
 using padshelf::Contenido;
 using padshelf::TIPO_APP;
 using padshelf::TIPO_CATE;
 using padshelf::TIPO_ORDEN;
+using padshelf_test::Record;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 namespace {
 
-class AppGamesBuilderTest : public testing::Test, public catalogue_test::CatalogueWorld {
+class AppGamesBuilderTest : public testing::Test, public padshelf_test::CatalogueWorld {
  protected:
   void SetUp() override { Build(); }
   void TearDown() override {
@@ -193,7 +193,7 @@ TEST_F(AppGamesBuilderTest, FreeThenPayHidesOnlyTheFreeEntries) {
   Seconds(2);  // both re-counts ran
   EXPECT_EQ(b->numeroJuegosActivos, 2);
   EXPECT_FALSE(b->panelLoading->activeSelf());
-  EXPECT_FLOAT_EQ(b->rect().sizeDelta().y, 2 * catalogue_test::kCellHeight + catalogue_test::kSpacing);
+  EXPECT_FLOAT_EQ(b->rect().sizeDelta().y, 2 * padshelf_test::kCellHeight + padshelf_test::kSpacing);
 
   b->FiltroJuegos("TODOS");
   Seconds(2);
@@ -224,10 +224,10 @@ TEST_F(AppGamesBuilderTest, ContentIsSizedForTheBuiltEntries) {
   for (int i = 0; i < 5; ++i)
     holder->botonesContenido.push_back(Record(std::to_string(i), "g" + std::to_string(i)));
   AppGamesBuilder* b = Open(TIPO_CATE::Todos);
-  EXPECT_FLOAT_EQ(b->altoCelda, catalogue_test::kCellHeight);
-  EXPECT_FLOAT_EQ(b->anchoCelda, catalogue_test::kCellWidth);
+  EXPECT_FLOAT_EQ(b->altoCelda, padshelf_test::kCellHeight);
+  EXPECT_FLOAT_EQ(b->anchoCelda, padshelf_test::kCellWidth);
   EXPECT_EQ(b->numeroDeJuegosReales, 5);
-  EXPECT_EQ(b->rect().sizeDelta(), (engine::Vector2{catalogue_test::kCellWidth, 5 * 100 + 4 * 10}));
+  EXPECT_EQ(b->rect().sizeDelta(), (engine::Vector2{padshelf_test::kCellWidth, 5 * 100 + 4 * 10}));
 }
 
 // ---- filter-button keys ----

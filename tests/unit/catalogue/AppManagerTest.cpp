@@ -4,17 +4,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CatalogueWorld.h"
 
-using catalogue_test::Record;
 using padshelf::AppManager;
 using padshelf::TIPO_CATE;
 using padshelf::TIPO_ORDEN;
+using padshelf_test::Record;
 using testing::ElementsAre;
 
 namespace {
 
-class AppManagerTest : public testing::Test, public catalogue_test::CatalogueWorld {
+class AppManagerTest : public testing::Test, public padshelf_test::CatalogueWorld {
  protected:
   void SetUp() override {
     Build();
@@ -149,8 +149,8 @@ TEST_F(AppManagerTest, ReiniciaDestroysTheListAtOnceAndTheChoiceStays) {
 }
 
 TEST_F(AppManagerTest, MusicFollowsMusicaMenuAndPararMusica) {
-  shell->musicaEnJuego = catalogue_test::MakeClip("juego");
-  shell->musicaEnMenu = catalogue_test::MakeClip("menu");
+  shell->musicaEnJuego = padshelf_test::MakeClip("juego");
+  shell->musicaEnMenu = padshelf_test::MakeClip("menu");
   manager->musicaMenu = false;
   manager->InstanciaPlantilla();
   EXPECT_EQ(Music()->clip, shell->musicaEnJuego);

@@ -5,7 +5,7 @@
 
 #include "content/GeneraContenido.h"
 #include "content/GeneraContenidoVideos.h"
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CatalogueWorld.h"
 
 using engine::Log;
 using padshelf::GeneraContenido;
@@ -29,7 +29,7 @@ const std::string kPadVideo = "10,Pair a pad,https://v.example/10,yt10,thumbs/10
 const std::string kEmuVideo =
     "11,Set up RetroArch,https://v.example/11,yt11,thumbs/11.png,Cores,EMULATOR_VIDEO";
 
-class GeneraContenidoTest : public testing::Test, public catalogue_test::CatalogueWorld {
+class GeneraContenidoTest : public testing::Test, public padshelf_test::CatalogueWorld {
  protected:
   GeneraContenido* AddParser(const std::function<void(GeneraContenido&)>& scene = {}) {
     world->BeginSceneBuild();

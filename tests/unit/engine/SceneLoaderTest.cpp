@@ -10,11 +10,11 @@
 
 namespace {
 
-using namespace scene_probe;
+using namespace padshelf_test;
 using engine::GameObject;
+using padshelf_test::Journal;
+using padshelf_test::Recorder;
 using testing::HasSubstr;
-using testing_support::Journal;
-using testing_support::Recorder;
 
 // ---- a good scene ----
 

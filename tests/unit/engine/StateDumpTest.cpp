@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace scene_probe;
+using namespace padshelf_test;
 using nlohmann::json;
 using testing::HasSubstr;
 

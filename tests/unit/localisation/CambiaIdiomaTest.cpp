@@ -45,7 +45,7 @@ constexpr FieldCase kFieldOfLanguage[] = {
     {"Ukrainian", "texUkr"},
 };
 
-class CambiaIdiomaTest : public ::testing::Test, protected support::LocalisationWorld {
+class CambiaIdiomaTest : public ::testing::Test, protected padshelf_test::LocalisationWorld {
  protected:
   // A label whose every translation field holds its own field name, set through the scene's names.
   CambiaIdioma* Translated(const std::string& name, engine::GameObject* parent = nullptr) {

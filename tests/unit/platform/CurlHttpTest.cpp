@@ -19,8 +19,10 @@
 
 #include "support/LocalHttpServer.h"
 
-namespace platform {
+namespace padshelf_test {
 namespace {
+
+using namespace platform;
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
@@ -167,7 +169,7 @@ class CurlHttpTest : public ::testing::Test {
   std::mutex portsMutex_;
   std::set<int> ports_;
   engine::MainThreadQueue queue_;
-  support::LocalHttpServer server_;
+  padshelf_test::LocalHttpServer server_;
   std::unique_ptr<CurlHttp> http_;
 };
 
@@ -245,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"/loop", "redirect loop"}, FailureCase{"/to-file", "refused"}));
 
 TEST_F(CurlHttpTest, FaultsWhenNothingListens) {
-  support::LocalHttpServer closed;
+  padshelf_test::LocalHttpServer closed;
   closed.Start();
   const std::string link = closed.Url("/icon.png");
   closed.Stop();
@@ -353,4 +355,4 @@ TEST_F(CurlHttpTest, DestroyingTheServiceCancelsTasksAndDropsPostedDeliveries) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace padshelf_test

@@ -17,8 +17,10 @@
 #include "platform/HttpRemoteConfig.h"
 #include "platform/testing/FakeRemoteConfig.h"
 
-namespace platform {
+namespace padshelf_test {
 namespace {
+
+using namespace platform;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -539,4 +541,4 @@ TEST(FakeRemoteConfigTest, TasksSettleWhenTheTestSaysSo) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace padshelf_test

@@ -11,8 +11,10 @@
 #include "engine/MainThreadQueue.h"
 #include "platform/testing/MemoryPreferences.h"
 
-namespace platform {
+namespace padshelf_test {
 namespace {
+
+using namespace platform;
 
 constexpr const char* kUnit = "ca-app-pub-0000000000000000/0000000001";
 
@@ -422,4 +424,4 @@ TEST(AdIdentifiers, HaveTheServicesThirtyEightCharacterForm) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace padshelf_test

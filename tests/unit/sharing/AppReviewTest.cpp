@@ -6,11 +6,11 @@
 #include <climits>
 #include <string>
 
-#include "unit/shell/ShellFixture.h"
+#include "support/ShellFixture.h"
 
 namespace {
 
-using namespace shell_test;
+using namespace padshelf_test;
 using engine::Log;
 using platform::ReviewErrorCode;
 

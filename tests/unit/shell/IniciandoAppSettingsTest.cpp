@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "unit/shell/ShellFixture.h"
+#include "support/ShellFixture.h"
 
 namespace {
 
-using namespace shell_test;
+using namespace padshelf_test;
 using padshelf::TIPO_CRONOMETRO;
 
 class SettingsTest : public ::testing::Test {

@@ -12,11 +12,11 @@
 
 #include "engine/Assets.h"
 #include "engine/SceneLoader.h"
-#include "unit/shell/ShellFixture.h"
+#include "support/ShellFixture.h"
 
 namespace {
 
-using namespace shell_test;
+using namespace padshelf_test;
 using engine::Log;
 using platform::doubles::PreferenceWrite;
 

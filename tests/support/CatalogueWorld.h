@@ -42,7 +42,7 @@
 #include "shell/IniciandoApp.h"
 #include "shell/ShellTypes.h"
 
-namespace catalogue_test {
+namespace padshelf_test {
 
 using padshelf::Contenido;
 using Clip = std::shared_ptr<engine::AudioClip>;
@@ -314,4 +314,4 @@ class CatalogueWorld {
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
 };
 
-}  // namespace catalogue_test
+}  // namespace padshelf_test

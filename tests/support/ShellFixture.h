@@ -30,7 +30,7 @@
 #include "shell/IniciandoApp.h"
 #include "shell/ShellTypes.h"
 
-namespace shell_test {
+namespace padshelf_test {
 
 using padshelf::IniciandoApp;
 using Clip = std::shared_ptr<engine::AudioClip>;
@@ -216,4 +216,4 @@ class ShellWorld {
   }
 };
 
-}  // namespace shell_test
+}  // namespace padshelf_test
