@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/CaseNames.h"
 #include "support/RunBinary.h"
 
 namespace {
@@ -77,6 +78,7 @@ struct FailingCase {
   int line;
   const char* message;
 };
+void PrintTo(const FailingCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerFailures : public Runner, public ::testing::WithParamInterface<FailingCase> {};
 
@@ -110,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"BadNumber", "wait soon\n", 1, "expected seconds"},
         FailingCase{"ScreenshotFolderMissing", "frames 1\nscreenshot /nonexistent-padshelf/out.png\n", 2,
                     "screenshot: cannot write '/nonexistent-padshelf/out.png'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 TEST_F(Runner, ScreenshotWritesThePngOfTheFrame) {
   const fs::path shot = dir_ / "frame.png";

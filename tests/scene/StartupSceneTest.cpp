@@ -116,6 +116,9 @@ struct LaterLaunch {
   bool online;
   const char* screen;
 };
+void PrintTo(const LaterLaunch& c, std::ostream* os) {
+  *os << "remote version '" << c.remoteVersion << "', " << (c.online ? "online" : "offline");
+}
 
 class LaterLaunchScreen : public StartupSceneTest, public ::testing::WithParamInterface<LaterLaunch> {};
 
@@ -185,6 +188,10 @@ TEST_F(StartupSceneTest, OfflineFirstLaunchStillReachesTheMenu) {
 
 // How the ad service fails to report that it started.
 enum class AdsOutcome { ConsentDeclined, StartUpFailed, NeverAnswers };
+void PrintTo(AdsOutcome o, std::ostream* os) {
+  constexpr const char* kNames[] = {"ConsentDeclined", "StartUpFailed", "NeverAnswers"};
+  *os << kNames[static_cast<int>(o)];
+}
 
 class AdServiceWithoutStart : public StartupSceneTest, public ::testing::WithParamInterface<AdsOutcome> {};
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "catalogue/VisibilityPass.h"
+#include "support/CaseNames.h"
 #include "support/CatalogueWorld.h"
 
 using padshelf::AppGame;
@@ -55,6 +56,10 @@ struct CategoryCase {
   std::set<std::string> ids;
   TIPO_APP appTipo;
 };
+std::string CaseName(const CategoryCase& c) {
+  return *engine::EnumDescOf<TIPO_CATE>().NameOf(static_cast<int>(c.cate));
+}
+void PrintTo(const CategoryCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class CategoryRules : public AppGamesBuilderTest, public testing::WithParamInterface<CategoryCase> {};
 
@@ -112,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CategoryRules,
                                                       {"cartas", "casual", "puzles", "simulacion",
                                                        "simulation", "palabras", "herramientas"},
                                                       TIPO_APP::JUEGO}),
-                         [](const testing::TestParamInfo<CategoryCase>& info) {
-                           return *engine::EnumDescOf<TIPO_CATE>().NameOf(static_cast<int>(info.param.cate));
-                         });
+                         padshelf_test::CaseNamer());
 
 // ---- sorts ----
 
@@ -122,6 +125,10 @@ struct SortCase {
   TIPO_ORDEN orden;
   std::vector<std::string> names;
 };
+std::string CaseName(const SortCase& c) {
+  return *engine::EnumDescOf<TIPO_ORDEN>().NameOf(static_cast<int>(c.orden));
+}
+void PrintTo(const SortCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class Sorts : public AppGamesBuilderTest, public testing::WithParamInterface<SortCase> {};
 
@@ -158,9 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"nube", "ñu", "Zorro", "ábaco", "Águila", "beta", "beta"}},
         SortCase{TIPO_ORDEN::VALORACION_MAS_MENOS,
                  {"beta", "beta", "Águila", "ábaco", "Zorro", "ñu", "nube"}}),
-    [](const testing::TestParamInfo<SortCase>& info) {
-      return *engine::EnumDescOf<TIPO_ORDEN>().NameOf(static_cast<int>(info.param.orden));
-    });
+    padshelf_test::CaseNamer());
 
 TEST_F(AppGamesBuilderTest, ShuffleMovesEachEntryToADrawnSiblingPosition) {
   holder->botonesContenido = {Record("1", "a"), Record("2", "b"), Record("3", "c"), Record("4", "d")};

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
 #include "support/CatalogueWorld.h"
 
 using padshelf::AppManager;
@@ -34,6 +35,7 @@ struct CommandCase {
   TIPO_CATE cate;
   const char* title;  // nullptr: unchanged
 };
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class Commands : public AppManagerTest, public testing::WithParamInterface<CommandCase> {};
 
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "PUZZLE GAMES"},
         CommandCase{"CategoriaSimulation", &AppManager::CategoriaSimulation, kKept, TIPO_CATE::Simulation,
                     "SIMULATION GAMES"}),
-    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 TEST_F(AppManagerTest, AnOrderCommandReturnsToAllGames) {
   manager->CategoriaAction();

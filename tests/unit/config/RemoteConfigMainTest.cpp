@@ -190,6 +190,10 @@ struct OrderCase {
   std::vector<std::string> expected;
   std::string holder;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << "scene " << ::testing::PrintToString(c.scene) << ", server "
+      << (c.server ? "'" + *c.server + "'" : "undefined");
+}
 
 class OrderSplitting : public RemoteConfigTest, public ::testing::WithParamInterface<OrderCase> {};
 

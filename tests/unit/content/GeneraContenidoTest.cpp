@@ -5,6 +5,7 @@
 
 #include "content/GeneraContenido.h"
 #include "content/GeneraContenidoVideos.h"
+#include "support/CaseNames.h"
 #include "support/CatalogueWorld.h"
 
 using engine::Log;
@@ -104,6 +105,7 @@ struct OnlineCase {
   std::string expectInUse;
   bool expectWrite;
 };
+void PrintTo(const OnlineCase& c, std::ostream* os) { *os << c.name; }
 
 class OnlineRule : public GeneraContenidoTest, public testing::WithParamInterface<OnlineCase> {};
 
@@ -122,14 +124,14 @@ TEST_P(OnlineRule, AdoptsTheRemoteTextUnlessTheStoredTextIsInUse) {
   EXPECT_EQ(wrote, c.expectWrite);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OnlineRule,
-    testing::Values(OnlineCase{"NothingStored", std::nullopt, std::nullopt, kGame, true},
-                    OnlineCase{"StoredButNoTextInUse", kOther, std::nullopt, kGame, true},
-                    OnlineCase{"StoredDiffersFromInUse", kOther, kVr, kGame, true},
-                    OnlineCase{"StoredEqualsInUse", kOther, kOther, kOther, false},
-                    OnlineCase{"EmptyStoredEqualsEmptyInUse", "", "", "", false}),
-    [](const testing::TestParamInfo<OnlineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OnlineRule,
+                         testing::Values(OnlineCase{"NothingStored", std::nullopt, std::nullopt, kGame, true},
+                                         OnlineCase{"StoredButNoTextInUse", kOther, std::nullopt, kGame,
+                                                    true},
+                                         OnlineCase{"StoredDiffersFromInUse", kOther, kVr, kGame, true},
+                                         OnlineCase{"StoredEqualsInUse", kOther, kOther, kOther, false},
+                                         OnlineCase{"EmptyStoredEqualsEmptyInUse", "", "", "", false}),
+                         padshelf_test::CaseNamer());
 
 TEST_F(GeneraContenidoTest, EachListHasItsOwnKeyAndRemoteField) {
   Build();

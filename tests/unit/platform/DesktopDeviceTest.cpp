@@ -56,6 +56,7 @@ struct LocaleCase {
   const char* locale;
   const char* language;
 };
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.locale; }
 
 class LocaleTable : public ::testing::TestWithParam<LocaleCase> {};
 

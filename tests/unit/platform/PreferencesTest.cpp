@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "platform/SqlitePreferences.h"
 #include "platform/testing/MemoryPreferences.h"
+#include "support/CaseNames.h"
 
 namespace fs = std::filesystem;
 using platform::PreferenceEntry;
@@ -219,6 +220,7 @@ struct Damage {
   const char* name;
   void (*apply)(const std::string& path);
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class DamagedStore : public SqliteStore, public ::testing::WithParamInterface<Damage> {};
 
@@ -263,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedStore,
                                                     for (int i = 0; i < 8000; ++i)
                                                       out.put(static_cast<char>(0xA5 ^ i));
                                                   }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         padshelf_test::CaseNamer());
 
 TEST_F(SqliteStore, ASecondProcessIsRefusedAndNothingIsMovedAside) {
   auto first = Open();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "support/CaseNames.h"
 #include "support/ShellFixture.h"
 
 namespace {
@@ -94,6 +95,7 @@ struct FailureRow {
   bool requestFails;
   ReviewErrorCode code;
 };
+void PrintTo(const FailureRow& c, std::ostream* os) { *os << c.name; }
 
 class ReviewFailure : public AppReviewTest, public ::testing::WithParamInterface<FailureRow> {};
 
@@ -122,7 +124,7 @@ TEST_P(ReviewFailure, LogsTheCodeNameStoresNothingAndAsksAgainNextTime) {
 INSTANTIATE_TEST_SUITE_P(Steps, ReviewFailure,
                          ::testing::Values(FailureRow{"Request", true, ReviewErrorCode::RequestFailed},
                                            FailureRow{"Flow", false, ReviewErrorCode::LaunchFailed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         padshelf_test::CaseNamer());
 
 TEST_F(AppReviewTest, OffAndroidTheCheckLogsButShowsNothing) {
   w.device.platform = platform::RuntimePlatform::LinuxDesktop;
