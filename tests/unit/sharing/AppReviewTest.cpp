@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "engine/Reflection.h"
 #include "support/CaseNames.h"
 #include "support/ShellFixture.h"
 
@@ -158,6 +159,20 @@ TEST_F(AppReviewTest, TheLaunchCountStopsAtTheLimit) {
   Launch();
   EXPECT_EQ(w.review->launchCount, INT_MAX);
   EXPECT_EQ(w.prefs.GetInt("TimesLaunched"), INT_MAX);
+}
+
+// The shell holds the prompt through an interface of its own; a scene still has to point `review` at
+// an AppReview, and a wrong reference names the AppReview as before.
+TEST_F(AppReviewTest, TheShellsReviewFieldTakesOnlyAnAppReview) {
+  w.Build();
+  const engine::TypeDesc* shellType = w.registry.Find("IniciandoApp");
+  ASSERT_NE(shellType, nullptr);
+  const engine::FieldDesc* field = shellType->Field("review");
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(field->type.kind, engine::Kind::ComponentRef);
+  EXPECT_EQ(field->type.target->name, "AppReview");
+  EXPECT_TRUE(field->type.target->isA(w.review));
+  EXPECT_FALSE(field->type.target->isA(w.adScript));
 }
 
 }  // namespace
