@@ -1,8 +1,9 @@
 # The app's subsystems: one static library per folder (padshelf_<folder>), on the engine and the platform
-# service headers. Each folder declares the subsystems its sources include (USES) and the packages it
-# calls (LIBS), and links only those. The folders form layers: a folder may use only folders declared
-# above it, so the declarations cannot form a cycle, and the build stops when a source includes a
-# folder that its line does not name (cmake/LayerCheck.cmake).
+# service headers. Each folder declares the subsystems its sources include (USES) and what else it
+# links (LIBS: packages, or platform_util for the platform's link and JSON helpers), and links only
+# those. The folders form layers: a folder may use only folders declared above it, so the declarations
+# cannot form a cycle, and the build stops when a source includes a folder that its line does not name
+# (cmake/LayerCheck.cmake).
 #
 # To add a subsystem: create the folder with its sources, add its line below the folders it uses,
 #   padshelf_subsystem(<folder> USES <lower folders>... LIBS <packages>...)
@@ -35,7 +36,7 @@ endfunction()
 
 padshelf_subsystem(config)
 padshelf_subsystem(shell USES config)
-padshelf_subsystem(content USES config shell)
+padshelf_subsystem(content USES config shell LIBS platform_util)
 padshelf_subsystem(ads USES config shell)
 padshelf_subsystem(localisation USES shell)
 padshelf_subsystem(sharing USES shell)
