@@ -12,6 +12,7 @@
 #include "desktop/Screenshot.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
+#include "platform/UrlResolve.h"
 
 #ifndef PADSHELF_VERSION
 #define PADSHELF_VERSION "0.0.0"
@@ -47,7 +48,7 @@ AppPaths ResolvePaths(const Options& options) {
   paths.scene = options.scene.empty() ? paths.assets / "scenes" / "main.json" : options.scene;
   paths.configUrl =
       options.configUrl.empty()
-          ? "file://" + std::filesystem::absolute(paths.assets / "sample" / "config.json").string()
+          ? platform::FileLinkOf(std::filesystem::absolute(paths.assets / "sample" / "config.json"))
           : options.configUrl;
   return paths;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "platform/DesktopShareSheet.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::DesktopShareSheet;
@@ -21,13 +22,12 @@ class DesktopShareSheetTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    std::string pattern = (fs::temp_directory_path() / "padshelf-share-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
+    dir = temp.path();
     picture = (dir / "shared img.png").string();
     std::ofstream(picture) << "png";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
+  padshelf_test::TempDir temp{"padshelf-share"};
   fs::path dir;
   std::string picture;
   DesktopShareSheet sheet;

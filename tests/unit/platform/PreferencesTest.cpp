@@ -15,6 +15,7 @@
 #include "platform/SqlitePreferences.h"
 #include "platform/testing/MemoryPreferences.h"
 #include "support/CaseNames.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::PreferenceEntry;
@@ -24,18 +25,7 @@ using platform::doubles::MemoryPreferences;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "padshelf-prefs-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using padshelf_test::TempDir;
 
 int ErrorLines() {
   int n = 0;
