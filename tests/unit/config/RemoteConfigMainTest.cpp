@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "platform/testing/FakeDevice.h"
 #include "platform/testing/FakeRemoteConfig.h"
+#include "support/CaseNames.h"
 
 using engine::Log;
 using padshelf::RemoteConfigMain;
@@ -381,7 +382,6 @@ struct WaitCase {
   float seconds;  // of app time after creation
   bool awaiting;
 };
-
 void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstValuesWait : public RemoteConfigTest, public ::testing::WithParamInterface<WaitCase> {};
@@ -408,6 +408,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"LimitPassed", false, true, Answer::Complete, Answer::Pending, 10.5f, false},
                       WaitCase{"Offline", false, false, Answer::Complete, Answer::Pending, 1, false},
                       WaitCase{"EarlierValues", true, true, Answer::Complete, Answer::Pending, 1, false}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 }  // namespace

@@ -254,7 +254,6 @@ struct ArrivalCase {
   std::string expectInUse;
   std::string expectStored;
 };
-
 void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
 
 class EmptyRemoteList : public GeneraContenidoTest, public testing::WithParamInterface<ArrivalCase> {};
@@ -275,14 +274,14 @@ TEST_P(EmptyRemoteList, ReplacesTheStoredListOnlyWhenPublished) {
   EXPECT_EQ(Log::Contains("content: no value of \"listaVrNew\" has arrived"), kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EmptyRemoteList,
-    testing::Values(ArrivalCase{"NotArrived", std::nullopt, std::nullopt, kVr, kVr, kVr},
-                    ArrivalCase{"UnpublishedEmptyText", "", std::nullopt, kVr, kVr, kVr},
-                    ArrivalCase{"PublishedEmpty", "", "", kVr, "", ""},
-                    ArrivalCase{"NothingStored", std::nullopt, std::nullopt, std::nullopt, "", ""},
-                    ArrivalCase{"PublishedList", kOther, kOther, kVr, kOther, kOther}),
-    [](const testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyRemoteList,
+                         testing::Values(ArrivalCase{"NotArrived", std::nullopt, std::nullopt, kVr, kVr, kVr},
+                                         ArrivalCase{"UnpublishedEmptyText", "", std::nullopt, kVr, kVr, kVr},
+                                         ArrivalCase{"PublishedEmpty", "", "", kVr, "", ""},
+                                         ArrivalCase{"NothingStored", std::nullopt, std::nullopt,
+                                                     std::nullopt, "", ""},
+                                         ArrivalCase{"PublishedList", kOther, kOther, kVr, kOther, kOther}),
+                         padshelf_test::CaseNamer());
 
 TEST_F(GeneraContenidoTest, AFirstStartWaitsForThisRunsValuesThenParsesOnce) {
   using Op = platform::doubles::FakeRemoteConfig::Operation;
@@ -352,8 +351,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocalIcons,
                                          IconCase{"Http", "http://127.0.0.1:8080/config.json", true},
                                          IconCase{"File", "file:///usr/share/padshelf/config.json", false},
                                          IconCase{"NoAddress", "", false}),
-                         [](const testing::TestParamInfo<IconCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         padshelf_test::CaseNamer());
 
 }  // namespace
