@@ -42,6 +42,16 @@ padshelf_subsystem(localisation USES shell)
 padshelf_subsystem(sharing USES shell)
 padshelf_subsystem(catalogue USES config shell content ads localisation LIBS ICU::uc ICU::i18n)
 
+# A folder of app sources without a line above would be left out of the app silently: stop instead.
+file(GLOB app_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*/*.cpp)
+foreach(source ${app_sources})
+  string(REGEX REPLACE "/.*" "" folder "${source}")
+  if(NOT folder MATCHES "^(engine|platform|desktop|tests|bench|tools|build.*)$" AND NOT folder IN_LIST PADSHELF_SUBSYSTEMS)
+    message(FATAL_ERROR "cmake/Subsystems.cmake: ${folder}/ has sources but no line; add "
+                        "padshelf_subsystem(${folder} USES <the folders it includes>) below those folders")
+  endif()
+endforeach()
+
 # Every subsystem, for the front end and the tests.
 add_library(app_subsystems INTERFACE)
 list(TRANSFORM PADSHELF_SUBSYSTEMS PREPEND padshelf_ OUTPUT_VARIABLE subsystem_libs)
