@@ -41,6 +41,9 @@ padshelf_subsystem(ads USES config shell)
 padshelf_subsystem(localisation USES shell)
 padshelf_subsystem(sharing USES shell)
 padshelf_subsystem(catalogue USES config shell content ads localisation LIBS ICU::uc ICU::i18n)
+padshelf_subsystem(videos USES config shell content catalogue)
+padshelf_subsystem(more_games USES config shell catalogue LIBS platform_util)
+padshelf_subsystem(list_visibility USES catalogue)
 
 # A folder of app sources without a line above would be left out of the app silently: stop instead.
 file(GLOB app_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*/*.cpp)

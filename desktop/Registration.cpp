@@ -8,9 +8,12 @@
 #include "desktop/AdDialogs.h"
 #include "desktop/DemoScene.h"
 #include "engine/EngineTypes.h"
+#include "list_visibility/ListVisibilityTypes.h"
 #include "localisation/LocalisationTypes.h"
+#include "more_games/MoreGamesTypes.h"
 #include "sharing/SharingTypes.h"
 #include "shell/ShellTypes.h"
+#include "videos/VideosTypes.h"
 
 namespace desktop {
 
@@ -25,6 +28,9 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   padshelf::RegisterLocalisationTypes(registry);
   padshelf::RegisterContentTypes(registry);
   padshelf::RegisterCatalogueTypes(registry);
+  padshelf::RegisterVideosTypes(registry);
+  padshelf::RegisterMoreGamesTypes(registry);
+  padshelf::RegisterListVisibilityTypes(registry);
 }
 
 }  // namespace desktop
