@@ -1,5 +1,7 @@
 // The two content parsers: when they run, which list texts they use online and offline (remote,
-// stored or in use), what they store for offline starts, and the records they put in the holders.
+// stored or in use), what they store for offline starts, and the records they put in the holders;
+// an empty list that has not arrived never replaces a stored one, and fetched documents may not point
+// icons at local files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -352,5 +354,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocalIcons,
                                          IconCase{"File", "file:///usr/share/padshelf/config.json", false},
                                          IconCase{"NoAddress", "", false}),
                          padshelf_test::CaseNamer());
+
+}  // namespace
+
+namespace {
+
+TEST_F(GeneraContenidoTest, TheFallbacksOfAnUnavailableServiceDoNotWipeTheStoredLists) {
+  remoteService.SetAnswer(platform::doubles::FakeRemoteConfig::Operation::CheckDependencies,
+                          platform::doubles::FakeRemoteConfig::Answer::Complete);
+  remoteService.SetDependencyStatus(platform::DependencyStatus::UnavailableInvalid);
+  remoteService.SetActiveValue("listaVrNew", kVr);
+  Build();
+  prefs.SetString("listaVrNew", kVr);
+  Frames(2);
+  ASSERT_EQ(remote->listaVrNew, "") << "the fallback";
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  EXPECT_EQ(parser->listaVR, kVr);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kVr);
+  EXPECT_THAT(HolderIds(), ElementsAre("2"));
+}
 
 }  // namespace
