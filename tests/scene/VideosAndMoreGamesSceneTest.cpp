@@ -59,7 +59,7 @@ class VideosAndMoreGamesSceneTest : public ::testing::Test {
     return list ? list->GetComponentsInChildren<JPT_AbrirYoutube>(false) : std::vector<JPT_AbrirYoutube*>{};
   }
   std::string Text(const std::string& path) { return h.Get<engine::Text>(path)->text; }
-  std::vector<platform::FakeJava::Call> PluginCalls(const std::string& member) {
+  std::vector<platform::doubles::FakeJava::Call> PluginCalls(const std::string& member) {
     return h.run().java.CallsOf(member);
   }
   int LogCount(const std::string& part) {
@@ -69,7 +69,7 @@ class VideosAndMoreGamesSceneTest : public ::testing::Test {
     return n;
   }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
 };
 
 TEST_F(VideosAndMoreGamesSceneTest, EachListHoldsItsExactKindSortedWithItsOwnFilterKeys) {
