@@ -70,7 +70,9 @@ soak: build
 	bash scripts/soak.sh $(BUILD) $(SOAK_SECONDS) $(SOAK_SEED)
 	PADSHELF_CRASH_KILLS=$(SOAK_KILLS) ./$(BUILD)/tests/e2e/e2e_tests --gtest_filter='CrashConsistencyTest.*'
 
-bench: build
+# The benchmarks are not part of `make build`/`make test`: this builds and runs them.
+bench: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:

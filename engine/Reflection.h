@@ -86,7 +86,11 @@ struct FieldDesc {
   TypeRef type;
   std::function<void*(void*)> access;  // owner (component or record) -> field
   bool required = false;
+  bool secret = false;  // a key or password: state dumps and automation reads show kHiddenValue
 };
+
+// What state dumps and `expect field` show for a secret field.
+inline constexpr const char* kHiddenValue = "(hidden)";
 
 struct RecordDesc {
   std::string name;
@@ -124,6 +128,8 @@ struct TypeDesc {
   bool (*isA)(const Component*) = nullptr;
   bool hasRefs = false;
   bool described = false;
+  // The type overrides Update: the World calls it every frame. Types that do not are not visited.
+  bool updates = true;
   // The live singleton of a type that keeps one (its static `instance`), for the automation.
   Component* (*instance)(World&) = nullptr;
 
@@ -357,6 +363,11 @@ struct TypeInfo {
     desc.fields.back().required = true;
     return *this;
   }
+  // Marks the field added last as a secret: the scene sets it, the component uses it, nothing shows it.
+  TypeInfo& secret() {
+    desc.fields.back().secret = true;
+    return *this;
+  }
   // Takes every field and operation of a described base type.
   template <class B>
   TypeInfo& inherit() {
@@ -393,6 +404,12 @@ struct TypeInfo {
   }
 };
 
+namespace detail {
+// The class that declares the argument-less member function named (picks it out of overloads).
+template <class C>
+std::type_identity<C> DeclaringClass(void (C::*)());
+}  // namespace detail
+
 template <class T>
 TypeDesc& TypeDescOf() {
   static TypeDesc desc = [] {
@@ -406,6 +423,7 @@ TypeDesc& TypeDescOf() {
       };
     }
     d.isA = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    d.updates = !std::is_same_v<typename decltype(detail::DeclaringClass(&T::Update))::type, Component>;
     TypeInfo<T> info{d};
     T::Describe(info);
     d.described = true;

@@ -86,14 +86,14 @@ class CrashConsistencyTest : public ::testing::Test {
   ~CrashConsistencyTest() override { fs::remove_all(dir_); }
 
   // Runs a script on a data folder; with a limit the run is killed then (SIGKILL).
-  testing_support::RunResult Run(const fs::path& data, const std::string& script, bool update,
-                                 std::chrono::milliseconds limit = std::chrono::seconds(120)) {
+  padshelf_test::RunResult Run(const fs::path& data, const std::string& script, bool update,
+                               std::chrono::milliseconds limit = std::chrono::seconds(120)) {
     const fs::path file = dir_ / ("run" + std::to_string(++runs_) + ".script");
     std::ofstream(file) << script;
     std::vector<std::string> args{"--headless",  "--online", "--data-dir",
                                   data.string(), "--script", file.string()};
     if (update) args.insert(args.end(), {"--config-url", "file://" + (dir_ / "update.json").string()});
-    return testing_support::RunBinary(PADSHELF_BINARY, args, {}, limit);
+    return padshelf_test::RunBinary(PADSHELF_BINARY, args, {}, limit);
   }
 
   // The next start, offline: it must open every store cleanly; gives the stored preferences.

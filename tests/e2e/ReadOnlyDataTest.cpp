@@ -50,12 +50,12 @@ class ReadOnlyDataTest : public ::testing::Test {
 
   // Runs `shell` (with "$0" the data folder) in a mount namespace of its own; skips the test when
   // mounts are not allowed here.
-  testing_support::RunResult InMountNamespace(const std::string& shell, std::vector<std::string> args) {
-    if (::geteuid() != 0 || testing_support::RunBinary("/usr/bin/unshare", {"-m", "true"}).status != 0)
+  padshelf_test::RunResult InMountNamespace(const std::string& shell, std::vector<std::string> args) {
+    if (::geteuid() != 0 || padshelf_test::RunBinary("/usr/bin/unshare", {"-m", "true"}).status != 0)
       return {};
     std::vector<std::string> wrapped{"-m", "sh", "-c", shell, data_.string()};
     wrapped.insert(wrapped.end(), args.begin(), args.end());
-    return testing_support::RunBinary("/usr/bin/unshare", wrapped);
+    return padshelf_test::RunBinary("/usr/bin/unshare", wrapped);
   }
 
   std::vector<std::string> Args(const std::string& script) {
@@ -70,7 +70,7 @@ class ReadOnlyDataTest : public ::testing::Test {
 };
 
 TEST_F(ReadOnlyDataTest, StartsOnTheStoredValuesAndWritesNothing) {
-  auto first = testing_support::RunBinary(PADSHELF_BINARY, Args(R"(
+  auto first = padshelf_test::RunBinary(PADSHELF_BINARY, Args(R"(
 until shown /Canvas/pantallaPolitica 20
 press /Canvas/pantallaPolitica/PolicyAccept
 until shown /Canvas/pantallaMenu 10
@@ -85,10 +85,10 @@ until shown /Canvas/pantallaMenu 20
 expect pref POLITICA 1
 expect log "settings are not being saved in this run"
 )");
-  testing_support::RunResult second;
+  padshelf_test::RunResult second;
   if (::geteuid() != 0) {
     fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
-    second = testing_support::RunBinary(PADSHELF_BINARY, args);
+    second = padshelf_test::RunBinary(PADSHELF_BINARY, args);
   } else {
     std::vector<std::string> command{PADSHELF_BINARY};
     command.insert(command.end(), args.begin(), args.end());
@@ -103,7 +103,7 @@ expect log "settings are not being saved in this run"
 
 TEST_F(ReadOnlyDataTest, AFullDiskKeepsTheStoredValuesWhole) {
   const fs::path dump = dir_ / "before.json";
-  auto first = testing_support::RunBinary(PADSHELF_BINARY, Args(R"(
+  auto first = padshelf_test::RunBinary(PADSHELF_BINARY, Args(R"(
 until shown /Canvas/pantallaPolitica 20
 press /Canvas/pantallaPolitica/PolicyAccept
 until shown /Canvas/pantallaMenu 10

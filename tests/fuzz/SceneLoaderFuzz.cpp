@@ -49,11 +49,11 @@ const engine::TypeRegistry& Registry() {
   static const engine::TypeRegistry registry = [] {
     engine::TypeRegistry r;
     engine::RegisterEngineTypes(r);
-    r.Add<testing_support::Recorder>("Recorder")
-        .Add<scene_probe::Probe>("Probe")
-        .Add<scene_probe::Target>("Target")
-        .Add<scene_probe::Special>("Special")
-        .Add<scene_probe::Needy>("Needy");
+    r.Add<padshelf_test::Recorder>("Recorder")
+        .Add<padshelf_test::Probe>("Probe")
+        .Add<padshelf_test::Target>("Target")
+        .Add<padshelf_test::Special>("Special")
+        .Add<padshelf_test::Needy>("Needy");
     return r;
   }();
   return registry;
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool quiet = (engine::Log::SetEcho(false), true);
   (void)quiet;
   engine::Log::Clear();
-  testing_support::Journal().clear();
+  padshelf_test::Journal().clear();
   const fs::path scene = scratch.root / "scenes" / "fuzz.json";
   for (const fs::path& file : {scene, scratch.root / "prefabs" / "Fuzz.json"})
     std::ofstream(file, std::ios::binary)

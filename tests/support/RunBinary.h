@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace testing_support {
+namespace padshelf_test {
 
 struct RunResult {
   int status = -1;     // exit status, or -1 when killed or not started
@@ -91,4 +91,4 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
   return result;
 }
 
-}  // namespace testing_support
+}  // namespace padshelf_test

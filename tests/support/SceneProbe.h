@@ -20,7 +20,7 @@
 #include "support/Recorder.h"
 #include "support/SceneProbeTypes.h"
 
-namespace scene_probe {
+namespace padshelf_test {
 
 inline std::filesystem::path FixtureDir() { return std::filesystem::path(PADSHELF_FIXTURES) / "scenes"; }
 
@@ -31,8 +31,8 @@ class SceneTest : public ::testing::Test {
   SceneTest() {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    testing_support::Journal().clear();
-    registry.Add<testing_support::Recorder>("Recorder")
+    padshelf_test::Journal().clear();
+    registry.Add<padshelf_test::Recorder>("Recorder")
         .Add<Probe>("Probe")
         .Add<Target>("Target")
         .Add<Special>("Special")
@@ -77,4 +77,4 @@ class SceneTest : public ::testing::Test {
   std::unique_ptr<engine::World> world;
 };
 
-}  // namespace scene_probe
+}  // namespace padshelf_test

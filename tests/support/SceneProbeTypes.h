@@ -10,7 +10,7 @@
 #include "engine/Event.h"
 #include "engine/World.h"
 
-namespace scene_probe {
+namespace padshelf_test {
 
 enum class Mood { Calm = 0, Angry = 5 };
 inline void DescribeEnum(engine::EnumInfo<Mood>& e) {
@@ -124,4 +124,4 @@ class Needy : public engine::Component {
   static void Describe(engine::TypeInfo<Needy>& t) { t.field("must", &Needy::must).required(); }
 };
 
-}  // namespace scene_probe
+}  // namespace padshelf_test
