@@ -3,6 +3,7 @@
 // Other components reach it through IniciandoApp::instance().
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,11 +11,13 @@
 
 #include "engine/Component.h"
 #include "engine/World.h"
+#include "shell/ShareDataReceiver.h"
 
 namespace engine {
 class AudioSource;
 class Image;
 class Text;
+class TextDisplay;
 }  // namespace engine
 
 namespace platform {
@@ -173,6 +176,30 @@ class IniciandoApp : public engine::Component {
 
   // ---- share data ----
   std::string urlGameShare;
+  engine::Ref<ShareDataReceiver> buttonShare;  // the share component
+  std::shared_ptr<engine::Texture2D> imageToShare;
+  engine::Ref<engine::TextDisplay> textoIdiomaShare;  // a label with a CambiaIdioma
+  // The share texts, one per language, in the order of the label's translation slots.
+  std::string textEspShare;
+  std::string textEngShare;
+  std::string textChnShare;
+  std::string textDeuShare;
+  std::string textFraShare;
+  std::string textGreShare;
+  std::string textInaShare;
+  std::string textItaShare;
+  std::string textJpnShare;
+  std::string textKorShare;
+  std::string textPolShare;
+  std::string texPraShare;
+  std::string texPrtShare;
+  std::string texRouShare;
+  std::string texRusShare;
+  std::string texSweShare;
+  std::string texThaShare;
+  std::string texTurShare;
+  std::string texTwnShare;
+  std::string texUkrShare;
 
   // ---- declared and read by no operation ----
   bool comprobandoAceptadaPolitica = false;
@@ -260,6 +287,8 @@ class IniciandoApp : public engine::Component {
   std::string StoredText(const std::string& key);
   void StoreText(const std::string& key, const std::string& value);
 
+  // The twenty share texts in slot order.
+  std::array<std::string*, 20> ShareTexts();
   void FindAudioSources();
   void FirstWrites();
   void LoadJokerCount(const std::string& key, int& count);
