@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Singleton.h"
 #include "engine/World.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 namespace {
@@ -283,8 +283,8 @@ void AdScript::RecompensaDeVideo() {
     boton->haRecompensado = false;
     boton->AccionBotonDesbloqueado.Invoke();
   }
-  if (IniciandoApp* shell = IniciandoApp::instance()) {
-    shell->PopupCierra(shell->popupReward);
+  if (const std::optional<Shell> shell = Shell::Current()) {
+    shell->PopupCierra(shell->popupReward());
   } else {
     Log::Error("ads: no shell (IniciandoApp) in the scene, so the reward pop-up cannot be hidden");
   }

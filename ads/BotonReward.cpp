@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/Preferences.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 
@@ -27,21 +27,21 @@ void BotonReward::Start() {
 }
 
 void BotonReward::CompruebaBoton() {
-  IniciandoApp* shell = IniciandoApp::instance();
+  const std::optional<Shell> shell = Shell::Current();
   if (!shell) {
     Log::Error("ads: button \"" + gameObject().Path() +
                "\" was pressed with no shell (IniciandoApp) in the scene; nothing happens");
     return;
   }
-  if (!shell->conectadoAInternet && (soloFuncionaConInternet || !haRecompensado)) {
-    shell->PopupAbre(shell->popupSinConexionGame);
+  if (!shell->conectadoAInternet() && (soloFuncionaConInternet || !haRecompensado)) {
+    shell->PopupAbre(shell->popupSinConexionGame());
     return;
   }
   if (haRecompensado) {
     AccionBotonDesbloqueado.Invoke();
     return;
   }
-  engine::GameObject* popup = shell->popupReward.get();
+  engine::GameObject* popup = shell->popupReward().get();
   if (auto* muestra = popup ? popup->GetComponent<MuestraReward>() : nullptr) {
     muestra->botonRewardTemp = &gameObject();
     muestra->keyboton = keyRewardBoton;
@@ -50,7 +50,7 @@ void BotonReward::CompruebaBoton() {
         "ads: the shell's popupReward has no MuestraReward, so the video would reward no button; "
         "add one to the reward pop-up in the scene");
   }
-  shell->PopupAbre(shell->popupReward);
+  shell->PopupAbre(shell->popupReward());
 }
 
 void BotonReward::Describe(engine::TypeInfo<BotonReward>& t) {

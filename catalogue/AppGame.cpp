@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 
@@ -79,7 +79,7 @@ void AppGame::InitContenido(const Contenido& record) {
 }
 
 void AppGame::AbrirUrl() {
-  IniciandoApp* shell = IniciandoApp::instance();
+  const std::optional<Shell> shell = Shell::Current();
   if (!shell) {
     Log::Error("catalogue: entry \"" + game_name +
                "\" was pressed with no shell (IniciandoApp) in the scene; "
@@ -87,8 +87,8 @@ void AppGame::AbrirUrl() {
     return;
   }
   shell->SuenaSonidoBoton();
-  if (!shell->conectadoAInternet) {
-    shell->PopupAbre(shell->popupSinConexionGame);
+  if (!shell->conectadoAInternet()) {
+    shell->PopupAbre(shell->popupSinConexionGame());
     return;
   }
   Invoke(&AppGame::AbriendoEnlace, kRetrasoEnlace);

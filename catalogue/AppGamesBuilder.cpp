@@ -19,7 +19,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "platform/Random.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 #include "shell/StoredKeys.h"
 
 namespace padshelf {
@@ -51,8 +51,8 @@ void AppGamesBuilder::Start() {
 }
 
 void AppGamesBuilder::Update() {
-  const IniciandoApp* shell = IniciandoApp::instance();
-  if (desactivarLista || !shell || !shell->inicioTerminado) return;
+  const std::optional<Shell> shell = Shell::Current();
+  if (desactivarLista || !shell || !shell->inicioTerminado()) return;
   Cuenta();
   if (engine::Text* label = textNumeroMoreGames.get())
     label->SetText(std::to_string(Lista().numeroDeJuegosReales));
@@ -83,8 +83,8 @@ void AppGamesBuilder::Cuenta() {
       holder ? static_cast<int>(std::min<std::size_t>(holder->botonesContenido.size(), INT_MAX)) : 0;
   if (RemoteConfigMain::instance()) {
     lista.numeroDeJuegosReales = total;
-  } else if (const IniciandoApp* shell = IniciandoApp::instance();
-             shell && !shell->conectadoAInternet && lista.start) {
+  } else if (const std::optional<Shell> shell = Shell::Current();
+             shell && !shell->conectadoAInternet() && lista.start) {
     lista.numeroDeJuegosReales = total;
   }
 }
@@ -273,7 +273,7 @@ void AppGamesBuilder::BarajaBotones() {
 // ---- free/paid filter ----
 
 void AppGamesBuilder::FiltroJuegos(std::string pago) {
-  if (IniciandoApp* shell = IniciandoApp::instance()) shell->SuenaSonidoBoton();
+  if (const std::optional<Shell> shell = Shell::Current()) shell->SuenaSonidoBoton();
   for (const auto& ref : botonesEnPantalla)
     if (AppGame* e = ref.get()) e->gameObject().SetActive(true);
   const char* oculta = pago == "FREE" ? "PAY" : (pago == "PAY" ? "FREE" : nullptr);
@@ -322,8 +322,8 @@ void AppGamesBuilder::CambiaScroll() {
   const std::size_t shown = EntradasMostradas().size();
   numeroJuegosActivos = static_cast<int>(std::min<std::size_t>(shown, INT_MAX));
   if (numeroJuegosActivos == 0) {
-    const IniciandoApp* shell = IniciandoApp::instance();
-    if (engine::AudioSource* source = shell ? shell->soundSource.get() : nullptr; source && sonidoError)
+    const std::optional<Shell> shell = Shell::Current();
+    if (engine::AudioSource* source = shell ? shell->soundSource() : nullptr; source && sonidoError)
       source->PlayOneShot(sonidoError);
     Show(panelError, true);
   }

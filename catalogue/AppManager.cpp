@@ -9,7 +9,7 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "localisation/CambiaIdioma.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 
@@ -76,7 +76,7 @@ void AppManager::CategoriaSimulation() { Categoria(TIPO_CATE::Simulation); }
 // ---- the list object ----
 
 void AppManager::InstanciaPlantilla() {
-  IniciandoApp* shell = IniciandoApp::instance();
+  const std::optional<Shell> shell = Shell::Current();
   if (shell) {
     if (pararMusica) shell->PararMusica();
     shell->SuenaSonidoBoton();
@@ -112,7 +112,7 @@ void AppManager::AjustaRectangulo(engine::GameObject& copia) const {
 void AppManager::Reinicia() {
   if (engine::GameObject* lista = plantillaMuestra.get()) world().DestroyImmediate(lista);
   if (!musicaMenu)
-    if (IniciandoApp* shell = IniciandoApp::instance()) shell->MusicaMenuSuena();
+    if (const std::optional<Shell> shell = Shell::Current()) shell->MusicaMenuSuena();
 }
 
 void AppManager::Describe(engine::TypeInfo<AppManager>& t) {

@@ -6,7 +6,7 @@
 #include "content/ListText.h"
 #include "engine/Log.h"
 #include "engine/Singleton.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 #include "shell/StoredKeys.h"
 
 namespace padshelf {
@@ -16,8 +16,8 @@ using engine::Log;
 void GeneraContenido::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
 
 void GeneraContenido::Update() {
-  const IniciandoApp* shell = IniciandoApp::instance();
-  if (empieza || !shell || !shell->inicioTerminado) return;
+  const std::optional<Shell> shell = Shell::Current();
+  if (empieza || !shell || !shell->inicioTerminado()) return;
   // Set first: whatever the texts hold, the parse runs once.
   empieza = true;
   CompruebaKeyContenido();

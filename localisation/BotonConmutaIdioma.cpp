@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "localisation/Languages.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 
@@ -21,13 +21,13 @@ void BotonConmutaIdioma::CompruebaBandera() {
 }
 
 void BotonConmutaIdioma::AbrePopupIdiomas() {
-  auto* shell = IniciandoApp::instance();
+  const std::optional<Shell> shell = Shell::Current();
   if (!shell) {
     engine::Log::Error("localisation: BotonConmutaIdioma on " + gameObject().Path() +
                        " cannot open the language pop-up: the scene has no IniciandoApp");
     return;
   }
-  shell->PopupAbre(shell->popupIdiomas);
+  shell->PopupAbre(shell->popupIdiomas());
 }
 
 void BotonConmutaIdioma::CambiaBanderaBoton() {

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/Preferences.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 #include "shell/StoredKeys.h"
 
 namespace padshelf::localisation {
@@ -67,7 +67,8 @@ std::optional<int> LanguageSlot(std::string_view stored) {
 }
 
 std::string LanguageKey(const std::string& own) {
-  if (auto* shell = IniciandoApp::instance(); shell && !shell->keyIdioma.empty()) return shell->keyIdioma;
+  if (const std::optional<Shell> shell = Shell::Current(); shell && !shell->keyIdioma().empty())
+    return shell->keyIdioma();
   return own.empty() ? std::string(keys::kIdioma) : own;
 }
 

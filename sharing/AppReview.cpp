@@ -7,8 +7,8 @@
 #include "engine/World.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
-#include "shell/IniciandoApp.h"
 #include "shell/Saturating.h"
+#include "shell/Shell.h"
 #include "shell/StoredKeys.h"
 #include "shell/StoredValues.h"
 
@@ -61,7 +61,7 @@ void AppReview::Start() {
 }
 
 void AppReview::CompruebaValorar() {
-  if (const IniciandoApp* shell = IniciandoApp::instance()) minimoValorar = shell->minimoValorar;
+  if (const std::optional<Shell> shell = Shell::Current()) minimoValorar = shell->minimoValorar();
   const platform::Preferences* prefs = world().Service<platform::Preferences>();
   const bool yaValorado = prefs && prefs->GetInt(keys::kYaValorado, 0) != 0;
   if (launchCount > minimoValorar && !yaValorado) {

@@ -8,10 +8,11 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "platform/Review.h"
+#include "shell/ReviewPrompt.h"
 
 namespace padshelf {
 
-class AppReview : public engine::Component {
+class AppReview : public ReviewPrompt {
  public:
   // The client of the last prompt, shared with its routine so a newer prompt cannot free it early.
   std::shared_ptr<platform::ReviewClient> m_ReviewManager;
@@ -21,7 +22,7 @@ class AppReview : public engine::Component {
   int minimoValorar = 4;
 
   // Shows the prompt when the launch count exceeds the shell's threshold and no flow has completed.
-  void CompruebaValorar();
+  void CompruebaValorar() override;
   // Starts the review routine; only on Android.
   void MostrarReview();
   // Waits a second, requests a ticket, launches the flow and records a completed one.

@@ -3,18 +3,19 @@
 // in IniciandoAppCoins.cpp.
 #include "shell/IniciandoApp.h"
 
+#include <optional>
 #include <string>
 
-#include "ads/AdScript.h"
 #include "config/RemoteConfigMain.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 #include "engine/Singleton.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
-#include "sharing/AppReview.h"
+#include "shell/ReviewPrompt.h"
 #include "shell/StoredValues.h"
 
 namespace padshelf {
@@ -28,6 +29,26 @@ constexpr float kEsperaSalirTrasUpdate = 1.0f;
 // The type and operation that fill the more-games pop-up; the catalogue registers them.
 constexpr char kCatalogueCommands[] = "AppManager";
 constexpr char kCatalogueBuildList[] = "InstanciaPlantilla";
+// The ad service component and the flags the logo waits for; the ads subsystem registers them.
+constexpr char kAdService[] = "AdScript";
+
+struct AdServiceFlags {
+  bool empezado = false;
+  bool noSePuedenPedirAnuncios = false;
+  bool inicioFallido = false;
+};
+
+// The flags of the live ad service component, looked up by name: the shell does not depend on it.
+std::optional<AdServiceFlags> ReadAdService(engine::World& world) {
+  const engine::TypeDesc* type = world.registry().Find(kAdService);
+  engine::Component* ads = type && type->instance ? type->instance(world) : nullptr;
+  if (!ads) return std::nullopt;
+  auto flag = [&](const char* name) {
+    const engine::FieldDesc* field = type->Field(name);
+    return field && field->type.kind == engine::Kind::Bool && *static_cast<const bool*>(field->access(ads));
+  };
+  return AdServiceFlags{flag("empezado"), flag("noSePuedenPedirAnuncios"), flag("inicioFallido")};
+}
 
 void Show(const IniciandoApp::ObjectRef& object, bool shown) {
   if (object) object->SetActive(shown);
@@ -151,7 +172,7 @@ void IniciandoApp::Update() {
 
 void IniciandoApp::CheckAdServiceWait() {
   if (aceptadoConsent) return;
-  const AdScript* ads = AdScript::instance();
+  const std::optional<AdServiceFlags> ads = ReadAdService(world());
   if (ads && ads->empezado) {
     ScheduleStartupCheck();
     return;
@@ -314,7 +335,7 @@ void IniciandoApp::AceptaPolitica() {
 void IniciandoApp::ApareceMenuPrincipal() {
   if (!sinMusica) MusicaMenuSuena();
   ActivaPantalla(pantallaMenu);
-  if (AppReview* prompt = review.get()) {
+  if (ReviewPrompt* prompt = review.get()) {
     prompt->CompruebaValorar();
   } else if (!warnedNoReview_) {
     warnedNoReview_ = true;

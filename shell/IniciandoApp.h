@@ -27,7 +27,7 @@ class Preferences;
 
 namespace padshelf {
 
-class AppReview;
+class ReviewPrompt;
 
 // Direction of the loading bar: it fills and counts up, or empties and counts down.
 enum class TIPO_CRONOMETRO { ASCENDENTE = 0, DESCENDENTE = 1 };
@@ -53,7 +53,7 @@ class IniciandoApp : public engine::Component {
   bool moreGamesSoloConConexion = true;
   bool shopSoloConConexion = true;
   std::vector<ObjectRef> botoneShop;
-  engine::Ref<AppReview> review;
+  engine::Ref<ReviewPrompt> review;  // the review prompt (sharing/AppReview)
   int minimoValorar = 3;
 
   // ---- screens ----
