@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/Preferences.h"
-#include "shell/IniciandoApp.h"
 #include "shell/Saturating.h"
 
 namespace padshelf {
@@ -21,8 +20,8 @@ constexpr float kStoreDelay = 0.6f;  // seconds from VideoRewardShop to the stor
 
 void TiendaMonedas::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
 
-IniciandoApp* TiendaMonedas::Shell(const char* operation) const {
-  IniciandoApp* shell = IniciandoApp::instance();
+std::optional<Shell> TiendaMonedas::ShellFor(const char* operation) {
+  std::optional<Shell> shell = Shell::Current();
   if (!shell) {
     engine::Log::Error(std::string("ads: TiendaMonedas.") + operation +
                        " ran with no shell (IniciandoApp) in the scene; no coins are credited");
@@ -30,82 +29,77 @@ IniciandoApp* TiendaMonedas::Shell(const char* operation) const {
   return shell;
 }
 
-int TiendaMonedas::StoredBalance(const IniciandoApp& shell) const {
+int TiendaMonedas::StoredBalance(const Shell& shell) const {
   auto* prefs = world().Service<platform::Preferences>();
-  return prefs ? prefs->GetInt(shell.keyMonedas, shell.numeroMonedas) : shell.numeroMonedas;
+  return prefs ? prefs->GetInt(shell.keyMonedas(), shell.numeroMonedas()) : shell.numeroMonedas();
 }
 
-void TiendaMonedas::StoreBalance(const IniciandoApp& shell) const {
+void TiendaMonedas::StoreBalance(const Shell& shell) const {
   if (auto* prefs = world().Service<platform::Preferences>()) {
-    prefs->SetInt(shell.keyMonedas, shell.numeroMonedas);
+    prefs->SetInt(shell.keyMonedas(), shell.numeroMonedas());
   } else {
     engine::Log::Error("ads: no preferences store is provided, so the coin balance " +
-                       std::to_string(shell.numeroMonedas) + " is not stored (the host must provide one)");
+                       std::to_string(shell.numeroMonedas()) + " is not stored (the host must provide one)");
   }
 }
 
-void TiendaMonedas::PlayRewardSound(const IniciandoApp& shell) const {
-  if (shell.soundSource) shell.soundSource->PlayOneShot(shell.sonidoRecompensa);
+void TiendaMonedas::PlayRewardSound(const Shell& shell) {
+  if (engine::AudioSource* source = shell.soundSource()) source->PlayOneShot(shell.sonidoRecompensa());
 }
 
-void TiendaMonedas::ShowCoinsGained(const IniciandoApp& shell) const {
-  if (auto* icon = shell.objetoIconoPopRecompensa.get()) icon->sprite = shell.iconoCompraReward;
-  if (auto* label = shell.text_MonedasConseguidas.get())
-    label->SetText("+" + std::to_string(shell.valorMonedasRewardShop));
+void TiendaMonedas::ShowCoinsGained(const Shell& shell) {
+  if (engine::Image* icon = shell.objetoIconoPopRecompensa()) icon->sprite = shell.iconoCompraReward();
+  if (engine::Text* label = shell.text_MonedasConseguidas())
+    label->SetText("+" + std::to_string(shell.valorMonedasRewardShop()));
+}
+
+void TiendaMonedas::SwapShopForCoinsGained(const Shell& shell) {
+  shell.PopupCierra(shell.popupShop());
+  shell.PopupAbre(shell.popupRecompensaMonedas());
 }
 
 void TiendaMonedas::RecompensaVideoShop() {
-  if (IniciandoApp* shell = Shell("RecompensaVideoShop")) RealizaCompra(shell->valorMonedasRewardShop);
+  if (auto shell = ShellFor("RecompensaVideoShop")) RealizaCompra(shell->valorMonedasRewardShop());
 }
 
 void TiendaMonedas::RealizaCompra(int monedas) {
-  IniciandoApp* shell = Shell("RealizaCompra");
+  auto shell = ShellFor("RealizaCompra");
   if (!shell) return;
-  shell->numeroMonedas = SaturatingAdd(shell->numeroMonedas, monedas);
+  shell->SetNumeroMonedas(SaturatingAdd(shell->numeroMonedas(), monedas));
   StoreBalance(*shell);
   PlayRewardSound(*shell);
   ShowCoinsGained(*shell);
-  shell->PopupCierra(shell->popupShop);
-  shell->PopupAbre(shell->popupRecompensaMonedas);
+  SwapShopForCoinsGained(*shell);
 }
 
 void TiendaMonedas::VideoRewardShop() {
-  IniciandoApp* shell = Shell("VideoRewardShop");
+  auto shell = ShellFor("VideoRewardShop");
   if (!shell) return;
-  shell->numeroMonedas = StoredBalance(*shell);
+  shell->SetNumeroMonedas(StoredBalance(*shell));
   PlayRewardSound(*shell);
-  shell->numeroMonedas = SaturatingAdd(shell->numeroMonedas, shell->valorMonedasRewardShop);
+  shell->SetNumeroMonedas(SaturatingAdd(shell->numeroMonedas(), shell->valorMonedasRewardShop()));
   ShowCoinsGained(*shell);
   Invoke(&TiendaMonedas::MonedasShopVideo, kStoreDelay);
-  shell->PopupCierra(shell->popupShop);
-  shell->PopupAbre(shell->popupRecompensaMonedas);
+  SwapShopForCoinsGained(*shell);
 }
 
 void TiendaMonedas::MonedasShopVideo() {
-  if (IniciandoApp* shell = Shell("MonedasShopVideo")) StoreBalance(*shell);
+  if (auto shell = ShellFor("MonedasShopVideo")) StoreBalance(*shell);
 }
 
-void TiendaMonedas::CreditStored(int value, const char* operation) {
-  IniciandoApp* shell = Shell(operation);
+void TiendaMonedas::CreditStored(int (Shell::*value)() const, const char* operation) {
+  auto shell = ShellFor(operation);
   if (!shell) return;
-  shell->numeroMonedas = SaturatingAdd(StoredBalance(*shell), value);
+  shell->SetNumeroMonedas(SaturatingAdd(StoredBalance(*shell), ((*shell).*value)()));
   PlayRewardSound(*shell);
   StoreBalance(*shell);
 }
 
-void TiendaMonedas::RewardVideoVer() {
-  if (IniciandoApp* shell = Shell("RewardVideoVer")) CreditStored(shell->valorComodinVer, "RewardVideoVer");
-}
+void TiendaMonedas::RewardVideoVer() { CreditStored(&Shell::valorComodinVer, "RewardVideoVer"); }
 
-void TiendaMonedas::RewardVideoQuitar() {
-  if (IniciandoApp* shell = Shell("RewardVideoQuitar"))
-    CreditStored(shell->valorComodinQuitarUno, "RewardVideoQuitar");
-}
+void TiendaMonedas::RewardVideoQuitar() { CreditStored(&Shell::valorComodinQuitarUno, "RewardVideoQuitar"); }
 
-void TiendaMonedas::RewardVideoTiempo() {
-  if (IniciandoApp* shell = Shell("RewardVideoTiempo"))
-    CreditStored(shell->valorComodinTiempo, "RewardVideoTiempo");
-}
+void TiendaMonedas::RewardVideoTiempo() { CreditStored(&Shell::valorComodinTiempo, "RewardVideoTiempo"); }
 
 void TiendaMonedas::Describe(engine::TypeInfo<TiendaMonedas>& t) {
   t.operation("RecompensaVideoShop", &TiendaMonedas::RecompensaVideoShop)

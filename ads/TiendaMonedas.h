@@ -2,12 +2,13 @@
 // the shell's balance, plays the reward sound and, for the shop's video, shows the coins-gained pop-up.
 #pragma once
 
+#include <optional>
+
 #include "engine/Component.h"
 #include "engine/World.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
-
-class IniciandoApp;
 
 class TiendaMonedas : public engine::Component {
  public:
@@ -38,13 +39,15 @@ class TiendaMonedas : public engine::Component {
   static void Describe(engine::TypeInfo<TiendaMonedas>& t);
 
  private:
-  // The shell, or null with a log line naming the operation that needed it.
-  IniciandoApp* Shell(const char* operation) const;
-  int StoredBalance(const IniciandoApp& shell) const;
-  void StoreBalance(const IniciandoApp& shell) const;
-  void PlayRewardSound(const IniciandoApp& shell) const;
-  void ShowCoinsGained(const IniciandoApp& shell) const;
-  void CreditStored(int value, const char* operation);
+  // The shell, or none with a log line naming the operation that needed it.
+  static std::optional<Shell> ShellFor(const char* operation);
+  int StoredBalance(const Shell& shell) const;
+  void StoreBalance(const Shell& shell) const;
+  static void PlayRewardSound(const Shell& shell);
+  static void ShowCoinsGained(const Shell& shell);
+  static void SwapShopForCoinsGained(const Shell& shell);
+  // Credits a joker value (read from the shell) to the stored balance.
+  void CreditStored(int (Shell::*value)() const, const char* operation);
 };
 
 }  // namespace padshelf

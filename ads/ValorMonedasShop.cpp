@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "shell/IniciandoApp.h"
+#include "shell/Shell.h"
 
 namespace padshelf {
 
@@ -12,11 +12,11 @@ namespace {
 
 // The amount the shell holds for this kind of product, or nothing without a shell.
 bool CurrentAmount(ValorMonedasShop::PRODUCTO_TIPO tipo, int& amount) {
-  const IniciandoApp* shell = IniciandoApp::instance();
+  const std::optional<Shell> shell = Shell::Current();
   if (!shell) return false;
   switch (tipo) {
     case ValorMonedasShop::PRODUCTO_TIPO::VER_VIDEO:
-      amount = shell->valorMonedasRewardShop;
+      amount = shell->valorMonedasRewardShop();
       return true;
   }
   return false;
