@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <SDL.h>
+
 #include "desktop/AdDialogs.h"
 #include "desktop/FrontEnd.h"
 #include "desktop/HeadlessRenderer.h"
 #include "desktop/Registration.h"
 #include "desktop/Screenshot.h"
+#include "desktop/ShareToast.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 
@@ -63,6 +66,7 @@ App::~App() {
   frontEnd_.reset();
   headless_.reset();
   world_.reset();
+  if (headlessVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 engine::Result<std::unique_ptr<App>> App::Create(const Options& options) {
@@ -87,7 +91,12 @@ engine::Result<> App::Open() {
   device.networkOverride = options_.online;
   device_ = std::make_unique<platform::DesktopDevice>(device);
   random_ = std::make_unique<platform::StdRandom>();
-  analytics_ = TRY(platform::JsonlAnalytics::Open((paths_.data / "analytics.jsonl").string(), clock_));
+  // Analytics are not worth stopping the app for: without the file the events are dropped.
+  if (auto analytics = platform::JsonlAnalytics::Open((paths_.data / "analytics.jsonl").string(), clock_)) {
+    analytics_ = std::move(*analytics);
+  } else {
+    engine::Log::Error(analytics.error().message + "; the app goes on without recording analytics");
+  }
   share_ = std::make_unique<platform::DesktopShareSheet>();
   capture_ = std::make_unique<platform::DesktopCapture>(*device_);
 
@@ -118,6 +127,7 @@ engine::Result<> App::Open() {
   ProvideServices();
   OpenFrontEnd();
   if (options_.headless || !options_.script.empty()) {
+    StartHeadlessVideo();
     if (auto started = StartHeadlessRenderer(); !started) engine::Log::Error(started.error().message);
   }
 
@@ -127,7 +137,36 @@ engine::Result<> App::Open() {
                         "'; pass one with --scene FILE");
   }
   TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
+  TRY_VOID(OpenShareToast());
   return OpenAdOverlay();
+}
+
+void App::StartHeadlessVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    engine::Log::Info(std::string("share: no video driver for a clipboard (") + SDL_GetError() +
+                      "); shared texts are written to the log instead");
+    return;
+  }
+  headlessVideo_ = true;
+}
+
+engine::Result<> App::OpenShareToast() {
+  if (!std::filesystem::exists(assets_->settings().prefabs / "ShareToast.json")) {
+    engine::Log::Info("share: no ShareToast prefab; share notices are only logged");
+    return {};
+  }
+  engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "ShareToast"));
+  engine::GameObject* overlay = world_->Instantiate(*prefab);
+  world_->DontDestroyOnLoad(overlay);
+  engine::Ref<ShareToast> toast = overlay->GetComponent<ShareToast>();
+  if (!toast)
+    return engine::Fail("share: the ShareToast prefab has no ShareToast component on its root; add one");
+  share_->SetNoticeListener([toast](const std::string& notice) {
+    if (ShareToast* t = toast.get()) t->Show(notice);
+  });
+  return {};
 }
 
 engine::Result<> App::OpenAdOverlay() {

@@ -23,7 +23,7 @@ void FirebaseEvents::Send(std::string_view event, std::string_view parameter, co
   if (!service) {
     if (!warnedNoService_) {
       warnedNoService_ = true;
-      engine::Log::Error("analytics: no analytics service is provided; events are not sent");
+      engine::Log::Info("analytics: no analytics service is running; events are not sent");
     }
     return;
   }
