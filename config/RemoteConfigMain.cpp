@@ -184,7 +184,42 @@ RemoteConfigMain* RemoteConfigMain::instance() {
   return world ? world->Statics<Statics>().instance.get() : nullptr;
 }
 
-void RemoteConfigMain::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
+void RemoteConfigMain::Awake() {
+  if (!engine::ClaimSingleton(*this, world().Statics<Statics>().instance)) return;
+  sceneDefaults_ = BuildDefaults();
+  createdAt_ = world().time();
+  if (const auto* service = world().Service<platform::RemoteConfig>())
+    CopyEarlierValues(service->ActivatedValues());
+}
+
+// Only keys the earlier run activated are copied, quietly: SetUpKeys reads every key again and logs
+// what is wrong with it. `order` is left to SetUpKeys, which appends to the scene's list.
+void RemoteConfigMain::CopyEarlierValues(const platform::ConfigTexts& activated) {
+  earlierValues_ = !activated.empty();
+  for (const auto& [key, field] : kTextKeys) {
+    if (const auto it = activated.find(key); it != activated.end()) this->*field = it->second;
+  }
+  for (const auto& [key, field] : kNumberKeys) {
+    const auto it = activated.find(key);
+    if (it == activated.end()) continue;
+    if (const auto number = ReadWholeNumber(it->second)) this->*field = *number;
+  }
+  if (const auto it = activated.find("order"); it != activated.end()) holderOrder = it->second;
+}
+
+bool RemoteConfigMain::AwaitingFirstValues() const {
+  if (earlierValues_ || settled_ || world().time() - createdAt_ >= firstValuesWait) return false;
+  // Without network no values can arrive, and nothing waits for them.
+  const auto* device = world().Service<platform::Device>();
+  return device && device->NetworkReachability() != platform::Reachability::NotReachable;
+}
+
+bool RemoteConfigMain::HoldsPublishedValue(std::string_view key) const {
+  const auto* service = service_ ? service_ : world().Service<platform::RemoteConfig>();
+  if (!service) return false;
+  const platform::ConfigTexts activated = service->ActivatedValues();
+  return activated.find(key) != activated.end();
+}
 
 void RemoteConfigMain::Start() {
   service_ = world().Service<platform::RemoteConfig>();
@@ -217,6 +252,7 @@ void RemoteConfigMain::OnDependenciesChecked(const engine::Task<DependencyStatus
 }
 
 void RemoteConfigMain::ApplyFallbacks() {
+  settled_ = true;
   videosSonId = "";
   activarTiempoGenerico = kFallbacks.activarTiempoGenerico;
   activarBotonShop = kFallbacks.activarBotonShop;
@@ -270,7 +306,7 @@ platform::ConfigDefaults RemoteConfigMain::BuildDefaults() const {
 }
 
 engine::Routine RemoteConfigMain::StartConfig() {
-  defaults_ = BuildDefaults();
+  defaults_ = sceneDefaults_;
   const auto setDefaults = service_->SetDefaults(defaults_);
   co_await engine::NextFrame{};
   while (!setDefaults.IsDone()) co_await engine::NextFrame{};
@@ -285,6 +321,7 @@ engine::Routine RemoteConfigMain::StartConfig() {
 
   SetUpKeys();
   updateValues = true;
+  settled_ = true;
   co_await engine::NextFrame{};
 }
 
@@ -404,6 +441,7 @@ void RemoteConfigMain::Describe(engine::TypeInfo<RemoteConfigMain>& t) {
       .field("preguntasTxT", &RemoteConfigMain::preguntasTxT)
       .field("preguntasTxtVivo", &RemoteConfigMain::preguntasTxtVivo)
       .field("urlUpdateFallback", &RemoteConfigMain::urlUpdateFallback)
+      .field("firstValuesWait", &RemoteConfigMain::firstValuesWait)
       .field("dependencyStatus", &RemoteConfigMain::dependencyStatus)
       .field("updateValues", &RemoteConfigMain::updateValues)
       .operation("SetUpKeys", &RemoteConfigMain::SetUpKeys)

@@ -64,12 +64,16 @@ class RemoteConfigMain : public engine::Component {
 
   // Setting: the store-listing link that `urlUpdate` takes when the service is unavailable.
   std::string urlUpdateFallback;
+  // Setting: the longest wait, in seconds of app time from creation, for this run's values when no
+  // earlier run activated any (a fetch that never ends); above the service's own time-outs.
+  float firstValuesWait = 30;
 
   // State.
   platform::DependencyStatus dependencyStatus = platform::DependencyStatus::UnavailableOther;
   bool updateValues = false;
 
-  // Creation: the singleton rule.
+  // Creation: the singleton rule, then the values an earlier run activated, so that every reader sees
+  // them until this run's values are copied.
   void Awake() override;
   // Starts the dependency check; its continuation applies the fallbacks or starts StartConfig.
   void Start() override;
@@ -81,6 +85,14 @@ class RemoteConfigMain : public engine::Component {
   // Writes the key "main_title_name" to the log.
   void DisplayData();
 
+  // True while readers should wait for this run's values: no earlier run activated any, this run's
+  // have not been copied (nor the fallbacks applied), firstValuesWait has not passed and the device
+  // reaches a network.
+  bool AwaitingFirstValues() const;
+  // Whether `key` has a value that the maker published (activated by this or an earlier run), as
+  // opposed to a registered default, a fallback or a value that has not arrived.
+  bool HoldsPublishedValue(std::string_view key) const;
+
   static void Describe(engine::TypeInfo<RemoteConfigMain>& t);
 
  private:
@@ -91,10 +103,16 @@ class RemoteConfigMain : public engine::Component {
   void ReadText(std::string_view key, std::optional<std::string>& field) const;
   void ReadNumber(std::string_view key, int& field) const;
   void ReadOrder();
+  void CopyEarlierValues(const platform::ConfigTexts& activated);
 
   platform::RemoteConfig* service_ = nullptr;
   // The defaults registered with the service: what a number key falls back to when its value is bad.
   platform::ConfigDefaults defaults_;
+  // The scene's values as defaults, taken at creation before the earlier run's values cover them.
+  platform::ConfigDefaults sceneDefaults_;
+  bool earlierValues_ = false;  // an earlier run's activated values were copied at creation
+  bool settled_ = false;        // this run's values were copied, or the fallbacks applied
+  double createdAt_ = 0;
 };
 
 // Splits at every single space; consecutive spaces give empty pieces and the empty text one piece.

@@ -1,20 +1,22 @@
 // The catalogue parser: once per run, after the shell's start-up check, it chooses the game, VR and
 // emulator list texts (remote, stored or in use), keeps the adopted remote texts for offline starts,
-// and fills the ContenidoPlantilla holder with the records.
+// and fills the ContenidoPlantilla holder with the records. The behaviour is ListParser's.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "content/Contenido.h"
+#include "content/ContenidoPlantilla.h"
+#include "content/ListParser.h"
 #include "content/ListSources.h"
-#include "engine/Component.h"
 #include "engine/World.h"
 
 namespace padshelf {
 
-class GeneraContenido : public engine::Component {
+class GeneraContenido : public ListParser<GeneraContenido, Contenido, ContenidoPlantilla> {
  public:
   engine::Ref<engine::GameObject> plantillaContenido;  // carries the ContenidoPlantilla holder
   int totalContenido = 0;                              // pieces of the joined text, empty ones included
@@ -34,15 +36,12 @@ class GeneraContenido : public engine::Component {
     return w ? w->Statics<Statics>().instance.get() : nullptr;
   }
 
-  // Creation: the singleton rule.
-  void Awake() override;
-  // Each frame: the one-time check once the shell's start-up check has finished.
-  void Update() override;
-
-  // Chooses the three texts, then builds.
-  void CompruebaKeyContenido();
-  // Joins, splits and builds the records into the holder and contenidoList.
-  void GeneraContenidoRemote();
+  static constexpr const char* kLists = "catalogue lists";
+  static constexpr const char* kHolder = "ContenidoPlantilla";
+  static constexpr const char* kRecords = "catalogue records";
+  // The lists in joining order: games, VR, emulators.
+  std::array<ListSlot, 3> Slots();
+  std::string& Joined() { return listaTodo; }
 
   static void Describe(engine::TypeInfo<GeneraContenido>& t);
 };

@@ -1,20 +1,24 @@
 // The video parser: once per run, after the shell's start-up check, it chooses the gamepad and
 // emulator video list texts (remote, stored or in use), keeps the adopted remote texts for offline
-// starts, and fills the ContenidoPlantillaVideo holder with the records.
+// starts, and fills the ContenidoPlantillaVideo holder with the records. The behaviour is
+// ListParser's.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "content/Contenido.h"
+#include "content/ContenidoPlantilla.h"
+#include "content/ListParser.h"
 #include "content/ListSources.h"
-#include "engine/Component.h"
 #include "engine/World.h"
 
 namespace padshelf {
 
-class GeneraContenidoVideos : public engine::Component {
+class GeneraContenidoVideos
+    : public ListParser<GeneraContenidoVideos, ContenidoVideo, ContenidoPlantillaVideo> {
  public:
   engine::Ref<engine::GameObject> plantillaContenido;  // carries the ContenidoPlantillaVideo holder
   int totalContenido = 0;
@@ -33,11 +37,12 @@ class GeneraContenidoVideos : public engine::Component {
     return w ? w->Statics<Statics>().instance.get() : nullptr;
   }
 
-  void Awake() override;
-  void Update() override;
-
-  void CompruebaKeyContenido();
-  void GeneraContenidoRemote();
+  static constexpr const char* kLists = "video lists";
+  static constexpr const char* kHolder = "ContenidoPlantillaVideo";
+  static constexpr const char* kRecords = "video records";
+  // The lists in joining order: gamepad, emulators.
+  std::array<ListSlot, 2> Slots();
+  std::string& Joined() { return listaVideoTodo; }
 
   static void Describe(engine::TypeInfo<GeneraContenidoVideos>& t);
 };

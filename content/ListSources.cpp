@@ -31,21 +31,34 @@ std::string StoredListText(const platform::Preferences* prefs, const char* key) 
   return prefs ? prefs->GetString(key, {}) : std::string();
 }
 
-std::string JoinListTexts(std::initializer_list<const ListText*> texts) {
-  std::size_t size = texts.size();
-  for (const ListText* t : texts) size += *t ? (*t)->size() : 0;
+std::string JoinListTexts(std::span<const ListSlot> slots) {
+  std::size_t size = slots.size();
+  for (const ListSlot& slot : slots) size += *slot.inUse ? (*slot.inUse)->size() : 0;
   std::string joined;
   joined.reserve(size);
   bool first = true;
-  for (const ListText* t : texts) {
+  for (const ListSlot& slot : slots) {
     if (!first) joined += '\t';
     first = false;
-    if (*t) joined += **t;
+    if (*slot.inUse) joined += **slot.inUse;
   }
   return joined;
 }
 
-void ChooseListTexts(engine::World& world, std::initializer_list<ListSlot> slots, const char* lists) {
+namespace {
+
+// An empty remote text that is no published value (the fetch has not brought one yet, or the
+// service is unavailable) must not wipe the list kept from an earlier run.
+bool KeepsStoredText(const platform::Preferences* prefs, const RemoteConfigMain& remote,
+                     const ListSlot& slot) {
+  const ListText& text = remote.*slot.remote;
+  if ((text && !text->empty()) || !prefs || prefs->GetString(slot.key, {}).empty()) return false;
+  return !remote.HoldsPublishedValue(slot.key);
+}
+
+}  // namespace
+
+void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, const char* lists) {
   auto* prefs = world.Service<platform::Preferences>();
   if (!prefs) {
     engine::Log::Error(std::string("content: no preferences store is provided, so the ") + lists +
@@ -54,7 +67,16 @@ void ChooseListTexts(engine::World& world, std::initializer_list<ListSlot> slots
   if (!ListNetworkReachable(world)) {
     for (const ListSlot& slot : slots) *slot.inUse = StoredListText(prefs, slot.key);
   } else if (const RemoteConfigMain* remote = RemoteConfigMain::instance()) {
-    for (const ListSlot& slot : slots) AdoptRemoteText(prefs, slot.key, *slot.inUse, remote->*slot.remote);
+    for (const ListSlot& slot : slots) {
+      if (KeepsStoredText(prefs, *remote, slot)) {
+        *slot.inUse = prefs->GetString(slot.key, {});
+        engine::Log::Info(std::string("content: no value of \"") + slot.key +
+                          "\" has arrived from the remote configuration, so the list kept from the "
+                          "last run stays in use and stored");
+        continue;
+      }
+      AdoptRemoteText(prefs, slot.key, *slot.inUse, remote->*slot.remote);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace engine {
@@ -40,11 +41,13 @@ struct ListSlot {
 };
 
 // The parsers' text choice for every slot: offline each takes its stored text; online, with the remote
-// configuration, each adopts the remote text (AdoptRemoteText). `lists` names them in the log line
-// written when no preferences store is provided.
-void ChooseListTexts(engine::World& world, std::initializer_list<ListSlot> slots, const char* lists);
+// configuration, each adopts the remote text (AdoptRemoteText), except that an empty remote text the
+// maker did not publish (its value has not arrived) never replaces a non-empty stored text: the
+// stored text stays in use (logged). `lists` names them in the log line written when no preferences
+// store is provided.
+void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, const char* lists);
 
-// The texts joined by single tabs, no text reading as the empty text.
-std::string JoinListTexts(std::initializer_list<const ListText*> texts);
+// The texts in use of the slots joined by single tabs, no text reading as the empty text.
+std::string JoinListTexts(std::span<const ListSlot> slots);
 
 }  // namespace padshelf

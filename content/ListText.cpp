@@ -39,6 +39,7 @@ ParsedList<Record> ParseListText(std::string_view text) {
       text, [&](std::string_view piece) { out.pieces.emplace_back(piece); },
       [&](std::span<const std::string_view, Format::kFields> fields) {
         out.records.push_back(Format::Make(fields));
+        out.recordPieces.push_back(static_cast<int>(out.pieces.size()));
       });
   return out;
 }

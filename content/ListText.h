@@ -76,6 +76,7 @@ struct ListFormat<Contenido> {
   // rating, price kind, kind, VR flag.
   static constexpr std::size_t kFields = 11;
   static constexpr std::string_view kWhat = "catalogue lists";
+  static constexpr std::string Contenido::*kIcon = &Contenido::urlIcon;
   static Contenido Make(std::span<const std::string_view, kFields> f);
 };
 
@@ -84,6 +85,7 @@ struct ListFormat<ContenidoVideo> {
   // Identifier, title, video page link, YouTube video identifier, thumbnail link, description, kind.
   static constexpr std::size_t kFields = 7;
   static constexpr std::string_view kWhat = "video lists";
+  static constexpr std::string ContenidoVideo::*kIcon = &ContenidoVideo::urlVideoIcon;
   static ContenidoVideo Make(std::span<const std::string_view, kFields> f);
 };
 
@@ -91,6 +93,7 @@ template <class Record>
 struct ParsedList {
   std::vector<std::string> pieces;  // every piece, in order
   std::vector<Record> records;      // one per piece with enough fields, in order
+  std::vector<int> recordPieces;    // the number of each record's piece, counted from 1
   ListScan scan;
 };
 

@@ -761,6 +761,10 @@ std::vector<std::string> HttpRemoteConfig::Keys() const {
   return {keys.begin(), keys.end()};
 }
 
+ConfigTexts HttpRemoteConfig::ActivatedValues() const { return state_->active; }
+
+std::string HttpRemoteConfig::Address() const { return state_->settings.url; }
+
 FetchInfo HttpRemoteConfig::LastFetchInfo() const {
   FetchInfo info = state_->info;
   if (state_->fetchInFlight) info.status = LastFetchStatus::Pending;

@@ -43,6 +43,9 @@ constexpr std::string_view DependencyStatusName(DependencyStatus status) {
   return "UnavailableOther";
 }
 
+// Texts by key, as the service holds its values.
+using ConfigTexts = std::map<std::string, std::string, std::less<>>;
+
 // A default registered for a key: a whole number, a text, or a list of texts (read back joined by
 // single spaces).
 using ConfigDefault = std::variant<std::int64_t, std::string, std::vector<std::string>>;
@@ -128,6 +131,12 @@ class RemoteConfig {
   virtual ConfigValue GetValue(std::string_view key) const = 0;
   // Every key that has an activated value or a default, sorted.
   virtual std::vector<std::string> Keys() const = 0;
+  // The values the last Activate made current, in this run or an earlier one (they survive
+  // restarts); empty when none were ever activated. Defaults are not among them.
+  virtual ConfigTexts ActivatedValues() const = 0;
+  // The address of the document the values are fetched from (http, https or file); empty when the
+  // service has none.
+  virtual std::string Address() const = 0;
   virtual FetchInfo LastFetchInfo() const = 0;
 };
 

@@ -333,6 +333,13 @@ void IniciandoApp::AceptaPolitica() {
 }
 
 void IniciandoApp::ApareceMenuPrincipal() {
+  // A first start has no earlier remote values: the loading screen stays until this run's arrive,
+  // so the menu opens on the catalogue.
+  if (const RemoteConfigMain* remote = RemoteConfigMain::instance();
+      remote && remote->AwaitingFirstValues()) {
+    StartCoroutine(MenuOnceValuesArrive());
+    return;
+  }
   if (!sinMusica) MusicaMenuSuena();
   ActivaPantalla(pantallaMenu);
   if (ReviewPrompt* prompt = review.get()) {
@@ -341,6 +348,15 @@ void IniciandoApp::ApareceMenuPrincipal() {
     warnedNoReview_ = true;
     engine::Log::Info("shell: `review` is not set; the review prompt is not considered");
   }
+}
+
+engine::Routine IniciandoApp::MenuOnceValuesArrive() {
+  co_await engine::Until([] {
+    const RemoteConfigMain* remote = RemoteConfigMain::instance();
+    return !remote || !remote->AwaitingFirstValues();
+  });
+  co_await engine::NextFrame{};  // the lists are parsed in this frame's updates
+  ApareceMenuPrincipal();
 }
 
 void IniciandoApp::TerminosDelServicio() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "engine/World.h"
 #include "shell/ShareDataReceiver.h"
 
@@ -302,6 +303,7 @@ class IniciandoApp : public engine::Component {
   void ScheduleStartupCheck();
   void CopyRemoteValues();
   void ShowLoadingThenMenu();
+  engine::Routine MenuOnceValuesArrive();
   void BuildMoreGamesList();
   void RedeemJoker(int price, int& count, const std::string& key);
   void RunLoadingBar();

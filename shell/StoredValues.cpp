@@ -5,16 +5,20 @@
 
 namespace padshelf {
 
-StoredKind KindOf(const platform::Preferences& prefs, const std::string& key) {
+StoredKind KindOf(const platform::Preferences& prefs, const std::string& key, StoredKind expected) {
   if (!prefs.HasKey(key)) return StoredKind::Absent;
-  // A key that holds a text reads as whatever default is asked for; a whole number cannot be 0 and 1.
+  // A key of the other kind reads as whatever default is asked for; a real value cannot be both.
+  if (expected == StoredKind::Text) {
+    const bool readsAsDefault = prefs.GetString(key, "0") == "0" && prefs.GetString(key, "1") == "1";
+    return readsAsDefault ? StoredKind::Int : StoredKind::Text;
+  }
   const bool readsAsDefault = prefs.GetInt(key, 0) == 0 && prefs.GetInt(key, 1) == 1;
   return readsAsDefault ? StoredKind::Text : StoredKind::Int;
 }
 
 bool NeedsFirstInt(const platform::Preferences& prefs, const std::string& key, int fallback,
                    std::string_view owner) {
-  switch (KindOf(prefs, key)) {
+  switch (KindOf(prefs, key, StoredKind::Int)) {
     case StoredKind::Absent:
       return true;
     case StoredKind::Int:
@@ -29,7 +33,7 @@ bool NeedsFirstInt(const platform::Preferences& prefs, const std::string& key, i
 
 bool NeedsFirstText(const platform::Preferences& prefs, const std::string& key, const std::string& fallback,
                     std::string_view owner) {
-  switch (KindOf(prefs, key)) {
+  switch (KindOf(prefs, key, StoredKind::Text)) {
     case StoredKind::Absent:
       return true;
     case StoredKind::Text:

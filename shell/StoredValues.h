@@ -11,7 +11,9 @@ namespace padshelf {
 
 enum class StoredKind { Absent, Int, Text };
 
-StoredKind KindOf(const platform::Preferences& prefs, const std::string& key);
+// What `key` holds, found by reading it the way `expected` is read, so that a key of the expected
+// kind is never read as the other kind (the store logs such reads as errors).
+StoredKind KindOf(const platform::Preferences& prefs, const std::string& key, StoredKind expected);
 
 // True when `key` must be written with its first value: it is absent, or it holds a text where a
 // whole number belongs (then a line prefixed with `owner` says so and names `fallback`).

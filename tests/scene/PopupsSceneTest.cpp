@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/ui/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -82,6 +84,14 @@ TEST_F(PopupsSceneTest, ShopRedeemsAJokerAtItsPriceAndNotOneCoinBelow) {
 
 TEST_F(PopupsSceneTest, LanguageButtonsStoreTheLanguageAndMoveTheTick) {
   h.LaunchToMenu();
+  // The menu's language button shows the stored language's flag and name.
+  const std::string menuButton = "/Canvas/pantallaMenu/MenuLanguage/";
+  const auto shownLanguage = [&] {
+    auto* flag = h.Get<engine::Image>(menuButton + "MenuLanguageButton/Flag");
+    auto* name = h.Get<engine::Text>(menuButton + "MenuLanguageCaption");
+    return (flag && flag->sprite ? flag->sprite->name : "") + "/" + (name ? name->text : "");
+  };
+  EXPECT_EQ(shownLanguage(), "English/English");
   ASSERT_TRUE(h.Press("/Canvas/pantallaMenu/MenuLanguage/MenuLanguageButton"));
   ASSERT_TRUE(h.Shown("/Canvas/popupIdiomas"));
   h.Frames(2);
@@ -92,6 +102,7 @@ TEST_F(PopupsSceneTest, LanguageButtonsStoreTheLanguageAndMoveTheTick) {
   EXPECT_EQ(h.prefs.GetString("IDIOMA"), "Japanese");
   EXPECT_TRUE(h.Shown(grid + "IdiomaJapanese/IdiomaJapaneseTick"));
   EXPECT_FALSE(h.Shown(grid + "IdiomaEnglish/IdiomaEnglishTick"));
+  EXPECT_EQ(shownLanguage(), "Japanese/Japanese");
   ASSERT_TRUE(h.Press("/Canvas/popupIdiomas/IdiomasPanel/IdiomasClose"));
   EXPECT_FALSE(h.Shown("/Canvas/popupIdiomas"));
 }

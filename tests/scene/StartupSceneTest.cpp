@@ -183,6 +183,19 @@ TEST_F(StartupSceneTest, OfflineFirstLaunchStillReachesTheMenu) {
   EXPECT_TRUE(h.UntilShown(kMenu, 4));
 }
 
+TEST_F(StartupSceneTest, ALaterLaunchReadsEveryStoredKeyAsItsOwnKind) {
+  h.ServeRemote();
+  h.Launch();
+  h.Frames(3);
+  h.ServeRemote();
+  h.Relaunch();
+  h.Frames(3);
+  EXPECT_EQ(h.prefs.GetString("IDIOMA"), "English");
+  for (const auto& line : engine::Log::Lines()) {
+    if (line.level == engine::LogLevel::Error) ADD_FAILURE() << "error logged: " << line.text;
+  }
+}
+
 // How the ad service fails to report that it started.
 enum class AdsOutcome { ConsentDeclined, StartUpFailed, NeverAnswers };
 

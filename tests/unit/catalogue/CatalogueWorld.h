@@ -113,6 +113,7 @@ class CatalogueWorld {
   platform::testing::FakeDevice device;
   platform::testing::FakeHttp http;
   platform::FakeRemoteConfig remoteService;
+  bool earlierRemoteValues = true;  // Build gives remoteService values an earlier run activated
   ScriptedRandom random;
   Clip click = MakeClip("click"), errorClip = MakeClip("error");
   std::shared_ptr<engine::Sprite> badges[5] = {MakeSprite("pegi3"), MakeSprite("pegi7"), MakeSprite("pegi12"),
@@ -157,6 +158,8 @@ class CatalogueWorld {
     world->Provide<platform::Http>(&http);
     world->Provide<platform::Random>(&random);
     world->Provide<platform::RemoteConfig>(&remoteService);
+    // Values activated by an earlier run: the parsers do not wait for this run's.
+    if (earlierRemoteValues) remoteService.SetActiveValue("test", "earlier run");
     padshelf::UseTextOrder(*world, std::make_unique<padshelf::TextOrder>("es"));
     world->BeginSceneBuild();
     engine::GameObject* sound = world->CreateObject("SoundSource");

@@ -322,3 +322,88 @@ TEST_F(RemoteConfigTest, MissingServiceIsALogLineAndTheFallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values an earlier run activated are every reader's from creation on, while the defaults
+// registered for this run stay the scene's; this run's values replace them once copied.
+TEST_F(RemoteConfigTest, EarlierRunsValuesAreReadFromCreationUntilThisRunsArrive) {
+  remote->SetAnswer(Op::CheckDependencies, Answer::Complete);
+  remote->SetAnswer(Op::Fetch, Answer::Pending);
+  remote->SetAnswer(Op::Activate, Answer::Complete);
+  remote->SetActiveValue("listaAppsNew", "earlier games");
+  remote->SetActiveValue("minimoValorar", "6");
+  remote->SetActiveValue("monedasRewardShop", "not a number");
+  remote->SetActiveValue("order", "a b");
+  remote->SetRemoteValue("listaAppsNew", "new games");
+  auto* config = Create([](RemoteConfigMain& c) {
+    c.minimoValorar = 2;
+    c.order = {"scene"};
+  });
+
+  EXPECT_EQ(config->listaAppsNew, "earlier games") << "before the first frame";
+  EXPECT_EQ(config->minimoValorar, 6);
+  EXPECT_EQ(config->monedasRewardShop, 200) << "a bad earlier value leaves the field alone";
+  EXPECT_FALSE(config->listaVrNew) << "a key the earlier run did not define has not arrived";
+  EXPECT_EQ(config->holderOrder, "a b");
+  EXPECT_FALSE(config->AwaitingFirstValues()) << "the earlier values are there to read";
+  EXPECT_TRUE(config->HoldsPublishedValue("listaAppsNew"));
+  EXPECT_FALSE(config->HoldsPublishedValue("listaVrNew"));
+  EXPECT_FALSE(Log::Contains("not a number within the 32-bit range")) << "SetUpKeys says that";
+
+  Frames(3);
+  const auto& defaults = remote->lastDefaults();
+  EXPECT_EQ(std::get<std::int64_t>(defaults.at("minimoValorar")), 2) << "the scene's value";
+  EXPECT_EQ(platform::ConfigDefaultText(defaults.at("listaAppsNew")), "");
+  EXPECT_EQ(platform::ConfigDefaultText(defaults.at("order")), "scene");
+  EXPECT_EQ(config->listaAppsNew, "earlier games") << "the fetch has not finished";
+
+  remote->Settle(Op::Fetch, Answer::Complete);
+  Frames(3);
+  EXPECT_TRUE(config->updateValues);
+  EXPECT_EQ(config->listaAppsNew, "new games");
+  EXPECT_EQ(config->minimoValorar, 2) << "the new document does not define it: the scene's default";
+  EXPECT_THAT(config->order, ElementsAre("scene", "scene"))
+      << "the default read back, appended to the scene's list as before";
+}
+
+// Whether readers wait for this run's values on a first start (no earlier activated values).
+struct WaitCase {
+  const char* name;
+  bool earlierValues;
+  bool online;
+  Answer check;  // the dependency check
+  Answer fetch;
+  float seconds;  // of app time after creation
+  bool awaiting;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstValuesWait : public RemoteConfigTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(FirstValuesWait, LastsUntilTheFetchEndsOrTheLimit) {
+  const WaitCase& c = GetParam();
+  remote->SetAnswer(Op::CheckDependencies, c.check);
+  remote->SetAnswer(Op::Fetch, c.fetch);
+  remote->SetAnswer(Op::Activate, Answer::Complete);
+  if (c.earlierValues) remote->SetActiveValue("version", "1.5");
+  device.SetNetworkReachable(c.online);
+  auto* config = Create([](RemoteConfigMain& r) { r.firstValuesWait = 10; });
+  for (float t = 0; t < c.seconds; t += 0.02f) world->Tick(0.02f);
+  EXPECT_EQ(config->AwaitingFirstValues(), c.awaiting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstValuesWait,
+    ::testing::Values(WaitCase{"FetchUnderWay", false, true, Answer::Complete, Answer::Pending, 1, true},
+                      WaitCase{"CheckUnderWay", false, true, Answer::Pending, Answer::Pending, 1, true},
+                      WaitCase{"FetchCompleted", false, true, Answer::Complete, Answer::Complete, 1, false},
+                      WaitCase{"FetchFailed", false, true, Answer::Complete, Answer::Fail, 1, false},
+                      WaitCase{"ServiceUnavailable", false, true, Answer::Fail, Answer::Pending, 1, false},
+                      WaitCase{"LimitPassed", false, true, Answer::Complete, Answer::Pending, 10.5f, false},
+                      WaitCase{"Offline", false, false, Answer::Complete, Answer::Pending, 1, false},
+                      WaitCase{"EarlierValues", true, true, Answer::Complete, Answer::Pending, 1, false}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -240,3 +240,118 @@ TEST_F(GeneraContenidoTest, VideoParserOfflineReadsBothStoredTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// An empty remote text replaces a stored list only when the maker published it.
+struct ArrivalCase {
+  const char* name;
+  std::optional<std::string> remote;     // the remote configuration's listaVrNew
+  std::optional<std::string> published;  // the activated value of "listaVrNew", when there is one
+  std::optional<std::string> stored;     // under "listaVrNew" before the start
+  std::string expectInUse;
+  std::string expectStored;
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
+
+class EmptyRemoteList : public GeneraContenidoTest, public testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(EmptyRemoteList, ReplacesTheStoredListOnlyWhenPublished) {
+  const ArrivalCase& c = GetParam();
+  if (c.published) remoteService.SetActiveValue("listaVrNew", *c.published);
+  Build();
+  if (c.stored) prefs.SetString("listaVrNew", *c.stored);
+  SetRemote(kGame, "", kEmu);
+  remote->listaVrNew = c.remote;
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  EXPECT_EQ(parser->listaVR, c.expectInUse);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), c.expectStored);
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kGame) << "the other lists are taken as ever";
+  const bool kept = c.expectInUse == kVr && c.stored;
+  EXPECT_EQ(Log::Contains("content: no value of \"listaVrNew\" has arrived"), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyRemoteList,
+    testing::Values(ArrivalCase{"NotArrived", std::nullopt, std::nullopt, kVr, kVr, kVr},
+                    ArrivalCase{"UnpublishedEmptyText", "", std::nullopt, kVr, kVr, kVr},
+                    ArrivalCase{"PublishedEmpty", "", "", kVr, "", ""},
+                    ArrivalCase{"NothingStored", std::nullopt, std::nullopt, std::nullopt, "", ""},
+                    ArrivalCase{"PublishedList", kOther, kOther, kVr, kOther, kOther}),
+    [](const testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GeneraContenidoTest, AFirstStartWaitsForThisRunsValuesThenParsesOnce) {
+  using Op = platform::FakeRemoteConfig::Operation;
+  using Answer = platform::FakeRemoteConfig::Answer;
+  earlierRemoteValues = false;
+  Build();
+  remoteService.SetRemoteValue("listaAppsNew", kGame);
+  prefs.SetString("listaAppsNew", kOther);
+  GeneraContenido* parser = AddParser();
+  Frames(3);
+  ASSERT_TRUE(remote->AwaitingFirstValues());
+  EXPECT_FALSE(parser->empieza);
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kOther);
+
+  ASSERT_TRUE(remoteService.Settle(Op::CheckDependencies, Answer::Complete));
+  Frames(2);
+  ASSERT_TRUE(remoteService.Settle(Op::Fetch, Answer::Complete));
+  Frames(2);
+  EXPECT_FALSE(parser->empieza) << "activate has not finished";
+  ASSERT_TRUE(remoteService.Settle(Op::Activate, Answer::Complete));
+  Frames(2);
+  EXPECT_TRUE(parser->empieza);
+  EXPECT_THAT(HolderIds(), ElementsAre("1"));
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kGame);
+}
+
+// Icon links of a document fetched over http or https may not name local files; a document read
+// from a file may.
+struct IconCase {
+  const char* name;
+  std::string address;
+  bool refused;
+};
+
+void PrintTo(const IconCase& c, std::ostream* os) { *os << c.name; }
+
+class LocalIcons : public GeneraContenidoTest, public testing::WithParamInterface<IconCase> {};
+
+TEST_P(LocalIcons, AreRefusedForADocumentFetchedOverHttp) {
+  const IconCase& c = GetParam();
+  remoteService.address = c.address;
+  Build();
+  const std::string local =
+      "4,Local,com.a.local,https://play.example/local,FILE:///home/u/icon.png,Arcade,PEGI_3,4,FREE,VR,TRUE";
+  SetRemote(kGame, kVr + "\n" + local, kEmu);
+  padshelf::ContenidoPlantillaVideo* videos = nullptr;
+  GeneraContenido* parser = AddParser();
+  GeneraContenidoVideos* videoParser = AddVideoParser(videos);
+  remote->listaVideosGamepad = "12,Local,https://v.example/12,yt12,file:///tmp/t.png,Local,GAMEPAD_VIDEO";
+  Frames(1);
+  ASSERT_EQ(holder->botonesContenido.size(), 4u);
+  EXPECT_EQ(holder->botonesContenido[0].urlIcon, "icons/star.png");
+  EXPECT_EQ(holder->botonesContenido[2].urlIcon, c.refused ? "" : "FILE:///home/u/icon.png");
+  EXPECT_EQ(parser->contenidoList[2].urlIcon, holder->botonesContenido[2].urlIcon);
+  ASSERT_EQ(videos->botonesContenido.size(), 1u);
+  EXPECT_EQ(videos->botonesContenido[0].urlVideoIcon, c.refused ? "" : "file:///tmp/t.png");
+  EXPECT_EQ(Log::Contains("content: \"listaVrNew\" record 2 points its icon at FILE:///home/u/icon.png"),
+            c.refused);
+  EXPECT_EQ(Log::Contains("content: \"listaVideosGamepad\" record 1 points its icon at file:///tmp/t.png"),
+            c.refused);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kVr + "\n" + local) << "the published text is kept as it is";
+  EXPECT_EQ(videoParser->totalContenido, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocalIcons,
+                         testing::Values(IconCase{"Https", "https://config.example/padshelf.json", true},
+                                         IconCase{"Http", "http://127.0.0.1:8080/config.json", true},
+                                         IconCase{"File", "file:///usr/share/padshelf/config.json", false},
+                                         IconCase{"NoAddress", "", false}),
+                         [](const testing::TestParamInfo<IconCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -152,6 +152,8 @@ class ShellWorld {
     if (configure) configure(*shell);
 
     if (options.withAdScript) adScript = world->CreateObject("Ads")->AddComponent<padshelf::AdScript>();
+    // Values activated by an earlier run: nothing waits for this run's, which never arrive.
+    remoteService.SetActiveValue("test", "earlier run");
     if (options.withRemote)
       remote = world->CreateObject("RemoteConfig")->AddComponent<padshelf::RemoteConfigMain>();
     world->EndSceneBuild();

@@ -1,0 +1,114 @@
+// The shared parser behaviour, defined once for the catalogue and the video parser.
+#include "content/ListParser.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "config/RemoteConfigMain.h"
+#include "content/ContenidoPlantilla.h"
+#include "content/GeneraContenido.h"
+#include "content/GeneraContenidoVideos.h"
+#include "content/ListText.h"
+#include "engine/Log.h"
+#include "engine/Singleton.h"
+#include "platform/RemoteConfig.h"
+#include "platform/UrlResolve.h"
+#include "shell/Shell.h"
+
+namespace padshelf {
+namespace {
+
+using engine::Log;
+
+// A document fetched over http or https may point icons only at http and https links; one read
+// from a file (the bundled catalogue) may point them at local files too.
+bool RemoteDocument(engine::World& world) {
+  const auto* service = world.Service<platform::RemoteConfig>();
+  if (!service) return false;
+  const std::string scheme = platform::SchemeOf(service->Address());
+  return scheme == "http" || scheme == "https";
+}
+
+// The number of pieces a list text gives: one more than its separators.
+int PieceCount(const ListText& text) {
+  if (!text) return 1;
+  return 1 + static_cast<int>(
+                 std::count_if(text->begin(), text->end(), [](char c) { return c == '\t' || c == '\n'; }));
+}
+
+// Clears every record's icon link that points at a file, naming the list it came from.
+template <class Record>
+void RefuseLocalIcons(ParsedList<Record>& parsed, std::span<const ListSlot> slots) {
+  std::vector<int> lastPiece;  // of each slot, counted from 1 over the joined text
+  for (const ListSlot& slot : slots)
+    lastPiece.push_back((lastPiece.empty() ? 0 : lastPiece.back()) + PieceCount(*slot.inUse));
+  for (std::size_t i = 0; i < parsed.records.size(); ++i) {
+    std::string& icon = parsed.records[i].*ListFormat<Record>::kIcon;
+    if (platform::SchemeOf(icon) != "file") continue;
+    const int piece = parsed.recordPieces[i];
+    const auto slot = std::lower_bound(lastPiece.begin(), lastPiece.end(), piece) - lastPiece.begin();
+    const int first = slot == 0 ? 1 : lastPiece[slot - 1] + 1;
+    Log::Error(std::string("content: \"") + slots[slot].key + "\" record " +
+               std::to_string(piece - first + 1) + " points its icon at " + platform::LinkForDisplay(icon) +
+               "; a document fetched over http or https may not point at local files, so the icon is "
+               "left out (use an http or https link)");
+    icon.clear();
+  }
+}
+
+}  // namespace
+
+template <class Parser, class Record, class Holder>
+void ListParser<Parser, Record, Holder>::Awake() {
+  engine::ClaimSingleton(self(), world().template Statics<typename Parser::Statics>().instance);
+}
+
+template <class Parser, class Record, class Holder>
+void ListParser<Parser, Record, Holder>::Update() {
+  Parser& p = self();
+  const std::optional<Shell> shell = Shell::Current();
+  if (p.empieza || !shell || !shell->inicioTerminado()) return;
+  // A first start has no earlier values to show: the parse waits for this run's.
+  if (const RemoteConfigMain* remote = RemoteConfigMain::instance(); remote && remote->AwaitingFirstValues())
+    return;
+  // Set first: whatever the texts hold, the parse runs once.
+  p.empieza = true;
+  CompruebaKeyContenido();
+}
+
+template <class Parser, class Record, class Holder>
+void ListParser<Parser, Record, Holder>::CompruebaKeyContenido() {
+  Parser& p = self();
+  const auto slots = p.Slots();
+  ChooseListTexts(world(), slots, Parser::kLists);
+  p.Joined() = JoinListTexts(slots);
+  GeneraContenidoRemote();
+}
+
+template <class Parser, class Record, class Holder>
+void ListParser<Parser, Record, Holder>::GeneraContenidoRemote() {
+  Parser& p = self();
+  auto* holder = p.plantillaContenido ? p.plantillaContenido->template GetComponent<Holder>() : nullptr;
+  if (!holder)
+    Log::Error(std::string("content: plantillaContenido carries no ") + Parser::kHolder +
+               ", so no list can show the " + Parser::kRecords + "; set it in the scene");
+  if (holder) holder->botonesContenido.clear();
+  const auto slots = p.Slots();
+  p.Joined() = JoinListTexts(slots);
+
+  ParsedList<Record> parsed = ParseListText<Record>(p.Joined());
+  if (RemoteDocument(world())) RefuseLocalIcons(parsed, slots);
+  p.questions = std::move(parsed.pieces);
+  p.totalContenido = parsed.scan.pieces;
+  if (holder) holder->botonesContenido = parsed.records;
+  p.contenidoList.insert(p.contenidoList.end(), std::make_move_iterator(parsed.records.begin()),
+                         std::make_move_iterator(parsed.records.end()));
+  if (parsed.scan.skipped > 0)
+    Log::Info(SkippedPiecesLine(parsed.scan, ListFormat<Record>::kWhat, ListFormat<Record>::kFields));
+}
+
+template class ListParser<GeneraContenido, Contenido, ContenidoPlantilla>;
+template class ListParser<GeneraContenidoVideos, ContenidoVideo, ContenidoPlantillaVideo>;
+
+}  // namespace padshelf

@@ -1,0 +1,36 @@
+// The behaviour both content parsers share: once per run, after the shell's start-up check (and,
+// on a first start, once this run's remote values have arrived), choose the list texts, keep the
+// adopted remote texts for offline starts and fill the holder with the records. GeneraContenido
+// and GeneraContenidoVideos derive from it and keep only their fields and reflection.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "content/ListSources.h"
+#include "engine/Component.h"
+
+namespace padshelf {
+
+// `Parser` declares the fields plantillaContenido, totalContenido, contenidoList, questions and
+// empieza, a `Statics` with its `instance`, Slots() (its lists in order), Joined() (the field that
+// holds the joined text) and kLists / kHolder / kRecords for log lines. Defined in ListParser.cpp for
+// the two parsers.
+template <class Parser, class Record, class Holder>
+class ListParser : public engine::Component {
+ public:
+  // Creation: the singleton rule.
+  void Awake() override;
+  // Each frame: the one-time check once the start-up check has finished and no values are awaited.
+  void Update() override;
+
+  // Chooses the texts of every list, then builds.
+  void CompruebaKeyContenido();
+  // Joins, splits and builds the records into the holder and contenidoList.
+  void GeneraContenidoRemote();
+
+ private:
+  Parser& self() { return static_cast<Parser&>(*this); }
+};
+
+}  // namespace padshelf
