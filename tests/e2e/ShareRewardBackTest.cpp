@@ -21,11 +21,7 @@ namespace fs = std::filesystem;
 
 const char* const kLink = "https://play.google.com/store/apps/details?id=org.padshelf.app&referrer=e2e-share";
 
-int Count(const std::string& output, const std::string& text) {
-  int count = 0;
-  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
-  return count;
-}
+using testing_support::CountOccurrences;
 
 class ShareRewardBackTest : public ::testing::Test {
  protected:
@@ -98,7 +94,7 @@ expect shown /Canvas/popupCortesiaSalir
 press /Canvas/popupCortesiaSalir/popupCortesiaSalirPanel/LeaveConfirm
 )");
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(Count(run.output, "ha salido del juego"), 1) << run.output;
+  EXPECT_EQ(CountOccurrences(run.output, "ha salido del juego"), 1) << run.output;
 
   // The picture: a 512 x 512 PNG in the cache folder.
   const fs::path picture = dir_ / "cache" / "padshelf" / "shared img.png";
@@ -110,15 +106,16 @@ press /Canvas/popupCortesiaSalir/popupCortesiaSalirPanel/LeaveConfirm
   EXPECT_EQ((*decoded)->width(), 512);
   EXPECT_EQ((*decoded)->height(), 512);
   // The text on the clipboard, and where the picture is.
-  EXPECT_EQ(Count(run.output, "share: the picture is at " + picture.string() +
-                                  "; the text is on the clipboard, ready to paste"),
+  EXPECT_EQ(CountOccurrences(run.output, "share: the picture is at " + picture.string() +
+                                             "; the text is on the clipboard, ready to paste"),
             1)
       << run.output;
 
   // One share event in the analytics file.
   std::ifstream events(dir_ / "data" / "analytics.jsonl");
   const std::string lines{std::istreambuf_iterator<char>(events), {}};
-  EXPECT_EQ(Count(lines, R"("event":"Game_Shared","params":{"item_name":"CompartirJuego"})"), 1) << lines;
+  EXPECT_EQ(CountOccurrences(lines, R"("event":"Game_Shared","params":{"item_name":"CompartirJuego"})"), 1)
+      << lines;
 }
 
 TEST_F(ShareRewardBackTest, AnAnalyticsFileThatCannotBeWrittenIsReportedOnceAndTheAppGoesOn) {
@@ -131,9 +128,9 @@ frames 2
 expect shown /ShareToast/Panel
 )");
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(Count(run.output, "analytics: cannot open"), 1) << run.output;
-  EXPECT_EQ(Count(run.output, "the app goes on without recording analytics"), 1) << run.output;
-  EXPECT_EQ(Count(run.output, "share: the picture is at"), 2) << run.output;
+  EXPECT_EQ(CountOccurrences(run.output, "analytics: cannot open"), 1) << run.output;
+  EXPECT_EQ(CountOccurrences(run.output, "the app goes on without recording analytics"), 1) << run.output;
+  EXPECT_EQ(CountOccurrences(run.output, "share: the picture is at"), 2) << run.output;
 }
 
 }  // namespace
