@@ -69,6 +69,22 @@ TEST_F(BackKeySceneTest, OnTheMenuBackAsksToLeaveAndTheNextBackPressesThePopupsS
   EXPECT_TRUE(h.Shown(kLeave));
 }
 
+TEST_F(BackKeySceneTest, EachPopupsBackButtonClosesItOnBack) {
+  ToMenu();
+  for (const char* popup :
+       {kSettings, kReset, kLeave, "/Canvas/popupShop", "/Canvas/popupReward",
+        "/Canvas/popupRecompensaMonedas", "/Canvas/popupSinConexionShop", "/Canvas/popupSinConexionGame",
+        "/Canvas/popupAppGames", "/Canvas/popupIdiomas"}) {
+    SCOPED_TRACE(popup);
+    Open(popup);
+    h.Frames(1);
+    Back();
+    EXPECT_FALSE(h.Shown(popup));
+    EXPECT_EQ(back->atrasTipo, Mode::EXIT);
+  }
+  EXPECT_EQ(exitPresses, 0);
+}
+
 TEST_F(BackKeySceneTest, WithNestedPopupsOnlyTheNewerRegistrationIsRemembered) {
   ToMenu();
   Open(kSettings);
