@@ -30,6 +30,11 @@ class UtilitiesSceneTest : public ::testing::Test {
 };
 
 TEST_F(UtilitiesSceneTest, FrameRateLabelIsHiddenWhenOffAndShowsTheRateOfTheLastFrame) {
+  h.Relaunch();
+  ASSERT_TRUE(h.Shown(kFpsLabel)) << "shown in the scene file";
+  h.Frames(1);
+  EXPECT_FALSE(h.Shown(kFpsLabel)) << "switched off, the first frame hides it";
+  h.LaunchToMenu();
   auto* fps = h.Get<padshelf::FpsGames>("/Fps");
   ASSERT_TRUE(fps);
   EXPECT_FALSE(fps->activarFPS);
