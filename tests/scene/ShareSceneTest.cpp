@@ -92,7 +92,9 @@ TEST_F(ShareSceneTest, EveryLanguageSharesItsOwnTextAndAnEmptyOneFallsBackToEngl
     h.prefs.SetString("IDIOMA", language);
     const std::string text = Share(&ShareScript::ShareNormal).text;
     EXPECT_EQ(text, texts->TextOf(slot) + "\nFree download:\n" + kRemoteLink);
-    if (slot != padshelf::localisation::kEnglishSlot) EXPECT_NE(texts->TextOf(slot), english);
+    if (slot != padshelf::localisation::kEnglishSlot) {
+      EXPECT_NE(texts->TextOf(slot), english);
+    }
   }
   // A share text left empty: the English one.
   shell->textFraShare.clear();
