@@ -8,7 +8,6 @@
 #include "config/RemoteConfigMain.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "engine/World.h"
 #include "shell/Shell.h"
 
@@ -27,16 +26,6 @@ void LogNoAdService(const char* what) {
 }
 
 }  // namespace
-
-AdScript* AdScript::instance() {
-  auto* s = statics();
-  return s ? s->instance.get() : nullptr;
-}
-
-AdScript::Statics* AdScript::statics() {
-  auto* world = engine::World::currentOrNull();
-  return world ? &world->Statics<Statics>() : nullptr;
-}
 
 // ---- creation, start, frame ----
 
@@ -69,7 +58,7 @@ void AdScript::Update() {
 
 void AdScript::Singleton() {
   // Called again on the singleton itself (from the automation), the rule changes nothing.
-  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
+  ClaimInstance();
 }
 
 void AdScript::CheckIdentifiers() const {
@@ -310,7 +299,7 @@ void AdScript::Describe(engine::TypeInfo<AdScript>& t) {
       .operation("RecompensaDeVideo", &AdScript::RecompensaDeVideo)
       .operation("LoadAdRewardVideo", &AdScript::LoadAdRewardVideo)
       .operation("DestroyAdRewardVideo", &AdScript::DestroyAdRewardVideo)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&InstanceIn);
 }
 
 }  // namespace padshelf

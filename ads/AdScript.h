@@ -10,23 +10,24 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Reflection.h"
+#include "engine/Singleton.h"
 #include "platform/Ads.h"
 
 namespace padshelf {
 
-class AdScript : public engine::Component {
- public:
-  // Per-world statics: the singleton, the test devices and the state of the consent-path start-up.
-  struct Statics {
-    engine::Ref<AdScript> instance;
-    // The emulator marker and one device hash; nothing reads them.
-    std::vector<std::string> TestDeviceIds{"EMULATOR", "0123456789ABCDEF0123456789ABCDEF"};
-    // No value: the consent-path start-up has not begun (or failed); false: begun; true: completed.
-    std::optional<bool> _isInitialized;
-  };
-  static AdScript* instance();
-  static Statics* statics();
+class AdScript;
 
+// Per-world statics of AdScript: the singleton, the test devices and the state of the consent-path start-up.
+struct AdScriptStatics {
+  engine::Ref<AdScript> instance;
+  // The emulator marker and one device hash; nothing reads them.
+  std::vector<std::string> TestDeviceIds{"EMULATOR", "0123456789ABCDEF0123456789ABCDEF"};
+  // No value: the consent-path start-up has not begun (or failed); false: begun; true: completed.
+  std::optional<bool> _isInitialized;
+};
+
+class AdScript : public engine::Component, public engine::Singleton<AdScript, AdScriptStatics> {
+ public:
   // Seconds from start to the second start-up.
   static constexpr float kSegundosHastaEmpieza = 1.0f;
 

@@ -22,7 +22,7 @@ void BotonReward::Start() {
                "\" is not stored (the host must provide one)");
   }
   haRecompensado = unlocked;
-  if (auto* icono = iconoReward.get()) icono->SetActive(!unlocked);
+  engine::Show(iconoReward, !unlocked);
   quitarIconoReward = unlocked;
 }
 

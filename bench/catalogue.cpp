@@ -9,24 +9,14 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
-#include "catalogue/CatalogueTypes.h"
-#include "catalogue/TextOrder.h"
-#include "content/ContenidoPlantilla.h"
 #include "content/ContentTypes.h"
 #include "content/ListText.h"
-#include "engine/EngineTypes.h"
-#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "platform/Http.h"
-#include "platform/StdRandom.h"
-#include "shell/IniciandoApp.h"
-#include "shell/ShellTypes.h"
+#include "unit/catalogue/CatalogueWorld.h"
 
 using namespace padshelf;
 
@@ -68,120 +58,51 @@ void BM_ParseCatalogueText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseCatalogueText)->Unit(benchmark::kMillisecond);
 
-// Icon downloads that never finish: the entries keep their loading indicators.
-class PendingHttp final : public platform::Http {
- public:
-  platform::ImageDownload DownloadImage(const std::string&) override {
-    sources_.emplace_back();
-    return platform::ImageDownload(sources_.back().task(), nullptr);
-  }
-  void Poll() override {}
-
- private:
-  std::vector<engine::TaskSource<std::shared_ptr<engine::Texture2D>>> sources_;
-};
-
-void Stretch(engine::GameObject* o) {
-  o->rect().SetAnchorMin({0, 0});
-  o->rect().SetAnchorMax({1, 1});
-  o->rect().SetSizeDelta({0, 0});
+// An entry template of 11 objects as the real one is: everything drawn inside the cell sits under one
+// object, the one the visibility pass shows and hides; it and the cell's own image and button start
+// switched off, so that the first pass only switches on the few entries on screen.
+engine::GameObject* EntryAsInThePrefab(engine::World& world) {
+  engine::GameObject* entry = world.CreateTemplate("Entrada");
+  entry->rect().SetSizeDelta({catalogue_test::kCellWidth, catalogue_test::kCellHeight});
+  entry->AddComponent<engine::Image>()->SetEnabled(false);
+  entry->AddComponent<engine::Button>()->SetEnabled(false);
+  auto* game = entry->AddComponent<AppGame>();
+  engine::GameObject* inner = world.CreateObject("Contenido", entry);
+  inner->SetActive(false);
+  auto child = [&](const char* name) { return world.CreateObject(name, inner); };
+  game->objetoLoading = child("Cargando");
+  game->IconImage = child("Icono")->AddComponent<engine::RawImage>();
+  game->nameText = child("Nombre")->AddComponent<engine::Text>();
+  game->cateText = child("Categoria")->AddComponent<engine::Text>();
+  game->valText = child("Estrellas")->AddComponent<engine::Text>();
+  game->pagoText = child("Precio")->AddComponent<engine::Text>();
+  game->tipoText = child("Tipo")->AddComponent<engine::Text>();
+  engine::GameObject* pegi = child("Pegi");
+  pegi->AddComponent<engine::Image>();
+  game->objetoPegi = pegi;
+  game->objetoVR = child("VR");
+  game->objetosOcultar = {inner};
+  return entry;
 }
 
-// The shell with its start-up finished, the record holder with `records`, a catalogue pop-up whose
-// list template holds a scroll view with the builder, and an entry template of 11 objects.
+// The catalogue tests' world (the shell with its start-up finished, icon downloads that never
+// finish) with `records` in the holder, the entry template above and the all-games view by name.
 struct CatalogueScene {
-  engine::TypeRegistry registry;
-  PendingHttp http;
-  platform::StdRandom random{1u};
-  std::unique_ptr<engine::World> world;
+  catalogue_test::CatalogueWorld w;
   AppManager* manager = nullptr;
 
   explicit CatalogueScene(const std::vector<Contenido>& records) {
-    engine::Log::SetEcho(false);
-    engine::RegisterEngineTypes(registry);
-    RegisterShellTypes(registry);
-    RegisterContentTypes(registry);
-    RegisterCatalogueTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->Provide<platform::Http>(&http);
-    world->Provide<platform::Random>(&random);
-    world->BeginSceneBuild();
-    auto* shell = world->CreateObject("App")->AddComponent<IniciandoApp>();
-    shell->aceptadoConsent = true;
-    shell->tiempoCargando = 1;
-    engine::GameObject* canvas = world->CreateObject("Canvas");
-    Stretch(canvas);
-    engine::GameObject* popup = world->CreateObject("popupCatalogo", canvas);
-    Stretch(popup);
-    engine::GameObject* place = world->CreateObject("PosLista", popup);
-    Stretch(place);
-    manager = popup->AddComponent<AppManager>();
+    w.Build(false);
+    w.holder->botonesContenido = records;
+    w.entryTemplate = EntryAsInThePrefab(*w.world);
+    manager = w.MakePopup();
     manager->musicaMenu = true;
-    world->EndSceneBuild();
-    world->Tick(0.016f);
-    shell->inicioTerminado = true;
-
-    engine::GameObject* holder = world->CreateTemplate("Contenidos");
-    holder->AddComponent<ContenidoPlantilla>()->botonesContenido = records;
-
-    engine::GameObject* entry = world->CreateTemplate("Entrada");
-    entry->rect().SetSizeDelta({500, 100});
-    // As in the real template: everything drawn inside the cell sits under one object, the one the
-    // visibility pass shows and hides; it and the cell's own image and button start switched off,
-    // so that the first pass only switches on the few entries on screen.
-    entry->AddComponent<engine::Image>()->SetEnabled(false);
-    entry->AddComponent<engine::Button>()->SetEnabled(false);
-    auto* game = entry->AddComponent<AppGame>();
-    engine::GameObject* inner = world->CreateObject("Contenido", entry);
-    inner->SetActive(false);
-    auto child = [&](const char* name) { return world->CreateObject(name, inner); };
-    game->objetoLoading = child("Cargando");
-    game->IconImage = child("Icono")->AddComponent<engine::RawImage>();
-    game->nameText = child("Nombre")->AddComponent<engine::Text>();
-    game->cateText = child("Categoria")->AddComponent<engine::Text>();
-    game->valText = child("Estrellas")->AddComponent<engine::Text>();
-    game->pagoText = child("Precio")->AddComponent<engine::Text>();
-    game->tipoText = child("Tipo")->AddComponent<engine::Text>();
-    engine::GameObject* pegi = child("Pegi");
-    pegi->AddComponent<engine::Image>();
-    game->objetoPegi = pegi;
-    game->objetoVR = child("VR");
-    game->objetosOcultar = {inner};
-
-    engine::GameObject* list = world->CreateTemplate("Lista");
-    Stretch(list);
-    engine::GameObject* view = world->CreateObject("Vista", list);
-    Stretch(view);
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::GameObject* content = world->CreateObject("Juegos", view);
-    content->rect().SetAnchorMin({0.5f, 1});
-    content->rect().SetAnchorMax({0.5f, 1});
-    content->rect().SetPivot({0.5f, 1});
-    scroll->content = content;
-    auto* grid = content->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {500, 100};
-    grid->spacing = {0, 10};
-    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 1;
-    auto* builder = content->AddComponent<AppGamesBuilder>();
-    builder->buttonPlantilla = entry;
-    builder->contentMoreGames = builder;
-    builder->scrollRectPadre = view;
-
-    manager->plantillaList = list;
-    manager->posPlantilla = place;
-    manager->plantillaContenido = holder;
     manager->CategoriaTodos();
     manager->OrdenPorNombreAZ();
-    UseTextOrder(*world, std::make_unique<TextOrder>("es"));
   }
 
-  AppGamesBuilder* Builder() const {
-    return manager->plantillaMuestra ? manager->plantillaMuestra->GetComponentInChildren<AppGamesBuilder>()
-                                     : nullptr;
-  }
+  void Tick() { w.world->Tick(0.016f); }
+  AppGamesBuilder* Builder() const { return w.ListBuilder(); }
 };
 
 std::vector<Contenido> Records() {
@@ -202,7 +123,7 @@ void BM_BuildTenThousandEntryView(benchmark::State& state) {
     auto scene = std::make_unique<CatalogueScene>(records);
     state.ResumeTiming();
     scene->manager->InstanciaPlantilla();
-    scene->world->Tick(0.016f);
+    scene->Tick();
     state.PauseTiming();
     if (!scene->Builder() || scene->Builder()->botonesEnPantalla.size() != static_cast<std::size_t>(kRecords))
       state.SkipWithError("the view was not built");
@@ -220,7 +141,7 @@ void BM_CloseTenThousandEntryView(benchmark::State& state) {
     state.PauseTiming();
     auto scene = std::make_unique<CatalogueScene>(records);
     scene->manager->InstanciaPlantilla();
-    scene->world->Tick(0.016f);
+    scene->Tick();
     state.ResumeTiming();
     scene->manager->Reinicia();
     state.PauseTiming();
@@ -235,7 +156,7 @@ void BM_VisibilityPassTenThousandEntries(benchmark::State& state) {
   const std::vector<Contenido> records = Records();
   CatalogueScene scene(records);
   scene.manager->InstanciaPlantilla();
-  for (int i = 0; i < 3; ++i) scene.world->Tick(0.016f);
+  for (int i = 0; i < 3; ++i) scene.Tick();
   AppGamesBuilder* builder = scene.Builder();
   if (!builder || builder->botonesEnPantalla.size() != static_cast<std::size_t>(kRecords)) {
     state.SkipWithError("the view was not built");
@@ -251,8 +172,8 @@ void BM_FrameWithTenThousandEntryView(benchmark::State& state) {
   const std::vector<Contenido> records = Records();
   CatalogueScene scene(records);
   scene.manager->InstanciaPlantilla();
-  for (int i = 0; i < 3; ++i) scene.world->Tick(0.016f);
-  for (auto _ : state) scene.world->Tick(0.016f);
+  for (int i = 0; i < 3; ++i) scene.Tick();
+  for (auto _ : state) scene.Tick();
 }
 BENCHMARK(BM_FrameWithTenThousandEntryView)->Unit(benchmark::kMicrosecond);
 

@@ -13,22 +13,14 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
-#include "catalogue/TextOrder.h"
-#include "content/ContenidoPlantilla.h"
-#include "desktop/Registration.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
-#include "engine/ui/AudioSource.h"
 #include "engine/ui/RawImage.h"
 #include "platform/CurlHttp.h"
-#include "platform/StdRandom.h"
-#include "platform/testing/FakeDevice.h"
-#include "platform/testing/FakeRemoteConfig.h"
-#include "platform/testing/MemoryPreferences.h"
-#include "shell/IniciandoApp.h"
 #include "support/LocalHttpServer.h"
+#include "unit/catalogue/CatalogueWorld.h"
 
 using namespace padshelf;
 using Clock = std::chrono::steady_clock;
@@ -59,19 +51,11 @@ std::vector<std::uint8_t> IconPng(int index) {
   return texture.EncodeToPNG().value();
 }
 
+// A record of the tests' kind whose icon is served by the local server.
 Contenido Record(int i, const std::string& iconLink) {
-  Contenido c;
-  c.id = std::to_string(i);
-  c.game = "Juego " + std::to_string(1000 + i);
-  c.package = "com.padshelf.bench.game" + c.id;
-  c.urlPlayStore = "https://play.google.com/store/apps/details?id=" + c.package;
+  Contenido c = catalogue_test::Record(std::to_string(i), "Juego " + std::to_string(1000 + i), "Acción",
+                                       "JUEGO", i % 2 ? "PAY" : "FREE", "PEGI_12");
   c.urlIcon = iconLink;
-  c.cate = "Acción";
-  c.pegi = "PEGI_12";
-  c.valoracion = "4.5";
-  c.pago = i % 2 ? "PAY" : "FREE";
-  c.tipo = "JUEGO";
-  c.esVr = "FALSE";
   return c;
 }
 
@@ -103,85 +87,41 @@ IconServer& Server() {
   return server;
 }
 
-// The shell with its start-up finished, the record holder with one record per icon, and a
-// catalogue pop-up whose list template is the real ListaCatalogo prefab (with EntradaCatalogo).
+// The catalogue tests' world (the shell with its start-up finished) with the desktop download service,
+// one record per icon in the holder, and a catalogue pop-up whose list template is the real
+// ListaCatalogo prefab (with EntradaCatalogo).
 struct IconScene {
-  platform::testing::MemoryPreferences prefs;
-  platform::testing::FakeDevice device;
-  platform::FakeRemoteConfig remoteConfig;
-  platform::StdRandom random{1u};
   engine::Assets assets{engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")};
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<platform::CurlHttp> http;
+  catalogue_test::CatalogueWorld w;
+  std::unique_ptr<platform::CurlHttp> http;  // NOTE: declared after the world, so it goes first
   AppManager* manager = nullptr;
   std::string error;
 
   IconScene() {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
-    desktop::RegisterAllTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    platform::HttpSettings settings;
-    settings.maxParallel = 8;
-    http = std::make_unique<platform::CurlHttp>(world->mainThread(), settings);
-    world->Provide<engine::Assets>(&assets);
-    world->Provide<platform::Preferences>(&prefs);
-    world->Provide<platform::Device>(&device);
-    world->Provide<platform::Http>(http.get());
-    world->Provide<platform::Random>(&random);
-    world->Provide<platform::RemoteConfig>(&remoteConfig);
-    UseTextOrder(*world, std::make_unique<TextOrder>("es"));
-
-    world->BeginSceneBuild();
-    for (const char* tag : {"SoundSource", "MusicSource"}) {
-      engine::GameObject* source = world->CreateObject(tag);
-      source->SetTag(tag);
-      source->AddComponent<engine::AudioSource>()->playOnAwake = false;
-    }
-    auto* shell = world->CreateObject("App")->AddComponent<IniciandoApp>();
-    shell->aceptadoConsent = true;  // no start-up sequence: finished by hand below
-    shell->tiempoCargando = 1;
-    shell->popupSinConexionGame = world->CreateObject("popupSinConexionGame");
-    engine::GameObject* canvas = world->CreateObject("Canvas");
-    Stretch(canvas);
-    engine::GameObject* popup = world->CreateObject("popupCatalogo", canvas);
-    Stretch(popup);
-    engine::GameObject* place = world->CreateObject("PosLista", popup);
-    Stretch(place);
-    manager = popup->AddComponent<AppManager>();
-    world->EndSceneBuild();
-    world->Tick(kStep);
-    shell->popupSinConexionGame->SetActive(false);
-    shell->inicioTerminado = true;
-
-    engine::GameObject* holder = world->CreateTemplate("Contenidos");
-    auto& records = holder->AddComponent<ContenidoPlantilla>()->botonesContenido;
+    w.provide = [this](engine::World& world) {
+      platform::HttpSettings settings;
+      settings.maxParallel = 8;
+      http = std::make_unique<platform::CurlHttp>(world.mainThread(), settings);
+      world.Provide<engine::Assets>(&assets);
+      world.Provide<platform::Http>(http.get());
+    };
+    w.Build(false);
+    auto& records = w.holder->botonesContenido;
     for (int i = 0; i < kIcons; ++i)
       records.push_back(Record(i, Server().server.Url("/icons/" + std::to_string(i) + ".png")));
 
-    auto list = engine::LoadPrefab(*world, assets, "ListaCatalogo");
+    auto list = engine::LoadPrefab(*w.world, assets, "ListaCatalogo");
     if (!list) {
       error = list.error().message;
       return;
     }
-    manager->plantillaList = *list;
-    manager->posPlantilla = place;
-    manager->plantillaContenido = holder;
+    w.listTemplate = *list;
+    manager = w.MakePopup();
     manager->CategoriaTodos();
     manager->OrdenPorNombreAZ();
   }
 
-  static void Stretch(engine::GameObject* o) {
-    o->rect().SetAnchorMin({0, 0});
-    o->rect().SetAnchorMax({1, 1});
-    o->rect().SetSizeDelta({0, 0});
-  }
-
-  AppGamesBuilder* Builder() const {
-    engine::GameObject* list = manager->plantillaMuestra.get();
-    return list ? list->GetComponentInChildren<AppGamesBuilder>(true) : nullptr;
-  }
+  AppGamesBuilder* Builder() const { return w.ListBuilder(); }
 
   // Entries whose icon has replaced the template's placeholder: their loading indicator is gone.
   int IconsArrived() const {
@@ -203,7 +143,7 @@ struct IconScene {
   Clock::duration Frame() {
     const auto start = Clock::now();
     http->Poll();
-    world->Tick(kStep);
+    w.world->Tick(kStep);
     return Clock::now() - start;
   }
 };

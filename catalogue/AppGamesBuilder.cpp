@@ -13,7 +13,6 @@
 #include "config/RemoteConfigMain.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
@@ -28,9 +27,7 @@ using engine::Log;
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.get()) o->SetActive(shown);
-}
+using engine::Show;
 
 constexpr engine::Color kCian{0, 1, 1, 1};
 constexpr engine::Color kVerde{0, 1, 0, 1};
@@ -40,7 +37,7 @@ constexpr engine::Color kVerde{0, 1, 0, 1};
 // ---- lifecycle ----
 
 void AppGamesBuilder::Awake() {
-  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
+  ClaimInstance();
   MideCelda(gameObject(), buttonPlantilla.get(), altoCelda, anchoCelda);
   CompruebaKeysFiltro();
 }
@@ -381,7 +378,7 @@ void AppGamesBuilder::Describe(engine::TypeInfo<AppGamesBuilder>& t) {
       .operation("CambiaKeysBotones", &AppGamesBuilder::CambiaKeysBotones)
       .operation("OptimizaScroll", &AppGamesBuilder::OptimizaScroll)
       .operation("CambiaScroll", &AppGamesBuilder::CambiaScroll)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&InstanceIn);
 }
 
 }  // namespace padshelf

@@ -11,6 +11,7 @@
 #include "catalogue/CatalogueEnums.h"
 #include "content/Contenido.h"
 #include "engine/Component.h"
+#include "engine/Singleton.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ namespace padshelf {
 class AppGame;
 class ContenidoPlantilla;
 
-class AppGamesBuilder : public engine::Component {
+class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGamesBuilder> {
  public:
   using ObjectRef = engine::Ref<engine::GameObject>;
 
@@ -60,14 +61,6 @@ class AppGamesBuilder : public engine::Component {
   bool barajarBotones = false;
   float posicionY = 0;
   engine::Ref<engine::Scrollbar> bar;
-
-  struct Statics {
-    engine::Ref<AppGamesBuilder> instance;
-  };
-  static AppGamesBuilder* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
 
   // Creation: singleton rule, cell measurement, filter-button keys.
   void Awake() override;

@@ -56,8 +56,7 @@ inline void SwitchEntryElements(engine::Image* image, engine::Button* button,
                                 const std::vector<engine::Ref<engine::GameObject>>& objetosOcultar, bool on) {
   if (image) image->SetEnabled(on);
   if (button) button->SetEnabled(on);
-  for (const auto& object : objetosOcultar)
-    if (engine::GameObject* o = object.get()) o->SetActive(on);
+  for (const auto& object : objetosOcultar) engine::Show(object, on);
 }
 
 }  // namespace padshelf

@@ -14,7 +14,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "engine/World.h"
 #include "platform/Device.h"
 
@@ -179,13 +178,8 @@ std::optional<int> ReadWholeNumber(const std::string& text) {
   return static_cast<int>(whole);
 }
 
-RemoteConfigMain* RemoteConfigMain::instance() {
-  auto* world = engine::World::currentOrNull();
-  return world ? world->Statics<Statics>().instance.get() : nullptr;
-}
-
 void RemoteConfigMain::Awake() {
-  if (!engine::ClaimSingleton(*this, world().Statics<Statics>().instance)) return;
+  if (!ClaimInstance()) return;
   sceneDefaults_ = BuildDefaults();
   createdAt_ = world().time();
   if (const auto* service = world().Service<platform::RemoteConfig>())
@@ -446,7 +440,7 @@ void RemoteConfigMain::Describe(engine::TypeInfo<RemoteConfigMain>& t) {
       .field("updateValues", &RemoteConfigMain::updateValues)
       .operation("SetUpKeys", &RemoteConfigMain::SetUpKeys)
       .operation("DisplayData", &RemoteConfigMain::DisplayData)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&InstanceIn);
 }
 
 }  // namespace padshelf

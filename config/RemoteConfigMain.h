@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "engine/Reflection.h"
 #include "engine/Routine.h"
+#include "engine/Singleton.h"
 #include "engine/Task.h"
 #include "platform/RemoteConfig.h"
 
@@ -20,13 +21,8 @@ void DescribeEnum(engine::EnumInfo<DependencyStatus>& e);
 
 namespace padshelf {
 
-class RemoteConfigMain : public engine::Component {
+class RemoteConfigMain : public engine::Component, public engine::Singleton<RemoteConfigMain> {
  public:
-  struct Statics {
-    engine::Ref<RemoteConfigMain> instance;
-  };
-  static RemoteConfigMain* instance();
-
   // Fields fed by a remote key. A field that holds no text registers the empty text as its default.
   std::optional<std::string> videosSonId;
   int activarTiempoGenerico = 0;

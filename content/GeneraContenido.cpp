@@ -24,7 +24,7 @@ void GeneraContenido::Describe(engine::TypeInfo<GeneraContenido>& t) {
       .field("empieza", &GeneraContenido::empieza)
       .operation("CompruebaKeyContenido", &GeneraContenido::CompruebaKeyContenido)
       .operation("GeneraContenidoRemote", &GeneraContenido::GeneraContenidoRemote)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&InstanceIn);
 }
 
 }  // namespace padshelf

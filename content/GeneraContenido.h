@@ -12,7 +12,6 @@
 #include "content/ContenidoPlantilla.h"
 #include "content/ListParser.h"
 #include "content/ListSources.h"
-#include "engine/World.h"
 
 namespace padshelf {
 
@@ -27,14 +26,6 @@ class GeneraContenido : public ListParser<GeneraContenido, Contenido, ContenidoP
   std::string listaTodo;
   std::vector<std::string> questions;
   bool empieza = false;
-
-  struct Statics {
-    engine::Ref<GeneraContenido> instance;
-  };
-  static GeneraContenido* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
 
   static constexpr const char* kLists = "catalogue lists";
   static constexpr const char* kHolder = "ContenidoPlantilla";

@@ -22,7 +22,7 @@ void GeneraContenidoVideos::Describe(engine::TypeInfo<GeneraContenidoVideos>& t)
       .field("empieza", &GeneraContenidoVideos::empieza)
       .operation("CompruebaKeyContenido", &GeneraContenidoVideos::CompruebaKeyContenido)
       .operation("GeneraContenidoRemote", &GeneraContenidoVideos::GeneraContenidoRemote)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&InstanceIn);
 }
 
 }  // namespace padshelf

@@ -13,7 +13,6 @@
 #include "content/ContenidoPlantilla.h"
 #include "content/ListParser.h"
 #include "content/ListSources.h"
-#include "engine/World.h"
 
 namespace padshelf {
 
@@ -28,14 +27,6 @@ class GeneraContenidoVideos
   std::string listaVideoTodo;
   std::vector<std::string> questions;
   bool empieza = false;
-
-  struct Statics {
-    engine::Ref<GeneraContenidoVideos> instance;
-  };
-  static GeneraContenidoVideos* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
 
   static constexpr const char* kLists = "video lists";
   static constexpr const char* kHolder = "ContenidoPlantillaVideo";

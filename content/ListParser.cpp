@@ -11,7 +11,6 @@
 #include "content/GeneraContenidoVideos.h"
 #include "content/ListText.h"
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "platform/RemoteConfig.h"
 #include "platform/UrlResolve.h"
 #include "shell/Shell.h"
@@ -61,7 +60,7 @@ void RefuseLocalIcons(ParsedList<Record>& parsed, std::span<const ListSlot> slot
 
 template <class Parser, class Record, class Holder>
 void ListParser<Parser, Record, Holder>::Awake() {
-  engine::ClaimSingleton(self(), world().template Statics<typename Parser::Statics>().instance);
+  this->ClaimInstance();
 }
 
 template <class Parser, class Record, class Holder>

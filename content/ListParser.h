@@ -9,15 +9,16 @@
 
 #include "content/ListSources.h"
 #include "engine/Component.h"
+#include "engine/Singleton.h"
 
 namespace padshelf {
 
 // `Parser` declares the fields plantillaContenido, totalContenido, contenidoList, questions and
-// empieza, a `Statics` with its `instance`, Slots() (its lists in order), Joined() (the field that
+// empieza, Slots() (its lists in order), Joined() (the field that
 // holds the joined text) and kLists / kHolder / kRecords for log lines. Defined in ListParser.cpp for
 // the two parsers.
 template <class Parser, class Record, class Holder>
-class ListParser : public engine::Component {
+class ListParser : public engine::Component, public engine::Singleton<Parser> {
  public:
   // Creation: the singleton rule.
   void Awake() override;

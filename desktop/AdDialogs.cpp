@@ -31,17 +31,13 @@ void AdDialogs::Describe(engine::TypeInfo<AdDialogs>& t) {
       .operation("CloseRewarded", &AdDialogs::CloseRewarded);
 }
 
-void AdDialogs::SetShown(const engine::Ref<engine::GameObject>& screen, bool shown) {
-  if (screen) screen->SetActive(shown);
-}
-
 double AdDialogs::Now() const { return world().time(); }
 
 void AdDialogs::Awake() {
-  SetShown(consentDialog, false);
-  SetShown(privacyDialog, false);
-  SetShown(inspectorDialog, false);
-  SetShown(rewardedVideo, false);
+  engine::Show(consentDialog, false);
+  engine::Show(privacyDialog, false);
+  engine::Show(inspectorDialog, false);
+  engine::Show(rewardedVideo, false);
 }
 
 void AdDialogs::OnDestroy() {
@@ -56,17 +52,17 @@ void AdDialogs::OnDestroy() {
 void AdDialogs::ShowConsent(std::function<void(bool)> answered) {
   consentAnswered_ = std::move(answered);
   consentShownAt_ = Now();
-  SetShown(consentDialog, true);
+  engine::Show(consentDialog, true);
 }
 
 void AdDialogs::ShowPrivacyOptions(std::function<void(bool)> answered) {
   privacyAnswered_ = std::move(answered);
-  SetShown(privacyDialog, true);
+  engine::Show(privacyDialog, true);
 }
 
 void AdDialogs::ShowInspector(std::function<void()> closed) {
   inspectorClosed_ = std::move(closed);
-  SetShown(inspectorDialog, true);
+  engine::Show(inspectorDialog, true);
 }
 
 void AdDialogs::ShowRewarded(double seconds, std::function<void(bool)> finished) {
@@ -75,35 +71,35 @@ void AdDialogs::ShowRewarded(double seconds, std::function<void(bool)> finished)
   rewardedFinished_ = std::move(finished);
   rewardedSeconds_ = std::max(seconds, 0.0);
   rewardedEndsAt_ = Now() + rewardedSeconds_;
-  SetShown(rewardedVideo, true);
+  engine::Show(rewardedVideo, true);
   ShowCountdown();
 }
 
 void AdDialogs::AnswerConsent(bool accepted) {
   if (!consentAnswered_) return;
   auto answered = std::exchange(consentAnswered_, nullptr);
-  SetShown(consentDialog, false);
+  engine::Show(consentDialog, false);
   answered(accepted);
 }
 
 void AdDialogs::AnswerPrivacy(bool accepted) {
   if (!privacyAnswered_) return;
   auto answered = std::exchange(privacyAnswered_, nullptr);
-  SetShown(privacyDialog, false);
+  engine::Show(privacyDialog, false);
   answered(accepted);
 }
 
 void AdDialogs::CloseInspector() {
   if (!inspectorClosed_) return;
   auto closed = std::exchange(inspectorClosed_, nullptr);
-  SetShown(inspectorDialog, false);
+  engine::Show(inspectorDialog, false);
   closed();
 }
 
 void AdDialogs::FinishRewarded(bool watchedToEnd) {
   if (!rewardedFinished_) return;
   auto finished = std::exchange(rewardedFinished_, nullptr);
-  SetShown(rewardedVideo, false);
+  engine::Show(rewardedVideo, false);
   finished(watchedToEnd);
 }
 

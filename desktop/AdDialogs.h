@@ -67,7 +67,6 @@ class AdDialogs final : public engine::Component, public platform::AdPresenter {
   void FinishRewarded(bool watchedToEnd);
   void ShowCountdown();
   double Now() const;
-  static void SetShown(const engine::Ref<engine::GameObject>& screen, bool shown);
 
   std::function<void(bool)> consentAnswered_;
   double consentShownAt_ = 0;

@@ -15,6 +15,7 @@
 #include "desktop/ShareToast.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
+#include "platform/UrlResolve.h"
 
 #ifndef PADSHELF_VERSION
 #define PADSHELF_VERSION "0.0.0"
@@ -50,7 +51,7 @@ AppPaths ResolvePaths(const Options& options) {
   paths.scene = options.scene.empty() ? paths.assets / "scenes" / "main.json" : options.scene;
   paths.configUrl =
       options.configUrl.empty()
-          ? "file://" + std::filesystem::absolute(paths.assets / "sample" / "config.json").string()
+          ? platform::FileLinkOf(std::filesystem::absolute(paths.assets / "sample" / "config.json"))
           : options.configUrl;
   return paths;
 }

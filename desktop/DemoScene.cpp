@@ -3,39 +3,21 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "platform/UrlResolve.h"
 
 namespace desktop {
-namespace {
-
-// A file path as a file:// link, with every byte outside the unreserved set and '/' escaped.
-std::string FileLink(const std::filesystem::path& file) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (unsigned char c : file.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string DemoIcon::ResolvedLink() const {
-  if (link.find("://") != std::string::npos) return link;
+  if (!platform::SchemeOf(link).empty()) return link;
   std::filesystem::path base = ".";
   if (const auto* assets = world().Service<engine::Assets>()) base = assets->settings().scenes;
-  return FileLink(std::filesystem::absolute(base / link).lexically_normal());
+  return platform::FileLinkOf(std::filesystem::absolute(base / link).lexically_normal());
 }
 
 void DemoIcon::Start() {

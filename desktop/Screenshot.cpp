@@ -1,32 +1,12 @@
-// Screenshots: read-back copy, PNG encoding through SDL_image, temporary file and rename.
+// Screenshots: read-back copy, PNG encoding through SDL_image, the atomic file writer.
 #include "desktop/Screenshot.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/AtomicFile.h"
+
 namespace desktop {
-namespace {
-
-std::string Errno() { return std::strerror(errno); }
-
-engine::Result<> WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return engine::Fail(Errno());
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return engine::Fail(Errno());
-  return {};
-}
-
-}  // namespace
 
 engine::Result<std::shared_ptr<engine::Texture2D>> CaptureScreen(const engine::ScreenReadback& screen) {
   const engine::Texture2D* frame = screen.Screen();
@@ -40,24 +20,13 @@ engine::Result<std::shared_ptr<engine::Texture2D>> CaptureScreen(const engine::S
 
 engine::Result<> WritePNG(const engine::Texture2D& texture, const std::filesystem::path& file) {
   const std::vector<std::uint8_t> png = TRY(texture.EncodeToPNG());
-  const std::filesystem::path folder =
-      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    return engine::Fail("screenshot: cannot write '" + file.string() + "': " + Errno() +
-                        "; check that the folder exists and is writable");
-  }
-  auto written = WriteAll(fd, png);
-  if (written && ::fchmod(fd, 0644) != 0) written = engine::Fail(Errno());
-  ::close(fd);
-  if (written && ::rename(temp.c_str(), file.c_str()) != 0) written = engine::Fail(Errno());
-  if (!written) {
-    ::unlink(temp.c_str());
-    return engine::Fail("screenshot: cannot write '" + file.string() + "': " + written.error().message +
-                        "; check the free space and permissions of the folder");
-  }
-  return {};
+  auto written = engine::WriteFileAtomically(file, png, 0644);
+  if (written) return {};
+  const engine::FileWriteError& error = written.error();
+  const char* advice = error.step == engine::FileWriteStep::TemporaryFile
+                           ? "; check that the folder exists and is writable"
+                           : "; check the free space and permissions of the folder";
+  return engine::Fail("screenshot: cannot write '" + file.string() + "': " + error.Reason() + advice);
 }
 
 engine::Result<> SaveScreenshot(const engine::ScreenReadback& screen, const std::filesystem::path& file) {

@@ -101,6 +101,11 @@ class GameObject final : public Object {
   bool childLayoutDirty_ = true;  // some descendant needs work
 };
 
+// Shows or hides the object `object` refers to; does nothing when it refers to none.
+inline void Show(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
 template <class F>
 bool GameObject::VisitDepthFirst(bool includeInactive, F&& f) const {
   if (!includeInactive && !ShownForSearch()) return false;

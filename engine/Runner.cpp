@@ -3,9 +3,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <thread>
 
+#include "engine/AtomicFile.h"
 #include "engine/Event.h"
 #include "engine/FieldText.h"
 #include "engine/Log.h"
@@ -232,8 +232,7 @@ Result<> Runner::Dump(const std::filesystem::path& file) {
   DumpExtras extras;
   extras.prefs = [this] { return host_.Prefs().value_or(std::vector<DumpPref>{}); };
   const std::string text = DumpState(world_, extras);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out || !(out << text)) return Fail("cannot write the dump to '" + file.string() + "'");
+  if (!WriteFileAtomically(file, text, 0644)) return Fail("cannot write the dump to '" + file.string() + "'");
   return {};
 }
 

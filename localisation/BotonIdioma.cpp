@@ -7,7 +7,7 @@ namespace padshelf {
 
 void BotonIdioma::Start() {
   started_ = true;
-  if (auto* ok = objetoOk.get()) ok->SetActive(false);
+  engine::Show(objetoOk, false);
   keyIdioma = localisation::LanguageKey(keyIdioma);
 }
 

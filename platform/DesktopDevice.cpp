@@ -9,7 +9,6 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unicode/uloc.h>
 #include <unistd.h>
@@ -23,7 +22,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
+#include "platform/UrlResolve.h"
 
 extern char** environ;
 
@@ -210,19 +211,6 @@ bool IsMobileInterface(std::string_view name) {
          name.starts_with("usb");
 }
 
-// ---- Files ----
-
-engine::Result<void> WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return engine::Fail(std::strerror(errno));
-    written += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
 }  // namespace
 
 // ---- Settings ----
@@ -307,18 +295,11 @@ engine::Result<void> CheckOpenableLink(std::string_view link) {
     }
   }
 
-  const auto colon = link.find(':');
-  const std::string_view scheme = link.substr(0, colon == std::string_view::npos ? 0 : colon);
-  const bool schemeOk =
-      !scheme.empty() && std::isalpha(static_cast<unsigned char>(scheme.front())) &&
-      std::all_of(scheme.begin(), scheme.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-      });
-  if (!schemeOk) return refuse("it has no scheme");
-  const std::string lowerScheme = Lower(scheme);
-  if (lowerScheme != "http" && lowerScheme != "https") return refuse("its scheme is " + lowerScheme + ":");
+  const std::string scheme = SchemeOf(link);
+  if (scheme.empty()) return refuse("it has no scheme");
+  if (scheme != "http" && scheme != "https") return refuse("its scheme is " + scheme + ":");
 
-  std::string_view rest = link.substr(colon + 1);
+  std::string_view rest = link.substr(scheme.size() + 1);
   if (!rest.starts_with("//")) return refuse("it has no host");
   rest.remove_prefix(2);
   const auto authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
@@ -357,36 +338,13 @@ engine::Result<void> AtomicWriteFile(const std::string& path, const std::vector<
   const std::filesystem::path target(path);
   if (target.filename().empty())
     return engine::Fail("device: cannot write \"" + path + "\": it names no file");
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    return engine::Fail("device: cannot write " + path + ": no temporary file in " + folder.string() + " (" +
-                        std::strerror(errno) + "); check that the folder exists and is writable");
-  }
-  auto fail = [&](const std::string& step, int err) -> engine::Result<void> {
-    ::unlink(temp.c_str());
-    return engine::Fail("device: cannot write " + path + ": " + step + " failed (" + std::strerror(err) +
-                        "); check free disk space");
-  };
-  if (auto written = WriteAll(fd, bytes); !written) {
-    const int err = errno;
-    ::close(fd);
-    return fail("writing", err);
-  }
-  if (::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail("flushing", err);
-  }
-  if (::close(fd) != 0) return fail("closing", errno);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("renaming the temporary file", errno);
-  // The rename itself reaches the disk with the folder's entry.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return {};
+  auto written = engine::WriteFileAtomically(target, bytes);
+  if (written) return {};
+  const engine::FileWriteError& error = written.error();
+  const bool noTemporary = error.step == engine::FileWriteStep::TemporaryFile;
+  return engine::Fail(
+      "device: cannot write " + path + ": " + error.Describe() +
+      (noTemporary ? "; check that the folder exists and is writable" : "; check free disk space"));
 }
 
 // ---- The device ----

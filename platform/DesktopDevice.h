@@ -92,7 +92,7 @@ engine::Result<void> CheckOpenableLink(std::string_view link);
 // What the interface list shows: an up, running, non-loopback interface with a routable address.
 Reachability ReachabilityFromInterfaces(const ifaddrs* interfaces);
 
-// Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over `path`.
+// The atomic file writer with the device's error texts; refuses a path that names no file.
 engine::Result<void> AtomicWriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace platform

@@ -3,15 +3,11 @@
 #include "platform/HttpRemoteConfig.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <condition_variable>
-#include <cstring>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -24,8 +20,10 @@
 #include <thread>
 #include <utility>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Result.h"
+#include "platform/UrlResolve.h"
 
 namespace platform {
 namespace {
@@ -83,34 +81,15 @@ std::string TimeText(Clock::time_point time) {
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-// The lower-case scheme of an address; empty when the text is not an address.
-std::string SchemeOf(const std::string& url) {
-  std::string scheme;
-  CURLU* handle = curl_url();
-  if (handle && curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-    char* part = nullptr;
-    if (curl_url_get(handle, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
-      scheme = part;
-      curl_free(part);
-    }
-  }
-  curl_url_cleanup(handle);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), Lower);
-  return scheme;
-}
-
-bool SupportedScheme(std::string_view scheme) {
-  return scheme == "http" || scheme == "https" || scheme == "file";
-}
-
 DependencyStatus StatusFor(const std::string& url) {
   if (url.empty()) return DependencyStatus::UnavailableMissing;
-  return SupportedScheme(SchemeOf(url)) ? DependencyStatus::Available : DependencyStatus::UnavailableInvalid;
+  return IsDownloadScheme(AddressSchemeOf(url)) ? DependencyStatus::Available
+                                                : DependencyStatus::UnavailableInvalid;
 }
 
 // ---- Files in the data folder -----------------------------------------------------------------
 
-engine::Result<> WriteFileAtomically(const fs::path& path, std::string_view contents) {
+engine::Result<> SaveFile(const fs::path& path, std::string_view contents) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const auto failure = [&](const std::string& why) {
     return engine::Fail(
@@ -122,37 +101,13 @@ engine::Result<> WriteFileAtomically(const fs::path& path, std::string_view cont
   fs::create_directories(folder, error);
   if (error) return failure(error.message());
 
-  std::string temp = path.string() + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return failure(std::strerror(errno));
-  const auto abandon = [&](int code) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return failure(std::strerror(code));
-  };
-  for (std::size_t written = 0; written < contents.size();) {
-    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return abandon(errno);
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return abandon(errno);
-  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(temp.c_str());
-    return failure(std::strerror(code));
-  }
-  // The rename itself is durable only once the folder is synced.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (auto written = engine::WriteFileAtomically(path, contents); !written)
+    return failure(written.error().Reason());
   return {};
 }
 
 void SaveOrLog(const fs::path& path, const json& document) {
-  if (auto saved = WriteFileAtomically(path, Dump(document)); !saved)
-    engine::Log::Error(saved.error().message);
+  if (auto saved = SaveFile(path, Dump(document)); !saved) engine::Log::Error(saved.error().message);
 }
 
 void LogDamaged(const fs::path& path, std::string_view why) {
@@ -438,10 +393,10 @@ FetchOutcome Interpret(long status, const Transfer& transfer, const FetchJob& jo
 
 FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
   const std::string& url = job.settings.url;
-  const std::string scheme = SchemeOf(url);
+  const std::string scheme = AddressSchemeOf(url);
   if (url.empty())
     return Failed("remote-config: no configuration address is set; give one with --config-url");
-  if (!SupportedScheme(scheme)) {
+  if (!IsDownloadScheme(scheme)) {
     return Failed("remote-config: cannot fetch " + url +
                   ": only http, https and file addresses are supported");
   }

@@ -272,19 +272,24 @@ bool SqlitePreferences::HasKey(const std::string& key) const {
   return rc == SQLITE_ROW;
 }
 
-std::int32_t SqlitePreferences::GetInt(const std::string& key, std::int32_t defaultValue) const {
-  StatementUse use(statements_.get);
+std::optional<int> SqlitePreferences::StepRead(const std::string& key) const {
   BindText(statements_.get, 1, key);
   const int rc = sqlite3_step(statements_.get);
-  if (rc == SQLITE_DONE) return defaultValue;
+  if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) {
     WarnOnce("read:" + key,
              "prefs: could not read " + Quoted(key) + " from " + path_ + ": " + Describe(db_, rc));
-    return defaultValue;
+    return std::nullopt;
   }
-  const int type = sqlite3_column_type(statements_.get, 0);
-  if (type != SQLITE_INTEGER) {
-    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(type) +
+  return sqlite3_column_type(statements_.get, 0);
+}
+
+std::int32_t SqlitePreferences::GetInt(const std::string& key, std::int32_t defaultValue) const {
+  StatementUse use(statements_.get);
+  const std::optional<int> type = StepRead(key);
+  if (!type) return defaultValue;
+  if (*type != SQLITE_INTEGER) {
+    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(*type) +
                                 ", not a whole number; reading it as " + std::to_string(defaultValue));
     return defaultValue;
   }
@@ -299,17 +304,10 @@ std::int32_t SqlitePreferences::GetInt(const std::string& key, std::int32_t defa
 
 std::string SqlitePreferences::GetString(const std::string& key, const std::string& defaultValue) const {
   StatementUse use(statements_.get);
-  BindText(statements_.get, 1, key);
-  const int rc = sqlite3_step(statements_.get);
-  if (rc == SQLITE_DONE) return defaultValue;
-  if (rc != SQLITE_ROW) {
-    WarnOnce("read:" + key,
-             "prefs: could not read " + Quoted(key) + " from " + path_ + ": " + Describe(db_, rc));
-    return defaultValue;
-  }
-  const int type = sqlite3_column_type(statements_.get, 0);
-  if (type != SQLITE_TEXT) {
-    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(type) +
+  const std::optional<int> type = StepRead(key);
+  if (!type) return defaultValue;
+  if (*type != SQLITE_TEXT) {
+    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(*type) +
                                 ", not a text; reading it as \"" + defaultValue + "\"");
     return defaultValue;
   }

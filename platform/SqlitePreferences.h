@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -54,6 +55,9 @@ class SqlitePreferences final : public Preferences {
   engine::Result<void> Prepare();
   // Runs a write statement whose parameters are bound; logs a failure naming `what`.
   void RunWrite(sqlite3_stmt* statement, const std::string& what);
+  // Steps the read of `key` (the caller holds the statement in use): the stored value's column type, or
+  // nothing when the key is absent or the read failed (warned once).
+  std::optional<int> StepRead(const std::string& key) const;
   // Logs `message` the first time `tag` is seen, so a per-frame read cannot flood the log.
   void WarnOnce(const std::string& tag, const std::string& message) const;
 

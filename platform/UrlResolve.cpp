@@ -68,6 +68,13 @@ std::string SchemeOf(std::string_view link) {
   return {};
 }
 
+std::string AddressSchemeOf(std::string_view address) {
+  UrlHandle url(curl_url());
+  const std::string text(address);
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return {};
+  return SchemeOf(text);
+}
+
 bool IsDownloadScheme(std::string_view scheme) {
   return scheme == "http" || scheme == "https" || scheme == "file";
 }
@@ -125,6 +132,16 @@ std::string LinkForDisplay(std::string_view link) {
   curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
   auto shown = GetPart(url.get(), CURLUPART_URL, 0, link);
   return shown ? *shown : std::string("(a link with a password)");
+}
+
+std::string FileLinkOf(const std::filesystem::path& absolutePath) {
+  UrlHandle url(curl_url());
+  const std::string path = absolutePath.string();
+  if (url && curl_url_set(url.get(), CURLUPART_SCHEME, "file", 0) == CURLUE_OK &&
+      curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) == CURLUE_OK) {
+    if (auto link = GetPart(url.get(), CURLUPART_URL, 0, path)) return *link;
+  }
+  return "file://" + path;  // only when libcurl is out of memory
 }
 
 engine::Result<std::string> LocalPathOf(std::string_view fileLink) {

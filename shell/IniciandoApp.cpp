@@ -9,7 +9,6 @@
 #include "config/RemoteConfigMain.h"
 #include "engine/Log.h"
 #include "engine/Reflection.h"
-#include "engine/Singleton.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -50,9 +49,7 @@ std::optional<AdServiceFlags> ReadAdService(engine::World& world) {
   return AdServiceFlags{flag("empezado"), flag("noSePuedenPedirAnuncios"), flag("inicioFallido")};
 }
 
-void Show(const IniciandoApp::ObjectRef& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
+using engine::Show;
 
 bool Shown(const IniciandoApp::ObjectRef& object) { return object && object->activeInHierarchy(); }
 
@@ -115,7 +112,7 @@ void IniciandoApp::StoreText(const std::string& key, const std::string& value) {
 
 void IniciandoApp::Awake() {
   // A later shell removes its object; the rest of its creation code still runs.
-  engine::ClaimSingleton(*this, world().Statics<Statics>().instance);
+  ClaimInstance();
   if (tiempoCargando < 1) {
     engine::Log::Error("shell: tiempoCargando is " + std::to_string(tiempoCargando) +
                        "; the loading screen needs 1 second or more, so 1 is used; fix the scene value");
@@ -499,7 +496,7 @@ std::array<std::string*, 20> IniciandoApp::ShareTexts() {
 // ---- reflection ----
 
 void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
-  t.singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+  t.singleton(&InstanceIn);
   // Start-up and policy state.
   t.field("aceptadoConsent", &IniciandoApp::aceptadoConsent)
       .field("tiempoLogo", &IniciandoApp::tiempoLogo)

@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/Singleton.h"
 #include "engine/World.h"
 #include "shell/ShareDataReceiver.h"
 
@@ -34,7 +35,7 @@ class ReviewPrompt;
 enum class TIPO_CRONOMETRO { ASCENDENTE = 0, DESCENDENTE = 1 };
 void DescribeEnum(engine::EnumInfo<TIPO_CRONOMETRO>& e);
 
-class IniciandoApp : public engine::Component {
+class IniciandoApp : public engine::Component, public engine::Singleton<IniciandoApp> {
  public:
   using ObjectRef = engine::Ref<engine::GameObject>;
   using Clip = std::shared_ptr<engine::AudioClip>;
@@ -212,15 +213,6 @@ class IniciandoApp : public engine::Component {
   // How long the logo waits for the ad service's `empezado` before the start-up check is
   // scheduled anyway, in seconds of app time from the shell's start.
   float tiempoMaximoEsperaAnuncios = 10;
-
-  // ---- singleton ----
-  struct Statics {
-    engine::Ref<IniciandoApp> instance;
-  };
-  static IniciandoApp* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
 
   // ---- screens and start-up ----
   void ActivaPantalla(ObjectRef pantalla);

@@ -15,13 +15,25 @@ namespace {
 constexpr char kSoundSourceTag[] = "SoundSource";
 constexpr char kMusicSourceTag[] = "MusicSource";
 
-void Show(const IniciandoApp::ObjectRef& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
+using engine::Show;
 
 // A clip that is set and loaded on the source.
 bool Loaded(const engine::AudioSource& source, const IniciandoApp::Clip& clip) {
   return clip && source.clip == clip;
+}
+
+// Every music button pair shows its "on" look (or its "off" one) and hides the other, shown one first.
+void ShowMusicLooks(const IniciandoApp& app, bool on) {
+  const std::pair<const IniciandoApp::ObjectRef*, const IniciandoApp::ObjectRef*> looks[] = {
+      {&app.objetoMusicaOn, &app.objetoMusicaOff},
+      {&app.objetoMusicaOnGame, &app.objetoMusicaOffGame},
+      {&app.objetoMusicaOnList, &app.objetoMusicaOffList},
+      {&app.objetoMusicaOnListVideo, &app.objetoMusicaOffListVideo},
+  };
+  for (const auto& [onLook, offLook] : looks) {
+    Show(*(on ? onLook : offLook), true);
+    Show(*(on ? offLook : onLook), false);
+  }
 }
 
 }  // namespace
@@ -158,30 +170,8 @@ void IniciandoApp::SonidoConmutador() {
   }
 }
 
-void IniciandoApp::ObjetosMusicaOnOcultar() {
-  const std::pair<const ObjectRef*, const ObjectRef*> looks[] = {
-      {&objetoMusicaOn, &objetoMusicaOff},
-      {&objetoMusicaOnGame, &objetoMusicaOffGame},
-      {&objetoMusicaOnList, &objetoMusicaOffList},
-      {&objetoMusicaOnListVideo, &objetoMusicaOffListVideo},
-  };
-  for (const auto& [on, off] : looks) {
-    Show(*off, true);
-    Show(*on, false);
-  }
-}
+void IniciandoApp::ObjetosMusicaOnOcultar() { ShowMusicLooks(*this, false); }
 
-void IniciandoApp::ObjetosMusicaOffOcular() {
-  const std::pair<const ObjectRef*, const ObjectRef*> looks[] = {
-      {&objetoMusicaOn, &objetoMusicaOff},
-      {&objetoMusicaOnGame, &objetoMusicaOffGame},
-      {&objetoMusicaOnList, &objetoMusicaOffList},
-      {&objetoMusicaOnListVideo, &objetoMusicaOffListVideo},
-  };
-  for (const auto& [on, off] : looks) {
-    Show(*on, true);
-    Show(*off, false);
-  }
-}
+void IniciandoApp::ObjetosMusicaOffOcular() { ShowMusicLooks(*this, true); }
 
 }  // namespace padshelf

@@ -16,13 +16,7 @@
 
 namespace padshelf {
 
-namespace {
-
-void Show(const IniciandoApp::ObjectRef& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
+using engine::Show;
 
 // ---- jokers ----
 

@@ -10,22 +10,21 @@ using TexturePtr = std::shared_ptr<engine::Texture2D>;
 
 struct FakeHttp::State {
   struct Pending {
-    std::uint64_t id;
     std::string link;
     engine::TaskSource<TexturePtr> source;
   };
 
   std::uint64_t nextId = 1;
-  std::vector<Pending> pending;  // oldest first
+  std::map<std::uint64_t, Pending> pending;  // by request id: oldest first
   std::map<std::string, engine::Result<TexturePtr>> answers;
   std::vector<std::string> requested;
   std::size_t released = 0;
 
   bool Settle(const std::string& link, const engine::Result<TexturePtr>& answer) {
     auto found =
-        std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.link == link; });
+        std::find_if(pending.begin(), pending.end(), [&](const auto& p) { return p.second.link == link; });
     if (found == pending.end()) return false;
-    engine::TaskSource<TexturePtr> source = found->source;
+    engine::TaskSource<TexturePtr> source = found->second.source;
     pending.erase(found);
     if (answer) {
       source.Complete(*answer);
@@ -39,21 +38,21 @@ struct FakeHttp::State {
 FakeHttp::FakeHttp() : state_(std::make_shared<State>()) {}
 
 FakeHttp::~FakeHttp() {
-  for (auto& p : state_->pending) p.source.Cancel("http: the fake download service was destroyed");
+  for (auto& [id, p] : state_->pending) p.source.Cancel("http: the fake download service was destroyed");
 }
 
 ImageDownload FakeHttp::DownloadImage(const std::string& link) {
   const std::uint64_t id = state_->nextId++;
   state_->requested.push_back(link);
-  state_->pending.push_back({id, link, {}});
+  auto& added = state_->pending[id];
+  added.link = link;
   std::weak_ptr<State> weak = state_;
-  return ImageDownload(state_->pending.back().source.task(), [weak, id] {
+  return ImageDownload(added.source.task(), [weak, id] {
     auto state = weak.lock();
     if (!state) return;
-    auto found = std::find_if(state->pending.begin(), state->pending.end(),
-                              [&](const State::Pending& p) { return p.id == id; });
+    auto found = state->pending.find(id);
     if (found == state->pending.end()) return;
-    found->source.Cancel("http: released");
+    found->second.source.Cancel("http: released");
     state->pending.erase(found);
     ++state->released;
   });

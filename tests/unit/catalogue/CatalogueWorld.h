@@ -3,9 +3,8 @@
 // in code as the real prefabs are, a list pop-up with its commands, and the platform doubles.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -135,6 +134,9 @@ class CatalogueWorld {
   engine::GameObject* popup = nullptr;
   engine::GameObject* place = nullptr;
   padshelf::CambiaIdioma* title = nullptr;
+  // Called by Build once the world has the doubles, to put other services in their place (a
+  // benchmark's real download service, the assets of the real templates).
+  std::function<void(engine::World&)> provide;
 
   CatalogueWorld() {
     engine::Log::SetEcho(false);
@@ -160,6 +162,7 @@ class CatalogueWorld {
     world->Provide<platform::RemoteConfig>(&remoteService);
     // Values activated by an earlier run: the parsers do not wait for this run's.
     if (earlierRemoteValues) remoteService.SetActiveValue("test", "earlier run");
+    if (provide) provide(*world);
     padshelf::UseTextOrder(*world, std::make_unique<padshelf::TextOrder>("es"));
     world->BeginSceneBuild();
     engine::GameObject* sound = world->CreateObject("SoundSource");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 #include "support/Recorder.h"
 
 using namespace engine;
@@ -132,31 +133,26 @@ TEST_F(Lifecycle, ReadingThroughAnAbsentReferenceIsLoggedAndTheFrameGoesOn) {
 }
 
 TEST_F(Lifecycle, SingletonRuleDestroyingItsOwnObjectInAwakeStillRunsTheRestOfAwake) {
-  struct Single : Component {
-    struct Statics {
-      Ref<Single> instance;
-    };
+  struct Single : Component, engine::Singleton<Single> {
+    bool claimed = false;
     bool finishedAwake = false;
     void Awake() override {
-      auto& s = world().Statics<Statics>();
-      if (!s.instance) {
-        s.instance = this;
-        world().DontDestroyOnLoad(&gameObject());
-      } else {
-        world().Destroy(&gameObject());
-      }
+      claimed = ClaimInstance();
       finishedAwake = true;
     }
-    static void Describe(TypeInfo<Single>&) {}
+    static void Describe(TypeInfo<Single>& t) { t.singleton(&InstanceIn); }
   };
   registry.Add<Single>("Single");
   auto* first = w().CreateObject("first")->AddComponent<Single>();
   auto* second = w().CreateObject("second")->AddComponent<Single>();
   Ref<Single> secondRef(second);
+  EXPECT_TRUE(first->claimed);
+  EXPECT_FALSE(second->claimed);
   EXPECT_TRUE(second->finishedAwake);
   w().Tick(0.1f);
   EXPECT_FALSE(secondRef);
   EXPECT_EQ(w().Statics<Single::Statics>().instance.get(), first);
+  EXPECT_EQ(Single::InstanceIn(w()), first);
 }
 
 TEST_F(Lifecycle, StaticsAreFreshInEveryWorld) {

@@ -15,24 +15,14 @@
 
 #include "engine/Log.h"
 #include "platform/DesktopDevice.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "padshelf-device-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using support::TempDir;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "platform/DesktopShareSheet.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::DesktopShareSheet;
@@ -23,13 +24,12 @@ class DesktopShareSheetTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    std::string pattern = (fs::temp_directory_path() / "padshelf-share-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
+    dir = temp.path();
     picture = (dir / "shared img.png").string();
     std::ofstream(picture) << "png";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
+  support::TempDir temp{"padshelf-share"};
   fs::path dir;
   std::string picture;
   DesktopShareSheet sheet;

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "platform/HttpRemoteConfig.h"
 #include "platform/testing/FakeRemoteConfig.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {
@@ -124,11 +125,9 @@ class HttpRemoteConfigTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    std::string pattern = (fs::temp_directory_path() / "padshelf-remote-config-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
+    ASSERT_FALSE(temp_.path().empty()) << "no temporary folder";
+    dataDir_ = temp_.path();
   }
-  void TearDown() override { fs::remove_all(dataDir_); }
 
   HttpRemoteConfigSettings Settings(const std::string& url, const std::string& folder = "data") const {
     HttpRemoteConfigSettings settings;
@@ -161,6 +160,7 @@ class HttpRemoteConfigTest : public ::testing::Test {
 
   engine::MainThreadQueue queue_;
   DocumentServer server_;
+  support::TempDir temp_{"padshelf-remote-config"};
   fs::path dataDir_;
 };
 

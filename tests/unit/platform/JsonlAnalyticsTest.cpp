@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "platform/JsonlAnalytics.h"
 #include "platform/testing/FakeClock.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::AnalyticsParameter;
@@ -22,11 +23,9 @@ class JsonlAnalyticsTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    std::string pattern = (fs::temp_directory_path() / "padshelf-analytics-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
+    dir = temp.path();
     path = (dir / "data" / "analytics.jsonl").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::unique_ptr<JsonlAnalytics> Open() {
     auto analytics = JsonlAnalytics::Open(path, clock);
@@ -40,6 +39,7 @@ class JsonlAnalyticsTest : public ::testing::Test {
     return lines;
   }
 
+  support::TempDir temp{"padshelf-analytics"};
   fs::path dir;
   std::string path;
   platform::testing::FakeClock clock{1714564800123};  // 2024-05-01T12:00:00.123Z

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "platform/SqlitePreferences.h"
 #include "platform/testing/MemoryPreferences.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::PreferenceEntry;
@@ -23,18 +24,7 @@ using platform::testing::MemoryPreferences;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "padshelf-prefs-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using support::TempDir;
 
 int ErrorLines() {
   int n = 0;

@@ -83,6 +83,25 @@ TEST(SchemeOfTest, ReadsTheSchemeInLowerCaseOrNone) {
   EXPECT_EQ(SchemeOf(":x"), "");
 }
 
+TEST(SchemeOfTest, AnAddressHasASchemeOnlyWhenItParsesWhole) {
+  EXPECT_EQ(AddressSchemeOf("HTTPS://a.example/config.json"), "https");
+  EXPECT_EQ(AddressSchemeOf("file:///srv/config.json"), "file");
+  EXPECT_EQ(AddressSchemeOf("https://"), "") << "no host";
+  EXPECT_EQ(AddressSchemeOf("mailto:me@a.example"), "");
+  EXPECT_EQ(AddressSchemeOf("config.json"), "");
+}
+
+TEST(FileLinkOfTest, EncodesWhatALinkCannotHoldAndReadsBack) {
+  EXPECT_EQ(FileLinkOf("/srv/assets/sample/config.json"), "file:///srv/assets/sample/config.json");
+  const std::string odd = "/tmp/my icons #2/?%/\xc3\xb1.png";
+  const std::string link = FileLinkOf(odd);
+  EXPECT_THAT(link, Not(HasSubstr(" ")));
+  EXPECT_THAT(link, Not(HasSubstr("#")));
+  const auto path = LocalPathOf(link);
+  ASSERT_TRUE(path) << path.error().message;
+  EXPECT_EQ(*path, odd);
+}
+
 TEST(LinkForDisplayTest, HidesPasswordsOnly) {
   EXPECT_THAT(LinkForDisplay("https://user:s3cret@a.example/x.png"), Not(HasSubstr("s3cret")));
   EXPECT_THAT(LinkForDisplay("https://user:s3cret@a.example/x.png"), HasSubstr("a.example/x.png"));

@@ -1,0 +1,40 @@
+// The one way the app writes a file whole: a temporary file beside it, flushed, renamed over it and
+// the folder synced, so a reader (or the next start after a crash) sees the old file or the new one.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <tl/expected.hpp>
+
+namespace engine {
+
+// The step of an atomic write that failed.
+enum class FileWriteStep { TemporaryFile, Writing, Flushing, Closing, Renaming };
+
+struct FileWriteError {
+  FileWriteStep step;
+  int code;  // errno of the failed call
+  std::filesystem::path folder;
+
+  // "no temporary file in <folder> (<reason>)" or "<step> failed (<reason>)", for the caller's message.
+  std::string Describe() const;
+  // strerror of `code`.
+  std::string Reason() const;
+};
+
+using FileWriteResult = tl::expected<void, FileWriteError>;
+
+// Replaces `path` with `bytes`, with permissions `mode`. The folder must exist; on failure nothing is
+// left behind and `path` keeps what it held.
+FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                    mode_t mode = 0600);
+FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
+                                    mode_t mode = 0600);
+
+}  // namespace engine
