@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,7 +17,7 @@ namespace {
 constexpr float kStoreDelay = 0.6f;  // seconds from VideoRewardShop to the stored balance
 }
 
-void TiendaMonedas::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
+void TiendaMonedas::Awake() { ClaimInstance(); }
 
 std::optional<Shell> TiendaMonedas::ShellFor(const char* operation) {
   std::optional<Shell> shell = Shell::Current();
@@ -109,7 +108,7 @@ void TiendaMonedas::Describe(engine::TypeInfo<TiendaMonedas>& t) {
       .operation("RewardVideoVer", &TiendaMonedas::RewardVideoVer)
       .operation("RewardVideoQuitar", &TiendaMonedas::RewardVideoQuitar)
       .operation("RewardVideoTiempo", &TiendaMonedas::RewardVideoTiempo)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&TiendaMonedas::InstanceIn);
 }
 
 }  // namespace padshelf

@@ -5,21 +5,13 @@
 #include <optional>
 
 #include "engine/Component.h"
-#include "engine/World.h"
+#include "engine/Singleton.h"
 #include "shell/Shell.h"
 
 namespace padshelf {
 
-class TiendaMonedas : public engine::Component {
+class TiendaMonedas : public engine::Component, public engine::Singleton<TiendaMonedas> {
  public:
-  struct Statics {
-    engine::Ref<TiendaMonedas> instance;
-  };
-  static TiendaMonedas* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
-
   // Credits the shop's amount through RealizaCompra.
   void RecompensaVideoShop();
   // Adds `monedas` to the balance in memory, stores it, and shows the coins-gained pop-up.

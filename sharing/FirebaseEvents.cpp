@@ -53,7 +53,7 @@ void FirebaseEvents::Describe(engine::TypeInfo<FirebaseEvents>& t) {
       .operation("ShowCrosspromo", &FirebaseEvents::ShowCrosspromo)
       .operation("ShareGame", &FirebaseEvents::ShareGame)
       .operation("AdView", &FirebaseEvents::AdView)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&FirebaseEvents::InstanceIn);
 }
 
 }  // namespace padshelf

@@ -6,20 +6,12 @@
 #include <string_view>
 
 #include "engine/Component.h"
-#include "engine/World.h"
+#include "engine/Singleton.h"
 
 namespace padshelf {
 
-class FirebaseEvents : public engine::Component {
+class FirebaseEvents : public engine::Component, public engine::Singleton<FirebaseEvents> {
  public:
-  struct Statics {
-    engine::Ref<FirebaseEvents> instance;
-  };
-  static FirebaseEvents* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
-  }
-
   void OnShareEvent();
   void EventSpendVirtualCurrency(std::string itemName);
   void LevelStart(std::string lvl);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Singleton.h"
 #include "engine/ui/Button.h"
 #include "platform/Device.h"
 #include "shell/IniciandoApp.h"
@@ -33,7 +32,7 @@ bool StartUpFinished() {
 
 }  // namespace
 
-void ExitAndBack::Awake() { engine::ClaimSingleton(*this, world().Statics<Statics>().instance); }
+void ExitAndBack::Awake() { ClaimInstance(); }
 
 void ExitAndBack::Start() {
   puedeUsar = false;
@@ -115,7 +114,7 @@ void ExitAndBack::Describe(engine::TypeInfo<ExitAndBack>& t) {
       .operation("SalirNoPuede", &ExitAndBack::SalirNoPuede)
       .operation("SalirDespuesDeSalvar", &ExitAndBack::SalirDespuesDeSalvar)
       .operation("ExitApp", &ExitAndBack::ExitApp)
-      .singleton([](engine::World& w) -> engine::Component* { return w.Statics<Statics>().instance.get(); });
+      .singleton(&ExitAndBack::InstanceIn);
 }
 
 }  // namespace padshelf

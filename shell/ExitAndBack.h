@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Reflection.h"
-#include "engine/World.h"
+#include "engine/Singleton.h"
 
 namespace engine {
 class Button;
@@ -13,19 +13,11 @@ class Button;
 
 namespace padshelf {
 
-class ExitAndBack : public engine::Component {
+class ExitAndBack : public engine::Component, public engine::Singleton<ExitAndBack> {
  public:
   enum class TIPO_ATRAS { EXIT = 0, BACK = 1 };
   friend void DescribeEnum(engine::EnumInfo<TIPO_ATRAS>& e) {
     e.name("TIPO_ATRAS").value("EXIT", TIPO_ATRAS::EXIT).value("BACK", TIPO_ATRAS::BACK);
-  }
-
-  struct Statics {
-    engine::Ref<ExitAndBack> instance;
-  };
-  static ExitAndBack* instance() {
-    auto* w = engine::World::currentOrNull();
-    return w ? w->Statics<Statics>().instance.get() : nullptr;
   }
 
   TIPO_ATRAS atrasTipo = TIPO_ATRAS::EXIT;
