@@ -9,6 +9,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/TextDisplay.h"
 #include "localisation/CambiaIdioma.h"
+#include "localisation/Languages.h"
 #include "platform/Capture.h"
 #include "platform/Device.h"
 #include "platform/ShareSheet.h"
@@ -19,6 +20,8 @@ namespace padshelf {
 using engine::Log;
 
 namespace {
+
+static_assert(kShareLanguages == localisation::kLanguageCount, "one share text per language slot");
 
 CambiaIdioma* LabelTranslations(const engine::Ref<engine::TextDisplay>& label) {
   return label ? label->gameObject().GetComponent<CambiaIdioma>() : nullptr;

@@ -486,7 +486,7 @@ void IniciandoApp::CambiaDatosShareGame() {
   share->RecibeDatosShare(data);
 }
 
-std::array<std::string*, 20> IniciandoApp::ShareTexts() {
+std::array<std::string*, kShareLanguages> IniciandoApp::ShareTexts() {
   return {&textEspShare, &textEngShare, &textChnShare, &textDeuShare, &textFraShare,
           &textGreShare, &textInaShare, &textItaShare, &textJpnShare, &textKorShare,
           &textPolShare, &texPraShare,  &texPrtShare,  &texRouShare,  &texRusShare,

@@ -281,7 +281,7 @@ class IniciandoApp : public engine::Component, public engine::Singleton<Iniciand
   void StoreText(const std::string& key, const std::string& value);
 
   // The twenty share texts in slot order.
-  std::array<std::string*, 20> ShareTexts();
+  std::array<std::string*, kShareLanguages> ShareTexts();
   void FindAudioSources();
   void FirstWrites();
   void LoadJokerCount(const std::string& key, int& count);
