@@ -3,8 +3,11 @@
 
 #include <string>
 
+#include "ads/TiendaMonedas.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "sharing/FirebaseEvents.h"
+#include "shell/ExitAndBack.h"
 #include "shell/FpsGames.h"
 #include "shell/OpenScene.h"
 #include "shell/OpenUrl.h"
@@ -61,10 +64,20 @@ TEST_F(UtilitiesSceneTest, OpenSceneLoadsOnlyWhenAskedOrSwitchedOn) {
   h.Wait(4);
   EXPECT_FALSE(MarkerGone()) << "switched off, it loads nothing by itself";
 
+  auto* tienda = padshelf::TiendaMonedas::instance();
+  auto* back = padshelf::ExitAndBack::instance();
+  auto* events = padshelf::FirebaseEvents::instance();
   manual->AbreEscena("main");
-  h.Frames(1);
+  h.Frames(2);
   EXPECT_TRUE(MarkerGone());
   EXPECT_NE(h.Object("/Canvas/pantallaMenu"), nullptr) << "the scene loaded again";
+  // The singletons of the first scene stay; the later scene's copies removed themselves.
+  EXPECT_EQ(padshelf::TiendaMonedas::instance(), tienda);
+  EXPECT_EQ(padshelf::ExitAndBack::instance(), back);
+  EXPECT_EQ(padshelf::FirebaseEvents::instance(), events);
+  EXPECT_EQ(h.world().FindComponents<padshelf::TiendaMonedas>().size(), 1u);
+  EXPECT_EQ(h.world().FindComponents<padshelf::ExitAndBack>().size(), 1u);
+  EXPECT_EQ(h.world().FindComponents<padshelf::FirebaseEvents>().size(), 1u);
 
   auto* automatic = AddTo<padshelf::OpenScene>(Marker());
   automatic->seActivaAutomaticamente = true;
