@@ -15,14 +15,12 @@ void ShareToast::Show(const std::string& notice) {
   std::string text = notice.rfind(kPrefix, 0) == 0 ? notice.substr(sizeof kPrefix - 1) : notice;
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   if (auto* l = label.get()) l->SetText(std::move(text));
-  if (auto* p = panel.get()) p->SetActive(true);
+  engine::Show(panel, true);
   CancelInvoke();
   Invoke(&ShareToast::Hide, seconds);
 }
 
-void ShareToast::Hide() {
-  if (auto* p = panel.get()) p->SetActive(false);
-}
+void ShareToast::Hide() { engine::Show(panel, false); }
 
 void ShareToast::Describe(engine::TypeInfo<ShareToast>& t) {
   t.field("panel", &ShareToast::panel)

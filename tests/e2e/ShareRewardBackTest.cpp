@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "support/LocalHttpServer.h"
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ using testing_support::CountOccurrences;
 class ShareRewardBackTest : public ::testing::Test {
  protected:
   ShareRewardBackTest() {
-    dir_ = fs::temp_directory_path() / ("padshelf-e2e-share-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     server_.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(
           std::string(R"({"entries": {"monedasRewardShop": 250, "urlUpdate": ")") + kLink + R"("}})",
@@ -37,7 +34,6 @@ class ShareRewardBackTest : public ::testing::Test {
     });
     server_.Start();
   }
-  ~ShareRewardBackTest() override { fs::remove_all(dir_); }
 
   testing_support::RunResult Run(const std::string& script) {
     const fs::path file = dir_ / "run.script";
@@ -49,7 +45,8 @@ class ShareRewardBackTest : public ::testing::Test {
         {"XDG_CACHE_HOME=" + (dir_ / "cache").string()});
   }
 
-  fs::path dir_;
+  support::TempDir temp_{"padshelf-e2e-share"};
+  const fs::path dir_ = temp_.path();
   support::LocalHttpServer server_;
 };
 
