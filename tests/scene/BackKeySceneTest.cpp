@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "desktop/Input.h"
@@ -176,22 +177,45 @@ TEST_F(BackKeySceneTest, TheLogoPolicyAndLoadingScreensBlockTheKeyEvenAfterSalir
   EXPECT_EQ(exitPresses, 1);
 }
 
-TEST_F(BackKeySceneTest, AHundredPressesInOneFramePressTheButtonOnce) {
+TEST_F(BackKeySceneTest, EachBackSourcePressedAHundredTimesInOneFramePressesTheButtonOnce) {
   ToMenu();
   desktop::Input input(h.world());
-  for (int i = 0; i < 100; ++i) {
-    for (bool down : {true, false}) {
+  auto key = [](SDL_Scancode code) {
+    return [code](bool down) {
       SDL_Event e{};
       e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      e.key.keysym.scancode = code;
       e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-      input.HandleEvent(e);
+      return e;
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<SDL_Event(bool)> event;
+  } sources[] = {
+      {"Escape", key(SDL_SCANCODE_ESCAPE)},
+      {"Android back", key(SDL_SCANCODE_AC_BACK)},
+      {"gamepad B",
+       [](bool down) {
+         SDL_Event e{};
+         e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+         e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+         return e;
+       }},
+  };
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.what);
+    back->Inicia();
+    const int before = exitPresses;
+    for (int i = 0; i < 100; ++i) {
+      input.HandleEvent(source.event(true));
+      input.HandleEvent(source.event(false));
     }
+    h.Frames(1);
+    EXPECT_EQ(exitPresses, before + 1);
+    h.Frames(1);
+    EXPECT_EQ(exitPresses, before + 1);
   }
-  h.Frames(1);
-  EXPECT_EQ(exitPresses, 1);
-  h.Frames(1);
-  EXPECT_EQ(exitPresses, 1);
 }
 
 TEST_F(BackKeySceneTest, LeavingAfterSavingQuitsOneSecondLater) {
