@@ -164,7 +164,7 @@ engine::Result<> App::OpenShareToast() {
   engine::Ref<ShareToast> toast = overlay->GetComponent<ShareToast>();
   if (!toast)
     return engine::Fail("share: the ShareToast prefab has no ShareToast component on its root; add one");
-  share_->SetNoticeListener([toast](const std::string& notice) {
+  share_->SetNoticeListener([toast](const platform::ShareNotice& notice) {
     if (ShareToast* t = toast.get()) t->Show(notice);
   });
   return {};

@@ -43,8 +43,8 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
   if (request.targetPackage)
     notice += " (meant for " + *request.targetPackage + ", which a desktop does not have)";
   engine::Log::Info(notice);
-  lastNotice_ = std::move(notice);
-  if (listener_) listener_(lastNotice_);
+  lastNotice_ = notice;
+  if (listener_) listener_({havePicture ? request.filePath : std::string(), clipboard, std::move(notice)});
 }
 
 }  // namespace platform

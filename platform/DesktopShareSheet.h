@@ -9,6 +9,13 @@
 
 namespace platform {
 
+// What a share left where, for the front end's notice.
+struct ShareNotice {
+  std::string picturePath;  // empty when there was no picture to share
+  bool onClipboard = false;
+  std::string line;  // the log line
+};
+
 class DesktopShareSheet final : public ShareSheet {
  public:
   // A desktop has no apps to share to.
@@ -21,13 +28,13 @@ class DesktopShareSheet final : public ShareSheet {
   // The last line the user was told, for the front end to show.
   const std::string& lastNotice() const { return lastNotice_; }
   // Called with each notice, for the front end's toast.
-  void SetNoticeListener(std::function<void(const std::string&)> listener) {
+  void SetNoticeListener(std::function<void(const ShareNotice&)> listener) {
     listener_ = std::move(listener);
   }
 
  private:
   std::string lastNotice_;
-  std::function<void(const std::string&)> listener_;
+  std::function<void(const ShareNotice&)> listener_;
 };
 
 }  // namespace platform

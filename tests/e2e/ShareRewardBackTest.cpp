@@ -62,6 +62,10 @@ TEST_F(ShareRewardBackTest, ShareThenWatchTheShopVideoThenLeaveWithTheBackKey) {
 press /Canvas/pantallaMenu/MenuShare/MenuShareButton
 frames 2
 expect shown /ShareToast/Panel
+expect shown /ShareToast/Panel/ClipboardLine
+expect hidden /ShareToast/Panel/NoClipboardLine
+expect text /ShareToast/Panel/PathLine ")" +
+                 (dir_ / "cache" / "padshelf" / "shared img.png").string() + R"("
 expect log "the text is on the clipboard, ready to paste"
 # The shop's video to its end: the remote amount, in memory at once and stored 0.6 s later.
 expect pref MONEDAS 300

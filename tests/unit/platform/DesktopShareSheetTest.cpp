@@ -62,8 +62,8 @@ TEST_F(DesktopShareSheetTest, WithVideoTheTextGoesToTheClipboard) {
 TEST_F(DesktopShareSheetTest, AnyTextReachesTheClipboardUnchanged) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  std::vector<std::string> notices;
-  sheet.SetNoticeListener([&](const std::string& notice) { notices.push_back(notice); });
+  std::vector<platform::ShareNotice> notices;
+  sheet.SetNoticeListener([&](const platform::ShareNotice& notice) { notices.push_back(notice); });
   const std::string texts[] = {
       "Ελληνικά, 中文, 日本語, 한국어, ไทย, Українська, Türkçe İ 🎮",
       "quotes \" ' ` and \\ backslashes; %s %n $(rm -rf /) <b>tags</b>",
@@ -86,7 +86,10 @@ TEST_F(DesktopShareSheetTest, AnyTextReachesTheClipboardUnchanged) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   EXPECT_NE(sheet.lastNotice().find("no clipboard here, the text is: " + withNul), std::string::npos);
   ASSERT_EQ(notices.size(), std::size(texts) + 1);
-  EXPECT_EQ(notices.back(), sheet.lastNotice());
+  EXPECT_TRUE(notices.front().onClipboard);
+  EXPECT_FALSE(notices.back().onClipboard);
+  EXPECT_EQ(notices.back().picturePath, picture);
+  EXPECT_EQ(notices.back().line, sheet.lastNotice());
 }
 
 TEST_F(DesktopShareSheetTest, AMissingPictureIsReported) {
