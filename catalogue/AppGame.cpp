@@ -2,50 +2,24 @@
 #include "catalogue/AppGame.h"
 
 #include "catalogue/CatalogueRules.h"
-#include "catalogue/VisibilityPass.h"
-#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "platform/Device.h"
-#include "platform/Http.h"
-#include "shell/Shell.h"
 
 namespace padshelf {
 
-using engine::Log;
-
-namespace {
-
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (engine::Text* t = label.get()) t->SetText(text);
-}
-
 using engine::Show;
 
-}  // namespace
-
-void AppGame::Awake() {
-  ownImage_ = GetComponent<engine::Image>();
-  ownButton_ = GetComponent<engine::Button>();
-}
-
-void AppGame::OnEnable() {
-  if (!interrumpida_ || descargando_) return;
-  interrumpida_ = false;
-  StartCoroutine(SetUpImage(iconUrl));
-}
-
 void AppGame::InitContenido(const Contenido& record) {
-  Show(objetoLoading, true);
+  MuestraCargando(true);
   _id = record.id;
   direccionUrl = record.urlPlayStore;
   game_name = record.game;
-  SetText(nameText, game_name);
+  PonTexto(nameText, game_name);
   _valoracion = record.valoracion;
-  SetText(valText, _valoracion);
+  PonTexto(valText, _valoracion);
 
   if (const auto pegi = ReconocePegi(record.pegi)) {
     _pegi = std::string(pegi->codigo);
@@ -55,12 +29,12 @@ void AppGame::InitContenido(const Contenido& record) {
   }
 
   _pago = record.pago;
-  SetText(pagoText, _pago);
+  PonTexto(pagoText, _pago);
   _tipo = record.tipo;
-  SetText(tipoText, _tipo);
+  PonTexto(tipoText, _tipo);
 
   _cate = record.cate;
-  if (const auto nombre = NombreCategoria(_cate)) SetText(cateText, std::string(*nombre));
+  if (const auto nombre = NombreCategoria(_cate)) PonTexto(cateText, std::string(*nombre));
 
   _package = record.package;
   iconUrl = record.urlIcon;
@@ -77,84 +51,14 @@ void AppGame::InitContenido(const Contenido& record) {
 }
 
 void AppGame::AbrirUrl() {
-  const std::optional<Shell> shell = Shell::Current();
-  if (!shell) {
-    Log::Error("catalogue: entry \"" + game_name +
-               "\" was pressed with no shell (IniciandoApp) in the scene; "
-               "nothing opens");
-    return;
-  }
-  shell->SuenaSonidoBoton();
-  if (!shell->conectadoAInternet()) {
-    shell->PopupAbre(shell->popupSinConexionGame());
-    return;
-  }
-  Invoke(&AppGame::AbriendoEnlace, kRetrasoEnlace);
+  if (EmpiezaPulsacion(game_name)) Invoke(&AppGame::AbriendoEnlace, kRetrasoEnlace);
 }
 
-void AppGame::AbriendoEnlace() {
-  auto* device = world().Service<platform::Device>();
-  if (!device) {
-    Log::Error("catalogue: no device service is provided, so the link " + direccionUrl +
-               " cannot be opened (the host must provide one)");
-    return;
-  }
-  device->OpenURL(direccionUrl);
-}
+void AppGame::AbriendoEnlace() { AbreEnlace(direccionUrl); }
 
 void AppGame::CambiaImagenes() { StartCoroutine(SetUpImage(iconUrl)); }
 
-void AppGame::ActivaElementos() {
-  SwitchEntryElements(ownImage_.get(), ownButton_.get(), objetosOcultar, true);
-}
-
-void AppGame::DesactivaElementos() {
-  SwitchEntryElements(ownImage_.get(), ownButton_.get(), objetosOcultar, false);
-}
-
-namespace {
-
-// Notes on the entry whether its download routine ended with an answer or was cut short.
-struct MarcaDescarga {
-  engine::Ref<AppGame> entry;
-  bool& descargando;
-  bool& interrumpida;
-  bool respondida = false;
-  MarcaDescarga(AppGame* e, bool& d, bool& i) : entry(e), descargando(d), interrumpida(i) {
-    descargando = true;
-  }
-  ~MarcaDescarga() {
-    if (!entry) return;  // the entry is gone with its flags
-    descargando = false;
-    interrumpida = !respondida;
-  }
-  MarcaDescarga(const MarcaDescarga&) = delete;
-  MarcaDescarga& operator=(const MarcaDescarga&) = delete;
-};
-
-}  // namespace
-
-engine::Routine AppGame::SetUpImage(std::string link) {
-  auto* http = world().Service<platform::Http>();
-  if (!http) {
-    Log::Error("catalogue: no image download service is provided, so the icon " + link +
-               " is not downloaded (the host must provide one)");
-    co_return;
-  }
-  MarcaDescarga marca(this, descargando_, interrumpida_);
-  // Released when the routine ends, however it ends.
-  platform::ImageDownload download = http->DownloadImage(link);
-  co_await download.task();
-  marca.respondida = true;
-  const bool gotPicture = download.IsCompleted() && download.result() && *download.result();
-  if (!gotPicture) {
-    Log::Error(download.IsCompleted() ? "catalogue: the icon " + link + " arrived without a picture"
-                                      : download.error());
-    co_return;
-  }
-  Show(objetoLoading, false);
-  if (engine::RawImage* icon = IconImage.get()) icon->texture = *download.result();
-}
+engine::Routine AppGame::SetUpImage(std::string link) { return DescargaIcono(std::move(link)); }
 
 void AppGame::Describe(engine::TypeInfo<AppGame>& t) {
   t.field("objetoVR", &AppGame::objetoVR)

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/EntradaLista.h"
 #include "content/Contenido.h"
-#include "engine/Component.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -21,9 +21,8 @@ class Text;
 
 namespace padshelf {
 
-class AppGame : public engine::Component {
+class AppGame : public EntradaLista {
  public:
-  using ObjectRef = engine::Ref<engine::GameObject>;
   using SpriteRef = std::shared_ptr<engine::Sprite>;
 
   // Setting: the link an entry holds before it is filled from a record.
@@ -59,12 +58,6 @@ class AppGame : public engine::Component {
   SpriteRef pegi18;
   bool enPantalla = false;
 
-  // Creation: finds the optional image and button of the entry's own object.
-  void Awake() override;
-  // Shown again (after the free/paid filter or a hidden pop-up, which end its routines): an icon
-  // download that was cut short starts again.
-  void OnEnable() override;
-
   // Fills the entry from a record and starts its icon download.
   void InitContenido(const Contenido& record);
   // The press: button sound, then the no-connection pop-up offline or the link 0.6 s later online.
@@ -73,19 +66,15 @@ class AppGame : public engine::Component {
   void AbriendoEnlace();
   // Downloads the icon again from `iconUrl`.
   void CambiaImagenes();
-  void ActivaElementos();
-  void DesactivaElementos();
   // The icon download: on success the loading indicator goes and the icon shows; on failure the
   // error goes to the log and the indicator stays. No retry.
   engine::Routine SetUpImage(std::string link);
 
   static void Describe(engine::TypeInfo<AppGame>& t);
 
- private:
-  engine::Ref<engine::Image> ownImage_;
-  engine::Ref<engine::Button> ownButton_;
-  bool descargando_ = false;   // an icon download routine is under way
-  bool interrumpida_ = false;  // the last one ended before its answer (its object was hidden)
+ protected:
+  Partes partes() const override { return {&objetosOcultar, &objetoLoading, &IconImage, &iconUrl}; }
+  std::string_view subsistema() const override { return "catalogue"; }
 };
 
 }  // namespace padshelf

@@ -4,22 +4,19 @@
 #include <climits>
 #include <optional>
 
-#include "ads/BotonReward.h"
 #include "catalogue/AppGame.h"
 #include "catalogue/CatalogueRules.h"
+#include "catalogue/ListBuilding.h"
 #include "catalogue/ListSizing.h"
 #include "catalogue/TextOrder.h"
 #include "catalogue/VisibilityPass.h"
-#include "config/RemoteConfigMain.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
-#include "platform/Random.h"
 #include "shell/Shell.h"
-#include "shell/StoredKeys.h"
 
 namespace padshelf {
 
@@ -51,8 +48,7 @@ void AppGamesBuilder::Update() {
   const std::optional<Shell> shell = Shell::Current();
   if (desactivarLista || !shell || !shell->inicioTerminado()) return;
   Cuenta();
-  if (engine::Text* label = textNumeroMoreGames.get())
-    label->SetText(std::to_string(Lista().numeroDeJuegosReales));
+  MuestraCuenta(textNumeroMoreGames, Lista().numeroDeJuegosReales);
   if (start) CompruebaJuegosRemote();
   if (puedeOptimizar) OptimizaScroll();
 }
@@ -74,16 +70,10 @@ std::vector<AppGame*> AppGamesBuilder::EntradasMostradas() {
 }
 
 void AppGamesBuilder::Cuenta() {
-  AppGamesBuilder& lista = Lista();
   const ContenidoPlantilla* holder = Holder();
-  const int total =
-      holder ? static_cast<int>(std::min<std::size_t>(holder->botonesContenido.size(), INT_MAX)) : 0;
-  if (RemoteConfigMain::instance()) {
-    lista.numeroDeJuegosReales = total;
-  } else if (const std::optional<Shell> shell = Shell::Current();
-             shell && !shell->conectadoAInternet() && lista.start) {
-    lista.numeroDeJuegosReales = total;
-  }
+  const int total = holder ? CuentaDe(holder->botonesContenido.size()) : 0;
+  AppGamesBuilder& lista = Lista();
+  AplicaCuenta(total, total, lista.start, lista.numeroDeJuegosReales);
 }
 
 void AppGamesBuilder::CompruebaJuegosRemote() {
@@ -105,20 +95,10 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
     for (std::size_t i = 0; i < registros.size(); ++i)
       if (AceptaEnCategoria(filtroCate, registros[i].cate, registros[i].tipo)) aceptados.push_back(i);
     for (std::size_t i : aceptados) contenidoList.push_back(registros[i]);
-    const engine::Vector3 here = rect().position();
     bool warned = false;
     for (std::size_t i : OrdenDeCreacion(registros, aceptados)) {
-      engine::GameObject* copy = world().Instantiate(*buttonPlantilla, &gameObject(), here);
-      AppGame* entry = copy->GetComponent<AppGame>();
-      if (!entry) entry = copy->GetComponentInChildren<AppGame>(true);
-      if (entry) {
+      if (AppGame* entry = CopiaEntrada<AppGame>(*this, *buttonPlantilla, warned, "catalogue", "AppGame"))
         entry->InitContenido(registros[i]);
-      } else if (!warned) {
-        warned = true;
-        Log::Error("catalogue: the entry template " + buttonPlantilla->name() +
-                   " carries no AppGame, so its "
-                   "copies show nothing; fix the list template");
-      }
       if (numeroDeJuegosReales < INT_MAX) ++numeroDeJuegosReales;
     }
   }
@@ -239,14 +219,7 @@ void AppGamesBuilder::OrdenaPor(const std::vector<AppGame*>& entradas, ClaveDe c
   std::vector<const std::string*> claves;
   claves.reserve(entradas.size());
   for (const AppGame* e : entradas) claves.push_back(clave(*e));
-  const std::vector<std::size_t> orden = WorldTextOrder(world()).StableOrder(claves, descendente);
-  for (std::size_t i = 0; i < orden.size(); ++i) {
-    engine::GameObject& o = entradas[orden[i]]->gameObject();
-    const int index = static_cast<int>(std::min<std::size_t>(i, INT_MAX));
-    // Moving an object to the place it already has changes nothing; skip the search for it.
-    if (o.parent() && o.parent()->GetChild(index) == &o) continue;
-    o.SetSiblingIndex(index);
-  }
+  ColocaEnOrden(entradas, WorldTextOrder(world()).StableOrder(claves, descendente));
 }
 
 void AppGamesBuilder::OrdenarPorNombreAZ() { OrdenaPor(EntradasMostradas(), Nombre, false); }
@@ -257,14 +230,7 @@ void AppGamesBuilder::OrdenarPorValoracionMasMenos() { OrdenaPor(EntradasMostrad
 void AppGamesBuilder::OrdenarPorValoracionMenosMas() { OrdenaPor(EntradasMostradas(), Valoracion, false); }
 
 void AppGamesBuilder::BarajaBotones() {
-  auto* random = world().Service<platform::Random>();
-  if (!random) {
-    Log::Error("catalogue: no random source is provided, so list " + gameObject().Path() +
-               " keeps its build order instead of a shuffle (the host must provide one)");
-    return;
-  }
-  for (const auto& ref : botonesEnPantalla)
-    if (AppGame* e = ref.get()) e->gameObject().SetSiblingIndex(random->Range(0, numeroDeJuegosReales));
+  BarajaEntradas(*this, botonesEnPantalla, numeroDeJuegosReales, "catalogue");
 }
 
 // ---- free/paid filter ----
@@ -286,25 +252,12 @@ void AppGamesBuilder::FiltroJuegos(std::string pago) {
 // ---- filter-button keys ----
 
 void AppGamesBuilder::CompruebaKeysFiltro() {
-  for (const auto& boton : botonesFiltro)
-    if (engine::Button* b = boton.get()) b->gameObject().SetActive(false);
+  OcultaBotonesFiltro(botonesFiltro);
   CambiaKeysBotones(std::string(SufijoFiltro(filtroCate, ordenTipo)));
 }
 
 void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
-  for (const auto& boton : botonesFiltro) {
-    engine::Button* b = boton.get();
-    if (!b) continue;
-    if (auto* reward = b->GetComponent<BotonReward>()) {
-      reward->keyRewardBoton = b->gameObject().name() + keys::kRewardKeySeparator + keySuma;
-    } else {
-      Log::Error("catalogue: filter button " + b->gameObject().Path() +
-                 " carries no BotonReward, so its unlock "
-                 "is not kept per view; add one in the list template");
-    }
-  }
-  for (const auto& boton : botonesFiltro)
-    if (engine::Button* b = boton.get()) b->gameObject().SetActive(true);
+  DaKeysBotonesFiltro(botonesFiltro, keySuma, "catalogue");
 }
 
 // ---- scrolling window ----
@@ -316,8 +269,7 @@ void AppGamesBuilder::OptimizaScroll() {
 void AppGamesBuilder::CambiaScroll() {
   Show(panelLoading, false);
   puedeOptimizar = false;
-  const std::size_t shown = EntradasMostradas().size();
-  numeroJuegosActivos = static_cast<int>(std::min<std::size_t>(shown, INT_MAX));
+  numeroJuegosActivos = CuentaDe(EntradasMostradas().size());
   if (numeroJuegosActivos == 0) {
     const std::optional<Shell> shell = Shell::Current();
     if (engine::AudioSource* source = shell ? shell->soundSource() : nullptr; source && sonidoError)

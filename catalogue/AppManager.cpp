@@ -5,15 +5,11 @@
 
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/CatalogueRules.h"
-#include "engine/Log.h"
+#include "catalogue/ListPopup.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
-#include "localisation/CambiaIdioma.h"
-#include "shell/Shell.h"
 
 namespace padshelf {
-
-using engine::Log;
 
 // ---- commands ----
 
@@ -28,22 +24,7 @@ void AppManager::Categoria(TIPO_CATE categoria) {
   Titulo(TituloCategoria(categoria));
 }
 
-void AppManager::Titulo(std::string_view titulo) {
-  engine::Text* label = tituloPop.get();
-  if (!label) {
-    Log::Info("catalogue: the list pop-up has no title label (tituloPop), so the title \"" +
-              std::string(titulo) + "\" is not shown; set it in the scene");
-    return;
-  }
-  auto* switcher = label->GetComponent<CambiaIdioma>();
-  if (!switcher) {
-    // Without its switcher the label still shows the English title.
-    label->SetText(std::string(titulo));
-    return;
-  }
-  switcher->textEng = std::string(titulo);
-  switcher->CambiaTextos();
-}
+void AppManager::Titulo(std::string_view titulo) { PonTituloLista(tituloPop, titulo, "catalogue"); }
 
 void AppManager::OrdenPorNombreAZ() { Orden(TIPO_ORDEN::NOMBRE_AZ, kTituloNombreAZ); }
 void AppManager::OrdenPorNombreZA() { Orden(TIPO_ORDEN::NOMBRE_ZA, kTituloNombreZA); }
@@ -76,44 +57,17 @@ void AppManager::CategoriaSimulation() { Categoria(TIPO_CATE::Simulation); }
 // ---- the list object ----
 
 void AppManager::InstanciaPlantilla() {
-  const std::optional<Shell> shell = Shell::Current();
-  if (shell) {
-    if (pararMusica) shell->PararMusica();
-    shell->SuenaSonidoBoton();
-    if (!musicaMenu) shell->MusicaPartidaSuena();
-  }
-  if (!plantillaList || !posPlantilla) {
-    Log::Error("catalogue: the list pop-up " + gameObject().Path() +
-               " lacks its list template (plantillaList) "
-               "or its place (posPlantilla), so no list opens; set both in the scene");
-    return;
-  }
-  // Written into the template before the copy, so the copy's builder sees them at its creation.
-  if (auto* builder = plantillaList->GetComponentInChildren<AppGamesBuilder>(false)) {
-    builder->ordenTipo = ordenTipo;
-    builder->filtroCate = filtroCate;
-    builder->plantillaContenido = plantillaContenido;
-  }
   engine::GameObject* copia =
-      world().Instantiate(*plantillaList, posPlantilla.get(), posPlantilla->rect().position());
-  plantillaMuestra = copia;
-  AjustaRectangulo(*copia);
+      AbreLista<AppGamesBuilder>(*this, plantillaList, posPlantilla, pararMusica, musicaMenu, "plantillaList",
+                                 "catalogue", [this](AppGamesBuilder& builder) {
+                                   builder.ordenTipo = ordenTipo;
+                                   builder.filtroCate = filtroCate;
+                                   builder.plantillaContenido = plantillaContenido;
+                                 });
+  if (copia) plantillaMuestra = copia;
 }
 
-void AppManager::AjustaRectangulo(engine::GameObject& copia) const {
-  const engine::RectTransform& lugar = posPlantilla->rect();
-  engine::RectTransform& r = copia.rect();
-  r.SetAnchorMin(lugar.anchorMin());
-  r.SetAnchorMax(lugar.anchorMax());
-  r.SetAnchoredPosition(lugar.anchoredPosition());
-  r.SetSizeDelta(lugar.sizeDelta());
-}
-
-void AppManager::Reinicia() {
-  if (engine::GameObject* lista = plantillaMuestra.get()) world().DestroyImmediate(lista);
-  if (!musicaMenu)
-    if (const std::optional<Shell> shell = Shell::Current()) shell->MusicaMenuSuena();
-}
+void AppManager::Reinicia() { CierraLista(world(), plantillaMuestra, musicaMenu); }
 
 void AppManager::Describe(engine::TypeInfo<AppManager>& t) {
   t.field("plantillaList", &AppManager::plantillaList)

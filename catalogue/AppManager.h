@@ -66,7 +66,6 @@ class AppManager : public engine::Component {
   void Orden(TIPO_ORDEN orden, std::string_view titulo);
   void Categoria(TIPO_CATE categoria);
   void Titulo(std::string_view titulo);
-  void AjustaRectangulo(engine::GameObject& copia) const;
 };
 
 }  // namespace padshelf

@@ -31,24 +31,33 @@ bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plan
   return true;
 }
 
+bool EsTiraHorizontal(const engine::GameObject& builder) {
+  const auto* grid = builder.GetComponent<engine::GridLayoutGroup>();
+  return grid && grid->constraint == engine::GridLayoutGroup::Constraint::FixedRowCount;
+}
+
 bool DimensionaContenido(engine::GameObject& builder, engine::GameObject* scrollRectPadre, float anchoCelda,
-                         float altoCelda, int n) {
+                         float altoCelda, int n, bool conEspacio) {
   // The pivot's place does not depend on the size, so it is read before the resize: reading it after
   // would lay out every entry once more for nothing.
   const engine::Vector3 at = builder.rect().position();
   const auto* grid = builder.GetComponent<engine::GridLayoutGroup>();
   if (grid) {
-    const engine::Vector2 size{anchoCelda, AlturaContenido(n, altoCelda, grid->spacing.y)};
+    const bool tira = EsTiraHorizontal(builder);
+    const engine::Vector2 espacio = conEspacio ? grid->spacing : engine::Vector2{0, 0};
+    const engine::Vector2 size = tira ? engine::Vector2{AlturaContenido(n, anchoCelda, espacio.x), altoCelda}
+                                      : engine::Vector2{anchoCelda, AlturaContenido(n, altoCelda, espacio.y)};
     auto* scroll = scrollRectPadre ? scrollRectPadre->GetComponent<engine::ScrollRect>() : nullptr;
     if (engine::GameObject* content = scroll ? scroll->content.get() : nullptr)
       content->rect().SetSizeDelta(size);
     builder.rect().SetSizeDelta(size);
   }
-  builder.rect().SetPosition(engine::Vector3{at.x, 0, at.z});
+  if (!EsTiraHorizontal(builder)) builder.rect().SetPosition(engine::Vector3{at.x, 0, at.z});
   return grid != nullptr;
 }
 
 void MueveAAlturaCero(engine::GameObject& object) {
+  if (EsTiraHorizontal(object)) return;
   const engine::Vector3 at = object.rect().position();
   object.rect().SetPosition(engine::Vector3{at.x, 0, at.z});
 }

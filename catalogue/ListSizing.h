@@ -18,14 +18,20 @@ float AlturaContenido(int n, float altoCelda, float espacio);
 bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada,
                float& altoCelda, float& anchoCelda);
 
+// A list laid out as one horizontal strip: its grid has a fixed row count.
+bool EsTiraHorizontal(const engine::GameObject& builder);
+
 // Sizes the content rectangle of the scroll view on `scrollRectPadre` (when it has one) and the
 // builder's own rectangle to `anchoCelda` × AlturaContenido(n, ...), the spacing being the vertical
-// spacing of the builder's grid, and moves the builder to world height 0. Without a grid nothing is
-// sized (false, logged); the move happens all the same.
+// spacing of the builder's grid (none when `conEspacio` is false), and moves the builder to world
+// height 0. A horizontal strip is sized the other way round (height `altoCelda`, width n cells with
+// the horizontal spacing) and keeps its place. Without a grid nothing is sized (false, logged); the
+// move happens all the same.
 bool DimensionaContenido(engine::GameObject& builder, engine::GameObject* scrollRectPadre, float anchoCelda,
-                         float altoCelda, int n);
+                         float altoCelda, int n, bool conEspacio = true);
 
-// Moves the object's pivot to world height 0, its horizontal and depth positions unchanged.
+// Moves the list's pivot to world height 0, its horizontal and depth positions unchanged; a
+// horizontal strip keeps its place (its scroll view does not bring it back vertically).
 void MueveAAlturaCero(engine::GameObject& object);
 
 }  // namespace padshelf

@@ -22,6 +22,27 @@ concept VisibleEntry = requires(E& e) {
   e.rect().computed();
 };
 
+// Switches every entry of `entries` (absent ones skipped) by where its pivot lies along `axis` (0: x,
+// 1: y) in world pixels: outside [inferior, superior] its DesactivaElementos runs and `enPantalla`
+// becomes false, inside (a bound included) ActivaElementos and true. The layout must be current.
+template <VisibleEntry E>
+void SwitchByBand(const std::vector<engine::Ref<E>>& entries, int axis, float inferior, float superior) {
+  for (const engine::Ref<E>& ref : entries) {
+    E* entry = ref.get();
+    if (!entry) continue;
+    const engine::RectTransform& rect = entry->rect();
+    const engine::Rect r = rect.computed();
+    const float at = axis == 0 ? r.x + rect.pivot().x * r.width : r.y + rect.pivot().y * r.height;
+    if (at > superior || at < inferior) {
+      entry->DesactivaElementos();
+      entry->enPantalla = false;
+    } else {
+      entry->ActivaElementos();
+      entry->enPantalla = true;
+    }
+  }
+}
+
 // One pass over `entries`, shown or hidden, in order; y is the world height of an entry's pivot.
 // The band is refreshed first: `limiteSup` becomes the screen height in pixels and `limiteInf` 0; a
 // pivot on a bound is inside. Every entry is switched every time (switching to the state an object
@@ -34,20 +55,7 @@ void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& 
   // One layout update for the whole pass; the switches below move no entry, so each entry's
   // computed rectangle stays current and is read as it is.
   world.UpdateLayout();
-  for (const engine::Ref<E>& ref : entries) {
-    E* entry = ref.get();
-    if (!entry) continue;
-    const engine::RectTransform& rect = entry->rect();
-    const engine::Rect r = rect.computed();
-    const float y = r.y + rect.pivot().y * r.height;
-    if (y > limiteSup || y < limiteInf) {
-      entry->DesactivaElementos();
-      entry->enPantalla = false;
-    } else {
-      entry->ActivaElementos();
-      entry->enPantalla = true;
-    }
-  }
+  SwitchByBand(entries, 1, limiteInf, limiteSup);
 }
 
 // The switch an entry's ActivaElementos / DesactivaElementos performs: its own image and button

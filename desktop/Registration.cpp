@@ -9,9 +9,12 @@
 #include "desktop/DemoScene.h"
 #include "desktop/ShareToast.h"
 #include "engine/EngineTypes.h"
+#include "list_visibility/ListVisibilityTypes.h"
 #include "localisation/LocalisationTypes.h"
+#include "more_games/MoreGamesTypes.h"
 #include "sharing/SharingTypes.h"
 #include "shell/ShellTypes.h"
+#include "videos/VideosTypes.h"
 
 namespace desktop {
 
@@ -27,6 +30,9 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   padshelf::RegisterLocalisationTypes(registry);
   padshelf::RegisterContentTypes(registry);
   padshelf::RegisterCatalogueTypes(registry);
+  padshelf::RegisterVideosTypes(registry);
+  padshelf::RegisterMoreGamesTypes(registry);
+  padshelf::RegisterListVisibilityTypes(registry);
 }
 
 }  // namespace desktop

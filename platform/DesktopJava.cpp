@@ -98,6 +98,21 @@ std::string Escape(const std::string& text) {
   return result;
 }
 
+// Identifiers of the video site (videos, channels, users, playlists) are letters, digits, "-" and
+// "_"; a link is never built from anything else.
+bool IsSiteIdentifier(std::string_view id) {
+  return std::all_of(id.begin(), id.end(), [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+bool CheckIdentifier(const std::string& id) {
+  if (IsSiteIdentifier(id)) return true;
+  engine::Log::Error("java: the video player plugin refuses to build a link from the identifier \"" +
+                     Escape(id) + "\" (percent-encoded here): only letters, digits, - and _ are allowed");
+  return false;
+}
+
 // "SS", "MM:SS" or "H:MM:SS" as seconds; absent when the text is none of these.
 std::optional<long long> ParseStartTime(std::string_view time) {
   long long total = 0;
@@ -118,7 +133,7 @@ std::optional<long long> ParseStartTime(std::string_view time) {
   }
 }
 
-// "&t=186s" for a start past the beginning; nothing for the beginning or a time that cannot be read.
+// "&t=186s" for the start time ("&t=0s" for the beginning); nothing for a time that cannot be read.
 std::string StartParameter(const std::string& time) {
   auto seconds = ParseStartTime(time);
   if (!seconds) {
@@ -126,7 +141,7 @@ std::string StartParameter(const std::string& time) {
                        "\" is not minutes:seconds (like 03:06); the video starts at the beginning");
     return {};
   }
-  return *seconds > 0 ? "&t=" + std::to_string(*seconds) + "s" : std::string();
+  return "&t=" + std::to_string(*seconds) + "s";
 }
 
 // Built in place: moving a temporary variant trips a false uninitialised warning of GCC 12.
@@ -151,8 +166,10 @@ class VideoPlugin {
 
  private:
   // Opens `link` on the video site; false without an opener, with nothing to open, or when opening fails.
-  engine::Result<JavaValue> Open(const std::string& id, const std::string& link) const {
+  // `id` is the identifier the link is built from; a search text is not one (`checked` false).
+  engine::Result<JavaValue> Open(const std::string& id, const std::string& link, bool checked = true) const {
     if (id.empty() || !openLink_) return Boolean(false);
+    if (checked && !CheckIdentifier(id)) return Boolean(false);
     return Boolean(openLink_(std::string(kSite) + link));
   }
   void SetContext(JavaObjectRef activity) {
@@ -189,7 +206,7 @@ Methods VideoPlugin::SingletonMethods(const std::shared_ptr<VideoPlugin>& plugin
   add("OpenUser", {"string"},
       [](VideoPlugin& p, const JavaArgs& a) { return p.Open(Text(a, 0), "/user/" + Escape(Text(a, 0))); });
   add("OpenSearch", {"string"}, [](VideoPlugin& p, const JavaArgs& a) {
-    return p.Open(Text(a, 0), "/results?search_query=" + Escape(Text(a, 0)));
+    return p.Open(Text(a, 0), "/results?search_query=" + Escape(Text(a, 0)), false);
   });
   add("CanOpenUpload", {},
       [](VideoPlugin& p, const JavaArgs&) { return Boolean(static_cast<bool>(p.openLink_)); });
@@ -209,9 +226,11 @@ Methods VideoPlugin::SingletonMethods(const std::shared_ptr<VideoPlugin>& plugin
                                       : 0;
         std::string ids;
         for (std::size_t i = first; i < videos.size(); ++i) {
-          if (!videos[i].empty()) ids += (ids.empty() ? "" : ",") + Escape(videos[i]);
+          if (videos[i].empty()) continue;
+          if (!CheckIdentifier(videos[i])) return Boolean(false);
+          ids += (ids.empty() ? "" : ",") + videos[i];
         }
-        return p.Open(ids, "/watch_videos?video_ids=" + ids);
+        return p.Open(ids, "/watch_videos?video_ids=" + ids, false);
       });
   add("PlayCustomPlaylist", {"string", "string", "int", "string", "boolean", "boolean"},
       [](VideoPlugin& p, const JavaArgs& a) {

@@ -93,8 +93,10 @@ EMULATORS = [
     ("MultiCore Retro", "Herramientas", "PEGI_3", "4.8", "PAY"),
 ]
 
-# Video tutorials: (title, fictional YouTube identifier, description without commas, search words).
-# The video link opens a YouTube search on the subject, so it leads somewhere real.
+# Video tutorials: (title, fictional YouTube identifier, description without commas, search words[,
+# kind]). The video link opens a YouTube search on the subject, so it leads somewhere real. Edge cases
+# on purpose: a video without an identifier (the player is asked for the empty one) and a kind in
+# lower case (listed nowhere).
 GAMEPAD_VIDEOS = [
     ("Pair a Bluetooth gamepad", "pS1mBtPair0", "Put the pad in pairing mode and pick it in the Bluetooth list", "pair bluetooth gamepad android"),
     ("Map buttons in any game", "pS2mMapBtn1", "Use a key mapper to bind touch controls to pad buttons", "map gamepad buttons android"),
@@ -102,6 +104,8 @@ GAMEPAD_VIDEOS = [
     ("Wired pads over USB OTG", "pS4mOtgUsb3", "Connect a wired controller with an OTG adapter", "usb otg controller android"),
     ("Test every button", "pS5mTester4", "Check buttons and triggers before you play", "gamepad tester android"),
     ("Best phone clips", "pS6mClips05", "Mount the phone on the pad for long sessions", "phone clip gamepad review"),
+    ("Clean your pad safely", "", "Wipe the sticks and buttons without opening the shell", "clean gamepad safely"),
+    ("Charge pads overnight", "pS8mCharg07", "Why a slow charger keeps the battery healthy", "gamepad battery charging", "gamepad_video"),
 ]
 EMULATOR_VIDEOS = [
     ("Set up a retro emulator", "eM1mSetup06", "Install the emulator and point it at your own game files", "retro emulator setup android"),
@@ -111,8 +115,10 @@ EMULATOR_VIDEOS = [
     ("Speed up slow games", "eM5mSpeed10", "Frame skip and resolution settings that help", "emulator performance settings android"),
 ]
 
-# Cross-promotion: (display name, slug of its icon).
-CROSS_PROMOTION = ["Neon Rift Runner", "Moss and Ember", "Cubeshift", "Turbo Drift League"]
+# Cross-promotion: display names. Edge cases on purpose: a game without "urlIcon" (its download fails
+# and its loading indicator stays) and a member the format does not name (ignored).
+CROSS_PROMOTION = ["Neon Rift Runner", "Moss and Ember", "Cubeshift", "Turbo Drift League", "Kart Kingdom"]
+CROSS_WITHOUT_ICON = "Kart Kingdom"
 
 
 def slug(name):
@@ -138,9 +144,10 @@ def catalogue_list(rows, kind, id_prefix, vr_flag):
 
 def video_list(rows, kind, id_prefix):
     lines = []
-    for number, (title, youtube_id, description, search) in enumerate(rows, start=1):
+    for number, (title, youtube_id, description, search, *own_kind) in enumerate(rows, start=1):
         link = "https://www.youtube.com/results?search_query=" + search.replace(" ", "+")
-        fields = [f"{id_prefix}{number:02d}", title, link, youtube_id, f"icons/video_{slug(title)}.png", description, kind]
+        fields = [f"{id_prefix}{number:02d}", title, link, youtube_id, f"icons/video_{slug(title)}.png", description,
+                  own_kind[0] if own_kind else kind]
         for field in fields:
             assert "," not in field and "\t" not in field and "\n" not in field, field
         lines.append(",".join(fields))
@@ -150,12 +157,16 @@ def video_list(rows, kind, id_prefix):
 def cross_promotion():
     items = [{"game": name, "urlIcon": f"icons/{slug(name)}.png",
               "urlPlayStore": STORE + PACKAGE_PREFIX + slug(name).replace("_", "")} for name in CROSS_PROMOTION]
+    for item in items:
+        if item["game"] == CROSS_WITHOUT_ICON:
+            del item["urlIcon"]
+    items[0]["rating"] = "4.6"
     return json.dumps({"crossItems": items}, ensure_ascii=False)
 
 
 def document():
     entries = {
-        "videosSonId": "0",
+        "videosSonId": "1",
         "activarTiempoGenerico": 0,
         "activarBotonShop": 1,
         "monedasRewardShop": 200,

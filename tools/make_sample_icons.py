@@ -164,7 +164,8 @@ def pictures(entries):
             if len(fields) >= 7:
                 out[fields[4]] = thumbnail_painter(fields[1], gamepad)
     for item in json.loads(entries.get("cross_promotion") or "{}").get("crossItems", []):
-        out.setdefault(item["urlIcon"], icon_painter(item["game"]))
+        if "urlIcon" in item:
+            out.setdefault(item["urlIcon"], icon_painter(item["game"]))
     return out
 
 

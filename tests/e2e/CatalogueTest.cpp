@@ -3,60 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <sstream>
-#include <thread>
-
-#include "support/RunBinary.h"
+#include "support/LinkRecordingRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing::HasSubstr;
 
 constexpr const char* kList = "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo";
 
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public testing_support::LinkRecordingRun {
  protected:
-  CatalogueTest() {
-    dir_ = fs::temp_directory_path() / ("padshelf-e2e-catalogue-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "bin");
-    // A stand-in for xdg-open that records the link it is given.
-    const fs::path opener = dir_ / "bin" / "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (dir_ / "opened.txt").string()
-                          << "'\n";
-    ::chmod(opener.c_str(), 0755);
-  }
-  ~CatalogueTest() override { fs::remove_all(dir_); }
-
-  testing_support::RunResult Run(const std::string& script) {
-    const fs::path file = dir_ / "test.script";
-    std::ofstream(file) << script;
-    const char* path = std::getenv("PATH");
-    return testing_support::RunBinary(
-        PADSHELF_BINARY,
-        {"--headless", "--online", "--data-dir", (dir_ / "data").string(), "--script", file.string()},
-        {"PATH=" + (dir_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")});
-  }
-
-  // The links the opener was given; it runs as a child, so allow it a moment to finish.
-  std::string Opened() const {
-    for (int i = 0; i < 100; ++i) {
-      std::ifstream in(dir_ / "opened.txt");
-      if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!text.str().empty()) return text.str();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return {};
-  }
-
-  fs::path dir_;
+  CatalogueTest() : LinkRecordingRun("catalogue") {}
 };
 
 TEST_F(CatalogueTest, BrowseFilterTranslateAndOpenAnEntry) {

@@ -153,7 +153,7 @@ const LinkCase kLinkCases[] = {
     {"from 00:00",
      "PlayYoutubeVideoFrom",
      {std::string("vid_0001"), true, std::string(kKey), std::string("00:00"), true},
-     "/watch?v=vid_0001"},
+     "/watch?v=vid_0001&t=0s"},
     {"from h:mm:ss",
      "PlayYoutubeVideoFrom",
      {std::string("vid_0001"), true, std::string(kKey), std::string("1:02:03"), true},
@@ -230,22 +230,33 @@ TEST_F(DesktopJavaTest, EmptyIdsOpenNothing) {
   EXPECT_TRUE(links_.Take().empty());
 }
 
-TEST_F(DesktopJavaTest, OutsideTextIsEscapedBeforeGoingIntoALink) {
+// Links are built from site identifiers only; a search text is escaped instead.
+TEST_F(DesktopJavaTest, OddIdentifiersAreRefusedAndSearchTextIsEscaped) {
   auto java = Make();
   auto plugin = Plugin(*java);
+  engine::Log::Clear();
   const std::string hostile = "a b&t=9s#x/../?é\"<";
-  const std::string escaped = "a%20b%26t%3D9s%23x%2F..%2F%3F%C3%A9%22%3C";
-  ASSERT_TRUE(plugin->CallBool("PlayYoutubeVideo", {hostile, false}).value());
-  ASSERT_TRUE(plugin->CallBool("OpenChannel", {hostile}).value());
+  EXPECT_FALSE(plugin->CallBool("PlayYoutubeVideo", {hostile, false}).value());
+  EXPECT_FALSE(plugin->CallBool("OpenChannel", {std::string("../x")}).value());
+  EXPECT_FALSE(plugin->CallBool("OpenPlaylist", {std::string("PL.1")}).value());
+  EXPECT_FALSE(plugin
+                   ->CallBool("PlayCustomVideoList", {JavaStringArray{"ok_1", "b,c"}, std::string(kKey),
+                                                      std::int32_t{0}, std::string("00:00"), true, false})
+                   .value());
+  ASSERT_TRUE(plugin->CallBool("OpenSearch", {hostile}).value());
   ASSERT_TRUE(plugin
-                  ->CallBool("PlayCustomVideoList", {JavaStringArray{hostile, "b,c"}, std::string(kKey),
+                  ->CallBool("PlayCustomVideoList", {JavaStringArray{"Ab-1_x", "", "Z9"}, std::string(kKey),
                                                      std::int32_t{0}, std::string("00:00"), true, false})
                   .value());
-  EXPECT_EQ(links_.Take(), (std::vector<std::string>{
-                               std::string(kSite) + "/watch?v=" + escaped,
-                               std::string(kSite) + "/channel/" + escaped,
-                               std::string(kSite) + "/watch_videos?video_ids=" + escaped + ",b%2Cc",
-                           }));
+  EXPECT_EQ(links_.Take(),
+            (std::vector<std::string>{
+                std::string(kSite) + "/results?search_query=a%20b%26t%3D9s%23x%2F..%2F%3F%C3%A9%22%3C",
+                std::string(kSite) + "/watch_videos?video_ids=Ab-1_x,Z9",
+            }));
+  int refusals = 0;
+  for (const auto& line : engine::Log::Lines())
+    if (line.text.find("refuses to build a link from the identifier") != std::string::npos) ++refusals;
+  EXPECT_EQ(refusals, 4);
 }
 
 // The whole request as the bridge makes it: posted from the main thread, run on the UI thread.

@@ -1,0 +1,75 @@
+// The shape the list entries share (the catalogue's AppGame, the video entry and the more-games
+// entry): the loading indicator shown while filling, the icon download with its restart after a cut,
+// the visibility switch of the entry's own image, button and inner objects, and the start of a press.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Button;
+class Image;
+class RawImage;
+class Text;
+struct Texture2D;
+}  // namespace engine
+
+namespace padshelf {
+
+class EntradaLista : public engine::Component {
+ public:
+  using ObjectRef = engine::Ref<engine::GameObject>;
+
+  // Creation: finds the optional image and button of the entry's own object.
+  void Awake() override;
+  // Shown again (after a filter or a hidden pop-up, which end its routines): an icon download that
+  // was cut short starts again.
+  void OnEnable() override;
+
+  // The visibility pass's switches: the entry's own image and button (when present) and every object
+  // of its inner objects, on or off.
+  void ActivaElementos();
+  void DesactivaElementos();
+
+ protected:
+  // The entry's own fields the shared code works on.
+  struct Partes {
+    const std::vector<ObjectRef>* objetosOcultar = nullptr;
+    const ObjectRef* objetoLoading = nullptr;
+    const engine::Ref<engine::RawImage>* icono = nullptr;
+    const std::string* enlaceIcono = nullptr;  // the link a cut download starts again from
+  };
+  virtual Partes partes() const = 0;
+  // Subsystem prefix of the log lines ("catalogue").
+  virtual std::string_view subsistema() const = 0;
+
+  // Shows or hides the loading indicator.
+  void MuestraCargando(bool shown) const;
+  // Sets the text of a label, when there is one.
+  static void PonTexto(const engine::Ref<engine::Text>& label, const std::string& text);
+  // Shows a picture in the icon.
+  void MuestraIcono(std::shared_ptr<engine::Texture2D> texture) const;
+  // The icon download: on success the icon shows and the loading indicator goes; on failure the error
+  // goes to the log and the indicator stays. No retry. The download is released when it ends.
+  engine::Routine DescargaIcono(std::string link);
+  // The start of a press: the button sound, then, offline, the no-connection pop-up. True when the
+  // press goes on (online). `nombre` names the entry in the log line of a scene without a shell.
+  bool EmpiezaPulsacion(const std::string& nombre);
+  // Opens a link through the device (which refuses unsafe schemes).
+  void AbreEnlace(const std::string& link);
+
+ private:
+  void Switch(bool on);
+
+  engine::Ref<engine::Image> ownImage_;
+  engine::Ref<engine::Button> ownButton_;
+  bool descargando_ = false;   // an icon download routine is under way
+  bool interrumpida_ = false;  // the last one ended before its answer (its object was hidden)
+};
+
+}  // namespace padshelf

@@ -1,0 +1,197 @@
+// The video player bridge: requests posted to the Java UI thread, in posting order.
+#include "videos/YoutubePluginManager.h"
+
+#include "engine/Log.h"
+#include "platform/Device.h"
+
+namespace padshelf {
+
+using engine::Log;
+using platform::JavaArgs;
+using platform::JavaObjectRef;
+using platform::JavaValue;
+
+namespace {
+
+constexpr const char* kSinApp = "YOU DONT HAVE YOUTUBE APP INSTALLED!";
+
+// What a request needs on the UI thread: copies only.
+struct Peticion {
+  platform::Java* java = nullptr;
+  std::shared_ptr<platform::JavaClass> clase;
+  JavaObjectRef actividad;
+  std::string tienda;
+  engine::MainThreadQueue* mainThread = nullptr;
+  platform::Device* device = nullptr;
+
+  // The video app is missing: the store page opens (on the main thread, where the device is used).
+  void AbreTienda() const {
+    Log::Error(kSinApp);
+    if (!device) {
+      Log::Error("videos: no device service is provided, so the store page " + tienda + " cannot be opened");
+      return;
+    }
+    mainThread->Post([device = device, tienda = tienda] { device->OpenURL(tienda); });
+  }
+
+  // "instance" and "setContext"; the plugin's singleton, or nothing (logged).
+  JavaObjectRef Singleton() const {
+    auto mycall = clase->CallStaticObject("instance");
+    if (!mycall || !*mycall) {
+      Log::Error("videos: the video player plugin gave no instance" +
+                 (mycall ? std::string() : ": " + mycall.error().message));
+      return nullptr;
+    }
+    if (auto set = (*mycall)->CallVoid("setContext", {actividad}); !set) {
+      Log::Error("videos: the video player plugin refused its context: " + set.error().message);
+      return nullptr;
+    }
+    return *mycall;
+  }
+};
+
+}  // namespace
+
+void YoutubePluginManager::Awake() { Singleton(); }
+
+void YoutubePluginManager::Start() { world().Statics<Statics>().manager = this; }
+
+void YoutubePluginManager::Singleton() { ClaimInstance(); }
+
+bool YoutubePluginManager::Prepara(std::shared_ptr<platform::JavaClass>& clase) {
+  auto* java = world().Service<platform::Java>();
+  if (!java) {
+    Log::Error("videos: no Java interop service is provided, so the video player plugin cannot be called");
+    return false;
+  }
+  auto activityClass = java->FindClass(platform::kPlayerActivityClass);
+  auto activity = activityClass ? (*activityClass)->GetStaticObject("currentActivity")
+                                : engine::Result<JavaObjectRef>(tl::unexpected(activityClass.error()));
+  if (!activity) {
+    Log::Error("videos: the current activity cannot be read: " + activity.error().message);
+    return false;
+  }
+  activityContext = *activity;
+  auto found = java->FindClass(platform::kVideoPluginClass);
+  if (!found) {
+    Log::Error("videos: " + found.error().message);
+    return false;
+  }
+  clase = *found;
+  return true;
+}
+
+void YoutubePluginManager::Envia(std::string method, JavaArgs args, bool okay) {
+  std::shared_ptr<platform::JavaClass> clase;
+  if (!Prepara(clase)) return;
+  if (okay) Log::Info("OKAY!!");
+  Peticion peticion{
+      world().Service<platform::Java>(),  clase, activityContext, youtubeAPPDownload, &world().mainThread(),
+      world().Service<platform::Device>()};
+  peticion.java->RunOnUiThread([peticion, method = std::move(method), args = std::move(args)] {
+    const JavaObjectRef mycall = peticion.Singleton();
+    if (!mycall) return;
+    auto answer = mycall->CallBool(method, args);
+    if (!answer) {
+      Log::Error("videos: the video player plugin failed " + method + ": " + answer.error().message);
+      return;
+    }
+    if (*answer)
+      Log::Info("OK PLAYBACK");
+    else
+      peticion.AbreTienda();
+  });
+}
+
+void YoutubePluginManager::_PlayYoutubeVideo(std::string videoId, bool backWhenVideoFinish) {
+  Envia("PlayYoutubeVideo", {std::move(videoId), backWhenVideoFinish}, true);
+}
+
+void YoutubePluginManager::_PlayCardboardVideo(std::string videoId) {
+  Envia("PlayForCardboard", {std::move(videoId)});
+}
+
+void YoutubePluginManager::_PlayYoutubeVideoWithStartTime(std::string videoId, bool autoPlay,
+                                                          std::string time, bool lightBoxMode) {
+  Envia("PlayYoutubeVideoFrom",
+        {std::move(videoId), autoPlay, youtubeDeveloperKey, std::move(time), lightBoxMode});
+}
+
+void YoutubePluginManager::_OpenChannel(std::string channelId) {
+  Envia("OpenChannel", {std::move(channelId)});
+}
+
+void YoutubePluginManager::_OpenUser(std::string userId) { Envia("OpenUser", {std::move(userId)}); }
+
+void YoutubePluginManager::_Search(std::string searchText) { Envia("OpenSearch", {std::move(searchText)}); }
+
+void YoutubePluginManager::_OpenPlaylist(std::string playlistID) {
+  Envia("OpenPlaylist", {std::move(playlistID)});
+}
+
+void YoutubePluginManager::_PlayPlaylist(std::string playlistID) {
+  Envia("PlayPlaylist", {std::move(playlistID)});
+}
+
+void YoutubePluginManager::_PlayCustomVideolist(std::vector<std::string> videos, int startIndex,
+                                                std::string time, bool autoplay, bool lightBoxMode) {
+  Envia("PlayCustomVideoList", {platform::JavaStringArray(std::move(videos)), youtubeDeveloperKey,
+                                std::int32_t{startIndex}, std::move(time), autoplay, lightBoxMode});
+}
+
+void YoutubePluginManager::_playPlaylistWithCustomActions(std::string playlistID, int startIndex,
+                                                          std::string time, bool autoplay,
+                                                          bool lightBoxMode) {
+  Envia("PlayCustomPlaylist", {std::move(playlistID), youtubeDeveloperKey, std::int32_t{startIndex},
+                               std::move(time), autoplay, lightBoxMode});
+}
+
+void YoutubePluginManager::_OpenUploadSystem() {
+  std::shared_ptr<platform::JavaClass> clase;
+  if (!Prepara(clase)) return;
+  Peticion peticion{
+      world().Service<platform::Java>(),  clase, activityContext, youtubeAPPDownload, &world().mainThread(),
+      world().Service<platform::Device>()};
+  peticion.java->RunOnUiThread([peticion] {
+    const JavaObjectRef mycall = peticion.Singleton();
+    if (!mycall) return;
+    auto can = mycall->CallBool("CanOpenUpload");
+    if (!can) {
+      Log::Error("videos: the video player plugin failed CanOpenUpload: " + can.error().message);
+      return;
+    }
+    if (!*can) {
+      peticion.AbreTienda();
+      return;
+    }
+    auto activityClass = peticion.java->FindClass(platform::kPlayerActivityClass);
+    auto uploadContext = activityClass ? (*activityClass)->GetStaticObject("currentActivity")
+                                       : engine::Result<JavaObjectRef>(tl::unexpected(activityClass.error()));
+    auto pickerClass = peticion.java->FindClass(platform::kVideoPickerClass);
+    auto androidObject = pickerClass ? (*pickerClass)->GetStaticObject("instance")
+                                     : engine::Result<JavaObjectRef>(tl::unexpected(pickerClass.error()));
+    if (!uploadContext || !androidObject || !*androidObject) {
+      Log::Error("videos: the upload picker cannot be reached: " +
+                 (!uploadContext
+                      ? uploadContext.error().message
+                      : (androidObject ? std::string("no picker") : androidObject.error().message)));
+      return;
+    }
+    if (auto up = (*androidObject)->CallVoid("Upload", {*uploadContext}); !up)
+      Log::Error("videos: the upload picker failed: " + up.error().message);
+  });
+}
+
+void YoutubePluginManager::Describe(engine::TypeInfo<YoutubePluginManager>& t) {
+  t.field("youtubeDeveloperKey", &YoutubePluginManager::youtubeDeveloperKey)
+      .operation("_OpenUploadSystem", &YoutubePluginManager::_OpenUploadSystem)
+      .operation("_PlayCardboardVideo", &YoutubePluginManager::_PlayCardboardVideo)
+      .operation("_OpenChannel", &YoutubePluginManager::_OpenChannel)
+      .operation("_OpenUser", &YoutubePluginManager::_OpenUser)
+      .operation("_Search", &YoutubePluginManager::_Search)
+      .operation("_OpenPlaylist", &YoutubePluginManager::_OpenPlaylist)
+      .operation("_PlayPlaylist", &YoutubePluginManager::_PlayPlaylist)
+      .singleton(&YoutubePluginManager::InstanceIn);
+}
+
+}  // namespace padshelf
