@@ -72,10 +72,10 @@ TEST_F(BackKeySceneTest, OnTheMenuBackAsksToLeaveAndTheNextBackPressesThePopupsS
 
 TEST_F(BackKeySceneTest, EachPopupsBackButtonClosesItOnBack) {
   ToMenu();
-  for (const char* popup :
-       {kSettings, kReset, kLeave, "/Canvas/popupShop", "/Canvas/popupReward",
-        "/Canvas/popupRecompensaMonedas", "/Canvas/popupSinConexionShop", "/Canvas/popupSinConexionGame",
-        "/Canvas/popupAppGames", "/Canvas/popupIdiomas"}) {
+  for (const char* popup : {kSettings, kReset, kLeave, "/Canvas/popupShop", "/Canvas/popupReward",
+                            "/Canvas/popupRecompensaMonedas", "/Canvas/popupSinConexionShop",
+                            "/Canvas/popupSinConexionGame", "/Canvas/popupAppGames", "/Canvas/popupIdiomas",
+                            "/Canvas/popupListaVideos", "/Canvas/popupMoreGames"}) {
     SCOPED_TRACE(popup);
     Open(popup);
     h.Frames(1);
