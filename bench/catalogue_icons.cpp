@@ -1,205 +1,158 @@
-// Frame times of the main loop while a catalogue list built from the real templates receives 200
-// icons over HTTP from a local server through the desktop download service (parallel cap 8).
+// Icons over HTTP from a local server into a catalogue list built from the real templates, through
+// the desktop download service (parallel cap 8): the rate against raw libcurl multi with the same
+// cap, the longest frame while they arrive against an idle frame, and the image bodies a second
+// start downloads with the disk cache.
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <memory>
-#include <string>
+#include <filesystem>
 #include <thread>
-#include <vector>
 
-#include "catalogue/AppGame.h"
-#include "catalogue/AppGamesBuilder.h"
-#include "catalogue/AppManager.h"
-#include "engine/Assets.h"
-#include "engine/Log.h"
-#include "engine/SceneLoader.h"
-#include "engine/World.h"
-#include "engine/ui/RawImage.h"
-#include "platform/CurlHttp.h"
-#include "support/LocalHttpServer.h"
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/IconScene.h"
 
-using namespace padshelf;
-using Clock = std::chrono::steady_clock;
+using namespace bench_support;
 
 namespace {
 
-constexpr int kIcons = 200;
-constexpr int kIconSize = 128;
-constexpr float kStep = 1.0f / 60.0f;
-constexpr auto kFramePeriod = std::chrono::microseconds(16'667);
+constexpr int kIcons = 2000;
+constexpr int kParallel = 8;
 constexpr auto kGiveUpAfter = std::chrono::seconds(60);
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// A 128x128 icon of its own: a gradient tinted by `index` with a little noise, so that every
-// file differs and compresses about as a drawn icon does.
-std::vector<std::uint8_t> IconPng(int index) {
-  engine::Texture2D texture(kIconSize, kIconSize, "icon" + std::to_string(index));
-  std::uint32_t noise = 2'654'435'761u * static_cast<std::uint32_t>(index + 1);
-  const float tint = static_cast<float>(index % 50) / 50.0f;
-  for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) {
-      noise = noise * 1'664'525u + 1'013'904'223u;
-      const float jitter = static_cast<float>(noise >> 28) / 255.0f;
-      texture.SetPixel(x, y, {x / float(kIconSize), y / float(kIconSize) + jitter, tint, 1.0f});
-    }
-  }
-  return texture.EncodeToPNG().value();
-}
-
-// A record of the tests' kind whose icon is served by the local server.
-Contenido Record(int i, const std::string& iconLink) {
-  Contenido c = catalogue_test::Record(std::to_string(i), "Juego " + std::to_string(1000 + i), "Acción",
-                                       "JUEGO", i % 2 ? "PAY" : "FREE", "PEGI_12");
-  c.urlIcon = iconLink;
-  return c;
-}
-
-// The icons, served at /icons/<n>.png.
-struct IconServer {
-  std::vector<std::vector<std::uint8_t>> pngs;
-  support::LocalHttpServer server;
-
-  IconServer() {
-    for (int i = 0; i < kIcons; ++i) pngs.push_back(IconPng(i));
-    server.Get(R"(/icons/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
-      const std::size_t i = std::stoul(req.matches[1].str());
-      if (i >= pngs.size()) {
-        res.status = 404;
-        return;
-      }
-      const auto& png = pngs[i];
-      res.set_content(reinterpret_cast<const char*>(png.data()), png.size(), "image/png");
-    });
-    // Without it each answer's body waits for the client's delayed ACK (Nagle), about 40 ms a
-    // request on loopback: a stall of this server, not of the download service.
-    server.server().set_tcp_nodelay(true);
-    server.Start();
-  }
-};
-
 IconServer& Server() {
-  static IconServer server;
+  static IconServer server(kIcons);
   return server;
 }
 
-// The catalogue tests' world (the shell with its start-up finished) with the desktop download service,
-// one record per icon in the holder, and a catalogue pop-up whose list template is the real
-// ListaCatalogo prefab (with EntradaCatalogo).
-struct IconScene {
-  engine::Assets assets{engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")};
-  catalogue_test::CatalogueWorld w;
-  std::unique_ptr<platform::CurlHttp> http;  // NOTE: declared after the world, so it goes first
-  AppManager* manager = nullptr;
-  std::string error;
-
-  IconScene() {
-    w.provide = [this](engine::World& world) {
-      platform::HttpSettings settings;
-      settings.maxParallel = 8;
-      http = std::make_unique<platform::CurlHttp>(world.mainThread(), settings);
-      world.Provide<engine::Assets>(&assets);
-      world.Provide<platform::Http>(http.get());
-    };
-    w.Build(false);
-    auto& records = w.holder->botonesContenido;
-    for (int i = 0; i < kIcons; ++i)
-      records.push_back(Record(i, Server().server.Url("/icons/" + std::to_string(i) + ".png")));
-
-    auto list = engine::LoadPrefab(*w.world, assets, "ListaCatalogo");
-    if (!list) {
-      error = list.error().message;
-      return;
-    }
-    w.listTemplate = *list;
-    manager = w.MakePopup();
-    manager->CategoriaTodos();
-    manager->OrdenPorNombreAZ();
-  }
-
-  AppGamesBuilder* Builder() const { return w.ListBuilder(); }
-
-  // Entries whose icon has replaced the template's placeholder: their loading indicator is gone.
-  int IconsArrived() const {
-    int n = 0;
-    if (AppGamesBuilder* b = Builder())
-      for (auto* e : b->gameObject().GetComponentsInChildren<AppGame>(true))
-        if (e->objetoLoading && !e->objetoLoading->activeSelf() && e->IconImage && e->IconImage->texture) ++n;
-    return n;
-  }
-
-  // Failed downloads end in an error line; they never arrive.
-  static int ErrorsLogged() {
-    const auto lines = engine::Log::Lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [](const auto& l) { return l.level == engine::LogLevel::Error; }));
-  }
-
-  // One frame of the main loop, as the desktop host runs it.
-  Clock::duration Frame() {
-    const auto start = Clock::now();
-    http->Poll();
-    w.world->Tick(kStep);
-    return Clock::now() - start;
-  }
-};
-
-// range(0): 1 paces the frames at 60 per second as a display-synced loop does (completions pile up
-// between frames), 0 runs them back to back.
-void BM_CatalogueIconsArrive(benchmark::State& state) {
-  const bool paced = state.range(0) != 0;
-  Server();  // icons encoded and the server started outside the timing
-  IconScene scene;
-  if (!scene.error.empty()) {
-    state.SkipWithError(scene.error.c_str());
-    return;
-  }
-  double buildMs = 0, maxMs = 0, sumMs = 0, totalMs = 0;
-  int frames = 0, arrived = 0;
-  for (auto _ : state) {
-    const auto begin = Clock::now();
-    scene.manager->InstanciaPlantilla();
-    // The frame that builds the 200 entries and asks for every icon.
-    buildMs = Ms(scene.Frame());
-    auto next = Clock::now() + kFramePeriod;
-    while ((arrived = scene.IconsArrived()) + IconScene::ErrorsLogged() < kIcons &&
-           Clock::now() - begin < kGiveUpAfter) {
-      if (paced) std::this_thread::sleep_until(next);
-      next += kFramePeriod;
-      const double ms = Ms(scene.Frame());
-      maxMs = std::max(maxMs, ms);
-      sumMs += ms;
-      ++frames;
-    }
-    totalMs = Ms(Clock::now() - begin);
-  }
-  if (arrived < kIcons) {
-    const auto lines = engine::Log::Lines();
-    const std::string why =
-        std::to_string(arrived) + " of " + std::to_string(kIcons) + " icons arrived" +
-        (lines.empty() ? std::string(" within 60 s") : "; last log line: " + lines.back().text);
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  state.counters["build_frame_ms"] = buildMs;
-  state.counters["max_frame_ms"] = maxMs;
-  state.counters["mean_frame_ms"] = frames ? sumMs / frames : 0;
-  state.counters["frames"] = frames;
-  state.counters["total_ms"] = totalMs;
-  state.counters["icon_kb"] = static_cast<double>(Server().pngs[0].size()) / 1024.0;
+std::vector<std::string> IconLinks(int count) {
+  std::vector<std::string> links;
+  for (int i = 0; i < count; ++i) links.push_back(Server().Icon(i));
+  return links;
 }
-BENCHMARK(BM_CatalogueIconsArrive)
-    ->ArgName("paced")
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+platform::HttpSettings Settings(const std::filesystem::path& cache = {}) {
+  platform::HttpSettings settings;
+  settings.maxParallel = kParallel;
+  settings.cacheFolder = cache;
+  return settings;
+}
+
+std::size_t KeepBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* body = static_cast<std::vector<char>*>(user);
+  body->insert(body->end(), data, data + size * count);
+  return size * count;
+}
+
+// The floor: every icon through one libcurl multi handle, at most 8 at once, bodies kept in memory.
+double RawCurlMs(const std::vector<std::string>& links) {
+  CURLM* multi = curl_multi_init();
+  std::vector<std::vector<char>> bodies(links.size());
+  std::size_t next = 0, done = 0;
+  int running = 0;
+  const auto begin = Clock::now();
+  auto add = [&] {
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, links[next].c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &KeepBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bodies[next]);
+    curl_multi_add_handle(multi, easy);
+    ++next;
+  };
+  while (done < links.size()) {
+    while (next < links.size() && next - done < kParallel) add();
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      curl_multi_remove_handle(multi, message->easy_handle);
+      curl_easy_cleanup(message->easy_handle);
+      ++done;
+    }
+    if (next - done >= kParallel || next == links.size()) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+  }
+  const double ms = Ms(Clock::now() - begin);
+  curl_multi_cleanup(multi);
+  return ms;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool Complete(benchmark::State& state, const IconScene::Run& run, int wanted) {
+  if (run.arrived == wanted) return true;
+  const auto lines = engine::Log::Lines();
+  const std::string why = std::to_string(run.arrived) + " of " + std::to_string(wanted) + " icons arrived" +
+                          (lines.empty() ? std::string(" in time") : "; last log line: " + lines.back().text);
+  state.SkipWithError(why.c_str());
+  return false;
+}
+
+// 2,000 icons into a 2,000-entry list, the app paced at 60 frames a second as a display-synced
+// loop is, against raw libcurl multi fetching the same icons (each measured right after the other).
+void BM_IconsAtWireSpeed(benchmark::State& state) {
+  const auto links = IconLinks(kIcons);
+  for (auto _ : state) {
+    const double rawMs = RawCurlMs(links);
+    IconScene scene(links, Settings());
+    if (!scene.error.empty()) return state.SkipWithError(scene.error.c_str());
+    const IconScene::Run run = scene.OpenAndWait(true, kGiveUpAfter);
+    if (!Complete(state, run, kIcons)) return;
+    const std::vector<double> idle = scene.IdleFrames(120);
+    state.counters["raw_curl_ms"] = rawMs;
+    state.counters["app_ms"] = run.totalMs;
+    state.counters["rate_app_vs_raw"] = rawMs / run.totalMs;
+    state.counters["build_frame_ms"] = run.buildMs;
+    state.counters["start_frame_ms"] = run.startMs;
+    const double idleMax = *std::max_element(idle.begin(), idle.end());
+    state.counters["longest_arriving_frame_ms"] = run.longestMs;
+    state.counters["arriving_frame_median_ms"] = Median(run.frameMs);
+    state.counters["idle_frame_median_ms"] = Median(idle);
+    state.counters["idle_frame_max_ms"] = idleMax;
+    state.counters["longest_arriving_vs_longest_idle"] = run.longestMs / idleMax;
+    state.counters["longest_arriving_vs_median_idle"] = run.longestMs / Median(idle);
+    state.counters["median_arriving_vs_median_idle"] = Median(run.frameMs) / Median(idle);
+    // What each arrival costs the main thread beyond an idle frame.
+    state.counters["main_thread_us_per_icon"] = (run.framesMs - run.frames * Median(idle)) * 1000.0 / kIcons;
+    state.counters["icon_kb"] = static_cast<double>(Server().pngs[0].size()) / 1024.0;
+  }
+}
+BENCHMARK(BM_IconsAtWireSpeed)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two starts against an unchanged server with the disk cache: the second downloads no image body,
+// only revalidations (the server marks its icons no-cache, so each is asked for again).
+void BM_SecondStartWithTheCache(benchmark::State& state) {
+  const auto links = IconLinks(kIcons / 10);
+  const auto cache =
+      std::filesystem::temp_directory_path() / ("padshelf-bench-icon-cache-" + std::to_string(::getpid()));
+  for (auto _ : state) {
+    std::filesystem::remove_all(cache);
+    int bodiesBefore = Server().bodies.load(), notModifiedBefore = Server().notModified.load();
+    IconScene::Run first, second;
+    {
+      IconScene scene(links, Settings(cache));
+      first = scene.OpenAndWait(false, kGiveUpAfter);
+    }
+    const int firstBodies = Server().bodies.load() - bodiesBefore;
+    bodiesBefore = Server().bodies.load();
+    notModifiedBefore = Server().notModified.load();
+    {
+      IconScene scene(links, Settings(cache));
+      second = scene.OpenAndWait(false, kGiveUpAfter);
+    }
+    if (!Complete(state, first, static_cast<int>(links.size())) ||
+        !Complete(state, second, static_cast<int>(links.size())))
+      return;
+    state.counters["first_start_bodies"] = firstBodies;
+    state.counters["second_start_bodies"] = Server().bodies.load() - bodiesBefore;
+    state.counters["second_start_304s"] = Server().notModified.load() - notModifiedBefore;
+    state.counters["first_start_ms"] = first.totalMs;
+    state.counters["second_start_ms"] = second.totalMs;
+  }
+  std::filesystem::remove_all(cache);
+}
+BENCHMARK(BM_SecondStartWithTheCache)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

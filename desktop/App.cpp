@@ -113,6 +113,7 @@ engine::Result<> App::Open() {
     return device->NetworkReachability() != platform::Reachability::NotReachable;
   };
   http.networkReachable = reachable;
+  http.cacheFolder = std::filesystem::path(device.cacheFolder) / "images";
   http_ = std::make_unique<platform::CurlHttp>(queue, http);
   platform::HttpRemoteConfigSettings remote;
   remote.url = paths_.configUrl;

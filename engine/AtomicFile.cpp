@@ -40,7 +40,8 @@ std::string FileWriteError::Describe() const {
 }
 
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                    mode_t mode) {
+                                    mode_t mode, FileDurability durability) {
+  const bool synced = durability == FileDurability::Synced;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
   const auto fail = [&](FileWriteStep step, int code) {
@@ -55,10 +56,11 @@ FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::span
   };
   if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon(FileWriteStep::Writing, errno, true);
   if (::fchmod(fd, mode) != 0) return abandon(FileWriteStep::Writing, errno, true);
-  if (::fsync(fd) != 0) return abandon(FileWriteStep::Flushing, errno, true);
+  if (synced && ::fsync(fd) != 0) return abandon(FileWriteStep::Flushing, errno, true);
   if (::close(fd) != 0) return abandon(FileWriteStep::Closing, errno, false);
   if (::rename(temp.c_str(), path.c_str()) != 0) return abandon(FileWriteStep::Renaming, errno, false);
   // The rename itself reaches the disk with the folder's entry.
+  if (!synced) return {};
   if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);
     ::close(dir);

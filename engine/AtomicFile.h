@@ -30,10 +30,15 @@ struct FileWriteError {
 
 using FileWriteResult = tl::expected<void, FileWriteError>;
 
+// Synced: the new contents and the rename reach the disk before the call returns. Unsynced: still
+// all or nothing for a crash of the process, but a power cut may leave the file empty or torn, for
+// files that can be made again (a cache entry that checks itself).
+enum class FileDurability { Synced, Unsynced };
+
 // Replaces `path` with `bytes`, with permissions `mode`. The folder must exist; on failure nothing is
 // left behind and `path` keeps what it held.
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                    mode_t mode = 0600);
+                                    mode_t mode = 0600, FileDurability durability = FileDurability::Synced);
 FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
                                     mode_t mode = 0600);
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,41 @@ RenderTexture* RenderTexture::active = nullptr;
 ScreenReadback* ScreenReadback::current = nullptr;
 
 namespace {
+
+// SDL_image writes its set-up flags on every load and save, so its calls take turns.
+std::mutex& ImageLibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// An 8-bit PNG (libpng's simple reader takes 16-bit files for linear light and would brighten them).
+bool IsPng8(const std::vector<std::uint8_t>& bytes) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return bytes.size() > 24 && std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) &&
+         bytes[24] <= 8;
+}
+
+// PNG through libpng's own reader, which keeps no shared state, so any number of threads decode at once.
+Result<std::shared_ptr<Texture2D>> DecodePng(const std::vector<std::uint8_t>& bytes, std::string name) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    return Fail("image: '" + name + "' is not an image (" + image.message + ")");
+  image.format = PNG_FORMAT_RGBA;
+  auto texture = std::make_shared<Texture2D>(static_cast<int>(image.width), static_cast<int>(image.height),
+                                             std::move(name));
+  if (texture->pixels().size() != PNG_IMAGE_SIZE(image)) {
+    png_image_free(&image);
+    return Fail("image: '" + texture->name() + "' is too large to decode");
+  }
+  if (!png_image_finish_read(&image, nullptr, texture->pixels().data(), 0, nullptr)) {
+    const std::string why = image.message;
+    png_image_free(&image);
+    return Fail("image: '" + texture->name() + "' is not an image (" + why + ")");
+  }
+  texture->MarkChanged();
+  return texture;
+}
 
 std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -112,7 +148,11 @@ Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
   rw->read = VectorWriter::Read;
   rw->write = VectorWriter::Write;
   rw->close = VectorWriter::Close;
-  const int rc = IMG_SavePNG_RW(surface, rw, 1);
+  int rc = 0;
+  {
+    std::lock_guard lock(ImageLibraryLock());
+    rc = IMG_SavePNG_RW(surface, rw, 1);
+  }
   SDL_FreeSurface(surface);
   if (rc != 0) return Fail(std::string("png: encoding failed: ") + IMG_GetError());
   return out;
@@ -120,12 +160,14 @@ Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
 
 Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std::uint8_t>& bytes,
                                                           std::string name) {
-  // SDL_image sets up its decoders lazily on first use; do it once, before threads race for it.
-  static std::once_flag codecs;
-  std::call_once(codecs, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
   if (bytes.empty()) return Fail("image: '" + name + "' is empty, not an image");
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (IsPng8(bytes)) return DecodePng(bytes, std::move(name));
+  SDL_Surface* loaded = nullptr;
+  {
+    std::lock_guard lock(ImageLibraryLock());
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  }
   if (!loaded) return Fail("image: '" + name + "' is not an image (" + IMG_GetError() + ")");
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);

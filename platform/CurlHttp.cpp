@@ -1,6 +1,7 @@
-// Desktop image downloads: one libcurl multi handle polled from the main loop (so connections are
-// reused), a first-come queue behind the parallel cap, and one decode thread whose results reach the
-// main thread through the main-thread queue.
+// Desktop image downloads: one libcurl multi handle on a thread that waits on its sockets (so
+// connections are reused and a slot is free the moment its transfer ends), a first-come queue behind
+// the parallel cap, the disk cache, and one decode thread whose results reach the main thread through
+// the main-thread queue, where one picture per link is shared by every request for it.
 #include "platform/CurlHttp.h"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -17,8 +19,11 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/Log.h"
+#include "platform/HttpImageCache.h"
 #include "platform/UrlResolve.h"
 
 #ifndef PADSHELF_VERSION
@@ -115,29 +120,36 @@ engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int
 
 // ---- Decoding off the main thread.
 
-// NOTE: one thread on purpose: SDL_image updates its init flags without a lock on every load, so
-// two decoders at once would race.
+struct DecodeJob {
+  std::uint64_t fetchId = 0;
+  std::vector<std::uint8_t> bytes;
+  std::string link;
+  std::string shown;
+  std::shared_ptr<std::atomic<bool>> dropped;
+  // Written to the disk cache, with `bytes` as its body, once the picture decodes.
+  std::optional<CachedImage> store;
+  bool fromCache = false;  // a body that fails to decode is then removed from the cache
+};
+
+// A few threads that decode in parallel (Texture2D::DecodeImage is safe from any thread).
 class DecodeWorker {
  public:
-  struct Job {
-    std::uint64_t id = 0;
-    std::vector<std::uint8_t> bytes;
-    std::string name;
-    std::shared_ptr<std::atomic<bool>> dropped;
-  };
   using Done = std::function<void(std::uint64_t, engine::Result<TexturePtr>)>;
 
   ~DecodeWorker() { Stop(); }
 
-  void Start(Done done) {
+  void Start(Done done, HttpImageCache* cache, int threads) {
     done_ = std::move(done);
-    thread_ = std::thread([this] {
-      Run();
-      SDL_TLSCleanup();  // SDL keeps per-thread error text that only its own threads free
-    });
+    cache_ = cache;
+    for (int i = 0; i < std::max(1, threads); ++i) {
+      threads_.emplace_back([this] {
+        Run();
+        SDL_TLSCleanup();  // SDL keeps per-thread error text that only its own threads free
+      });
+    }
   }
 
-  void Push(Job job) {
+  void Push(DecodeJob job) {
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
@@ -145,21 +157,23 @@ class DecodeWorker {
     wake_.notify_one();
   }
 
-  // Waits for a decode under way and drops the rest.
+  // Waits for the decodes under way and drops the rest.
   void Stop() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    wake_.notify_all();
+    for (std::thread& thread : threads_)
+      if (thread.joinable()) thread.join();
+    threads_.clear();
     jobs_.clear();
   }
 
  private:
   void Run() {
     for (;;) {
-      Job job;
+      DecodeJob job;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -167,261 +181,359 @@ class DecodeWorker {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      if (job.dropped->load()) continue;
-      done_(job.id, engine::Texture2D::DecodeImage(job.bytes, job.name));
+      if (!job.dropped->load()) Decode(job);
     }
+  }
+
+  void Decode(DecodeJob& job) {
+    engine::Result<TexturePtr> result = engine::Texture2D::DecodeImage(job.bytes, job.link);
+    const bool decoded = result.has_value();
+    if (!decoded) {
+      result =
+          engine::Fail("http: " + Quoted(job.shown) + " could not be decoded: " + result.error().message);
+    }
+    done_(job.fetchId, std::move(result));
+    if (!cache_) return;
+    if (!decoded && job.fromCache) cache_->Remove(job.link);
+    if (!decoded || !job.store) return;
+    job.store->body = std::move(job.bytes);
+    if (auto why = cache_->Store(*job.store))
+      engine::Log::Info("http: cannot keep " + Quoted(job.shown) + " in the image cache: " + *why);
   }
 
   Done done_;
+  HttpImageCache* cache_ = nullptr;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Job> jobs_;
+  std::deque<DecodeJob> jobs_;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
-// ---- One request, from DownloadImage until its task settles.
+// ---- Transfers, on a thread that waits on their sockets.
 
-enum class Stage { Waiting, Transferring, Decoding, Settling };
-
-struct Request {
-  Request(engine::MainThreadQueue& queue, std::uint64_t requestId, std::string requestLink, std::size_t limit)
-      : id(requestId),
-        link(std::move(requestLink)),
-        shown(LinkForDisplay(link)),
-        maxBytes(limit),
-        work(queue) {}
-
-  std::uint64_t id;
+// One link to fetch; requests for the same link share it.
+struct FetchJob {
+  std::uint64_t id = 0;
   std::string link;
   std::string shown;
+  bool online = true;
+  bool cacheable = false;  // an http(s) link with a disk cache
+  std::shared_ptr<std::atomic<bool>> dropped;
+};
+
+struct Transfer {
+  Transfer(FetchJob fetch, std::size_t limit) : job(std::move(fetch)), maxBytes(limit) {}
+  FetchJob job;
   std::size_t maxBytes;
-  engine::PendingWork work;
-  engine::TaskSource<TexturePtr> source;
-  Stage stage = Stage::Waiting;
   CURL* easy = nullptr;
+  curl_slist* conditions = nullptr;
   std::vector<std::uint8_t> body;
   bool tooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
-  std::shared_ptr<std::atomic<bool>> dropped = std::make_shared<std::atomic<bool>>(false);
+  std::string etag;
+  std::string lastModified;
+  std::string cacheControl;
+  std::optional<CachedImage> cached;  // revalidated by this transfer
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* request = static_cast<Request*>(user);
+  auto* transfer = static_cast<Transfer*>(user);
   const std::size_t length = size * count;
-  if (length > request->maxBytes - request->body.size()) {
-    request->tooLarge = true;
+  if (length > transfer->maxBytes - transfer->body.size()) {
+    transfer->tooLarge = true;
     return 0;  // anything but `length` stops the transfer
   }
-  request->body.insert(request->body.end(), data, data + length);
+  transfer->body.insert(transfer->body.end(), data, data + length);
   return length;
 }
 
-engine::Result<void> CheckLocalFile(const std::string& link, std::string_view shown) {
-  const std::string path = TRY(LocalPathOf(link));
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    const std::string reason = std::error_code(errno, std::generic_category()).message();
-    return engine::Fail("http: cannot read " + Quoted(shown) + ": " + reason + "; check the path");
-  }
-  // Only plain files: a pipe or a device would block the main loop while curl reads it.
-  if (!S_ISREG(info.st_mode)) {
-    return engine::Fail("http: cannot read " + Quoted(shown) + ": it is not a regular file");
-  }
-  return {};
+// The value of header `line` when it is the header `name` (lower case).
+std::optional<std::string> HeaderValue(std::string_view line, std::string_view name) {
+  if (line.size() <= name.size() || line[name.size()] != ':') return std::nullopt;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return std::nullopt;
+  std::string_view value = line.substr(name.size() + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.remove_suffix(1);
+  return std::string(value);
 }
 
-}  // namespace
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t length = size * count;
+  const std::string_view line(data, length);
+  if (line.starts_with("HTTP/")) {  // a new answer, after a redirect: only the last one counts
+    transfer->etag.clear();
+    transfer->lastModified.clear();
+    transfer->cacheControl.clear();
+  } else if (auto etag = HeaderValue(line, "etag")) {
+    transfer->etag = std::move(*etag);
+  } else if (auto modified = HeaderValue(line, "last-modified")) {
+    transfer->lastModified = std::move(*modified);
+  } else if (auto control = HeaderValue(line, "cache-control")) {
+    transfer->cacheControl += (transfer->cacheControl.empty() ? "" : ",") + *control;
+  }
+  return length;
+}
 
-struct CurlHttp::Core {
-  Core(engine::MainThreadQueue& mainQueue, HttpSettings httpSettings)
-      : queue(mainQueue), settings(std::move(httpSettings)) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi = curl_multi_init();
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// The cache entry an answer's headers describe; none when it may not be stored.
+std::optional<CachedImage> EntryFor(const Transfer& transfer, const CachedImage* before) {
+  const CacheControl control = ParseCacheControl(transfer.cacheControl);
+  if (control.noStore) return std::nullopt;
+  CachedImage entry;
+  entry.link = transfer.job.link;
+  entry.etag = transfer.etag;
+  entry.lastModified = transfer.lastModified;
+  entry.noCache = control.noCache;
+  if (before) {  // a 304 may leave out what did not change
+    if (entry.etag.empty()) entry.etag = before->etag;
+    if (entry.lastModified.empty()) entry.lastModified = before->lastModified;
+    if (transfer.cacheControl.empty()) entry.noCache = before->noCache;
+  }
+  entry.freshUntil = Now() + control.maxAge.value_or(0);
+  return entry;
+}
+
+// Whether a 304's headers tell anything the stored entry lacks (new validators, a new policy or a
+// freshness to keep); if not, the entry is not written again.
+bool Changes(const CachedImage& refreshed, const CachedImage& stored) {
+  return refreshed.etag != stored.etag || refreshed.lastModified != stored.lastModified ||
+         refreshed.noCache != stored.noCache || refreshed.IsFresh(Now());
+}
+
+bool IsConnectionFailure(CURLcode code) {
+  return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY ||
+         code == CURLE_COULDNT_CONNECT;
+}
+
+class TransferWorker {
+ public:
+  using Fail = std::function<void(std::uint64_t, std::string)>;
+
+  TransferWorker(const HttpSettings& settings, HttpImageCache* cache, DecodeWorker& decoder)
+      : settings_(settings), cache_(cache), decoder_(decoder), multi_(curl_multi_init()) {}
+  ~TransferWorker() { Stop(); }
+  TransferWorker(const TransferWorker&) = delete;
+  TransferWorker& operator=(const TransferWorker&) = delete;
+
+  bool Ready() const { return multi_ != nullptr; }
+
+  // `fail` is called on this worker's thread.
+  void Start(Fail fail) {
+    fail_ = std::move(fail);
+    if (multi_) thread_ = std::thread([this] { Run(); });
   }
 
-  ~Core() {
-    decoder.Stop();
-    for (auto& [id, request] : requests) {
-      if (request->easy) DropTransfer(*request);
-      request->source.Cancel("http: the download of " + Quoted(request->shown) +
-                             " stopped: the service shut down");
+  void Add(FetchJob job) {
+    {
+      std::lock_guard lock(mutex_);
+      added_.push_back(std::move(job));
     }
-    requests.clear();
-    curl_multi_cleanup(multi);
-    curl_global_cleanup();
+    curl_multi_wakeup(multi_);
   }
 
-  ImageDownload Download(const std::string& link, std::weak_ptr<Core> self) {
-    const std::uint64_t id = nextId++;
-    auto resolved = ResolveLink(settings.baseLink, link);
-    auto owned = std::make_unique<Request>(queue, id, resolved ? *resolved : link, settings.maxBytes);
-    Request& request = *owned;
-    requests.emplace(id, std::move(owned));
-    ImageDownload download(request.source.task(), [self, id] {
-      if (auto core = self.lock()) core->Release(id);
-    });
-
-    std::optional<std::string> failure;
-    if (!multi) {
-      failure = "http: cannot download " + Quoted(request.shown) + ": libcurl did not start (out of memory?)";
-    } else if (settings.networkReachable && !settings.networkReachable()) {
-      failure = "http: cannot download " + Quoted(request.shown) + ": the network is unreachable";
-    } else if (!resolved) {
-      failure = resolved.error().message;
-    } else if (SchemeOf(request.link) == "file") {
-      if (auto readable = CheckLocalFile(request.link, request.shown); !readable)
-        failure = readable.error().message;
+  void Cancel(std::uint64_t id) {
+    {
+      std::lock_guard lock(mutex_);
+      cancelled_.push_back(id);
     }
-    if (failure) {
-      PostFailure(request, std::move(*failure), self);
-    } else {
-      waiting.push_back(id);
-    }
-    return download;
+    curl_multi_wakeup(multi_);
   }
 
-  void Poll(const std::weak_ptr<Core>& self) {
-    StartWaiting(self);
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-      if (message->msg != CURLMSG_DONE) continue;
-      CURL* easy = message->easy_handle;
-      const CURLcode code = message->data.result;
-      FinishTransfer(easy, code, self);
+  // Ends every transfer and the thread.
+  void Stop() {
+    if (!multi_) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
     }
-    StartWaiting(self);
-  }
-
-  // Drops the caller's interest: the task is cancelled and any later delivery is ignored.
-  void Release(std::uint64_t id) {
-    auto found = requests.find(id);
-    if (found == requests.end()) return;
-    Request& request = *found->second;
-    switch (request.stage) {
-      case Stage::Waiting:
-        waiting.erase(std::remove(waiting.begin(), waiting.end(), id), waiting.end());
-        break;
-      case Stage::Transferring:
-        DropTransfer(request);
-        --busy;
-        break;
-      case Stage::Decoding:
-        request.dropped->store(true);
-        --busy;
-        break;
-      case Stage::Settling:
-        break;
-    }
-    request.source.Cancel("http: the download of " + Quoted(request.shown) +
-                          " was released before it finished");
-    requests.erase(found);
-  }
-
-  // A decode result from the worker, on the main thread.
-  void Decoded(std::uint64_t id, engine::Result<TexturePtr> result) {
-    auto found = requests.find(id);
-    if (found == requests.end()) return;  // released meanwhile
-    if (!result) {
-      result = engine::Fail("http: " + Quoted(found->second->shown) +
-                            " could not be decoded: " + result.error().message);
-    }
-    Settle(id, std::move(result));
-  }
-
-  void Settle(std::uint64_t id, engine::Result<TexturePtr> result) {
-    auto found = requests.find(id);
-    if (found == requests.end()) return;  // released meanwhile
-    Request& request = *found->second;
-    if (request.stage == Stage::Decoding) --busy;
-    if (result) {
-      request.source.Complete(std::move(*result));
-    } else {
-      request.source.Fail(std::move(result.error().message));
-    }
-    requests.erase(found);
+    curl_multi_wakeup(multi_);
+    if (thread_.joinable()) thread_.join();
+    for (auto& [id, transfer] : active_) Drop(*transfer);
+    active_.clear();
+    curl_multi_cleanup(std::exchange(multi_, nullptr));
   }
 
  private:
-  void StartWaiting(const std::weak_ptr<Core>& self) {
-    while (busy < std::max(1, settings.maxParallel) && !waiting.empty()) {
-      Request& request = *requests.at(waiting.front());
-      waiting.pop_front();
-      if (auto started = BeginTransfer(request); !started) {
-        PostFailure(request, started.error().message, self);
-      } else {
-        request.stage = Stage::Transferring;
-        ++busy;
-      }
+  void Run() {
+    while (TakeRequests()) {
+      StartWaiting();
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      if (FinishDone()) continue;  // slots are free: the next transfers start at once
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
   }
 
-  engine::Result<void> BeginTransfer(Request& request) {
+  // Takes what the main thread asked for; false once the worker is stopping.
+  bool TakeRequests() {
+    std::vector<FetchJob> added;
+    std::vector<std::uint64_t> cancelled;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return false;
+      added.swap(added_);
+      cancelled.swap(cancelled_);
+    }
+    for (FetchJob& job : added) {
+      waitingIds_.insert(job.id);
+      waiting_.push_back(std::move(job));
+    }
+    for (std::uint64_t id : cancelled) {
+      if (auto found = active_.find(id); found != active_.end()) {
+        Drop(*found->second);
+        active_.erase(found);
+      } else {
+        waitingIds_.erase(id);  // skipped when its turn comes
+      }
+    }
+    return true;
+  }
+
+  void StartWaiting() {
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, settings_.maxParallel));
+    while (active_.size() < cap && !waiting_.empty()) {
+      FetchJob job = std::move(waiting_.front());
+      waiting_.pop_front();
+      if (waitingIds_.erase(job.id) && !job.dropped->load()) Begin(std::move(job));
+    }
+  }
+
+  // Serves the job from the cache when it may, else starts its transfer (a conditional one when
+  // the cache holds a stale copy).
+  void Begin(FetchJob job) {
+    std::optional<CachedImage> cached = job.cacheable ? FindUsable(job) : std::nullopt;
+    if (!job.online) {
+      if (cached) return Serve(job, std::move(*cached), std::nullopt);
+      return fail_(job.id, "http: cannot download " + Quoted(job.shown) + ": the network is unreachable");
+    }
+    if (cached && cached->IsFresh(Now())) return Serve(job, std::move(*cached), std::nullopt);
+    auto transfer = std::make_unique<Transfer>(std::move(job), settings_.maxBytes);
+    transfer->cached = std::move(cached);
+    if (auto started = SetUp(*transfer); !started)
+      return fail_(transfer->job.id, std::move(started.error().message));
+    const std::uint64_t id = transfer->job.id;
+    active_.emplace(id, std::move(transfer));
+  }
+
+  // The cached copy of the job's link when it passes the checks a download passes (a file in the
+  // cache folder is outside input too); one that does not is removed.
+  std::optional<CachedImage> FindUsable(const FetchJob& job) {
+    std::optional<CachedImage> cached = cache_->Find(job.link);
+    if (!cached) return std::nullopt;
+    if (cached->body.size() <= settings_.maxBytes && CheckImage(cached->body, settings_.maxPixels, job.shown))
+      return cached;
+    engine::Log::Info("http: dropped the cached copy of " + Quoted(job.shown) +
+                      ": it is too large or not an image; it is downloaded again");
+    cache_->Remove(job.link);
+    return std::nullopt;
+  }
+
+  void Serve(const FetchJob& job, CachedImage image, std::optional<CachedImage> store) {
+    decoder_.Push({job.id, std::move(image.body), job.link, job.shown, job.dropped, std::move(store), true});
+  }
+
+  engine::Result<void> SetUp(Transfer& transfer) {
+    const std::string& shown = transfer.job.shown;
     CURL* easy = curl_easy_init();
-    if (!easy)
-      return engine::Fail("http: cannot start the download of " + Quoted(request.shown) + ": out of memory");
+    if (!easy) return engine::Fail("http: cannot start the download of " + Quoted(shown) + ": out of memory");
+    transfer.easy = easy;
     CURLcode rc = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
       if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
     };
-    set(CURLOPT_URL, request.link.c_str());
-    set(CURLOPT_PRIVATE, static_cast<void*>(&request));
+    set(CURLOPT_URL, transfer.job.link.c_str());
+    set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
     set(CURLOPT_WRITEFUNCTION, &OnBody);
-    set(CURLOPT_WRITEDATA, static_cast<void*>(&request));
-    set(CURLOPT_ERRORBUFFER, request.errorText);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+    set(CURLOPT_HEADERFUNCTION, &OnHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
+    set(CURLOPT_ERRORBUFFER, transfer.errorText);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https,file");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, settings.maxRedirects);
+    set(CURLOPT_MAXREDIRS, settings_.maxRedirects);
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
-    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
-    set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
-    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBytes));
     set(CURLOPT_FAILONERROR, 1L);
     set(CURLOPT_USERAGENT, "padshelf/" PADSHELF_VERSION);
-    if (rc == CURLE_OK) {
-      const CURLMcode added = curl_multi_add_handle(multi, easy);
-      if (added != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        return engine::Fail("http: cannot start the download of " + Quoted(request.shown) + ": " +
-                            curl_multi_strerror(added));
-      }
-      request.easy = easy;
-      return {};
+    if (transfer.cached) {
+      if (!transfer.cached->etag.empty())
+        transfer.conditions =
+            curl_slist_append(transfer.conditions, ("If-None-Match: " + transfer.cached->etag).c_str());
+      if (!transfer.cached->lastModified.empty())
+        transfer.conditions = curl_slist_append(
+            transfer.conditions, ("If-Modified-Since: " + transfer.cached->lastModified).c_str());
+      if (transfer.conditions) set(CURLOPT_HTTPHEADER, transfer.conditions);
     }
-    curl_easy_cleanup(easy);
-    return engine::Fail("http: cannot set up the download of " + Quoted(request.shown) + ": " +
-                        curl_easy_strerror(rc));
+    if (rc != CURLE_OK) {
+      Release(transfer);
+      return engine::Fail("http: cannot set up the download of " + Quoted(shown) + ": " +
+                          curl_easy_strerror(rc));
+    }
+    if (const CURLMcode added = curl_multi_add_handle(multi_, easy); added != CURLM_OK) {
+      Release(transfer);
+      return engine::Fail("http: cannot start the download of " + Quoted(shown) + ": " +
+                          curl_multi_strerror(added));
+    }
+    return {};
   }
 
-  void FinishTransfer(CURL* easy, CURLcode code, const std::weak_ptr<Core>& self) {
-    void* user = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &user);
-    Request& request = *static_cast<Request*>(user);
+  // Returns whether any transfer ended.
+  bool FinishDone() {
+    bool any = false;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      void* user = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
+      const CURLcode code = message->data.result;
+      auto found = active_.find(static_cast<Transfer*>(user)->job.id);
+      std::unique_ptr<Transfer> transfer = std::move(found->second);
+      active_.erase(found);
+      Finish(*transfer, code);
+      any = true;
+    }
+    return any;
+  }
+
+  void Finish(Transfer& transfer, CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    DropTransfer(request);
-    --busy;
-
-    engine::Result<void> outcome = code == CURLE_OK
-                                       ? CheckImage(request.body, settings.maxPixels, request.shown)
-                                       : engine::Fail(Describe(request, code, status));
-    if (!outcome) {
-      PostFailure(request, outcome.error().message, self);
-      return;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    Drop(transfer);
+    const FetchJob& job = transfer.job;
+    if (code == CURLE_OK && status == 304 && transfer.cached) {
+      std::optional<CachedImage> refreshed = EntryFor(transfer, &*transfer.cached);
+      if (!refreshed) cache_->Remove(job.link);
+      if (refreshed && !Changes(*refreshed, *transfer.cached)) refreshed.reset();
+      return Serve(job, std::move(*transfer.cached), std::move(refreshed));
     }
-    request.stage = Stage::Decoding;
-    ++busy;
-    decoder.Push({request.id, std::move(request.body), request.link, request.dropped});
+    if (code != CURLE_OK) {
+      if (transfer.cached && IsConnectionFailure(code))
+        return Serve(job, std::move(*transfer.cached), std::nullopt);
+      return fail_(job.id, Describe(transfer, code, status));
+    }
+    if (auto checked = CheckImage(transfer.body, settings_.maxPixels, job.shown); !checked)
+      return fail_(job.id, std::move(checked.error().message));
+    std::optional<CachedImage> store = job.cacheable ? EntryFor(transfer, nullptr) : std::nullopt;
+    if (job.cacheable && !store && transfer.cached) cache_->Remove(job.link);
+    decoder_.Push(
+        {job.id, std::move(transfer.body), job.link, job.shown, job.dropped, std::move(store), false});
   }
 
-  std::string Describe(const Request& request, CURLcode code, long status) const {
-    const std::string link = Quoted(request.shown);
-    const std::string detail = request.errorText[0] ? request.errorText : curl_easy_strerror(code);
+  std::string Describe(const Transfer& transfer, CURLcode code, long status) const {
+    const std::string link = Quoted(transfer.job.shown);
+    const std::string detail = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
     switch (code) {
       case CURLE_HTTP_RETURNED_ERROR:
         return "http: the server answered HTTP " + std::to_string(status) + " for " + link +
@@ -431,10 +543,10 @@ struct CurlHttp::Core {
       case CURLE_FILESIZE_EXCEEDED:
         return TooLarge(link);
       case CURLE_WRITE_ERROR:
-        return request.tooLarge ? TooLarge(link)
-                                : "http: cannot keep the download of " + link + ": " + detail;
+        return transfer.tooLarge ? TooLarge(link)
+                                 : "http: cannot keep the download of " + link + ": " + detail;
       case CURLE_TOO_MANY_REDIRECTS:
-        return "http: " + link + " redirected more than " + std::to_string(settings.maxRedirects) +
+        return "http: " + link + " redirected more than " + std::to_string(settings_.maxRedirects) +
                " times (a redirect loop?); check the link";
       case CURLE_UNSUPPORTED_PROTOCOL:
         return "http: refused " + link +
@@ -458,52 +570,261 @@ struct CurlHttp::Core {
   }
 
   std::string TooLarge(const std::string& link) const {
-    return "http: " + link + " is too large: more than the limit of " + std::to_string(settings.maxBytes) +
+    return "http: " + link + " is too large: more than the limit of " + std::to_string(settings_.maxBytes) +
            " bytes; use a smaller picture";
   }
 
-  void DropTransfer(Request& request) {
-    curl_multi_remove_handle(multi, request.easy);
-    curl_easy_cleanup(request.easy);
-    request.easy = nullptr;
+  // Takes the transfer out of the multi handle and frees its curl objects.
+  void Drop(Transfer& transfer) {
+    if (transfer.easy) curl_multi_remove_handle(multi_, transfer.easy);
+    Release(transfer);
   }
 
-  // Failures travel through the queue like successes, so a caller never sees a task settle inside
-  // DownloadImage or Poll.
-  void PostFailure(Request& request, std::string error, const std::weak_ptr<Core>& self) {
-    request.stage = Stage::Settling;
-    const std::uint64_t id = request.id;
-    queue.Post([self, id, error = std::move(error)] {
-      if (auto core = self.lock()) core->Settle(id, engine::Fail(error));
+  static void Release(Transfer& transfer) {
+    if (transfer.easy) curl_easy_cleanup(std::exchange(transfer.easy, nullptr));
+    if (transfer.conditions) curl_slist_free_all(std::exchange(transfer.conditions, nullptr));
+  }
+
+  const HttpSettings& settings_;
+  HttpImageCache* cache_;
+  DecodeWorker& decoder_;
+  CURLM* multi_;
+  Fail fail_;
+  std::thread thread_;
+
+  std::mutex mutex_;  // guards the three below
+  std::vector<FetchJob> added_;
+  std::vector<std::uint64_t> cancelled_;
+  bool stopping_ = false;
+
+  // The worker thread's own.
+  std::deque<FetchJob> waiting_;
+  std::unordered_set<std::uint64_t> waitingIds_;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> active_;
+};
+
+// ---- The main thread's side: requests, the fetch each waits on, and the pictures in use.
+
+struct Request {
+  Request(engine::MainThreadQueue& queue, std::string shownLink) : shown(std::move(shownLink)), work(queue) {}
+  std::string shown;
+  std::uint64_t fetchId = 0;  // none: settled without a transfer
+  engine::PendingWork work;
+  engine::TaskSource<TexturePtr> source;
+};
+
+struct Fetch {
+  std::string link;
+  std::vector<std::uint64_t> waiters;  // requests
+  std::shared_ptr<std::atomic<bool>> dropped = std::make_shared<std::atomic<bool>>(false);
+};
+
+engine::Result<void> CheckLocalFile(const std::string& link, std::string_view shown) {
+  const std::string path = TRY(LocalPathOf(link));
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    const std::string reason = std::error_code(errno, std::generic_category()).message();
+    return engine::Fail("http: cannot read " + Quoted(shown) + ": " + reason + "; check the path");
+  }
+  // Only plain files: a pipe or a device would block the transfer thread while curl reads it.
+  if (!S_ISREG(info.st_mode)) {
+    return engine::Fail("http: cannot read " + Quoted(shown) + ": it is not a regular file");
+  }
+  return {};
+}
+
+struct CurlGlobal {
+  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+std::unique_ptr<HttpImageCache> OpenCache(const HttpSettings& settings) {
+  if (settings.cacheFolder.empty()) return nullptr;
+  return std::make_unique<HttpImageCache>(settings.cacheFolder, settings.cacheMaxBytes);
+}
+
+}  // namespace
+
+struct CurlHttp::Core {
+  Core(engine::MainThreadQueue& mainQueue, HttpSettings httpSettings)
+      : queue(mainQueue),
+        settings(std::move(httpSettings)),
+        cache(OpenCache(settings)),
+        transfers(settings, cache.get(), decoder) {}
+
+  ~Core() {
+    transfers.Stop();
+    decoder.Stop();
+    for (auto& [id, request] : requests) {
+      request->source.Cancel("http: the download of " + Quoted(request->shown) +
+                             " stopped: the service shut down");
+    }
+    requests.clear();
+  }
+
+  void Start(const std::weak_ptr<Core>& self) {
+    engine::MainThreadQueue* mainQueue = &queue;
+    auto deliver = [self, mainQueue](std::uint64_t fetchId, engine::Result<TexturePtr> result) {
+      mainQueue->Post([self, fetchId, result = std::move(result)] {
+        if (auto core = self.lock()) core->Delivered(fetchId, result);
+      });
+    };
+    decoder.Start(deliver, cache.get(), settings.decodeThreads);
+    transfers.Start([deliver](std::uint64_t fetchId, std::string error) {
+      deliver(fetchId, engine::Fail(std::move(error)));
+    });
+  }
+
+  ImageDownload Download(const std::string& link, const std::weak_ptr<Core>& self) {
+    const std::uint64_t id = nextId++;
+    auto resolved = ResolveLink(settings.baseLink, link);
+    auto owned = std::make_unique<Request>(queue, LinkForDisplay(resolved ? *resolved : link));
+    Request& request = *owned;
+    requests.emplace(id, std::move(owned));
+    ImageDownload download(request.source.task(), [self, id] {
+      if (auto core = self.lock()) core->Release(id);
+    });
+
+    const bool online = !settings.networkReachable || settings.networkReachable();
+    const std::string unreachable =
+        "http: cannot download " + Quoted(request.shown) + ": the network is unreachable";
+    std::optional<std::string> failure;
+    if (!transfers.Ready()) {
+      failure = "http: cannot download " + Quoted(request.shown) + ": libcurl did not start (out of memory?)";
+    } else if (!online && !cache) {
+      failure = unreachable;
+    } else if (!resolved) {
+      failure = resolved.error().message;
+    } else if (SchemeOf(*resolved) == "file") {
+      if (!online) {
+        failure = unreachable;
+      } else if (auto readable = CheckLocalFile(*resolved, request.shown); !readable) {
+        failure = readable.error().message;
+      }
+    }
+    if (failure) {
+      PostSettle(id, engine::Fail(std::move(*failure)), self);
+    } else if (TexturePtr picture = InUse(*resolved)) {
+      PostSettle(id, picture, self);
+    } else {
+      Join(request, id, *resolved, online);
+    }
+    return download;
+  }
+
+  // Drops the caller's interest: the task is cancelled and any later delivery is ignored; the
+  // transfer stops when no other request waits for the same link.
+  void Release(std::uint64_t id) {
+    auto found = requests.find(id);
+    if (found == requests.end()) return;
+    Request& request = *found->second;
+    request.source.Cancel("http: the download of " + Quoted(request.shown) +
+                          " was released before it finished");
+    if (auto fetch = fetches.find(request.fetchId); fetch != fetches.end()) {
+      auto& waiters = fetch->second.waiters;
+      waiters.erase(std::remove(waiters.begin(), waiters.end(), id), waiters.end());
+      if (waiters.empty()) {
+        fetch->second.dropped->store(true);
+        transfers.Cancel(fetch->first);
+        byLink.erase(fetch->second.link);
+        fetches.erase(fetch);
+      }
+    }
+    requests.erase(found);
+  }
+
+  // A fetch's outcome, on the main thread: every request that waits for it settles in request order.
+  void Delivered(std::uint64_t fetchId, const engine::Result<TexturePtr>& result) {
+    auto found = fetches.find(fetchId);
+    if (found == fetches.end()) return;  // released meanwhile
+    const Fetch fetch = std::move(found->second);
+    fetches.erase(found);
+    byLink.erase(fetch.link);
+    if (result) Remember(fetch.link, *result);
+    for (std::uint64_t waiter : fetch.waiters) Settle(waiter, result);
+  }
+
+  void Settle(std::uint64_t id, const engine::Result<TexturePtr>& result) {
+    auto found = requests.find(id);
+    if (found == requests.end()) return;  // released meanwhile
+    Request& request = *found->second;
+    if (result) {
+      request.source.Complete(*result);
+    } else {
+      request.source.Fail(result.error().message);
+    }
+    requests.erase(found);
+  }
+
+ private:
+  void Join(Request& request, std::uint64_t id, const std::string& link, bool online) {
+    if (auto under = byLink.find(link); under != byLink.end()) {
+      request.fetchId = under->second;
+      fetches.at(under->second).waiters.push_back(id);
+      return;
+    }
+    const std::uint64_t fetchId = nextFetchId++;
+    request.fetchId = fetchId;
+    Fetch& fetch = fetches[fetchId];
+    fetch.link = link;
+    fetch.waiters.push_back(id);
+    byLink.emplace(link, fetchId);
+    // A link that carries a password is never written to disk.
+    const bool cacheable = cache && SchemeOf(link) != "file" && LinkForDisplay(link) == link;
+    transfers.Add({fetchId, link, request.shown, online, cacheable, fetch.dropped});
+  }
+
+  // The picture of `link` while something still shows it.
+  TexturePtr InUse(const std::string& link) {
+    auto found = pictures.find(link);
+    if (found == pictures.end()) return nullptr;
+    TexturePtr picture = found->second.lock();
+    if (!picture) pictures.erase(found);
+    return picture;
+  }
+
+  void Remember(const std::string& link, const TexturePtr& picture) {
+    pictures[link] = picture;
+    // Links whose pictures nobody shows any more are swept now and then.
+    if (pictures.size() < 2 * sweptSize + 64) return;
+    std::erase_if(pictures, [](const auto& item) { return item.second.expired(); });
+    sweptSize = pictures.size();
+  }
+
+  // Outcomes known at once still travel through the queue, so a caller never sees a task settle
+  // inside DownloadImage.
+  void PostSettle(std::uint64_t id, engine::Result<TexturePtr> result, const std::weak_ptr<Core>& self) {
+    queue.Post([self, id, result = std::move(result)] {
+      if (auto core = self.lock()) core->Settle(id, result);
     });
   }
 
  public:
   engine::MainThreadQueue& queue;
   HttpSettings settings;
-  CURLM* multi = nullptr;
-  std::uint64_t nextId = 1;
-  std::unordered_map<std::uint64_t, std::unique_ptr<Request>> requests;
-  std::deque<std::uint64_t> waiting;
-  int busy = 0;  // requests transferring or decoding
+  CurlGlobal curl;
+  std::unique_ptr<HttpImageCache> cache;
   DecodeWorker decoder;
+  TransferWorker transfers;
+  std::uint64_t nextId = 1;
+  std::uint64_t nextFetchId = 1;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Request>> requests;
+  std::unordered_map<std::uint64_t, Fetch> fetches;
+  std::unordered_map<std::string, std::uint64_t> byLink;  // fetches under way
+  std::unordered_map<std::string, std::weak_ptr<engine::Texture2D>> pictures;
+  std::size_t sweptSize = 0;
 };
 
 CurlHttp::CurlHttp(engine::MainThreadQueue& queue, HttpSettings settings)
     : core_(std::make_shared<Core>(queue, std::move(settings))) {
-  std::weak_ptr<Core> self = core_;
-  engine::MainThreadQueue* mainQueue = &queue;
-  core_->decoder.Start([self, mainQueue](std::uint64_t id, engine::Result<TexturePtr> result) {
-    mainQueue->Post([self, id, result = std::move(result)] {
-      if (auto core = self.lock()) core->Decoded(id, result);
-    });
-  });
+  core_->Start(core_);
 }
 
 CurlHttp::~CurlHttp() = default;
 
 ImageDownload CurlHttp::DownloadImage(const std::string& link) { return core_->Download(link, core_); }
 
-void CurlHttp::Poll() { core_->Poll(core_); }
+// Transfers and decoding run on their own threads; completions arrive through the main-thread queue.
+void CurlHttp::Poll() {}
 
 }  // namespace platform

@@ -1,10 +1,12 @@
-// The desktop image download service: libcurl's multi interface driven from the main loop, with
-// images decoded on a worker thread and delivered through the main-thread queue.
+// The desktop image download service: libcurl's multi interface waiting on its sockets on a worker
+// thread, images decoded on a few others and delivered through the main-thread queue, one decoded
+// picture per link shared by every request for it, and an on-disk cache of the bodies.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,22 +22,30 @@ struct HttpSettings {
   // Whether the device can reach the network now; when it answers false a download fails at once,
   // as it would on a phone without network. None: always.
   std::function<bool()> networkReachable;
-  // Downloads under way at once, decoding included; the rest wait in order of request.
+  // Transfers under way at once; the rest wait in order of request. A slot is free again as soon
+  // as its transfer ends (decoding does not hold it).
   int maxParallel = 8;
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};
   // Largest body accepted, in bytes; a larger answer is stopped as soon as it passes this.
   std::size_t maxBytes = 8u * 1024u * 1024u;
   long maxRedirects = 5;
+  // Threads that decode images at once.
+  int decodeThreads = 4;
   // Largest decoded image, in pixels, checked from the image header before decoding.
   std::int64_t maxPixels = 4096LL * 4096LL;
+  // Folder of the on-disk image cache (Cache-Control, ETag and Last-Modified honoured; cached
+  // images also serve while the network is unreachable). Empty: no disk cache.
+  std::filesystem::path cacheFolder;
+  // Size limit of that folder; the least recently used images go first.
+  std::uint64_t cacheMaxBytes = 64u * 1024u * 1024u;
 };
 
 class CurlHttp final : public Http {
  public:
   // `queue` must outlive this service; completions and the count of work in flight go through it.
   CurlHttp(engine::MainThreadQueue& queue, HttpSettings settings);
-  // Stops the decode thread and every transfer; tasks still pending are cancelled and deliveries
+  // Stops the transfer and decode threads; tasks still pending are cancelled and deliveries
   // already posted are dropped.
   ~CurlHttp() override;
   CurlHttp(const CurlHttp&) = delete;

@@ -56,7 +56,8 @@ class Http {
   // the link. Completion is delivered on the main thread.
   virtual ImageDownload DownloadImage(const std::string& link) = 0;
 
-  // Advances downloads without blocking; the host calls it once a frame on the main thread.
+  // Advances downloads without blocking; the host calls it once a frame on the main thread. A
+  // service whose downloads advance on threads of their own does nothing here.
   virtual void Poll() = 0;
 };
 

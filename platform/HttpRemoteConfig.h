@@ -21,7 +21,9 @@ struct HttpRemoteConfigSettings {
   std::filesystem::path dataDir;
   std::chrono::milliseconds connectTimeout{5000};
   std::chrono::milliseconds totalTimeout{20000};
-  std::size_t maxBytes = 4 * 1024 * 1024;
+  // Size cap of the document; the default admits a catalogue of 100,000 records (about 19 MB of
+  // list text) with room to spare.
+  std::size_t maxBytes = 32 * 1024 * 1024;
   // Throttle after a 429 answer without a usable Retry-After, and the longest one honoured.
   std::chrono::seconds defaultThrottle{60};
   std::chrono::seconds maxThrottle{24 * 60 * 60};

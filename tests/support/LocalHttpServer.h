@@ -3,6 +3,7 @@
 #pragma once
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -43,8 +44,19 @@ class LocalHttpServer {
   void Start() {
     // Small answers go out at once instead of waiting for the client's delayed acknowledgement.
     server_.set_tcp_nodelay(true);
+    int listening = -1;
+    server_.set_socket_options([&listening](socket_t sock) {
+      int yes = 1;
+      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listening = sock;
+    });
     port_ = server_.bind_to_any_port("127.0.0.1");
+    server_.set_socket_options([](socket_t) {});
     if (port_ <= 0) throw std::runtime_error("test server: cannot bind a port on 127.0.0.1");
+    // The library listens with a queue of 5, fewer than the connections a client opens at once; a
+    // connection beyond it would wait a second for its SYN to be sent again.
+    if (listening >= 0 && ::listen(listening, SOMAXCONN) != 0)
+      throw std::runtime_error("test server: cannot lengthen the listen queue");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!server_.is_running()) {

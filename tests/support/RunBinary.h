@@ -25,7 +25,22 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-// `env` adds NAME=VALUE entries to this process's environment for the child.
+// The cache folder of the children of this test process; removed when the process ends.
+inline const std::filesystem::path& ChildCacheFolder() {
+  struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("padshelf-run-cache-" + std::to_string(::getpid()));
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
+}
+
+// `env` adds NAME=VALUE entries to this process's environment for the child. Unless `env` names
+// one, the child's cache folder is one of this test process's own under the temporary folder.
 inline RunResult RunBinary(const std::string& binary, const std::vector<std::string>& args,
                            const std::vector<std::string>& env = {},
                            std::chrono::seconds limit = std::chrono::seconds(120)) {
@@ -43,6 +58,7 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> envStrings(env);
+  envStrings.push_back("XDG_CACHE_HOME=" + ChildCacheFolder().string());
   for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());

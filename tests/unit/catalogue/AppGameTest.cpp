@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "platform/CurlHttp.h"
@@ -147,6 +149,39 @@ TEST_F(AppGameTest, AnIconThatIsNoPictureLeavesTheIndicatorAndLogs) {
     logged = logged || (line.level == engine::LogLevel::Error && line.text.find("http: ") == 0 &&
                         line.text.find("broken.png") != std::string::npos);
   EXPECT_TRUE(logged);
+  world->Provide<platform::Http>(&http);
+}
+
+TEST_F(AppGameTest, TwoEntriesWithOneIconLinkShareOneDownloadAndOnePicture) {
+  support::LocalHttpServer server;
+  std::atomic<int> served{0};
+  const auto png = engine::Texture2D(2, 2, "icon").EncodeToPNG().value();
+  server.Get("/icons/same.png", [&](const httplib::Request&, httplib::Response& res) {
+    ++served;
+    res.set_content(std::string(png.begin(), png.end()), "image/png");
+  });
+  server.Start();
+  auto curl = std::make_unique<platform::CurlHttp>(world->mainThread(), platform::HttpSettings{});
+  world->Provide<platform::Http>(curl.get());
+  Contenido record = Record("9", "Twice");
+  record.urlIcon = server.Url("/icons/same.png");
+  AppGame* first = Entry(record);
+  AppGame* second = Entry(record);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(first->IconImage->texture && second->IconImage->texture) &&
+         std::chrono::steady_clock::now() < limit) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(first->IconImage->texture, nullptr);
+  EXPECT_EQ(first->IconImage->texture, second->IconImage->texture);
+  EXPECT_EQ(served.load(), 1);
+
+  std::weak_ptr<engine::Texture2D> picture = first->IconImage->texture;
+  world->DestroyImmediate(&first->gameObject());
+  EXPECT_FALSE(picture.expired()) << "released while an entry still shows it";
+  world->DestroyImmediate(&second->gameObject());
+  EXPECT_TRUE(picture.expired()) << "kept after no entry shows it";
   world->Provide<platform::Http>(&http);
 }
 

@@ -34,6 +34,19 @@ TEST(AtomicFile, ReplacesTheWholeFileWithTheAskedPermissions) {
   EXPECT_EQ(Entries(dir.path()), 1) << "a temporary file was left behind";
 }
 
+TEST(AtomicFile, AnUnsyncedWriteAlsoReplacesTheWholeFile) {
+  support::TempDir dir("padshelf-atomic");
+  const fs::path file = dir.path() / "entry.img";
+  const std::string first = "a longer first text", second = "short";
+  for (const std::string& text : {first, second}) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    ASSERT_TRUE(engine::WriteFileAtomically(file, bytes, 0600, engine::FileDurability::Unsynced));
+  }
+  EXPECT_EQ(ReadAll(file), "short");
+  EXPECT_EQ(Entries(dir.path()), 1) << "a temporary file was left behind";
+}
+
 TEST(AtomicFile, NamesTheFailedStepAndKeepsWhatWasThere) {
   support::TempDir dir("padshelf-atomic");
   auto noFolder = engine::WriteFileAtomically(dir.path() / "missing" / "f", std::string_view("x"));

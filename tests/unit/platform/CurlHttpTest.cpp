@@ -11,12 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include <unistd.h>
 
+#include "platform/HttpImageCache.h"
 #include "support/LocalHttpServer.h"
 
 namespace platform {
@@ -99,6 +103,7 @@ class CurlHttpTest : public ::testing::Test {
         std::lock_guard lock(portsMutex_);
         ports_.insert(req.remote_port);
       }
+      ++seenImages_;
       const int now = ++active_;
       int seen = maxActive_.load();
       while (now > seen && !maxActive_.compare_exchange_weak(seen, now)) {
@@ -164,6 +169,7 @@ class CurlHttpTest : public ::testing::Test {
   std::atomic<int> slowSeen_{0};
   std::atomic<int> active_{0};
   std::atomic<int> maxActive_{0};
+  std::atomic<int> seenImages_{0};
   std::mutex portsMutex_;
   std::set<int> ports_;
   engine::MainThreadQueue queue_;
@@ -321,7 +327,8 @@ TEST_F(CurlHttpTest, ReadsOnlyExistingPlainFiles) {
 
 TEST_F(CurlHttpTest, ReleasingCancelsTheDownloadAndFreesItsSlot) {
   std::vector<ImageDownload> slow;
-  for (int i = 0; i < kCap; ++i) slow.push_back(http_->DownloadImage(server_.Url("/slow.png")));
+  for (int i = 0; i < kCap; ++i)
+    slow.push_back(http_->DownloadImage(server_.Url("/slow.png?n=" + std::to_string(i))));
   ImageDownload next = http_->DownloadImage(server_.Url("/icon.png"));
   ASSERT_TRUE(RunUntil([&] { return slowSeen_.load() == kCap; }));
   EXPECT_FALSE(next.IsDone());
@@ -350,6 +357,293 @@ TEST_F(CurlHttpTest, DestroyingTheServiceCancelsTasksAndDropsPostedDeliveries) {
   EXPECT_TRUE(download.IsCancelled());
   EXPECT_FALSE(queue_.HasPendingWork());
   download.Release();  // after the service is gone: nothing happens
+}
+
+// ---- One picture per link.
+
+TEST_F(CurlHttpTest, RequestsForOneLinkShareOneDownloadAndOnePictureUntilNoneShowsIt) {
+  const std::string link = server_.Url("/img/1.png");
+  std::weak_ptr<engine::Texture2D> shared;
+  {
+    ImageDownload first = http_->DownloadImage(link);
+    ImageDownload second = http_->DownloadImage(link);
+    ASSERT_TRUE(RunUntil([&] { return first.IsDone() && second.IsDone(); }));
+    ExpectRedIcon(first);
+    ExpectRedIcon(second);
+    EXPECT_EQ(*first.result(), *second.result());
+    EXPECT_EQ(ports_.size(), 1u) << "two downloads for one link";
+    shared = *first.result();
+
+    // While an entry still shows it, a later request gets the same picture without a transfer.
+    std::shared_ptr<engine::Texture2D> shown = *first.result();
+    first = ImageDownload();
+    second = ImageDownload();
+    ImageDownload third = Fetch(link);
+    EXPECT_EQ(*third.result(), shown);
+    EXPECT_EQ(seenImages_.load(), 1);
+  }
+  EXPECT_TRUE(shared.expired()) << "the picture outlived every entry that showed it";
+  ExpectRedIcon(Fetch(link));
+  EXPECT_EQ(seenImages_.load(), 2);
+}
+
+TEST_F(CurlHttpTest, ReleasingOneOfTwoRequestsForALinkKeepsTheOther) {
+  const std::string link = server_.Url("/img/2.png");
+  ImageDownload kept = http_->DownloadImage(link);
+  ImageDownload released = http_->DownloadImage(link);
+  released.Release();
+  ASSERT_TRUE(RunUntil([&] { return kept.IsDone(); }));
+  ExpectRedIcon(kept);
+  EXPECT_TRUE(released.IsCancelled());
+}
+
+TEST_F(CurlHttpTest, ASlotIsFreeTheMomentItsTransferEndsWithoutTheMainLoop) {
+  HttpSettings settings = TestSettings();
+  settings.maxParallel = 1;
+  http_ = Make(settings);
+  std::vector<ImageDownload> downloads;
+  for (int i = 0; i < 4; ++i)
+    downloads.push_back(http_->DownloadImage(server_.Url("/img/" + std::to_string(10 + i) + ".png")));
+  // Neither Poll nor the main-thread queue runs: the worker goes from one transfer to the next.
+  WaitFor([&] { return seenImages_.load() == 4; }, 5s);
+  EXPECT_EQ(seenImages_.load(), 4);
+  EXPECT_EQ(maxActive_.load(), 1);
+  queue_.Drain();
+  ASSERT_TRUE(RunUntil(
+      [&] { return std::all_of(downloads.begin(), downloads.end(), [](auto& d) { return d.IsDone(); }); }));
+  for (const auto& download : downloads) ExpectRedIcon(download);
+}
+
+// ---- The disk cache, across starts of the service.
+
+class CurlHttpCacheTest : public CurlHttpTest {
+ protected:
+  struct Seen {
+    int bodies = 0;
+    int notModified = 0;
+    int conditional = 0;
+  };
+
+  void SetUp() override {
+    CurlHttpTest::SetUp();
+    cacheDir_ = dir_ / "cache";
+    Serve("/etag.png", {{"ETag", "\"v1\""}, {"Cache-Control", "no-cache"}});
+    Serve("/modified.png", {{"Last-Modified", kModified}, {"Cache-Control", "max-age=0"}});
+    Serve("/fresh.png", {{"ETag", "\"f\""}, {"Cache-Control", "public, max-age=3600"}});
+    Serve("/nostore.png", {{"ETag", "\"n\""}, {"Cache-Control", "no-store"}});
+    for (const char* path : {"/a.png", "/b.png", "/c.png"}) Serve(path, {{"ETag", "\"same\""}});
+    http_ = Make(CacheSettings());
+  }
+
+  static constexpr const char* kModified = "Wed, 21 Oct 2026 07:28:00 GMT";
+
+  void Serve(const std::string& path, std::vector<std::pair<std::string, std::string>> headers) {
+    cacheServer_.Get(path, [this, path, headers](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(seenMutex_);
+      Seen& seen = seen_[path];
+      const bool conditional = req.has_header("If-None-Match") || req.has_header("If-Modified-Since");
+      seen.conditional += conditional;
+      for (const auto& [name, value] : headers) res.set_header(name, value);
+      const bool same = (req.has_header("If-None-Match") &&
+                         req.get_header_value("If-None-Match") == res.get_header_value("ETag")) ||
+                        (req.has_header("If-Modified-Since") &&
+                         req.get_header_value("If-Modified-Since") == res.get_header_value("Last-Modified"));
+      if (same) {
+        ++seen.notModified;
+        res.status = 304;
+        return;
+      }
+      ++seen.bodies;
+      res.set_content(AsString(png_), "image/png");
+    });
+  }
+
+  void StartServer() {
+    if (!cacheServer_.stopping() && cacheServer_.port() == 0) cacheServer_.Start();
+  }
+
+  HttpSettings CacheSettings(std::function<bool()> reachable = {}) {
+    HttpSettings settings = TestSettings();
+    settings.cacheFolder = cacheDir_;
+    settings.cacheMaxBytes = cacheLimit_;
+    settings.networkReachable = std::move(reachable);
+    return settings;
+  }
+
+  // A new start of the service on the same cache folder (the old one finishes its cache writes).
+  void Restart(std::function<bool()> reachable = {}) {
+    http_.reset();
+    http_ = Make(CacheSettings(std::move(reachable)));
+  }
+
+  std::string Link(const std::string& path) {
+    StartServer();
+    return cacheServer_.Url(path);
+  }
+
+  Seen SeenFor(const std::string& path) {
+    std::lock_guard lock(seenMutex_);
+    return seen_[path];
+  }
+
+  std::vector<std::filesystem::path> CacheFiles(const std::string& ending) const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& item : std::filesystem::directory_iterator(cacheDir_))
+      if (item.path().filename().string().ends_with(ending)) files.push_back(item.path());
+    return files;
+  }
+
+  std::filesystem::path cacheDir_;
+  std::uint64_t cacheLimit_ = 1 << 20;
+  support::LocalHttpServer cacheServer_;
+  std::mutex seenMutex_;
+  std::map<std::string, Seen> seen_;
+};
+
+TEST_F(CurlHttpCacheTest, LaterStartsAskTheServerAsTheAnswersHeadersSay) {
+  const struct {
+    const char* path;
+    int bodies, conditional, notModified;
+  } cases[] = {
+      {"/etag.png", 1, 2, 2},      // no-cache + ETag: If-None-Match, a 304 serves the stored body
+      {"/modified.png", 1, 2, 2},  // max-age=0 + Last-Modified: If-Modified-Since
+      {"/fresh.png", 1, 0, 0},     // max-age=3600: used without asking
+      {"/nostore.png", 3, 0, 0},   // no-store: never kept
+  };
+  for (const auto& c : cases) {
+    for (int start = 0; start < 3; ++start) {
+      ExpectRedIcon(Fetch(Link(c.path)));
+      Restart();
+    }
+    const Seen seen = SeenFor(c.path);
+    EXPECT_EQ(seen.bodies, c.bodies) << c.path;
+    EXPECT_EQ(seen.conditional, c.conditional) << c.path;
+    EXPECT_EQ(seen.notModified, c.notModified) << c.path;
+  }
+  EXPECT_EQ(CacheFiles(".img").size(), 3u) << "a no-store answer was kept, or another one was not";
+}
+
+TEST_F(CurlHttpCacheTest, OfflineTheCachedImagesShowAndOthersFail) {
+  ExpectRedIcon(Fetch(Link("/etag.png")));
+  Restart([] { return false; });
+  ExpectRedIcon(Fetch(Link("/etag.png")));
+  EXPECT_EQ(SeenFor("/etag.png").bodies + SeenFor("/etag.png").notModified, 1) << "asked the server offline";
+  ImageDownload other = Fetch(Link("/a.png"));
+  ASSERT_TRUE(other.IsFaulted());
+  EXPECT_THAT(other.error(), HasSubstr("the network is unreachable"));
+  EXPECT_THAT(other.error(), HasSubstr(Link("/a.png")));
+}
+
+TEST_F(CurlHttpCacheTest, TheLeastRecentlyUsedEntryGoesAtTheSizeLimit) {
+  ExpectRedIcon(Fetch(Link("/a.png")));
+  Restart();
+  const std::uint64_t entry = std::filesystem::file_size(CacheFiles(".img").at(0));
+  cacheLimit_ = entry * 5 / 2;  // room for two
+  Restart();
+  ExpectRedIcon(Fetch(Link("/b.png")));
+  std::this_thread::sleep_for(20ms);
+  Restart();
+  ExpectRedIcon(Fetch(Link("/a.png")));  // used again: b is now the oldest
+  std::this_thread::sleep_for(20ms);
+  ExpectRedIcon(Fetch(Link("/c.png")));
+  Restart();
+  EXPECT_EQ(CacheFiles(".img").size(), 2u);
+  ExpectRedIcon(Fetch(Link("/b.png")));
+  EXPECT_EQ(SeenFor("/b.png").bodies, 2) << "the least recently used entry was kept";
+  EXPECT_EQ(SeenFor("/a.png").bodies, 1);
+  EXPECT_EQ(SeenFor("/a.png").notModified, 1);
+}
+
+TEST_F(CurlHttpCacheTest, ADamagedOrHalfWrittenEntryIsDroppedAndFetchedAgain) {
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() - 10); }},
+      {"a byte changed", [](std::string& bytes) { bytes.back() ^= 0x5a; }},
+      {"no header", [](std::string& bytes) { bytes = "\x89PNG garbage"; }},
+      {"empty", [](std::string& bytes) { bytes.clear(); }},
+  };
+  int bodies = 0;
+  for (const auto& c : cases) {
+    ExpectRedIcon(Fetch(Link("/etag.png")));
+    http_.reset();
+    ++bodies;
+    const auto file = CacheFiles(".img").at(0);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    c.damage(bytes);
+    WriteFile(file, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    // A write a crash cut short leaves only its temporary file.
+    WriteFile(file.parent_path() / ("." + file.filename().string() + ".tmp-AbC123"), {1, 2, 3});
+
+    http_ = Make(CacheSettings());
+    EXPECT_TRUE(CacheFiles(".tmp-AbC123").empty()) << c.name;
+    ImageDownload again = Fetch(Link("/etag.png"));
+    ExpectRedIcon(again);
+    ++bodies;
+    EXPECT_EQ(SeenFor("/etag.png").bodies, bodies) << c.name;
+    EXPECT_EQ(SeenFor("/etag.png").conditional, 0) << c.name << ": revalidated a damaged entry";
+    again = ImageDownload();
+    Restart();
+    std::filesystem::remove_all(cacheDir_);
+    Restart();
+  }
+}
+
+TEST_F(CurlHttpCacheTest, ACachedCopyIsCheckedAsADownloadIs) {
+  std::string bomb = AsString(png_);
+  bomb.replace(16, 8, std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8));  // claims 100000 x 100000
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {{"too many pixels", bomb},
+               {"too large", std::string(2 * kMaxBytes, 'x')},
+               {"not an image", "plain text"}};
+  int bodies = 0;
+  for (const auto& c : cases) {
+    http_.reset();
+    CachedImage planted;
+    planted.link = Link("/fresh.png");
+    planted.etag = "\"f\"";
+    planted.freshUntil = std::numeric_limits<std::int64_t>::max();
+    planted.body.assign(c.body.begin(), c.body.end());
+    ASSERT_EQ(HttpImageCache(cacheDir_, cacheLimit_).Store(planted), std::nullopt) << c.name;
+    http_ = Make(CacheSettings());
+    ExpectRedIcon(Fetch(Link("/fresh.png")));
+    EXPECT_EQ(SeenFor("/fresh.png").bodies, ++bodies) << c.name << ": the planted copy was used";
+    std::filesystem::remove_all(cacheDir_);
+  }
+}
+
+TEST_F(CurlHttpCacheTest, ALinkWithAPasswordIsNotKeptOnDisk) {
+  std::string link = Link("/fresh.png");
+  link.insert(link.find("127.0.0.1"), "reader:secret@");
+  ExpectRedIcon(Fetch(link));
+  Restart();
+  EXPECT_TRUE(CacheFiles(".img").empty());
+  ExpectRedIcon(Fetch(link));
+  EXPECT_EQ(SeenFor("/fresh.png").bodies, 2);
+}
+
+TEST(CacheControlTest, ReadsTheDirectivesThatMatter) {
+  const struct {
+    const char* header;
+    bool noStore, noCache;
+    std::optional<std::int64_t> maxAge;
+  } cases[] = {{"", false, false, std::nullopt},
+               {"no-store", true, false, std::nullopt},
+               {"No-Cache, max-age=60", false, true, 60},
+               {"public,max-age=\"3600\"", false, false, 3600},
+               {"max-age=-5, private", false, false, std::nullopt},
+               {"max-age=abc", false, false, std::nullopt}};
+  for (const auto& c : cases) {
+    const CacheControl control = ParseCacheControl(c.header);
+    EXPECT_EQ(control.noStore, c.noStore) << c.header;
+    EXPECT_EQ(control.noCache, c.noCache) << c.header;
+    EXPECT_EQ(control.maxAge, c.maxAge) << c.header;
+  }
 }
 
 }  // namespace

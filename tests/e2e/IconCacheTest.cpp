@@ -1,0 +1,71 @@
+// The real padshelf binary with the sample catalogue served over HTTP: an online start opens the
+// catalogue and keeps its icons in the cache folder; the next start, offline, shows them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/LocalHttpServer.h"
+#include "support/RunBinary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* kFirstEntry =
+    "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Vista/Juegos/"
+    "EntradaCatalogo";
+
+class IconCacheTest : public ::testing::Test {
+ protected:
+  IconCacheTest() {
+    dir_ = fs::temp_directory_path() / ("padshelf-e2e-icon-cache-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    server_.server().set_file_request_handler([this](const httplib::Request& req, httplib::Response&) {
+      if (req.path.find("/icons/") != std::string::npos) ++icons_;
+    });
+    server_.ServeDirectory("/sample", PADSHELF_SOURCE_DIR "/assets/sample");
+    server_.Start();
+  }
+  ~IconCacheTest() override { fs::remove_all(dir_); }
+
+  testing_support::RunResult Run(const std::string& network, const std::string& script) {
+    const fs::path file = dir_ / "test.script";
+    std::ofstream(file) << script;
+    return testing_support::RunBinary(
+        PADSHELF_BINARY,
+        {"--headless", network, "--data-dir", (dir_ / "data").string(), "--config-url",
+         server_.Url("/sample/config.json"), "--script", file.string()},
+        {"XDG_CACHE_HOME=" + (dir_ / "cache").string()});
+  }
+
+  fs::path dir_;
+  std::atomic<int> icons_{0};
+  support::LocalHttpServer server_;
+};
+
+TEST_F(IconCacheTest, AnOfflineStartShowsTheIconsAnOnlineStartKept) {
+  const std::string openCatalogue = "press /Canvas/pantallaMenu/MenuCatalogue\nwait 2\nexpect hidden " +
+                                    std::string(kFirstEntry) + "/Contenido/Cargando\n";
+  auto online = Run("--online", R"(until shown /Canvas/pantallaPolitica 20
+press /Canvas/pantallaPolitica/PolicyAccept
+until shown /Canvas/pantallaMenu 10
+)" + openCatalogue);
+  ASSERT_EQ(online.status, 0) << online.output;
+  const int fetched = icons_.load();
+  EXPECT_GT(fetched, 0);
+  EXPECT_FALSE(fs::is_empty(dir_ / "cache" / "padshelf" / "images"));
+
+  auto offline = Run("--offline", "until shown /Canvas/pantallaMenu 20\n" + openCatalogue);
+  ASSERT_EQ(offline.status, 0) << offline.output;
+  EXPECT_THAT(offline.output, Not(HasSubstr("http: cannot download")));
+  EXPECT_EQ(icons_.load(), fetched) << "icons were fetched offline";
+}
+
+}  // namespace
