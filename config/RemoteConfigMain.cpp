@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/Device.h"
+#include "platform/UrlResolve.h"
 
 namespace platform {
 
@@ -149,6 +150,20 @@ void LogFetchInfo(const platform::FetchInfo& info) {
 
 }  // namespace
 
+bool LocalLinkForbidden(engine::World& world, std::string_view link) {
+  if (platform::SchemeOf(link) != "file") return false;
+  const auto* service = world.Service<platform::RemoteConfig>();
+  if (!service) return false;
+  const std::string scheme = platform::SchemeOf(service->Address());
+  return scheme == "http" || scheme == "https";
+}
+
+std::string LocalLinkRefusedLine(std::string_view where, std::string_view link) {
+  return std::string(where) + " points its icon at " + platform::LinkForDisplay(link) +
+         "; a document fetched over http or https may not point at local files, so the icon is left out "
+         "(use an http or https link)";
+}
+
 std::vector<std::string> SplitAtSpaces(const std::string& text) {
   std::vector<std::string> pieces;
   std::size_t begin = 0;
@@ -190,6 +205,7 @@ void RemoteConfigMain::Awake() {
 // what is wrong with it. `order` is left to SetUpKeys, which appends to the scene's list.
 void RemoteConfigMain::CopyEarlierValues(const platform::ConfigTexts& activated) {
   earlierValues_ = !activated.empty();
+  NotePublishedKeys(activated);
   for (const auto& [key, field] : kTextKeys) {
     if (const auto it = activated.find(key); it != activated.end()) this->*field = it->second;
   }
@@ -209,10 +225,12 @@ bool RemoteConfigMain::AwaitingFirstValues() const {
 }
 
 bool RemoteConfigMain::HoldsPublishedValue(std::string_view key) const {
-  const auto* service = service_ ? service_ : world().Service<platform::RemoteConfig>();
-  if (!service) return false;
-  const platform::ConfigTexts activated = service->ActivatedValues();
-  return activated.find(key) != activated.end();
+  return publishedKeys_.find(key) != publishedKeys_.end();
+}
+
+void RemoteConfigMain::NotePublishedKeys(const platform::ConfigTexts& activated) {
+  publishedKeys_.clear();
+  for (const auto& [key, value] : activated) publishedKeys_.insert(key);
 }
 
 void RemoteConfigMain::Start() {
@@ -247,6 +265,7 @@ void RemoteConfigMain::OnDependenciesChecked(const engine::Task<DependencyStatus
 
 void RemoteConfigMain::ApplyFallbacks() {
   settled_ = true;
+  publishedKeys_.clear();  // the fallbacks cover whatever an earlier run published
   videosSonId = "";
   activarTiempoGenerico = kFallbacks.activarTiempoGenerico;
   activarBotonShop = kFallbacks.activarBotonShop;
@@ -314,6 +333,7 @@ engine::Routine RemoteConfigMain::StartConfig() {
   while (!activate.IsDone()) co_await engine::NextFrame{};
 
   SetUpKeys();
+  NotePublishedKeys(service_->ActivatedValues());
   updateValues = true;
   settled_ = true;
   co_await engine::NextFrame{};

@@ -3,7 +3,9 @@
 // through the singleton.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,7 @@ class RemoteConfigMain : public engine::Component, public engine::Singleton<Remo
   void ReadNumber(std::string_view key, int& field) const;
   void ReadOrder();
   void CopyEarlierValues(const platform::ConfigTexts& activated);
+  void NotePublishedKeys(const platform::ConfigTexts& activated);
 
   platform::RemoteConfig* service_ = nullptr;
   // The defaults registered with the service: what a number key falls back to when its value is bad.
@@ -108,8 +111,16 @@ class RemoteConfigMain : public engine::Component, public engine::Singleton<Remo
   platform::ConfigDefaults sceneDefaults_;
   bool earlierValues_ = false;  // an earlier run's activated values were copied at creation
   bool settled_ = false;        // this run's values were copied, or the fallbacks applied
+  std::set<std::string, std::less<>> publishedKeys_;  // the keys of the activated values
   double createdAt_ = 0;
 };
+
+// True when `link` names a local file and the remote values come from a document fetched over http
+// or https, which may not point icons at local files (a document read from a file: address, such as
+// the bundled catalogue, may).
+bool LocalLinkForbidden(engine::World& world, std::string_view link);
+// The error line for such a link; `where` names the key and the record, after a subsystem prefix.
+std::string LocalLinkRefusedLine(std::string_view where, std::string_view link);
 
 // Splits at every single space; consecutive spaces give empty pieces and the empty text one piece.
 std::vector<std::string> SplitAtSpaces(const std::string& text);

@@ -11,23 +11,12 @@
 #include "content/GeneraContenidoVideos.h"
 #include "content/ListText.h"
 #include "engine/Log.h"
-#include "platform/RemoteConfig.h"
-#include "platform/UrlResolve.h"
 #include "shell/Shell.h"
 
 namespace padshelf {
 namespace {
 
 using engine::Log;
-
-// A document fetched over http or https may point icons only at http and https links; one read
-// from a file (the bundled catalogue) may point them at local files too.
-bool RemoteDocument(engine::World& world) {
-  const auto* service = world.Service<platform::RemoteConfig>();
-  if (!service) return false;
-  const std::string scheme = platform::SchemeOf(service->Address());
-  return scheme == "http" || scheme == "https";
-}
 
 // The number of pieces a list text gives: one more than its separators.
 int PieceCount(const ListText& text) {
@@ -36,22 +25,21 @@ int PieceCount(const ListText& text) {
                  std::count_if(text->begin(), text->end(), [](char c) { return c == '\t' || c == '\n'; }));
 }
 
-// Clears every record's icon link that points at a file, naming the list it came from.
+// Clears every record's icon link that a fetched document may not point at, naming its list.
 template <class Record>
-void RefuseLocalIcons(ParsedList<Record>& parsed, std::span<const ListSlot> slots) {
+void RefuseLocalIcons(engine::World& world, ParsedList<Record>& parsed, std::span<const ListSlot> slots) {
   std::vector<int> lastPiece;  // of each slot, counted from 1 over the joined text
   for (const ListSlot& slot : slots)
     lastPiece.push_back((lastPiece.empty() ? 0 : lastPiece.back()) + PieceCount(*slot.inUse));
   for (std::size_t i = 0; i < parsed.records.size(); ++i) {
     std::string& icon = parsed.records[i].*ListFormat<Record>::kIcon;
-    if (platform::SchemeOf(icon) != "file") continue;
+    if (!LocalLinkForbidden(world, icon)) continue;
     const int piece = parsed.recordPieces[i];
     const auto slot = std::lower_bound(lastPiece.begin(), lastPiece.end(), piece) - lastPiece.begin();
     const int first = slot == 0 ? 1 : lastPiece[slot - 1] + 1;
-    Log::Error(std::string("content: \"") + slots[slot].key + "\" record " +
-               std::to_string(piece - first + 1) + " points its icon at " + platform::LinkForDisplay(icon) +
-               "; a document fetched over http or https may not point at local files, so the icon is "
-               "left out (use an http or https link)");
+    Log::Error(LocalLinkRefusedLine(
+        std::string("content: \"") + slots[slot].key + "\" record " + std::to_string(piece - first + 1),
+        icon));
     icon.clear();
   }
 }
@@ -97,7 +85,7 @@ void ListParser<Parser, Record, Holder>::GeneraContenidoRemote() {
   p.Joined() = JoinListTexts(slots);
 
   ParsedList<Record> parsed = ParseListText<Record>(p.Joined());
-  if (RemoteDocument(world())) RefuseLocalIcons(parsed, slots);
+  RefuseLocalIcons(world(), parsed, slots);
   p.questions = std::move(parsed.pieces);
   p.totalContenido = parsed.scan.pieces;
   if (holder) holder->botonesContenido = parsed.records;

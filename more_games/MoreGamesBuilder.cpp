@@ -75,6 +75,12 @@ bool MoreGamesBuilder::Parse() {
     Log::Error("more games: parts of the cross-promotion list were skipped (" + lectura->problemas + "); " +
                std::to_string(lectura->crossItems.size()) + " games were read");
   item.crossItems = std::move(lectura->crossItems);
+  for (std::size_t i = 0; i < item.crossItems.size(); ++i) {
+    std::string& icon = item.crossItems[i].urlIcon;
+    if (!LocalLinkForbidden(world(), icon)) continue;
+    Log::Error(LocalLinkRefusedLine("more games: \"cross_promotion\" game " + std::to_string(i + 1), icon));
+    icon.clear();
+  }
   configureOnce = false;
   return true;
 }

@@ -2,13 +2,17 @@
 // remote-configuration document: online it reaches the menu and stores the values; the next start,
 // offline with the server gone, reaches the menu on the same activated values. The first run also
 // watches the shop's rewarded video on the desktop ad screens, once closed early and once to its end.
+// On a slow network (a document that answers after kSlowAnswer) a run shows and keeps the catalogue of
+// the run before it, and a first start waits on the loading screen until the values have arrived.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "support/LocalHttpServer.h"
 #include "support/RunBinary.h"
@@ -41,6 +45,7 @@ class StartupTest : public ::testing::Test {
 
   fs::path dir_;
   int runs_ = 0;
+  std::atomic<int> answerDelayMs_{0};  // read by ServeSlowLists' handler, so it outlives the server
   support::LocalHttpServer server_;
 };
 
@@ -118,6 +123,96 @@ expect pref POLITICA 1
 )");
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(requests.load(), requestsBefore);
+}
+
+// The slow-network runs: a document of one game and one VR app whose answer waits `delay` ms.
+// Longer than the way from the start to the start-up check (consent, the ad service, the logo), so
+// the list parsers are due before the answer comes.
+constexpr std::chrono::milliseconds kSlowAnswer{8000};
+
+const std::string kGame =
+    "1,Star Pilot,com.a.star,https://play.example/star,,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
+const std::string kVr = "2,Deep Dive,com.a.dive,https://play.example/dive,,Aventura,PEGI_12,3,PAY,VR,TRUE";
+
+void ServeSlowLists(support::LocalHttpServer& server, std::atomic<int>& delay) {
+  server.Get("/config.json", [&server, &delay](const httplib::Request&, httplib::Response& res) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay.load());
+    while (std::chrono::steady_clock::now() < until && !server.stopping())
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.set_content(R"({"entries": {"listaAppsNew": ")" + kGame + R"(", "listaVrNew": ")" + kVr +
+                        R"(", "listaEmulatorsNew": "", "minimoValorar": 5, "monedasRewardShop": 321}})",
+                    "application/json");
+  });
+  server.Start();
+}
+
+// The catalogue pop-up lists the one game; the stored lists are the published ones.
+std::string SlowListsShown() {
+  return R"(
+press /Canvas/pantallaMenu/MenuCatalogue
+wait 2
+expect count AppGame 1
+expect pref listaAppsNew ")" +
+         kGame + R"("
+expect pref listaVrNew ")" +
+         kVr + R"("
+)";
+}
+
+TEST_F(StartupTest, ASlowRunShowsAndKeepsTheLastRunsCatalogueForTheNextOfflineStart) {
+  ServeSlowLists(server_, answerDelayMs_);
+  auto good = Run("--online", R"(
+until shown /Canvas/pantallaPolitica 20
+press /Canvas/pantallaPolitica/PolicyAccept
+until shown /Canvas/pantallaMenu 10
+expect field GeneraContenido.totalContenido 3
+)" + SlowListsShown());
+  ASSERT_EQ(good.status, 0) << good.output;
+
+  answerDelayMs_ = static_cast<int>(kSlowAnswer.count());
+  auto slow = Run("--online", R"(
+until shown /Canvas/pantallaCargando 20
+frames 2
+# The parse has run, before this run's values arrived, on the last run's.
+expect field GeneraContenido.empieza true
+expect field RemoteConfigMain.updateValues false
+expect field RemoteConfigMain.listaAppsNew ")" +
+                                  kGame +
+                                  R"("
+# So were the shell's copies: the review threshold and the shop amount.
+expect field IniciandoApp.minimoValorar 5
+expect field IniciandoApp.valorMonedasRewardShop 321
+until shown /Canvas/pantallaMenu 10
+)" + SlowListsShown() + R"(
+wait 8
+expect field RemoteConfigMain.updateValues true
+expect pref listaAppsNew ")" + kGame +
+                                  R"("
+)");
+  ASSERT_EQ(slow.status, 0) << slow.output;
+
+  server_.Stop();
+  auto offline = Run("--offline", R"(
+until shown /Canvas/pantallaMenu 20
+)" + SlowListsShown());
+  ASSERT_EQ(offline.status, 0) << offline.output;
+}
+
+TEST_F(StartupTest, AFirstStartShowsTheCatalogueOnceTheValuesHaveArrived) {
+  answerDelayMs_ = static_cast<int>(kSlowAnswer.count());
+  ServeSlowLists(server_, answerDelayMs_);
+  auto first = Run("--online", R"(
+until shown /Canvas/pantallaPolitica 20
+press /Canvas/pantallaPolitica/PolicyAccept
+frames 2
+expect field RemoteConfigMain.updateValues false
+expect field GeneraContenido.empieza false
+expect shown /Canvas/pantallaCargando
+until shown /Canvas/pantallaMenu 20
+expect field RemoteConfigMain.updateValues true
+expect field GeneraContenido.totalContenido 3
+)" + SlowListsShown());
+  ASSERT_EQ(first.status, 0) << first.output;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The real scene from the logo to the main menu: every row of the screen table, first and later
 // launches, the version check online and offline, and the ways forward when the ad service does not
-// start.
+// start; a first start waits on the loading screen for the remote values.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "content/GeneraContenido.h"
 #include "engine/Log.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Slider.h"
@@ -194,6 +195,32 @@ TEST_F(StartupSceneTest, ALaterLaunchReadsEveryStoredKeyAsItsOwnKind) {
   for (const auto& line : engine::Log::Lines()) {
     if (line.level == engine::LogLevel::Error) ADD_FAILURE() << "error logged: " << line.text;
   }
+}
+
+TEST_F(StartupSceneTest, AFirstStartStaysOnTheLoadingScreenUntilThisRunsValuesArrive) {
+  using Op = platform::FakeRemoteConfig::Operation;
+  using Answer = platform::FakeRemoteConfig::Answer;
+  const std::string game =
+      "1,Star Pilot,com.a.star,https://play.example/star,,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
+  auto& remote = h.next().remote;
+  remote.SetAnswer(Op::CheckDependencies, Answer::Complete);
+  remote.SetAnswer(Op::Activate, Answer::Complete);
+  remote.SetRemoteValue("listaAppsNew", game);
+  h.Launch();
+  AdsStartAtOnce();
+  ASSERT_TRUE(h.UntilShown(kPolicy, 4));
+  ASSERT_TRUE(h.Press("/Canvas/pantallaPolitica/PolicyAccept"));
+  h.Wait(5);  // past tiempoCargando (3 s)
+  EXPECT_EQ(ShownScreen(), kLoading);
+  EXPECT_TRUE(h.prefs.GetString("listaAppsNew").empty()) << "nothing parsed or stored yet";
+
+  ASSERT_TRUE(h.remote().Settle(Op::Fetch, Answer::Complete));
+  ASSERT_TRUE(h.UntilShown(kMenu, 1));
+  EXPECT_EQ(h.prefs.GetString("listaAppsNew"), game);
+  auto* parser = h.world().FindPath("/GeneraContenido");
+  ASSERT_TRUE(parser);
+  EXPECT_EQ(parser->GetComponent<padshelf::GeneraContenido>()->contenidoList.size(), 1u)
+      << "the menu opens on the parsed catalogue";
 }
 
 // How the ad service fails to report that it started.

@@ -9,6 +9,7 @@
 #include "ads/BotonReward.h"
 #include "config/RemoteConfigMain.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ui/Text.h"
 #include "list_visibility/ScrollActivateElement.h"
 #include "more_games/MoreGames.h"
@@ -214,6 +215,21 @@ TEST_F(VideosAndMoreGamesSceneTest, TheStripShowsTheCrossPromotionAndSwitchesEnt
   EXPECT_EQ(entries[0]->rect().pivot(), (engine::Vector2{1, 0.5f}));
   EXPECT_TRUE(entries[5]->GetComponent<padshelf::ScrollActivateElement>()->pivotEnMaxHorizontal);
   EXPECT_EQ(entries[5]->rect().pivot(), (engine::Vector2{0, 0.5f}));
+}
+
+TEST_F(VideosAndMoreGamesSceneTest, AFetchedDocumentMayNotPointStripIconsAtLocalFiles) {
+  h.next().remote.address = "https://config.example/padshelf.json";
+  h.LaunchToMenu({{"cross_promotion", R"({"crossItems":[{"game":"G1","urlIcon":"icons/1.png"},)"
+                                      R"({"game":"G2","urlIcon":"file:///home/u/secret.png"}]})"}});
+  padshelf::IniciandoApp::instance()->AbreMoreGames();
+  h.Frames(2);
+  auto entries = h.Object(std::string(kStrip) + "/Vista/Juegos")->GetComponentsInChildren<MoreGames>(false);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0]->iconUrl, "icons/1.png");
+  EXPECT_EQ(entries[1]->iconUrl, "");
+  EXPECT_TRUE(engine::Log::Contains(
+      "more games: \"cross_promotion\" game 2 points its icon at file:///home/u/secret.png; a document "
+      "fetched over http or https may not point at local files"));
 }
 
 TEST_F(VideosAndMoreGamesSceneTest, AnUnreadableTextIsParsedAndLoggedOnceUntilItChanges) {

@@ -1,5 +1,6 @@
 // RemoteConfigMain: the dependency check, the step-wise defaults/fetch/activate/copy routine, the typed
-// reads with their fallbacks, the "order" splitting, the unavailable service and the singleton.
+// reads with their fallbacks, the "order" splitting, the unavailable service, the singleton, the values
+// of an earlier run read from creation on and how long a first start waits for this run's.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // The two content parsers: when they run, which list texts they use online and offline (remote,
-// stored or in use), what they store for offline starts, and the records they put in the holders.
+// stored or in use), what they store for offline starts, and the records they put in the holders;
+// an empty list that has not arrived never replaces a stored one, and fetched documents may not point
+// icons at local files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -353,5 +355,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocalIcons,
                          [](const testing::TestParamInfo<IconCase>& info) {
                            return std::string(info.param.name);
                          });
+
+}  // namespace
+
+namespace {
+
+TEST_F(GeneraContenidoTest, TheFallbacksOfAnUnavailableServiceDoNotWipeTheStoredLists) {
+  remoteService.SetAnswer(platform::FakeRemoteConfig::Operation::CheckDependencies,
+                          platform::FakeRemoteConfig::Answer::Complete);
+  remoteService.SetDependencyStatus(platform::DependencyStatus::UnavailableInvalid);
+  remoteService.SetActiveValue("listaVrNew", kVr);
+  Build();
+  prefs.SetString("listaVrNew", kVr);
+  Frames(2);
+  ASSERT_EQ(remote->listaVrNew, "") << "the fallback";
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  EXPECT_EQ(parser->listaVR, kVr);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kVr);
+  EXPECT_THAT(HolderIds(), ElementsAre("2"));
+}
 
 }  // namespace

@@ -167,6 +167,7 @@ class HttpRemoteConfigTest : public ::testing::Test {
 TEST_F(HttpRemoteConfigTest, FetchedValuesAreReadOnceActivated) {
   server_.Set(DocumentServer::Serve(kFirstDocument));
   auto config = Make(server_.Url());
+  EXPECT_EQ(config->Address(), server_.Url());
   const ConfigDefaults defaults{{"title", std::string("Hello")},
                                 {"lives", std::int64_t{3}},
                                 {"order", std::vector<std::string>{"a", "", "b"}}};
@@ -186,6 +187,8 @@ TEST_F(HttpRemoteConfigTest, FetchedValuesAreReadOnceActivated) {
   EXPECT_EQ(config->GetValue("order").AsText(), "a  b");
   EXPECT_EQ(config->GetValue("unknown").AsText(), "");
   EXPECT_THAT(config->Keys(), ::testing::ElementsAre("coins", "lives", "order", "shop", "title"));
+  EXPECT_EQ(config->ActivatedValues().count("lives"), 0u) << "a default is no activated value";
+  EXPECT_EQ(config->ActivatedValues().at("title"), "Hola");
 
   const FetchInfo info = config->LastFetchInfo();
   EXPECT_EQ(info.status, LastFetchStatus::Success);
@@ -207,6 +210,7 @@ TEST_F(HttpRemoteConfigTest, RestartWithoutNetworkKeepsTheActivatedValues) {
     engine::Log::Clear();
     auto config = Make(url);
     EXPECT_EQ(config->GetValue("title").AsText(), "Hola") << "activated values are back before any call";
+    EXPECT_EQ(config->ActivatedValues().at("coins"), "250");
 
     const auto fetch = Await(config->Fetch(0s));
     ASSERT_TRUE(fetch.IsFaulted());
