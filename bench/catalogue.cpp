@@ -162,7 +162,11 @@ void BM_VisibilityPassTenThousandEntries(benchmark::State& state) {
     state.SkipWithError("the view was not built");
     return;
   }
-  for (auto _ : state) builder->OptimizaScroll();
+  // A pass with nothing changed since the last is skipped; note a change so each one runs whole.
+  for (auto _ : state) {
+    scene.w.world->NoteChange();
+    builder->OptimizaScroll();
+  }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_VisibilityPassTenThousandEntries)->Unit(benchmark::kMicrosecond);

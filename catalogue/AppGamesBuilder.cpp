@@ -82,6 +82,7 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   appTipo = AppTipoDeCategoria(filtroCate, appTipo);
 
   const ContenidoPlantilla* holder = Holder();
+  std::vector<AppGame*> creadas;  // in creation order, which is the sorted order
   if (!holder)
     Log::Error("catalogue: plantillaContenido of list " + gameObject().Path() +
                " carries no ContenidoPlantilla, so the list stays empty; set it in the list template");
@@ -97,8 +98,10 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
     for (std::size_t i : aceptados) contenidoList.push_back(registros[i]);
     bool warned = false;
     for (std::size_t i : OrdenDeCreacion(registros, aceptados)) {
-      if (AppGame* entry = CopiaEntrada<AppGame>(*this, *buttonPlantilla, warned, "catalogue", "AppGame"))
+      if (AppGame* entry = CopiaEntrada<AppGame>(*this, *buttonPlantilla, warned, "catalogue", "AppGame")) {
+        creadas.push_back(entry);
         entry->InitContenido(registros[i]);
+      }
       if (numeroDeJuegosReales < INT_MAX) ++numeroDeJuegosReales;
     }
   }
@@ -107,8 +110,10 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   const std::vector<AppGame*> entradas = EntradasMostradas();
   botonesEnPantalla.assign(entradas.begin(), entradas.end());
   ColoreaEtiquetas();
-  // Colouring moves nothing, so the entries the sort would collect again are these.
-  Ordena(entradas);
+  // Colouring moves nothing, so the entries the sort would collect again are these. When they are
+  // exactly the entries just created, in creation order, they already stand sorted (a stable sort
+  // keeps them as they are), so only a shuffle still has work to do.
+  if (ordenTipo == TIPO_ORDEN::NINGUNO || entradas != creadas) Ordena(entradas);
 
   start = false;
   puedeOptimizar = true;
@@ -263,7 +268,7 @@ void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
 // ---- scrolling window ----
 
 void AppGamesBuilder::OptimizaScroll() {
-  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
+  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll, &pasada_);
 }
 
 void AppGamesBuilder::CambiaScroll() {

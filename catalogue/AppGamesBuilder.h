@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/CatalogueEnums.h"
+#include "catalogue/VisibilityPass.h"
 #include "content/Contenido.h"
 #include "engine/Component.h"
 #include "engine/Singleton.h"
@@ -107,6 +108,8 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   using ClaveDe = const std::string* (*)(const AppGame&);
   void OrdenaPor(const std::vector<AppGame*>& entradas, ClaveDe clave, bool descendente);
   void Dimensiona(int n);
+
+  VisibilityPassMemo pasada_;  // the last visibility pass
 };
 
 }  // namespace padshelf

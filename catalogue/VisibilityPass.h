@@ -22,6 +22,14 @@ concept VisibleEntry = requires(E& e) {
   e.rect().computed();
 };
 
+// What the last pass over a list saw. A pass over the same entries when nothing in the world has
+// moved, been shown, hidden, enabled or disabled since would switch nothing, so it is skipped.
+struct VisibilityPassMemo {
+  unsigned long long stamp = 0;
+  const void* entries = nullptr;
+  std::size_t count = 0;
+};
+
 // Switches every entry of `entries` (absent ones skipped) by where its pivot lies along `axis` (0: x,
 // 1: y) in world pixels: outside [inferior, superior] its DesactivaElementos runs and `enPantalla`
 // becomes false, inside (a bound included) ActivaElementos and true. The layout must be current.
@@ -46,16 +54,21 @@ void SwitchByBand(const std::vector<engine::Ref<E>>& entries, int axis, float in
 // One pass over `entries`, shown or hidden, in order; y is the world height of an entry's pivot.
 // The band is refreshed first: `limiteSup` becomes the screen height in pixels and `limiteInf` 0; a
 // pivot on a bound is inside. Every entry is switched every time (switching to the state an object
-// already has costs next to nothing).
+// already has costs next to nothing); with a memo, a pass that would change nothing is skipped.
 template <VisibleEntry E>
 void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& entries, float& limiteSup,
-                       float& limiteInf) {
-  limiteSup = static_cast<float>(world.screenHeight());
+                       float& limiteInf, VisibilityPassMemo* memo = nullptr) {
+  const float top = static_cast<float>(world.screenHeight());
+  if (memo && memo->stamp == world.changeStamp() && memo->entries == entries.data() &&
+      memo->count == entries.size() && limiteSup == top && limiteInf == 0)
+    return;
+  limiteSup = top;
   limiteInf = 0;
   // One layout update for the whole pass; the switches below move no entry, so each entry's
   // computed rectangle stays current and is read as it is.
   world.UpdateLayout();
   SwitchByBand(entries, 1, limiteInf, limiteSup);
+  if (memo) *memo = {world.changeStamp(), entries.data(), entries.size()};
 }
 
 // The switch an entry's ActivaElementos / DesactivaElementos performs: its own image and button

@@ -59,6 +59,7 @@ engine::Result<std::unique_ptr<FrontEnd>> FrontEnd::Open(const FrontEndSettings&
 }
 
 FrontEnd::~FrontEnd() {
+  if (attached_) attached_->mainThread().SetWaker(nullptr);
   if (attached_ && audio_ && attached_->Service<engine::AudioBackend>() == audio_.get())
     attached_->Provide<engine::AudioBackend>(nullptr);
   input_.reset();
@@ -73,6 +74,12 @@ void FrontEnd::Attach(engine::World& world) {
   window_->SyncScreen(world);
   if (audio_) world.Provide<engine::AudioBackend>(audio_.get());
   input_ = std::make_unique<Input>(world, settings_.input);
+  // An outside completion (a download, a fetch) wakes the loop from its wait for events.
+  world.mainThread().SetWaker([] {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
 }
 
 int FrontEnd::Run(engine::World& world, engine::AutomationHost& host) {
@@ -80,28 +87,50 @@ int FrontEnd::Run(engine::World& world, engine::AutomationHost& host) {
   bool quit = false;
   auto last = Clock::now();
   float seconds = static_cast<float>(window_->frameInterval());
+  bool slept = false;
   while (!quit) {
     const auto started = Clock::now();
-    Frame(world, host, seconds, quit);
-    // Without vsync (or while minimised, when nothing is presented) keep to the display's rate.
-    if (!window_->vsync() || window_->minimized()) {
-      std::this_thread::sleep_until(started + std::chrono::duration<double>(window_->frameInterval()));
+    const bool drew = Frame(world, host, seconds, quit);
+    // A presented frame waits for the display (vsync); otherwise keep to the display's rate, and
+    // with nothing to do wait for an event or the next due time.
+    if (!drew || !window_->vsync() || window_->minimized()) {
+      const double interval = window_->frameInterval();
+      const double idle = std::max(interval, SecondsToNextWork(world));
+      std::this_thread::sleep_until(started + std::chrono::duration<double>(interval));
+      slept = idle > interval;
+      if (slept) {
+        const double left = idle - std::chrono::duration<double>(Clock::now() - started).count();
+        if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left, 3600.0) * 1000) + 1);
+      }
     }
     const auto now = Clock::now();
-    seconds =
-        std::clamp(std::chrono::duration<float>(now - last).count(), 0.0001f, settings_.maxFrameSeconds);
+    // A stall (a drag of the window, a breakpoint) counts as one long frame; a wait for work the
+    // app scheduled counts whole, so what is due comes due.
+    const float real = std::chrono::duration<float>(now - last).count();
+    seconds = slept ? std::max(real, 0.0001f) : std::clamp(real, 0.0001f, settings_.maxFrameSeconds);
     last = now;
   }
   return 0;
 }
 
-void FrontEnd::Frame(engine::World& world, engine::AutomationHost& host, float seconds, bool& quit) {
+double FrontEnd::SecondsToNextWork(engine::World& world) const {
+  const double interval = window_->frameInterval();
+  // Held directions repeat, the focus ring follows: keep frames coming while the gamepad leads.
+  if (input_->focused()) return interval;
+  const std::optional<double> due = world.NextDue();
+  if (!due) return 3600;
+  return std::max(0.0, *due - world.time());
+}
+
+bool FrontEnd::Frame(engine::World& world, engine::AutomationHost& host, float seconds, bool& quit) {
   window_->SyncScreen(world);
   const PixelSize points = window_->windowSize();
   const PixelSize pixels = window_->drawableSize();
   input_->SetWindowGeometry(points.width, points.height, pixels.width, pixels.height);
   SDL_Event event;
+  bool hadEvents = false;
   while (SDL_PollEvent(&event)) {
+    hadEvents = true;
     if (event.type == SDL_QUIT) quit = true;
     input_->HandleEvent(event);
   }
@@ -109,8 +138,26 @@ void FrontEnd::Frame(engine::World& world, engine::AutomationHost& host, float s
   if (audio_) audio_->Update();
   world.Tick(seconds);
   input_->Update(seconds);
-  if (!window_->minimized()) Draw(world);
+  bool drew = false;
+  if (!window_->minimized() && Changed(world, hadEvents)) {
+    Draw(world);
+    drew = true;
+  }
   if (host.QuitRequested()) quit = true;
+  return drew;
+}
+
+bool FrontEnd::Changed(engine::World& world, bool hadEvents) {
+  world.UpdateLayout();
+  const std::uint64_t signature = signature_.Of(world);
+  const void* focus = input_->focused();
+  const bool changed = !drawnOnce_ || hadEvents || world.changeStamp() != drawnStamp_ ||
+                       signature != drawnSignature_ || focus != drawnFocus_;
+  drawnOnce_ = true;
+  drawnStamp_ = world.changeStamp();
+  drawnSignature_ = signature;
+  drawnFocus_ = focus;
+  return changed;
 }
 
 void FrontEnd::Draw(engine::World& world) {

@@ -7,6 +7,7 @@
 
 #include "desktop/Audio.h"
 #include "desktop/FocusRing.h"
+#include "desktop/FrameSignature.h"
 #include "desktop/Input.h"
 #include "desktop/Renderer.h"
 #include "desktop/Window.h"
@@ -52,8 +53,13 @@ class FrontEnd {
 
  private:
   explicit FrontEnd(const FrontEndSettings& settings);
-  void Frame(engine::World& world, engine::AutomationHost& host, float seconds, bool& quit);
+  // One frame; returns true when it drew (something on screen changed).
+  bool Frame(engine::World& world, engine::AutomationHost& host, float seconds, bool& quit);
+  // True when the frame would show something the last drawn one did not.
+  bool Changed(engine::World& world, bool hadEvents);
   void Draw(engine::World& world);
+  // Real seconds until the world next has work (a frame interval when it has some every frame).
+  double SecondsToNextWork(engine::World& world) const;
 
   FrontEndSettings settings_;
   std::unique_ptr<Window> window_;
@@ -62,6 +68,12 @@ class FrontEnd {
   std::unique_ptr<Input> input_;
   bool controllers_ = false;  // the game controller subsystem started
   engine::World* attached_ = nullptr;
+  // What the last drawn frame showed.
+  FrameSignature signature_;
+  bool drawnOnce_ = false;
+  unsigned long long drawnStamp_ = 0;
+  std::uint64_t drawnSignature_ = 0;
+  const void* drawnFocus_ = nullptr;
 };
 
 }  // namespace desktop

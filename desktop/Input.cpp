@@ -594,26 +594,38 @@ void Input::ScrollIntoView(Button& button) {
 
 // Walks the scene in drawing order; an object whose input rectangle covers the whole canvas (a
 // screen's or a pop-up's background) hides every button drawn before it, as it does for the pointer.
-Input::FocusLayer Input::CollectLayer() const {
-  FocusLayer layer;
+void Input::WalkLayer() const {
+  if (walk_.stamp == world_.changeStamp() && walk_.stamp != 0) return;
+  walk_.stamp = world_.changeStamp();
+  walk_.steps.clear();
   const Rect canvas = world_.canvasRect();
   struct Walker {
-    FocusLayer& layer;
+    LayerWalk& walk;
     Rect canvas;
     void Visit(const GameObject& o, std::optional<Rect> clip) {
       if (!o.activeInHierarchy() || o.isMarkedForDestroy()) return;
       if (auto own = OwnClip(o)) clip = clip ? engine::Intersect(*clip, *own) : *own;
       if (auto r = InputRect(o)) {
-        if (Covers(clip ? engine::Intersect(*clip, *r) : *r, canvas)) {
-          layer.blocker = &o;
-          layer.buttons.clear();
-        }
+        if (Covers(clip ? engine::Intersect(*clip, *r) : *r, canvas)) walk.steps.emplace_back(&o, nullptr);
       }
-      if (Button* b = EnabledComponent<Button>(o); b && b->CanPress()) layer.buttons.push_back(b);
+      if (Button* b = EnabledComponent<Button>(o)) walk.steps.emplace_back(nullptr, b);
       for (const GameObject* child : o.children()) Visit(*child, clip);
     }
-  } walker{layer, canvas};
+  } walker{walk_, canvas};
   for (const GameObject* root : world_.roots()) walker.Visit(*root, std::nullopt);
+}
+
+Input::FocusLayer Input::CollectLayer() const {
+  WalkLayer();
+  FocusLayer layer;
+  for (const auto& [blocker, button] : walk_.steps) {
+    if (blocker) {
+      layer.blocker = blocker;
+      layer.buttons.clear();
+    } else if (button->CanPress()) {
+      layer.buttons.push_back(button);
+    }
+  }
   return layer;
 }
 

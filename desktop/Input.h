@@ -76,6 +76,14 @@ class Input {
     std::vector<engine::Button*> buttons;
     const engine::GameObject* blocker = nullptr;
   };
+  // One walk of the shown tree, kept until the world's tree, states or layout change: the objects
+  // that cover the canvas and the enabled buttons, in hierarchy order. Whether a button can be
+  // pressed is read at each use.
+  // NOTE: an image's raycastTarget is read at the walk; nothing changes it at run time today.
+  struct LayerWalk {
+    unsigned long long stamp = 0;
+    std::vector<std::pair<const engine::GameObject*, engine::Button*>> steps;  // a blocker or a button
+  };
   struct Covered {
     engine::RefBase blocker;
     engine::Ref<engine::Button> focus;
@@ -101,6 +109,7 @@ class Input {
   bool UseFocus();
 
   FocusLayer CollectLayer() const;
+  void WalkLayer() const;
   void FollowLayer(const FocusLayer& layer);
   engine::Button* FirstButton(const FocusLayer& layer) const;
   void Focus(engine::Button* button);
@@ -124,6 +133,7 @@ class Input {
   engine::RefBase blocker_;
   bool blockerKnown_ = false;
   std::vector<Covered> covered_;
+  mutable LayerWalk walk_;
 
   std::optional<Direction> held_;
   float heldFor_ = 0;

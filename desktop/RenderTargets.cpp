@@ -80,7 +80,7 @@ void RenderTargets::DropExpired() {
 }
 
 void RenderTargets::DrawCameras(engine::World& world, const DrawTree& draw) {
-  DrawCameras(world, world.FindComponents<engine::Camera>(), draw);
+  DrawCameras(world, world.CachedComponents<engine::Camera>(), draw);
 }
 
 void RenderTargets::DrawCameras(engine::World& world, const std::vector<engine::Camera*>& cameras,

@@ -168,7 +168,7 @@ Result<std::shared_ptr<Texture2D>> Assets::LoadTexture(std::string_view name) {
   if (ec || size > kMaxImageBytes)
     return Fail("assets: image '" + file->second.string() + "' is unreadable or larger than 64 MiB");
   auto bytes = TRY(ReadBytes(file->second, 0, size));
-  auto texture = Texture2D::DecodeImage(bytes, std::string(name));
+  auto texture = Texture2D::FromEncoded(std::move(bytes), std::string(name));
   if (!texture) return Fail("assets: " + file->second.string() + ": " + texture.error().message);
   textures_.emplace(std::string(name), *texture);
   return *texture;

@@ -1,9 +1,11 @@
 // Component state changes that the World carries out.
 #include "engine/Component.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -21,13 +23,13 @@ void Component::InvokeOperation(void (Component::*operation)(), float seconds) {
     Log::Error("engine: Invoke of an operation missing from the table of " + type_->name);
     return;
   }
-  world().Schedule(*this, *op, seconds);
+  world().scheduler().Schedule(*this, *op, world().time() + std::max(0.0f, seconds));
 }
 
-void Component::CancelInvoke() { world().CancelScheduled(*this); }
+void Component::CancelInvoke() { world().scheduler().Cancel(*this); }
 
-void Component::StartCoroutine(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
+void Component::StartCoroutine(Routine routine) { world().scheduler().Start(*this, std::move(routine)); }
 
-void Component::StopAllCoroutines() { world().StopRoutines(*this); }
+void Component::StopAllCoroutines() { world().scheduler().Stop(*this); }
 
 }  // namespace engine

@@ -66,6 +66,7 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
+  friend class Scheduler;
   void InvokeOperation(void (Component::*operation)(), float seconds);
 
   GameObject* gameObject_ = nullptr;
@@ -73,6 +74,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool markedForDestroy_ = false;
   // Routines started and not yet ended, kept by the World so that stopping the routines of a

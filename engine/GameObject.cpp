@@ -17,6 +17,12 @@ GameObject::~GameObject() {
   for (GameObject* child : children_) delete child;
 }
 
+void GameObject::SetName(std::string name) {
+  if (name == name_) return;
+  name_ = std::move(name);
+  world_->OnHierarchyChanged();  // paths change
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -72,17 +78,7 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
   return false;
 }
 
-std::string GameObject::Path() const {
-  std::string segment = name_;
-  const auto& siblings = parent_ ? parent_->children_ : (isTemplate_ ? world_->templates() : world_->roots());
-  int index = 0;
-  for (GameObject* s : siblings) {
-    if (s == this) break;
-    if (s->name_ == name_) ++index;
-  }
-  if (index > 0) segment += "[" + std::to_string(index) + "]";
-  return (parent_ ? parent_->Path() : std::string()) + "/" + segment;
-}
+std::string GameObject::Path() const { return world_->PathOf(*this); }
 
 Component* GameObject::AddComponent(const TypeDesc& type) {
   components_.push_back(type.create());

@@ -39,6 +39,7 @@ void World::SetScreenSize(int width, int height) {
 }
 
 void World::MarkLayoutDirty(GameObject& object) {
+  NoteChange();
   object.layoutDirty_ = true;
   GameObject* parent = object.parent_;
   if (parent && !parent->arrangeDirty_ && parent->GetComponent<LayoutGroup>()) parent->arrangeDirty_ = true;
@@ -47,6 +48,7 @@ void World::MarkLayoutDirty(GameObject& object) {
 }
 
 void World::MarkArrangeDirty(GameObject& object) {
+  NoteChange();
   object.arrangeDirty_ = true;
   for (GameObject* p = object.parent_; p && !p->childLayoutDirty_; p = p->parent_)
     p->childLayoutDirty_ = true;

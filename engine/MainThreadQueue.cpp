@@ -6,6 +6,12 @@ namespace engine {
 void MainThreadQueue::Post(std::function<void()> call) {
   std::lock_guard lock(mutex_);
   calls_.push_back(std::move(call));
+  if (waker_) waker_();
+}
+
+void MainThreadQueue::SetWaker(std::function<void()> waker) {
+  std::lock_guard lock(mutex_);
+  waker_ = std::move(waker);
 }
 
 std::size_t MainThreadQueue::Drain() {

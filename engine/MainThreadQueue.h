@@ -20,13 +20,16 @@ class MainThreadQueue {
   void BeginWork() { pending_.fetch_add(1, std::memory_order_relaxed); }
   void EndWork() { pending_.fetch_sub(1, std::memory_order_relaxed); }
   bool HasPendingWork() const { return pending_.load(std::memory_order_relaxed) > 0 || HasPosted(); }
+  // Calls posted and not yet drained.
+  bool HasPosted() const;
+  // Called (from the posting thread) after each Post, so a front end that waits for events wakes.
+  void SetWaker(std::function<void()> waker);
 
  private:
-  bool HasPosted() const;
-
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> calls_;
   std::atomic<int> pending_{0};
+  std::function<void()> waker_;
 };
 
 // Counts one piece of outside work for as long as it lives.

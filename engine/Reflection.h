@@ -124,6 +124,8 @@ struct TypeDesc {
   bool (*isA)(const Component*) = nullptr;
   bool hasRefs = false;
   bool described = false;
+  // The type overrides Update: the World calls it every frame. Types that do not are not visited.
+  bool updates = true;
   // The live singleton of a type that keeps one (its static `instance`), for the automation.
   Component* (*instance)(World&) = nullptr;
 
@@ -393,6 +395,12 @@ struct TypeInfo {
   }
 };
 
+namespace detail {
+// The class that declares the argument-less member function named (picks it out of overloads).
+template <class C>
+std::type_identity<C> DeclaringClass(void (C::*)());
+}  // namespace detail
+
 template <class T>
 TypeDesc& TypeDescOf() {
   static TypeDesc desc = [] {
@@ -406,6 +414,7 @@ TypeDesc& TypeDescOf() {
       };
     }
     d.isA = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    d.updates = !std::is_same_v<typename decltype(detail::DeclaringClass(&T::Update))::type, Component>;
     TypeInfo<T> info{d};
     T::Describe(info);
     d.described = true;

@@ -5,10 +5,14 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -83,6 +87,7 @@ Texture2D::Texture2D(int width, int height, std::string name) : name_(std::move(
 }
 
 void Texture2D::Resize(int width, int height) {
+  encoded_.clear();
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
@@ -90,12 +95,14 @@ void Texture2D::Resize(int width, int height) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+  DecodeNow();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
   const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
+  DecodeNow();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
@@ -106,6 +113,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 void Texture2D::ReadPixels(Rect source, int destX, int destY) {
+  DecodeNow();
   const Texture2D* from = nullptr;
   if (RenderTexture::active) {
     from = &RenderTexture::active->contents();
@@ -136,6 +144,7 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
 
 Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
   if (width_ == 0 || height_ == 0) return Fail("png: cannot encode the empty texture '" + name_ + "'");
+  DecodeNow();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return Fail(std::string("png: cannot wrap texture pixels: ") + SDL_GetError());
@@ -180,6 +189,57 @@ Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std:
   }
   SDL_FreeSurface(rgba);
   return texture;
+}
+
+namespace {
+
+constexpr int kMaxLazySide = 16384;
+
+// Width and height from a PNG's IHDR chunk; none when the bytes do not start like a PNG.
+std::optional<std::pair<int, int>> PngSize(const std::vector<std::uint8_t>& b) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 24 || std::memcmp(b.data(), kSignature, 8) != 0 || std::memcmp(&b[12], "IHDR", 4) != 0)
+    return std::nullopt;
+  auto word = [&](std::size_t at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           std::uint32_t{b[at + 3]};
+  };
+  const std::uint32_t w = word(16), h = word(20);
+  if (w == 0 || h == 0 || w > kMaxLazySide || h > kMaxLazySide) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Texture2D>> Texture2D::FromEncoded(std::vector<std::uint8_t> bytes, std::string name) {
+  const auto size = PngSize(bytes);
+  if (!size) return DecodeImage(bytes, std::move(name));
+  auto texture = std::make_shared<Texture2D>();
+  texture->name_ = std::move(name);
+  texture->width_ = size->first;
+  texture->height_ = size->second;
+  texture->encoded_ = std::move(bytes);
+  texture->MarkChanged();
+  return texture;
+}
+
+void Texture2D::DecodeEncoded() const {
+  const std::vector<std::uint8_t> bytes = std::move(encoded_);
+  encoded_.clear();
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+  auto decoded = DecodeImage(bytes, name_);
+  if (!decoded) {
+    Log::Error("assets: the image '" + name_ + "' could not be decoded when first drawn (" +
+               decoded.error().message + "); it shows as transparent. Replace the file.");
+    return;
+  }
+  if ((*decoded)->width() != width_ || (*decoded)->height() != height_) {
+    Log::Error("assets: the image '" + name_ +
+               "' holds another size than its header says; it shows as "
+               "transparent. Replace the file.");
+    return;
+  }
+  pixels_ = std::move((*decoded)->pixels_);
 }
 
 RenderTexture::RenderTexture(int width, int height, std::string name)

@@ -22,8 +22,14 @@ class Texture2D {
   void SetName(std::string name) { name_ = std::move(name); }
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& pixels() { return pixels_; }
+  const std::vector<std::uint8_t>& pixels() const {
+    DecodeNow();
+    return pixels_;
+  }
+  std::vector<std::uint8_t>& pixels() {
+    DecodeNow();
+    return pixels_;
+  }
   // Bumped on every pixel change so a renderer re-uploads only what changed.
   std::uint64_t version() const { return version_; }
   void MarkChanged() { ++version_; }
@@ -37,12 +43,24 @@ class Texture2D {
   Result<std::vector<std::uint8_t>> EncodeToPNG() const;
   static Result<std::shared_ptr<Texture2D>> DecodeImage(const std::vector<std::uint8_t>& bytes,
                                                         std::string name = {});
+  // A PNG whose size is read from its header now and whose pixels are decoded on first use (the
+  // first draw); other formats are decoded at once. A body that fails to decode later is logged and
+  // leaves the texture transparent.
+  static Result<std::shared_ptr<Texture2D>> FromEncoded(std::vector<std::uint8_t> bytes, std::string name);
+  bool decoded() const { return encoded_.empty(); }
 
  private:
+  void DecodeNow() const {
+    if (!encoded_.empty()) DecodeEncoded();
+  }
+  void DecodeEncoded() const;
+
   std::string name_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  // Decoding on first use changes what is stored, not what the texture is.
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> encoded_;  // not yet decoded
   std::uint64_t version_ = 0;
 };
 

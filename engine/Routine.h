@@ -1,5 +1,6 @@
 // Step-wise routines as C++20 coroutines. A routine is started with Component::StartCoroutine and
-// suspends on one of the awaitables below; the World resumes it once per frame when its wait is over.
+// suspends on one of the awaitables below; the World's scheduler resumes it when its wait is over
+// (a routine waiting for a task is not looked at until the task settles).
 //
 //   Routine AppGame::DescargaIcono() {
 //     auto task = http.DownloadImage(link);
@@ -20,11 +21,13 @@ namespace engine {
 
 // What a suspended routine waits for.
 struct RoutineWait {
-  enum class Kind { NextFrame, Seconds, EndOfFrame, Until, Child } kind = Kind::NextFrame;
+  enum class Kind { NextFrame, Seconds, EndOfFrame, Until, Child, Task } kind = Kind::NextFrame;
   double until = 0;                 // Seconds: app time to resume at
   long long frame = 0;              // NextFrame: resume in a frame after this one
-  std::function<bool()> predicate;  // Until
+  std::function<bool()> predicate;  // Until; Task: whether the task is settled
   std::coroutine_handle<> child;    // Child: a nested routine run to its end first
+  // Task: registers the call that wakes the routine once the task is settled.
+  std::function<void(std::function<void()>)> whenSettled;
 };
 
 class Routine {
@@ -62,7 +65,7 @@ class Routine {
   // The nested routine starts at once, in the awaiting routine's frame.
   template <class P>
   std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) {
-    awaiting.promise().wait = {RoutineWait::Kind::Child, 0, 0, {}, handle_};
+    awaiting.promise().wait = {RoutineWait::Kind::Child, 0, 0, {}, handle_, {}};
     handle_.promise().parent = awaiting;
     return handle_;
   }
@@ -81,7 +84,7 @@ long long RoutineClockFrame();
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    h.promise().wait = {RoutineWait::Kind::NextFrame, 0, RoutineClockFrame(), {}, {}};
+    h.promise().wait = {RoutineWait::Kind::NextFrame, 0, RoutineClockFrame(), {}, {}, {}};
   }
   void await_resume() const noexcept {}
 };
@@ -92,7 +95,7 @@ struct Seconds {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     h.promise().wait = {
-        RoutineWait::Kind::Seconds, RoutineClockTime() + seconds, RoutineClockFrame(), {}, {}};
+        RoutineWait::Kind::Seconds, RoutineClockTime() + seconds, RoutineClockFrame(), {}, {}, {}};
   }
   void await_resume() const noexcept {}
 };
@@ -100,7 +103,7 @@ struct Seconds {
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0, RoutineClockFrame(), {}, {}};
+    h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0, RoutineClockFrame(), {}, {}, {}};
   }
   void await_resume() const noexcept {}
 };
@@ -110,7 +113,7 @@ struct Until {
   std::function<bool()> predicate;
   bool await_ready() const { return predicate(); }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-    h.promise().wait = {RoutineWait::Kind::Until, 0, RoutineClockFrame(), std::move(predicate), {}};
+    h.promise().wait = {RoutineWait::Kind::Until, 0, RoutineClockFrame(), std::move(predicate), {}, {}};
   }
   void await_resume() const noexcept {}
 };
@@ -122,7 +125,9 @@ struct TaskAwaiter {
   bool await_ready() const { return task.IsDone(); }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     Task<T> t = task;
-    h.promise().wait = {RoutineWait::Kind::Until, 0, RoutineClockFrame(), [t] { return t.IsDone(); }, {}};
+    h.promise().wait = {
+        RoutineWait::Kind::Task,    0,  RoutineClockFrame(),
+        [t] { return t.IsDone(); }, {}, [t](std::function<void()> wake) { t.WhenSettled(std::move(wake)); }};
   }
   const Task<T>& await_resume() const noexcept { return task; }
 };

@@ -50,11 +50,22 @@ json ObjectJson(const GameObject& o) {
   return out;
 }
 
+// Appends `value` as the whole document's dump would write it at nesting `level`: every line after
+// the first moves right by two spaces a level. Texts hold no raw line feeds (they are escaped).
+void AppendAt(std::string& out, const json& value, int level) {
+  const std::string text = value.dump(2, ' ', false, json::error_handler_t::replace);
+  const std::string pad(static_cast<std::size_t>(level) * 2, ' ');
+  for (char ch : text) {
+    out += ch;
+    if (ch == '\n') out += pad;
+  }
+}
+
 }  // namespace
 
+// Written one object at a time, in the layout of one indented JSON document with its keys in
+// order, so that a large scene never stands in memory as a whole JSON tree.
 std::string DumpState(const World& world, const DumpExtras& extras) {
-  json objects = json::array();
-  world.ForEachObject([&](GameObject& o) { objects.push_back(ObjectJson(o)); });
   json prefs = json::object();
   if (extras.prefs) {
     for (auto& [key, value] : extras.prefs()) {
@@ -67,13 +78,26 @@ std::string DumpState(const World& world, const DumpExtras& extras) {
   json log = json::array();
   if (extras.log)
     for (const LogLine& line : Log::Lines()) log.push_back(line.text);
-  json doc = {{"time", world.time()},
-              {"frame", world.frame()},
-              {"objects", std::move(objects)},
-              {"prefs", std::move(prefs)},
-              {"log", std::move(log)}};
+
+  std::string out = "{\n  \"frame\": ";
+  AppendAt(out, json(world.frame()), 1);
+  out += ",\n  \"log\": ";
+  AppendAt(out, log, 1);
+  out += ",\n  \"objects\": [";
+  bool first = true;
+  world.ForEachObject([&](GameObject& o) {
+    out += first ? "\n    " : ",\n    ";
+    first = false;
+    AppendAt(out, ObjectJson(o), 2);
+  });
+  out += first ? "]" : "\n  ]";
+  out += ",\n  \"prefs\": ";
+  AppendAt(out, prefs, 1);
+  out += ",\n  \"time\": ";
+  AppendAt(out, json(world.time()), 1);
+  out += "\n}";
   // Texts from outside input may hold broken UTF-8; they are written with replacement characters.
-  return doc.dump(2, ' ', false, json::error_handler_t::replace);
+  return out;
 }
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 // services settle them through the main-thread queue.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +32,15 @@ class Task {
   const std::optional<T>& result() const { return state_->result; }
   // Why a task faulted or was cancelled.
   const std::string& error() const { return state_->error; }
+  // Calls `listener` once the task is settled (at once when it already is), on the main thread.
+  // A task that is not valid counts as settled.
+  void WhenSettled(std::function<void()> listener) const {
+    if (!state_ || state_->status != TaskStatus::Pending) {
+      listener();
+      return;
+    }
+    state_->listeners.push_back(std::move(listener));
+  }
 
   // An already settled task.
   static Task FromResult(T value) {
@@ -49,6 +60,12 @@ class Task {
     TaskStatus status = TaskStatus::Pending;
     std::optional<T> result;
     std::string error;
+    std::vector<std::function<void()>> listeners;
+    void Notify() {
+      auto called = std::move(listeners);
+      listeners.clear();
+      for (auto& listener : called) listener();
+    }
   };
   explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
@@ -68,6 +85,7 @@ class TaskSource {
     if (!IsPending()) return;
     state_->result = std::move(value);
     state_->status = TaskStatus::Completed;
+    state_->Notify();
   }
   void Fail(std::string error) { Settle(TaskStatus::Faulted, std::move(error)); }
   void Cancel(std::string why = "cancelled") { Settle(TaskStatus::Cancelled, std::move(why)); }
@@ -77,6 +95,7 @@ class TaskSource {
     if (!IsPending()) return;
     state_->error = std::move(error);
     state_->status = status;
+    state_->Notify();
   }
 
   std::shared_ptr<typename Task<T>::State> state_;

@@ -5,14 +5,12 @@
 
 #include "engine/LayoutGroup.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 
 namespace engine {
 namespace {
 
 thread_local World* g_current = nullptr;
-
-// Time steps add up in floating point; a due time this close counts as reached.
-constexpr double kTimeEpsilon = 1e-5;
 
 // Splits "name[2]" into the name and the index among siblings of that name.
 std::pair<std::string_view, int> ParseSegment(std::string_view segment) {
@@ -50,7 +48,8 @@ void LogCallFailure(const Component* component, const char* what, const char* er
   Log::Error(where + ": " + what + " failed: " + error);
 }
 
-World::World(const TypeRegistry& registry) : registry_(&registry), previous_(g_current) {
+World::World(const TypeRegistry& registry)
+    : registry_(&registry), previous_(g_current), scheduler_(std::make_unique<Scheduler>()) {
   g_current = this;
   SetScreenSize(screenWidth_, screenHeight_);
 }
@@ -58,9 +57,7 @@ World::World(const TypeRegistry& registry) : registry_(&registry), previous_(g_c
 World::~World() {
   // Objects go without lifecycle calls: the world itself is ending.
   building_ = true;
-  for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();
-  routines_.clear();
+  scheduler_->Clear();
   for (GameObject* o : roots_) delete o;
   for (GameObject* o : templates_) delete o;
   roots_.clear();
@@ -135,6 +132,7 @@ void World::Destroy(GameObject* object, float seconds) {
   CollectSubtree(*object, subtree);
   for (GameObject* o : subtree) o->markedForDestroy_ = true;
   pendingDestroy_.emplace_back(object);
+  NoteChange();
 }
 
 void World::Destroy(Component* component, float seconds) {
@@ -145,6 +143,7 @@ void World::Destroy(Component* component, float seconds) {
   }
   component->markedForDestroy_ = true;
   pendingDestroy_.emplace_back(component);
+  NoteChange();
 }
 
 void World::DestroyImmediate(GameObject* object) {
@@ -157,7 +156,7 @@ void World::DestroyImmediate(GameObject* object) {
     o->markedForDestroy_ = true;
   }
   if (!object->isTemplate_) {
-    if (LiveRoutinesIn(subtree) > 0) StopRoutinesWhere([](const GameObject& o) { return o.destroying_; });
+    if (LiveRoutinesIn(subtree) > 0) scheduler_->StopWhere([](const GameObject& o) { return o.destroying_; });
     for (auto& ref : refs) {
       GameObject* o = ref.get();
       if (!o) continue;
@@ -184,7 +183,7 @@ void World::DestroyImmediate(Component* component) {
   if (!component) return;
   GameObject& owner = component->gameObject();
   RefBase ref(component);
-  StopRoutines(*component);
+  scheduler_->Stop(*component);
   if (!owner.isTemplate_) {
     CallDisable(*component);
     if (ref && component->awoken_) Guard(component, "OnDestroy", [&] { component->OnDestroy(); });
@@ -239,6 +238,30 @@ void World::ForEachObject(const std::function<void(GameObject&)>& f) const {
   }
 }
 
+const std::string& World::PathOf(const GameObject& object) const {
+  if (pathsStamp_ != changeStamp_) {
+    paths_.clear();
+    pathsStamp_ = changeStamp_;
+  }
+  if (auto it = paths_.find(&object); it != paths_.end()) return it->second;
+  const std::string prefix = object.parent_ ? PathOf(*object.parent_) : std::string();
+  // Every sibling's path at once: one pass counts the names.
+  const auto& siblings =
+      object.parent_ ? object.parent_->children_ : (object.isTemplate_ ? templates_ : roots_);
+  std::unordered_map<std::string_view, int> seen;
+  seen.reserve(siblings.size());
+  for (const GameObject* s : siblings) {
+    const int index = seen[s->name_]++;
+    std::string path = prefix + "/" + s->name_;
+    if (index > 0) path += "[" + std::to_string(index) + "]";
+    paths_.insert_or_assign(s, std::move(path));
+  }
+  auto it = paths_.find(&object);
+  if (it != paths_.end()) return it->second;
+  // Not among its parent's children (being detached): its own name alone.
+  return paths_.emplace(&object, prefix + "/" + object.name_).first->second;
+}
+
 void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
   out.push_back(&root);
   for (GameObject* child : root.children_) CollectSubtree(*child, out);
@@ -252,11 +275,18 @@ void World::Create(Component& c) {
   RefBase ref(&c);
   Guard(&c, "Awake", [&] { c.Awake(); });
   if (!ref) return;
-  pendingStart_.push_back(ref);
+  QueueStart(c);
   if (c.enabled_ && c.gameObject_->activeInHierarchy_) CallEnable(c);
 }
 
+void World::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_ || !c.awoken_ || !c.isActiveAndEnabled()) return;
+  c.startQueued_ = true;
+  pendingStart_.emplace_back(&c);
+}
+
 void World::CallEnable(Component& c) {
+  QueueStart(c);
   if (c.enabledCalled_) return;
   c.enabledCalled_ = true;
   Guard(&c, "OnEnable", [&] { c.OnEnable(); });
@@ -290,6 +320,8 @@ void World::OnComponentAdded(Component& component) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+  NoteChange();
+  QueueStart(c);
   GameObject& o = c.gameObject();
   if (building_ || o.isTemplate_ || !o.activeInHierarchy_ || !c.awoken_) return;
   if (c.enabled_) {
@@ -300,6 +332,7 @@ void World::OnEnabledChanged(Component& c) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+  NoteChange();
   if (object.parent_ && object.parent_->GetComponent<LayoutGroup>()) MarkArrangeDirty(*object.parent_);
   PropagateActive(object);
 }
@@ -318,14 +351,21 @@ void World::PropagateActive(GameObject& root) {
     for (GameObject* child : node.children_) self(self, *child, state);
   };
   visit(visit, root, parentActive);
-  if (root.isTemplate_ || building_) return;
+  if (root.isTemplate_) return;
+  if (building_) {
+    // No lifecycle calls yet; components created earlier still start once shown.
+    for (auto& ref : changed)
+      if (GameObject* o = ref.get())
+        for (auto& c : o->components_) QueueStart(*c);
+    return;
+  }
   if (!nowActive) {
     // Every routine of the subtree ends, in one walk over the routines (none when it has none).
     std::vector<GameObject*> nodes;
     nodes.reserve(changed.size());
     for (auto& ref : changed) nodes.push_back(ref.get());
     if (LiveRoutinesIn(nodes) > 0)
-      StopRoutinesWhere([](const GameObject& o) { return !o.activeInHierarchy_; });
+      scheduler_->StopWhere([](const GameObject& o) { return !o.activeInHierarchy_; });
   }
   for (auto& ref : changed) {
     GameObject* o = ref.get();
@@ -387,9 +427,9 @@ void World::Tick(float deltaTime) {
   RunStarts();
   RunUpdates();
   mainThread_.Drain();
-  RunDeferred();
-  ResumeRoutines(false);
-  ResumeRoutines(true);
+  scheduler_->RunDue(time_);
+  scheduler_->Resume(false, frame_, time_);
+  scheduler_->Resume(true, frame_, time_);
   RunDestruction();
   if (pendingScene_) LoadPendingScene();
   UpdateLayout();
@@ -398,30 +438,27 @@ void World::Tick(float deltaTime) {
 }
 
 void World::RunStarts() {
+  // Components queued during this phase start next frame. One that is not active and enabled
+  // any more leaves the queue and joins it again when it is.
   std::vector<RefBase> batch;
   batch.swap(pendingStart_);
-  std::vector<RefBase> waiting;
   for (auto& ref : batch) {
     auto* c = static_cast<Component*>(ref.object());
-    if (!c || c->started_) continue;
-    if (c->markedForDestroy_ || c->gameObject_->markedForDestroy_) continue;
-    if (!c->isActiveAndEnabled()) {
-      waiting.push_back(ref);
-      continue;
-    }
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || c->markedForDestroy_ || c->gameObject_->markedForDestroy_) continue;
+    if (!c->isActiveAndEnabled()) continue;
     c->started_ = true;
     Guard(c, "Start", [&] { c->Start(); });
   }
-  // Components created during this phase start next frame, after those still waiting.
-  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_.swap(waiting);
 }
 
 void World::RebuildOrder() {
   updateOrder_.clear();
   for (GameObject* root : roots_) {
     root->VisitDepthFirst(true, [&](const GameObject& o) {
-      for (auto& c : o.components_) updateOrder_.emplace_back(c.get());
+      for (auto& c : o.components_)
+        if (c->type_->updates) updateOrder_.emplace_back(c.get());
       return false;
     });
   }
@@ -440,36 +477,9 @@ void World::RunUpdates() {
   }
 }
 
-void World::Schedule(Component& component, const OperationDesc& op, float seconds) {
-  deferred_.push({RefBase(&component), &op, time_ + std::max(0.0f, seconds), deferredSeq_++});
-}
+std::size_t World::scheduledCount() const { return scheduler_->scheduledCount(); }
 
-void World::CancelScheduled(Component& component) {
-  std::vector<Deferred> kept;
-  while (!deferred_.empty()) {
-    if (deferred_.top().target.object() != &component) kept.push_back(deferred_.top());
-    deferred_.pop();
-  }
-  for (auto& d : kept) deferred_.push(d);
-}
-
-void World::RunDeferred() {
-  // Calls scheduled while this phase runs wait for the next frame.
-  const unsigned long long limit = deferredSeq_;
-  std::vector<Deferred> later;
-  while (!deferred_.empty() && deferred_.top().due <= time_ + kTimeEpsilon) {
-    Deferred d = deferred_.top();
-    deferred_.pop();
-    if (d.seq >= limit) {
-      later.push_back(d);
-      continue;
-    }
-    auto* c = static_cast<Component*>(d.target.object());
-    if (!c) continue;
-    Guard(c, d.op->name.c_str(), [&] { d.op->call(*c, Argument{}); });
-  }
-  for (auto& d : later) deferred_.push(d);
-}
+std::size_t World::routineCount() const { return scheduler_->routineCount(); }
 
 // ---- routines ----
 
@@ -483,21 +493,6 @@ long long RoutineClockFrame() {
   return w ? w->frame() : 0;
 }
 
-void World::StartRoutine(Component& owner, Routine routine) {
-  Routine::Handle h = routine.Release();
-  if (!h) return;
-  routines_.push_back({RefBase(&owner), h});
-  ++owner.liveRoutines_;
-  // Run to the first suspension now. The deque keeps the entry in place if the routine starts others.
-  ResumeOne(routines_.back());
-}
-
-void World::EndRoutine(RunningRoutine& r) {
-  if (r.stopped) return;
-  r.stopped = true;
-  if (auto* owner = static_cast<Component*>(r.owner.object())) --owner->liveRoutines_;
-}
-
 int World::LiveRoutinesIn(const std::vector<GameObject*>& objects) const {
   int live = 0;
   for (const GameObject* o : objects)
@@ -506,121 +501,17 @@ int World::LiveRoutinesIn(const std::vector<GameObject*>& objects) const {
   return live;
 }
 
-void World::StopRoutinesWhere(bool (*ends)(const GameObject& object)) {
-  for (auto& r : routines_) {
-    if (r.stopped) continue;
-    auto* owner = static_cast<Component*>(r.owner.object());
-    if (!owner || !ends(*owner->gameObject_)) continue;
-    EndRoutine(r);
-    if (!r.running) {
-      r.handle.destroy();
-      r.handle = {};
-    }
+std::optional<double> World::NextDue() const {
+  if (!pendingStart_.empty() || !pendingDestroy_.empty() || pendingScene_ || layoutDirty_ || orderDirty_ ||
+      mainThread_.HasPosted())
+    return time_;
+  for (const RefBase& ref : updateOrder_) {
+    auto* c = static_cast<Component*>(ref.object());
+    if (c && c->enabled_ && c->gameObject_->activeInHierarchy_) return time_;
   }
-}
-
-void World::StopRoutines(Component& owner) {
-  for (auto& r : routines_) {
-    if (owner.liveRoutines_ <= 0) break;
-    if (r.stopped || r.owner.object() != &owner) continue;
-    EndRoutine(r);
-    if (!r.running) {
-      r.handle.destroy();
-      r.handle = {};
-    }
-  }
-}
-
-std::size_t World::routineCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.stopped; }));
-}
-
-namespace {
-
-// The innermost routine a chain of nested routines is waiting in.
-std::coroutine_handle<Routine::promise_type> Innermost(std::coroutine_handle<Routine::promise_type> h) {
-  while (h.promise().wait.kind == RoutineWait::Kind::Child && h.promise().wait.child &&
-         !h.promise().wait.child.done()) {
-    h = std::coroutine_handle<Routine::promise_type>::from_address(h.promise().wait.child.address());
-  }
-  return h;
-}
-
-}  // namespace
-
-// Resumes one routine if its wait is over; returns true when it has ended.
-bool World::ResumeOne(RunningRoutine& r) {
-  if (r.stopped) return true;
-  auto* owner = static_cast<Component*>(r.owner.object());
-  if (!owner || !owner->gameObject_->activeInHierarchy_) {
-    EndRoutine(r);
-    r.handle.destroy();
-    r.handle = {};
-    return true;
-  }
-  auto h = Innermost(r.handle);
-  r.running = true;
-  h.resume();
-  // A finished nested routine hands over to the one awaiting it, in the same frame.
-  while (h.done() && h.promise().parent && !r.stopped) {
-    h = std::coroutine_handle<Routine::promise_type>::from_address(h.promise().parent.address());
-    h.resume();
-  }
-  r.running = false;
-  const bool ended = r.stopped || r.handle.done();
-  if (!r.stopped && r.handle.done() && r.handle.promise().error) {
-    try {
-      std::rethrow_exception(r.handle.promise().error);
-    } catch (const std::exception& e) {
-      LogCallFailure(owner, "routine", e.what());
-    } catch (...) {
-      LogCallFailure(owner, "routine", "unknown error");
-    }
-  }
-  if (ended) {
-    EndRoutine(r);
-    if (r.handle) r.handle.destroy();
-    r.handle = {};
-  }
-  return ended;
-}
-
-void World::ResumeRoutines(bool endOfFrame) {
-  const std::size_t n = routines_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (routines_[i].stopped) continue;
-    const RoutineWait& wait = Innermost(routines_[i].handle).promise().wait;
-    bool ready = false;
-    switch (wait.kind) {
-      case RoutineWait::Kind::NextFrame:
-        ready = !endOfFrame && frame_ > wait.frame;
-        break;
-      case RoutineWait::Kind::Seconds:
-        ready = !endOfFrame && time_ + kTimeEpsilon >= wait.until;
-        break;
-      case RoutineWait::Kind::EndOfFrame:
-        ready = endOfFrame && frame_ >= wait.frame;
-        break;
-      case RoutineWait::Kind::Until:
-        ready = !endOfFrame && wait.predicate && wait.predicate();
-        break;
-      case RoutineWait::Kind::Child:
-        ready = false;
-        break;
-    }
-    if (!ready) {
-      auto* owner = static_cast<Component*>(routines_[i].owner.object());
-      if (owner && owner->gameObject_->activeInHierarchy_) continue;
-    }
-    // NOTE: index access, since resuming may start new routines and grow the list.
-    ResumeOne(routines_[i]);
-  }
-  // Only ended entries at the front are dropped, so entries never move while a routine runs.
-  while (!routines_.empty() && routines_.front().stopped && !routines_.front().running) routines_.pop_front();
-  if (routines_.size() > 64 && routineCount() * 2 < routines_.size()) {
-    std::erase_if(routines_, [](const RunningRoutine& r) { return r.stopped && !r.running; });
-  }
+  std::optional<double> due = scheduler_->NextDue(time_);
+  for (const TimedDestroy& t : timedDestroy_) due = due ? std::min(*due, t.due) : t.due;
+  return due;
 }
 
 // ---- destruction ----

@@ -2,14 +2,13 @@
 // calls, routines, time, screen, input, per-world static storage and the outside services.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <queue>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -20,6 +19,8 @@
 #include "engine/Result.h"
 
 namespace engine {
+
+class Scheduler;
 
 // Input reported for one frame by the front end or the runner.
 struct FrameInput {
@@ -41,6 +42,8 @@ class World {
 
   const TypeRegistry& registry() const { return *registry_; }
   MainThreadQueue& mainThread() { return mainThread_; }
+  // Deferred calls and routines.
+  Scheduler& scheduler() { return *scheduler_; }
 
   // ---- objects ----
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -68,7 +71,13 @@ class World {
   // Every live component of type T in hierarchy order (scene objects only).
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const;
+  // The same search, kept until the tree, an active state or an enabled state changes.
+  template <class T>
+  const std::vector<T*>& CachedComponents();
   void ForEachObject(const std::function<void(GameObject&)>& f) const;
+  // Slash-separated names from the root, with [n] where siblings share a name; kept until the tree
+  // changes, so that writing every object's path costs one visit of each sibling list.
+  const std::string& PathOf(const GameObject& object) const;
 
   // ---- scenes ----
   using SceneLoader = std::function<Result<>(World&, const std::string& name)>;
@@ -88,6 +97,14 @@ class World {
   double time() const { return time_; }
   float deltaTime() const { return deltaTime_; }
   long long frame() const { return frame_; }
+  // Counts changes of the tree, of active and enabled states and of layout; equal counts mean
+  // nothing of that kind changed in between.
+  unsigned long long changeStamp() const { return changeStamp_; }
+  void NoteChange() { ++changeStamp_; }
+  // App time at which the next frame has work (a deferred call, a routine, a timed removal, a
+  // pending start); `time()` when the next frame has. Empty when nothing is waiting for time.
+  // Components that update every frame count as work every frame.
+  std::optional<double> NextDue() const;
 
   // Drawable size in pixels; the reference canvas is scaled into it, keeping its proportions.
   void SetScreenSize(int width, int height);
@@ -125,36 +142,22 @@ class World {
   }
 
   // ---- internals used by Component, GameObject and the loader ----
-  void Schedule(Component& component, const OperationDesc& op, float seconds);
-  void CancelScheduled(Component& component);
-  void StartRoutine(Component& owner, Routine routine);
-  void StopRoutines(Component& owner);
   void OnActiveChanged(GameObject& object);
   void OnEnabledChanged(Component& component);
   void OnComponentAdded(Component& component);
-  void OnHierarchyChanged() { orderDirty_ = true; }
+  void OnHierarchyChanged() {
+    orderDirty_ = true;
+    ++changeStamp_;
+  }
   void Detach(GameObject& object);
   void AttachRoot(GameObject& object, bool isTemplate);
-  std::size_t scheduledCount() const { return deferred_.size(); }
+  std::size_t scheduledCount() const;
   std::size_t routineCount() const;
   // Runs a lifecycle or operation call, logging what it throws.
   template <class F>
   void Guard(const Component* component, const char* what, F&& f);
 
  private:
-  struct Deferred {
-    RefBase target;
-    const OperationDesc* op;
-    double due;
-    unsigned long long seq;
-    bool operator>(const Deferred& o) const { return due != o.due ? due > o.due : seq > o.seq; }
-  };
-  struct RunningRoutine {
-    RefBase owner;
-    Routine::Handle handle;  // the outermost routine
-    bool stopped = false;
-    bool running = false;
-  };
   struct TimedDestroy {
     RefBase target;
     double due;
@@ -166,16 +169,10 @@ class World {
   void CallDisable(Component& c);
   void RunStarts();
   void RunUpdates();
-  void RunDeferred();
-  void ResumeRoutines(bool endOfFrame);
-  bool ResumeOne(RunningRoutine& r);
-  // Marks a routine ended (once) and counts it off its owner's live routines.
-  void EndRoutine(RunningRoutine& r);
+  // Queues a created component for its Start, once, when it is active and enabled.
+  void QueueStart(Component& c);
   // Routines not yet ended of the components of `objects`.
   int LiveRoutinesIn(const std::vector<GameObject*>& objects) const;
-  // Ends, in one walk, every routine whose owner's object `ends` names (a subtree being destroyed
-  // or deactivated), so that a subtree of many routine owners costs one walk, not one per owner.
-  void StopRoutinesWhere(bool (*ends)(const GameObject& object));
   void RunDestruction();
   void RebuildOrder();
   void LoadPendingScene();
@@ -204,15 +201,23 @@ class World {
   Rect canvasRect_{0, 0, 540, 960};
   bool layoutDirty_ = true;
 
+  // Created components waiting for their Start, each once; others join when they are enabled.
   std::vector<RefBase> pendingStart_;
+  // Components whose type overrides Update, in hierarchy order.
   std::vector<RefBase> updateOrder_;
   bool orderDirty_ = true;
-  std::priority_queue<Deferred, std::vector<Deferred>, std::greater<>> deferred_;
-  unsigned long long deferredSeq_ = 0;
-  std::deque<RunningRoutine> routines_;
+  unsigned long long changeStamp_ = 1;
+  std::unique_ptr<Scheduler> scheduler_;
   std::vector<RefBase> pendingDestroy_;
   std::vector<TimedDestroy> timedDestroy_;
 
+  struct CachedSearch {
+    unsigned long long stamp = 0;
+    std::shared_ptr<void> found;  // a std::vector<T*>
+  };
+  std::map<std::type_index, CachedSearch> searches_;
+  mutable std::unordered_map<const GameObject*, std::string> paths_;
+  mutable unsigned long long pathsStamp_ = 0;
   std::map<std::type_index, std::shared_ptr<void>> statics_;
   std::map<std::type_index, void*> services_;
 };
@@ -225,6 +230,16 @@ std::vector<T*> World::FindComponents(bool includeInactive) const {
     out.insert(out.end(), found.begin(), found.end());
   }
   return out;
+}
+
+template <class T>
+const std::vector<T*>& World::CachedComponents() {
+  CachedSearch& search = searches_[typeid(T)];
+  if (!search.found || search.stamp != changeStamp_) {
+    search.found = std::make_shared<std::vector<T*>>(FindComponents<T>());
+    search.stamp = changeStamp_;
+  }
+  return *static_cast<std::vector<T*>*>(search.found.get());
 }
 
 void LogCallFailure(const Component* component, const char* what, const char* error);

@@ -8,6 +8,7 @@ packages=(
   libpng-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libicu-dev libfontconfig-dev
   libexpected-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-thai-tlwg
+  xvfb
 )
 
 missing=()

@@ -613,6 +613,7 @@ TEST_F(CurlHttpCacheTest, ACachedCopyIsCheckedAsADownloadIs) {
     http_ = Make(CacheSettings());
     ExpectRedIcon(Fetch(Link("/fresh.png")));
     EXPECT_EQ(SeenFor("/fresh.png").bodies, ++bodies) << c.name << ": the planted copy was used";
+    http_.reset();  // the worker may still be storing the download
     std::filesystem::remove_all(cacheDir_);
   }
 }

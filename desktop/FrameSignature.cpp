@@ -1,0 +1,181 @@
+// FrameSignature: one walk over the shown objects, hashing drawn components through the
+// reflection table, so a field set directly (a colour, a texture, a text) counts as a change.
+#include "desktop/FrameSignature.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/TextDisplay.h"
+
+namespace desktop {
+namespace {
+
+void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+
+template <class T>
+void MixBytes(std::uint64_t& h, const void* value) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, value, sizeof(T) < sizeof(v) ? sizeof(T) : sizeof(v));
+  Mix(h, v);
+}
+
+void MixFloats(std::uint64_t& h, const float* f, int n) {
+  for (int i = 0; i < n; ++i) MixBytes<float>(h, &f[i]);
+}
+
+void MixTexture(std::uint64_t& h, const engine::Texture2D* t) {
+  Mix(h, reinterpret_cast<std::uintptr_t>(t));
+  if (t) Mix(h, t->version());
+}
+
+void MixValue(std::uint64_t& h, const engine::TypeRef& type, const void* value) {
+  using engine::Kind;
+  switch (type.kind) {
+    case Kind::Bool:
+      MixBytes<bool>(h, value);
+      break;
+    case Kind::Int:
+      MixBytes<int>(h, value);
+      break;
+    case Kind::Float:
+      MixBytes<float>(h, value);
+      break;
+    case Kind::Enum:
+      Mix(h, static_cast<std::uint64_t>(type.enumDesc->get(value)));
+      break;
+    case Kind::String:
+      Mix(h, std::hash<std::string>{}(*static_cast<const std::string*>(value)));
+      break;
+    case Kind::OptString: {
+      const auto& s = *static_cast<const std::optional<std::string>*>(value);
+      Mix(h, s ? std::hash<std::string>{}(*s) : 0x51ull);
+      break;
+    }
+    case Kind::Vector2:
+      MixFloats(h, &static_cast<const engine::Vector2*>(value)->x, 2);
+      break;
+    case Kind::Vector3:
+      MixFloats(h, &static_cast<const engine::Vector3*>(value)->x, 3);
+      break;
+    case Kind::Color:
+      MixFloats(h, &static_cast<const engine::Color*>(value)->r, 4);
+      break;
+    case Kind::ObjectRef:
+    case Kind::ComponentRef:
+      Mix(h, reinterpret_cast<std::uintptr_t>(static_cast<const engine::RefBase*>(value)->object()));
+      break;
+    case Kind::Sprite: {
+      const auto& s = *static_cast<const std::shared_ptr<engine::Sprite>*>(value);
+      Mix(h, reinterpret_cast<std::uintptr_t>(s.get()));
+      if (s) MixTexture(h, s->texture.get());
+      break;
+    }
+    case Kind::Texture:
+      MixTexture(h, static_cast<const std::shared_ptr<engine::Texture2D>*>(value)->get());
+      break;
+    case Kind::RenderTexture:
+      Mix(h, reinterpret_cast<std::uintptr_t>(
+                 static_cast<const std::shared_ptr<engine::RenderTexture>*>(value)->get()));
+      break;
+    case Kind::List: {
+      const std::size_t n = type.list->size(value);
+      Mix(h, n);
+      for (std::size_t i = 0; i < n; ++i)
+        MixValue(h, type.list->element, type.list->at(const_cast<void*>(value), i));
+      break;
+    }
+    case Kind::Record:
+      for (const engine::FieldDesc& f : type.record->fields)
+        MixValue(h, f.type, f.access(const_cast<void*>(value)));
+      break;
+    case Kind::AudioClip:
+    case Kind::Event:
+      break;  // not drawn
+  }
+}
+
+}  // namespace
+
+FrameSignature::Role FrameSignature::RoleOf(const engine::Component& c) {
+  auto [it, added] = roles_.try_emplace(&typeid(c), Role::Other);
+  if (added) {
+    if (dynamic_cast<const engine::Mask*>(&c) || dynamic_cast<const engine::RectMask2D*>(&c))
+      it->second = Role::Mask;
+    else if (dynamic_cast<const engine::Camera*>(&c))
+      it->second = Role::TargetCamera;
+    else if (dynamic_cast<const engine::Image*>(&c) || dynamic_cast<const engine::RawImage*>(&c) ||
+             dynamic_cast<const engine::TextDisplay*>(&c) || dynamic_cast<const engine::Button*>(&c))
+      it->second = Role::Drawn;
+  }
+  return it->second;
+}
+
+bool FrameSignature::Contains(const engine::GameObject& object) {
+  if (auto it = contains_.find(&object); it != contains_.end()) return it->second;
+  const engine::Rect outer = object.rect().computed();
+  bool inside = true;
+  for (const engine::GameObject* child : object.children()) {
+    if (!child->activeInHierarchy()) continue;
+    const engine::Rect r = child->rect().computed();
+    if (r.x < outer.x || r.y < outer.y || r.xMax() > outer.xMax() || r.yMax() > outer.yMax() ||
+        !Contains(*child))
+      inside = false;
+  }
+  contains_.emplace(&object, inside);
+  return inside;
+}
+
+void FrameSignature::Visit(const engine::GameObject& object, std::optional<engine::Rect> clip,
+                           std::uint64_t& h) {
+  if (!object.activeInHierarchy()) return;
+  const engine::Rect r = object.rect().computed();
+  // Inside a mask, an object wholly outside it shows nothing of its own; its children may still.
+  const engine::Rect seen = clip ? engine::Intersect(*clip, r) : r;
+  const bool clippedAway = cull_ && clip && (seen.width <= 0 || seen.height <= 0);
+  if (clippedAway && Contains(object)) return;
+  for (const auto& c : object.components())
+    if (c->enabled() && RoleOf(*c) == Role::Mask) clip = clip ? engine::Intersect(*clip, r) : r;
+  if (cull_ && clip && (clip->width <= 0 || clip->height <= 0)) return;  // nothing below can show
+  if (!clippedAway) {
+    Mix(h, reinterpret_cast<std::uintptr_t>(&object));
+    MixFloats(h, &r.x, 4);
+    for (const auto& c : object.components()) {
+      if (!c->enabled() || RoleOf(*c) == Role::Other) continue;
+      Mix(h, reinterpret_cast<std::uintptr_t>(c.get()));
+      for (const engine::FieldDesc& f : c->type().fields) MixValue(h, f.type, f.access(c.get()));
+      if (const auto* button = dynamic_cast<const engine::Button*>(c.get())) {
+        const engine::Color tint = button->stateColor();
+        MixFloats(h, &tint.r, 4);
+      }
+    }
+  }
+  for (const engine::GameObject* child : object.children()) Visit(*child, clip, h);
+}
+
+std::uint64_t FrameSignature::Of(engine::World& world) {
+  std::uint64_t h = 0x8a5cd789635d2dffull;
+  Mix(h, static_cast<std::uint64_t>(world.screenWidth()) << 32 |
+             static_cast<std::uint32_t>(world.screenHeight()));
+  cull_ = true;
+  if (containsStamp_ != world.changeStamp()) {
+    contains_.clear();
+    containsStamp_ = world.changeStamp();
+  }
+  for (const engine::Camera* camera : world.CachedComponents<engine::Camera>())
+    if (camera->enabled() && camera->targetTexture) cull_ = false;
+  for (const engine::GameObject* root : world.roots()) Visit(*root, std::nullopt, h);
+  return h;
+}
+
+}  // namespace desktop
