@@ -59,6 +59,7 @@ engine::Routine ShareScript::Normal() {
 
 engine::Routine ShareScript::Whatsaap() {
   co_await engine::EndOfFrame{};
+  co_await DrawSnapshotTarget();
   TakeSnapshot();
   WritePicture(tex.get());
   SendShareEvent();
@@ -68,11 +69,23 @@ engine::Routine ShareScript::Whatsaap() {
 
 engine::Routine ShareScript::Facebook() {
   co_await engine::EndOfFrame{};
+  co_await DrawSnapshotTarget();
   TakeSnapshot();
   WritePicture(tex.get());
   PrepareText();
   SendShareEvent();
   OpenShareSheet(false);
+}
+
+// NOTE: a camera drawing the menu into `rt` on every frame costs about 0.8 ms a frame in a run without
+// a window (more with a read-back from the graphics card), so it draws only for the share that needs it.
+engine::Routine ShareScript::DrawSnapshotTarget() {
+  engine::Camera* camera = cam.get();
+  if (!camera || camera->enabled()) co_return;
+  camera->SetEnabled(true);
+  co_await engine::NextFrame{};  // the frame is drawn between the two
+  co_await engine::EndOfFrame{};
+  if (engine::Camera* still = cam.get()) still->SetEnabled(false);
 }
 
 void ShareScript::TakeSnapshot() {

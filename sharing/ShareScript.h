@@ -35,7 +35,7 @@ class ShareScript : public ShareDataReceiver {
   engine::Ref<engine::TextDisplay> textoIdioma;
   std::string urlGame = ShareSettings::kStoreLink;
   std::shared_ptr<engine::Texture2D> imageToShare;
-  engine::Ref<engine::Camera> cam;  // read by no operation
+  engine::Ref<engine::Camera> cam;  // draws into `rt`; off except for the frame a snapshot needs
   std::shared_ptr<engine::Texture2D> tex;
   std::shared_ptr<engine::RenderTexture> rt;
 
@@ -54,6 +54,8 @@ class ShareScript : public ShareDataReceiver {
   engine::Routine Normal();
   engine::Routine Whatsaap();
   engine::Routine Facebook();
+  // Turns `cam` on for one drawn frame, so `rt` holds a current picture, then off again.
+  engine::Routine DrawSnapshotTarget();
 
   void TakeRemoteLink();
   void TakeSnapshot();

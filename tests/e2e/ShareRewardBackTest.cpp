@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,16 @@ press /Canvas/popupCortesiaSalir/popupCortesiaSalirPanel/LeaveConfirm
   ASSERT_TRUE(decoded) << decoded.error().message;
   EXPECT_EQ((*decoded)->width(), 512);
   EXPECT_EQ((*decoded)->height(), 512);
+  // A snapshot of the drawn menu, not an empty target: many colours.
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < 512; y += 4) {
+    for (int x = 0; x < 512; x += 4) {
+      const engine::Color c = (*decoded)->GetPixel(x, y);
+      colours.insert(static_cast<std::uint32_t>(c.r * 255) << 16 |
+                     static_cast<std::uint32_t>(c.g * 255) << 8 | static_cast<std::uint32_t>(c.b * 255));
+    }
+  }
+  EXPECT_GT(colours.size(), 50u);
   // The text on the clipboard, and where the picture is.
   EXPECT_EQ(CountOccurrences(run.output, "share: the picture is at " + picture.string() +
                                              "; the text is on the clipboard, ready to paste"),

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/ui/Camera.h"
 #include "localisation/CambiaIdioma.h"
 #include "localisation/Languages.h"
 #include "sharing/FirebaseEvents.h"
@@ -34,7 +35,7 @@ class ShareSceneTest : public ::testing::Test {
   platform::ShareRequest Share(void (ShareScript::*action)()) {
     const std::size_t before = requests().size();
     (share->*action)();
-    h.Frames(1);
+    for (int frame = 0; frame < 3 && requests().size() == before; ++frame) h.Frames(1);
     EXPECT_EQ(requests().size(), before + 1);
     return requests().empty() ? platform::ShareRequest{} : requests().back();
   }
@@ -66,7 +67,7 @@ TEST_F(ShareSceneTest, FrenchShareCarriesTheFrenchTextThenTheDownloadLineAndTheR
   Launch("French");
   ASSERT_FALSE(shell->textFraShare.empty());
   ASSERT_TRUE(h.Press(kShareButton));
-  h.Frames(1);
+  h.Frames(2);  // the snapshot camera draws one frame first
   ASSERT_EQ(requests().size(), 1u);
   const platform::ShareRequest& r = requests()[0];
   EXPECT_EQ(r.text, shell->textFraShare + "\nFree download:\n" + kRemoteLink);
@@ -105,13 +106,22 @@ TEST_F(ShareSceneTest, EveryLanguageSharesItsOwnTextAndAnEmptyOneFallsBackToEngl
 
 TEST_F(ShareSceneTest, SnapshotSharesAimAtWhatsappOnlyWhenInstalledAndOnlyFromItsOwnAction) {
   Launch();
+  ASSERT_TRUE(share->cam);
+  EXPECT_FALSE(share->cam->enabled()) << "the snapshot camera draws only for a snapshot";
+  share->Test();
+  h.Frames(1);
+  EXPECT_TRUE(share->cam->enabled()) << "on for the frame the snapshot needs";
+  h.Frames(1);
+  EXPECT_FALSE(share->cam->enabled());
+  ASSERT_EQ(requests().size(), 1u);
+
   h.run().share.installed.insert({"com.whatsapp", "com.whatsapp.Main"});
   EXPECT_EQ(Share(&ShareScript::WhatsappShare).targetPackage, std::optional<std::string>("com.whatsapp"));
   EXPECT_EQ(h.run().share.targetChecks.back(),
             (std::pair<std::string, std::string>{"com.whatsapp", "com.whatsapp.Main"}));
   EXPECT_EQ(Share(&ShareScript::Test).targetPackage, std::nullopt);
   EXPECT_EQ(Share(&ShareScript::ShareNormal).targetPackage, std::nullopt);
-  EXPECT_EQ(SharedEvents(), 3) << "one event per share";
+  EXPECT_EQ(SharedEvents(), 4) << "one event per share";
   ASSERT_TRUE(share->tex);
   EXPECT_EQ(share->tex->width(), 512);
 }
