@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CatalogueWorld.h"
 
 using namespace padshelf;
 
@@ -63,7 +63,7 @@ BENCHMARK(BM_ParseCatalogueText)->Unit(benchmark::kMillisecond);
 // switched off, so that the first pass only switches on the few entries on screen.
 engine::GameObject* EntryAsInThePrefab(engine::World& world) {
   engine::GameObject* entry = world.CreateTemplate("Entrada");
-  entry->rect().SetSizeDelta({catalogue_test::kCellWidth, catalogue_test::kCellHeight});
+  entry->rect().SetSizeDelta({padshelf_test::kCellWidth, padshelf_test::kCellHeight});
   entry->AddComponent<engine::Image>()->SetEnabled(false);
   entry->AddComponent<engine::Button>()->SetEnabled(false);
   auto* game = entry->AddComponent<AppGame>();
@@ -88,7 +88,7 @@ engine::GameObject* EntryAsInThePrefab(engine::World& world) {
 // The catalogue tests' world (the shell with its start-up finished, icon downloads that never
 // finish) with `records` in the holder, the entry template above and the all-games view by name.
 struct CatalogueScene {
-  catalogue_test::CatalogueWorld w;
+  padshelf_test::CatalogueWorld w;
   AppManager* manager = nullptr;
 
   explicit CatalogueScene(const std::vector<Contenido>& records) {

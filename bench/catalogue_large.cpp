@@ -71,7 +71,7 @@ struct StartRun {
 StartRun Start(const std::string& configUrl, const fs::path& data, const fs::path& script) {
   StartRun run;
   const auto begin = Clock::now();
-  const auto result = testing_support::RunBinary(
+  const auto result = padshelf_test::RunBinary(
       PADSHELF_BINARY,
       {"--headless", "--data-dir", data.string(), "--config-url", configUrl, "--script", script.string()});
   run.ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();

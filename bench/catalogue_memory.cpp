@@ -55,7 +55,7 @@ struct ChildReport {
 };
 
 ChildReport RunCase(const char* self, const std::string& what) {
-  const auto result = testing_support::RunBinary(self, {std::string(kChildFlag) + what});
+  const auto result = padshelf_test::RunBinary(self, {std::string(kChildFlag) + what});
   ChildReport report;
   report.output = result.output;
   const std::size_t at = result.output.rfind("resident ");

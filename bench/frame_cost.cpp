@@ -9,7 +9,7 @@
 
 #include "desktop/FrameSignature.h"
 #include "engine/ui/RectMask2D.h"
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CatalogueWorld.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ std::map<int, double> g_signatureMicros;
 
 // The list opened with `entries` records and left 30 frames (past the loading panel, every icon still
 // on its way); `mask` masks its view as the real list template does.
-void OpenIdleList(catalogue_test::CatalogueWorld& scene, int entries, bool mask) {
+void OpenIdleList(padshelf_test::CatalogueWorld& scene, int entries, bool mask) {
   scene.Build();
   for (int i = 0; i < entries; ++i)
     scene.holder->botonesContenido.push_back(
-        catalogue_test::Record(std::to_string(i), "Juego " + std::to_string(i)));
+        padshelf_test::Record(std::to_string(i), "Juego " + std::to_string(i)));
   if (mask) {
     scene.MakeListTemplate();
     scene.templateBuilder->scrollRectPadre->AddComponent<engine::RectMask2D>();
@@ -33,9 +33,9 @@ void OpenIdleList(catalogue_test::CatalogueWorld& scene, int entries, bool mask)
 
 void BM_FrameWithListOpen(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
-  catalogue_test::CatalogueWorld scene;
+  padshelf_test::CatalogueWorld scene;
   OpenIdleList(scene, entries, false);
-  for (auto _ : state) scene.world->Tick(catalogue_test::kStep);
+  for (auto _ : state) scene.world->Tick(padshelf_test::kStep);
   const auto* builder = scene.ListBuilder();
   if (!builder || builder->botonesEnPantalla.size() != static_cast<std::size_t>(entries))
     state.SkipWithError("the list was not built");
@@ -46,7 +46,7 @@ BENCHMARK(BM_FrameWithListOpen)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrose
 // real list template: what shows costs, what the mask hides does not.
 void BM_FrameSignatureWithListOpen(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
-  catalogue_test::CatalogueWorld scene;
+  padshelf_test::CatalogueWorld scene;
   OpenIdleList(scene, entries, true);
   desktop::FrameSignature signature;
   for (auto _ : state) benchmark::DoNotOptimize(signature.Of(*scene.world));

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "engine/StateDump.h"
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CatalogueWorld.h"
 
 namespace {
 
 double g_seconds = 0;
 
 void BM_DumpTenThousandEntryList(benchmark::State& state) {
-  catalogue_test::CatalogueWorld scene;
+  padshelf_test::CatalogueWorld scene;
   scene.Build();
   for (int i = 0; i < 10'000; ++i)
     scene.holder->botonesContenido.push_back(
-        catalogue_test::Record(std::to_string(i), "Juego " + std::to_string(i)));
+        padshelf_test::Record(std::to_string(i), "Juego " + std::to_string(i)));
   scene.OpenList();
   scene.Frames(3);
   std::size_t bytes = 0;

@@ -159,6 +159,7 @@ std::string FloatText(float value) {
 Result<std::string> FieldValueText(const Component& component, std::string_view fieldName) {
   const FieldDesc* f = component.type().Field(fieldName);
   if (!f) return Fail("field: " + component.type().name + " has no field '" + std::string(fieldName) + "'");
+  if (f->secret) return std::string(kHiddenValue);
   const void* value = f->access(const_cast<Component*>(&component));
   if (f->type.kind == Kind::Float) return FloatText(*static_cast<const float*>(value));
   const json j = detail::FieldJson(f->type, value);

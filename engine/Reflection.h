@@ -86,7 +86,11 @@ struct FieldDesc {
   TypeRef type;
   std::function<void*(void*)> access;  // owner (component or record) -> field
   bool required = false;
+  bool secret = false;  // a key or password: state dumps and automation reads show kHiddenValue
 };
+
+// What state dumps and `expect field` show for a secret field.
+inline constexpr const char* kHiddenValue = "(hidden)";
 
 struct RecordDesc {
   std::string name;
@@ -357,6 +361,11 @@ struct TypeInfo {
   // Marks the field added last as one the scene must set.
   TypeInfo& required() {
     desc.fields.back().required = true;
+    return *this;
+  }
+  // Marks the field added last as a secret: the scene sets it, the component uses it, nothing shows it.
+  TypeInfo& secret() {
+    desc.fields.back().secret = true;
     return *this;
   }
   // Takes every field and operation of a described base type.

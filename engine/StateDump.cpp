@@ -37,7 +37,8 @@ json TextsOf(const GameObject& o) {
 json ComponentJson(const Component& c) {
   json fields = json::object();
   for (const FieldDesc& f : c.type().fields)
-    fields[f.name] = detail::FieldJson(f.type, f.access(const_cast<Component*>(&c)));
+    fields[f.name] =
+        f.secret ? json(kHiddenValue) : detail::FieldJson(f.type, f.access(const_cast<Component*>(&c)));
   return {{"type", c.type().name}, {"enabled", c.enabled()}, {"fields", std::move(fields)}};
 }
 

@@ -184,6 +184,7 @@ void YoutubePluginManager::_OpenUploadSystem() {
 
 void YoutubePluginManager::Describe(engine::TypeInfo<YoutubePluginManager>& t) {
   t.field("youtubeDeveloperKey", &YoutubePluginManager::youtubeDeveloperKey)
+      .secret()
       .operation("_OpenUploadSystem", &YoutubePluginManager::_OpenUploadSystem)
       .operation("_PlayCardboardVideo", &YoutubePluginManager::_PlayCardboardVideo)
       .operation("_OpenChannel", &YoutubePluginManager::_OpenChannel)

@@ -22,8 +22,8 @@
 #include "engine/World.h"
 #include "engine/ui/RawImage.h"
 #include "platform/CurlHttp.h"
+#include "support/CatalogueWorld.h"
 #include "support/LocalHttpServer.h"
-#include "unit/catalogue/CatalogueWorld.h"
 
 namespace bench_support {
 
@@ -54,8 +54,8 @@ inline std::vector<std::uint8_t> IconPng(int index) {
 
 // A record of the tests' kind whose icon is `iconLink`.
 inline Contenido Record(int i, const std::string& iconLink) {
-  Contenido c = catalogue_test::Record(std::to_string(i), "Juego " + std::to_string(100000 + i), "Acción",
-                                       "JUEGO", i % 2 ? "PAY" : "FREE", "PEGI_12");
+  Contenido c = padshelf_test::Record(std::to_string(i), "Juego " + std::to_string(100000 + i), "Acción",
+                                      "JUEGO", i % 2 ? "PAY" : "FREE", "PEGI_12");
   c.urlIcon = iconLink;
   return c;
 }
@@ -65,7 +65,7 @@ struct IconServer {
   std::vector<std::vector<std::uint8_t>> pngs;
   std::atomic<int> bodies{0};
   std::atomic<int> notModified{0};
-  support::LocalHttpServer server;
+  padshelf_test::LocalHttpServer server;
 
   explicit IconServer(int count) {
     for (int i = 0; i < count; ++i) pngs.push_back(IconPng(i));
@@ -101,7 +101,7 @@ struct IconServer {
 // ListaCatalogo prefab (with EntradaCatalogo).
 struct IconScene {
   engine::Assets assets{engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")};
-  catalogue_test::CatalogueWorld w;
+  padshelf_test::CatalogueWorld w;
   std::unique_ptr<platform::CurlHttp> http;  // NOTE: declared after the world, so it goes first
   AppManager* manager = nullptr;
   std::string error;

@@ -1,7 +1,7 @@
 // A scriptable ad service and consent component for tests; see FakeAds.h.
 #include "platform/testing/FakeAds.h"
 
-namespace platform {
+namespace platform::doubles {
 
 void FakeRewardedAd::Show(std::function<void(const Reward&)> onReward) {
   ++showCount;
@@ -102,4 +102,4 @@ bool FakeAds::CompleteLoadWith(std::shared_ptr<RewardedAd> ad, std::optional<AdE
   return FireOldest(loadsPending_, std::move(ad), std::move(error));
 }
 
-}  // namespace platform
+}  // namespace platform::doubles

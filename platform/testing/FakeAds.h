@@ -11,7 +11,7 @@
 
 #include "platform/Ads.h"
 
-namespace platform {
+namespace platform::doubles {
 
 class FakeRewardedAd : public RewardedAd {
  public:
@@ -109,4 +109,4 @@ class FakeAds : public ConsentService, public AdService {
   std::deque<RewardedAdLoadCallback> loadsPending_;
 };
 
-}  // namespace platform
+}  // namespace platform::doubles

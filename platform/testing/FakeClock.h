@@ -5,7 +5,7 @@
 
 #include "platform/Clock.h"
 
-namespace platform::testing {
+namespace platform::doubles {
 
 class FakeClock final : public Clock {
  public:
@@ -20,4 +20,4 @@ class FakeClock final : public Clock {
   std::int64_t now_;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

@@ -1,7 +1,7 @@
 // The scriptable device for tests.
 #include "platform/testing/FakeDevice.h"
 
-namespace platform::testing {
+namespace platform::doubles {
 
 bool FakeDevice::OpenURL(const std::string& link) {
   openedLinks.push_back(link);
@@ -15,4 +15,4 @@ engine::Result<void> FakeDevice::WriteFileAtomically(const std::string& path,
   return {};
 }
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

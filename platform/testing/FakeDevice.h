@@ -9,7 +9,7 @@
 
 #include "platform/Device.h"
 
-namespace platform::testing {
+namespace platform::doubles {
 
 class FakeDevice final : public Device {
  public:
@@ -43,4 +43,4 @@ class FakeDevice final : public Device {
   std::map<std::string, std::vector<std::uint8_t>> files;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

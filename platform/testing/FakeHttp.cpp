@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace platform::testing {
+namespace platform::doubles {
 
 using TexturePtr = std::shared_ptr<engine::Texture2D>;
 
@@ -87,4 +87,4 @@ std::size_t FakeHttp::pending() const { return state_->pending.size(); }
 
 std::size_t FakeHttp::released() const { return state_->released; }
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

@@ -10,7 +10,7 @@
 #include "engine/Result.h"
 #include "platform/Http.h"
 
-namespace platform::testing {
+namespace platform::doubles {
 
 class FakeHttp final : public Http {
  public:
@@ -43,4 +43,4 @@ class FakeHttp final : public Http {
   std::shared_ptr<State> state_;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

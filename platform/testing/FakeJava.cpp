@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace platform {
+namespace platform::doubles {
 
 namespace {
 
@@ -92,4 +92,4 @@ JavaValue FakeJava::Record(const std::string& target, std::string_view member, c
   return std::monostate{};
 }
 
-}  // namespace platform
+}  // namespace platform::doubles

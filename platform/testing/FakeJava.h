@@ -12,7 +12,7 @@
 
 #include "platform/Java.h"
 
-namespace platform {
+namespace platform::doubles {
 
 class FakeJava : public Java {
  public:
@@ -58,4 +58,4 @@ class FakeJava : public Java {
   bool runningUi_ = false;
 };
 
-}  // namespace platform
+}  // namespace platform::doubles

@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-namespace platform {
+namespace platform::doubles {
 
 void FakeRemoteConfig::SetAnswer(Operation operation, Answer answer) { answers_[operation] = answer; }
 
@@ -114,4 +114,4 @@ std::vector<std::string> FakeRemoteConfig::Keys() const {
   return {keys.begin(), keys.end()};
 }
 
-}  // namespace platform
+}  // namespace platform::doubles

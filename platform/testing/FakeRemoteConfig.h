@@ -11,7 +11,7 @@
 
 #include "platform/RemoteConfig.h"
 
-namespace platform {
+namespace platform::doubles {
 
 class FakeRemoteConfig final : public RemoteConfig {
  public:
@@ -72,4 +72,4 @@ class FakeRemoteConfig final : public RemoteConfig {
   std::map<Operation, std::deque<engine::TaskSource<engine::Unit>>> pending_;
 };
 
-}  // namespace platform
+}  // namespace platform::doubles

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace platform::testing {
+namespace platform::doubles {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool FakeReview::FailLaunch(ReviewErrorCode code) {
   return SettleOldest(pendingLaunches_, ReviewLaunchResult{code});
 }
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

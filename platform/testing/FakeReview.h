@@ -8,7 +8,7 @@
 
 #include "platform/Review.h"
 
-namespace platform::testing {
+namespace platform::doubles {
 
 class FakeReview final : public ReviewService {
  public:
@@ -38,4 +38,4 @@ class FakeReview final : public ReviewService {
   std::vector<engine::TaskSource<ReviewLaunchResult>> pendingLaunches_;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

@@ -5,7 +5,7 @@
 
 #include "engine/Log.h"
 
-namespace platform::testing {
+namespace platform::doubles {
 
 bool MemoryPreferences::HasKey(const std::string& key) const { return values_.contains(key); }
 
@@ -59,4 +59,4 @@ int MemoryPreferences::saveCount() const {
   }));
 }
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

@@ -9,7 +9,7 @@
 
 #include "platform/Preferences.h"
 
-namespace platform::testing {
+namespace platform::doubles {
 
 struct PreferenceWrite {
   enum class Kind { SetInt, SetString, DeleteKey, DeleteAll, Save };
@@ -42,4 +42,4 @@ class MemoryPreferences final : public Preferences {
   mutable std::set<std::string> warned_;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

@@ -6,7 +6,7 @@
 
 #include "platform/Analytics.h"
 
-namespace platform::testing {
+namespace platform::doubles {
 
 struct AnalyticsEvent {
   std::string name;
@@ -23,4 +23,4 @@ class RecordingAnalytics final : public Analytics {
   std::vector<AnalyticsEvent> events;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

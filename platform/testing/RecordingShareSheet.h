@@ -8,7 +8,7 @@
 
 #include "platform/ShareSheet.h"
 
-namespace platform::testing {
+namespace platform::doubles {
 
 class RecordingShareSheet final : public ShareSheet {
  public:
@@ -24,4 +24,4 @@ class RecordingShareSheet final : public ShareSheet {
   mutable std::vector<std::pair<std::string, std::string>> targetChecks;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::doubles

@@ -11,7 +11,7 @@ using testing::HasSubstr;
 
 constexpr const char* kList = "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo";
 
-class CatalogueTest : public testing_support::LinkRecordingRun {
+class CatalogueTest : public padshelf_test::LinkRecordingRun {
  protected:
   CatalogueTest() : LinkRecordingRun("catalogue") {}
 };

@@ -35,10 +35,10 @@ class IconCacheTest : public ::testing::Test {
   }
   ~IconCacheTest() override { fs::remove_all(dir_); }
 
-  testing_support::RunResult Run(const std::string& network, const std::string& script) {
+  padshelf_test::RunResult Run(const std::string& network, const std::string& script) {
     const fs::path file = dir_ / "test.script";
     std::ofstream(file) << script;
-    return testing_support::RunBinary(
+    return padshelf_test::RunBinary(
         PADSHELF_BINARY,
         {"--headless", network, "--data-dir", (dir_ / "data").string(), "--config-url",
          server_.Url("/sample/config.json"), "--script", file.string()},
@@ -47,7 +47,7 @@ class IconCacheTest : public ::testing::Test {
 
   fs::path dir_;
   std::atomic<int> icons_{0};
-  support::LocalHttpServer server_;
+  padshelf_test::LocalHttpServer server_;
 };
 
 TEST_F(IconCacheTest, AnOfflineStartShowsTheIconsAnOnlineStartKept) {

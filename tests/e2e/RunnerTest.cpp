@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/CaseNames.h"
 #include "support/RunBinary.h"
 
 namespace {
@@ -23,14 +24,13 @@ class Runner : public ::testing::Test {
   }
   ~Runner() override { fs::remove_all(dir_); }
 
-  testing_support::RunResult RunScript(const std::string& script, const std::string& scene = Scene()) {
+  padshelf_test::RunResult RunScript(const std::string& script, const std::string& scene = Scene()) {
     const fs::path file = dir_ / "test.script";
     std::ofstream(file) << script;
-    return testing_support::RunBinary(
-        PADSHELF_BINARY,
-        {"--headless", "--offline", "--data-dir", (dir_ / "data").string(), "--scene", scene, "--script",
-         file.string()},
-        {"PADSHELF_ASSETS=" PADSHELF_SOURCE_DIR "/tests/fixtures/runner/assets"});
+    return padshelf_test::RunBinary(PADSHELF_BINARY,
+                                    {"--headless", "--offline", "--data-dir", (dir_ / "data").string(),
+                                     "--scene", scene, "--script", file.string()},
+                                    {"PADSHELF_ASSETS=" PADSHELF_SOURCE_DIR "/tests/fixtures/runner/assets"});
   }
   static std::string Scene() { return PADSHELF_SOURCE_DIR "/tests/fixtures/runner/scene.json"; }
 
@@ -78,6 +78,7 @@ struct FailingCase {
   int line;
   const char* message;
 };
+void PrintTo(const FailingCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerFailures : public Runner, public ::testing::WithParamInterface<FailingCase> {};
 
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"BadNumber", "wait soon\n", 1, "expected seconds"},
         FailingCase{"ScreenshotFolderMissing", "frames 1\nscreenshot /nonexistent-padshelf/out.png\n", 2,
                     "screenshot: cannot write '/nonexistent-padshelf/out.png'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 TEST_F(Runner, ScreenshotWritesThePngOfTheFrame) {
   const fs::path shot = dir_ / "frame.png";
@@ -143,20 +144,20 @@ TEST_F(Runner, BrokenScriptAndSceneGiveOneClearMessage) {
   EXPECT_THAT(run.output, HasSubstr("/objects/0/components/0"));
 
   auto missing =
-      testing_support::RunBinary(PADSHELF_BINARY, {"--headless", "--script", "/nonexistent.script", "--scene",
-                                                   Scene(), "--data-dir", (dir_ / "d").string()});
+      padshelf_test::RunBinary(PADSHELF_BINARY, {"--headless", "--script", "/nonexistent.script", "--scene",
+                                                 Scene(), "--data-dir", (dir_ / "d").string()});
   EXPECT_NE(missing.status, 0);
   EXPECT_THAT(missing.output, HasSubstr("cannot read '/nonexistent.script'"));
 }
 
 TEST(Cli, HelpVersionAndBadOptions) {
-  auto help = testing_support::RunBinary(PADSHELF_BINARY, {"--help"});
+  auto help = padshelf_test::RunBinary(PADSHELF_BINARY, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.output, HasSubstr("--config-url URL"));
-  auto version = testing_support::RunBinary(PADSHELF_BINARY, {"--version"});
+  auto version = padshelf_test::RunBinary(PADSHELF_BINARY, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_THAT(version.output, testing::StartsWith("padshelf "));
-  auto bad = testing_support::RunBinary(PADSHELF_BINARY, {"--step", "0"});
+  auto bad = padshelf_test::RunBinary(PADSHELF_BINARY, {"--step", "0"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_THAT(bad.output, HasSubstr("--step"));
 }

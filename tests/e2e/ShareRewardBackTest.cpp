@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 const char* const kLink = "https://play.google.com/store/apps/details?id=org.padshelf.app&referrer=e2e-share";
 
-using testing_support::CountOccurrences;
+using padshelf_test::CountOccurrences;
 
 class ShareRewardBackTest : public ::testing::Test {
  protected:
@@ -36,19 +36,19 @@ class ShareRewardBackTest : public ::testing::Test {
     server_.Start();
   }
 
-  testing_support::RunResult Run(const std::string& script) {
+  padshelf_test::RunResult Run(const std::string& script) {
     const fs::path file = dir_ / "run.script";
     std::ofstream(file) << script;
-    return testing_support::RunBinary(
+    return padshelf_test::RunBinary(
         PADSHELF_BINARY,
         {"--headless", "--online", "--language", "English", "--data-dir", (dir_ / "data").string(),
          "--config-url", server_.Url("/config.json"), "--script", file.string()},
         {"XDG_CACHE_HOME=" + (dir_ / "cache").string()});
   }
 
-  support::TempDir temp_{"padshelf-e2e-share"};
+  padshelf_test::TempDir temp_{"padshelf-e2e-share"};
   const fs::path dir_ = temp_.path();
-  support::LocalHttpServer server_;
+  padshelf_test::LocalHttpServer server_;
 };
 
 const char* const kToMenu = R"(

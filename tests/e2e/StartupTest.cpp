@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 const char* const kRemoteLink = "https://play.google.com/store/apps/details?id=org.padshelf.app&referrer=e2e";
 
-const auto CountLines = testing_support::CountOccurrences;
+const auto CountLines = padshelf_test::CountOccurrences;
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -35,10 +35,10 @@ class StartupTest : public ::testing::Test {
   }
   ~StartupTest() override { fs::remove_all(dir_); }
 
-  testing_support::RunResult Run(const std::string& network, const std::string& script) {
+  padshelf_test::RunResult Run(const std::string& network, const std::string& script) {
     const fs::path file = dir_ / ("run" + std::to_string(++runs_) + ".script");
     std::ofstream(file) << script;
-    return testing_support::RunBinary(
+    return padshelf_test::RunBinary(
         PADSHELF_BINARY, {"--headless", network, "--data-dir", (dir_ / "data").string(), "--config-url",
                           server_.Url("/config.json"), "--script", file.string()});
   }
@@ -46,7 +46,7 @@ class StartupTest : public ::testing::Test {
   fs::path dir_;
   int runs_ = 0;
   std::atomic<int> answerDelayMs_{0};  // read by ServeSlowLists' handler, so it outlives the server
-  support::LocalHttpServer server_;
+  padshelf_test::LocalHttpServer server_;
 };
 
 TEST_F(StartupTest, OnlineRunStoresTheRemoteValuesAndAnOfflineRunStartsOnThem) {
@@ -134,7 +134,7 @@ const std::string kGame =
     "1,Star Pilot,com.a.star,https://play.example/star,,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
 const std::string kVr = "2,Deep Dive,com.a.dive,https://play.example/dive,,Aventura,PEGI_12,3,PAY,VR,TRUE";
 
-void ServeSlowLists(support::LocalHttpServer& server, std::atomic<int>& delay) {
+void ServeSlowLists(padshelf_test::LocalHttpServer& server, std::atomic<int>& delay) {
   server.Get("/config.json", [&server, &delay](const httplib::Request&, httplib::Response& res) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay.load());
     while (std::chrono::steady_clock::now() < until && !server.stopping())

@@ -15,7 +15,7 @@ constexpr const char* kVideoList =
     "/Canvas/popupListaVideos/popupListaVideosContent/ZonaLista/PosLista/ListaVideos";
 constexpr const char* kStrip = "/Canvas/popupMoreGames/popupMoreGamesContent/Tira";
 
-class VideosAndMoreGamesTest : public testing_support::LinkRecordingRun {
+class VideosAndMoreGamesTest : public padshelf_test::LinkRecordingRun {
  protected:
   VideosAndMoreGamesTest() : LinkRecordingRun("videos") {}
 };

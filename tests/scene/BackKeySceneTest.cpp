@@ -43,7 +43,7 @@ class BackKeySceneTest : public ::testing::Test {
   }
   void Open(const char* popup) { padshelf::IniciandoApp::instance()->PopupAbre(h.Object(popup)); }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
   ExitAndBack* back = nullptr;
   int exitPresses = 0;
 };

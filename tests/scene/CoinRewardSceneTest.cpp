@@ -47,10 +47,10 @@ class CoinRewardSceneTest : public ::testing::Test {
     return text ? text->text : "<no label>";
   }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
   IniciandoApp* shell = nullptr;
   TiendaMonedas* tienda = nullptr;
-  std::shared_ptr<platform::FakeRewardedAd> video_;  // the loaded video
+  std::shared_ptr<platform::doubles::FakeRewardedAd> video_;  // the loaded video
 };
 
 struct Case {

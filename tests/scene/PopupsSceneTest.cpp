@@ -22,7 +22,7 @@ class PopupsSceneTest : public ::testing::Test {
   }
   float Volume(const char* source) { return h.Get<engine::AudioSource>(source)->volume; }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
 };
 
 TEST_F(PopupsSceneTest, MusicAndSoundSwitchesShowTheirLookAndMuteTheirSource) {

@@ -36,8 +36,8 @@ class RewardSceneTest : public ::testing::Test {
     h.Frames(1);
   }
 
-  support::SceneHarness h;
-  std::shared_ptr<platform::FakeRewardedAd> video_;
+  padshelf_test::SceneHarness h;
+  std::shared_ptr<platform::doubles::FakeRewardedAd> video_;
   int unlocks_ = 0;
 };
 

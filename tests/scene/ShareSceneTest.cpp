@@ -58,7 +58,7 @@ class ShareSceneTest : public ::testing::Test {
     return count;
   }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
   padshelf::IniciandoApp* shell = nullptr;
   ShareScript* share = nullptr;
 };

@@ -46,7 +46,7 @@ class StartupSceneTest : public ::testing::Test {
     h.CompleteStartUps();
   }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
 };
 
 TEST_F(StartupSceneTest, FirstLaunchGoesFromTheLogoThroughThePolicyToTheMenuWithoutAVersionCheck) {
@@ -117,6 +117,9 @@ struct LaterLaunch {
   bool online;
   const char* screen;
 };
+void PrintTo(const LaterLaunch& c, std::ostream* os) {
+  *os << "remote version '" << c.remoteVersion << "', " << (c.online ? "online" : "offline");
+}
 
 class LaterLaunchScreen : public StartupSceneTest, public ::testing::WithParamInterface<LaterLaunch> {};
 
@@ -198,8 +201,8 @@ TEST_F(StartupSceneTest, ALaterLaunchReadsEveryStoredKeyAsItsOwnKind) {
 }
 
 TEST_F(StartupSceneTest, AFirstStartStaysOnTheLoadingScreenUntilThisRunsValuesArrive) {
-  using Op = platform::FakeRemoteConfig::Operation;
-  using Answer = platform::FakeRemoteConfig::Answer;
+  using Op = platform::doubles::FakeRemoteConfig::Operation;
+  using Answer = platform::doubles::FakeRemoteConfig::Answer;
   const std::string game =
       "1,Star Pilot,com.a.star,https://play.example/star,,Acción,PEGI_7,4.5,FREE,JUEGO,FALSE";
   auto& remote = h.next().remote;
@@ -225,6 +228,10 @@ TEST_F(StartupSceneTest, AFirstStartStaysOnTheLoadingScreenUntilThisRunsValuesAr
 
 // How the ad service fails to report that it started.
 enum class AdsOutcome { ConsentDeclined, StartUpFailed, NeverAnswers };
+void PrintTo(AdsOutcome o, std::ostream* os) {
+  constexpr const char* kNames[] = {"ConsentDeclined", "StartUpFailed", "NeverAnswers"};
+  *os << kNames[static_cast<int>(o)];
+}
 
 class AdServiceWithoutStart : public StartupSceneTest, public ::testing::WithParamInterface<AdsOutcome> {};
 

@@ -29,7 +29,7 @@ class UtilitiesSceneTest : public ::testing::Test {
     return object->AddComponent<T>();
   }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
 };
 
 TEST_F(UtilitiesSceneTest, FrameRateLabelIsHiddenWhenOffAndShowsTheRateOfTheLastFrame) {

@@ -8,8 +8,10 @@
 
 #include "ads/BotonReward.h"
 #include "config/RemoteConfigMain.h"
+#include "engine/FieldText.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/StateDump.h"
 #include "engine/ui/Text.h"
 #include "list_visibility/ScrollActivateElement.h"
 #include "more_games/MoreGames.h"
@@ -57,7 +59,7 @@ class VideosAndMoreGamesSceneTest : public ::testing::Test {
     return list ? list->GetComponentsInChildren<JPT_AbrirYoutube>(false) : std::vector<JPT_AbrirYoutube*>{};
   }
   std::string Text(const std::string& path) { return h.Get<engine::Text>(path)->text; }
-  std::vector<platform::FakeJava::Call> PluginCalls(const std::string& member) {
+  std::vector<platform::doubles::FakeJava::Call> PluginCalls(const std::string& member) {
     return h.run().java.CallsOf(member);
   }
   int LogCount(const std::string& part) {
@@ -67,7 +69,7 @@ class VideosAndMoreGamesSceneTest : public ::testing::Test {
     return n;
   }
 
-  support::SceneHarness h;
+  padshelf_test::SceneHarness h;
 };
 
 TEST_F(VideosAndMoreGamesSceneTest, EachListHoldsItsExactKindSortedWithItsOwnFilterKeys) {
@@ -118,6 +120,10 @@ TEST_F(VideosAndMoreGamesSceneTest, TwoPressesPlayInOrderAndTheEmptyIdentifierRe
   EXPECT_EQ(h.device.openedLinks, (std::vector<std::string>{kStore, kStore}));
   EXPECT_EQ(LogCount("YOU DONT HAVE YOUTUBE APP INSTALLED!"), 2);
   EXPECT_EQ(LogCount(kKey), 0);  // the developer key is never logged
+  EXPECT_EQ(engine::DumpState(h.world()).find(kKey), std::string::npos) << "nor dumped";
+  EXPECT_EQ(
+      engine::FieldValueText(*padshelf::YoutubePluginManager::instance(), "youtubeDeveloperKey").value(),
+      engine::kHiddenValue);
 }
 
 // videosSonId decides at each press; any text but "0" and "1" keeps the template's choice (the bridge).

@@ -18,7 +18,7 @@
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
-namespace testing_support {
+namespace padshelf_test {
 
 class LinkRecordingRun : public ::testing::Test {
  protected:
@@ -57,8 +57,8 @@ class LinkRecordingRun : public ::testing::Test {
     return {};
   }
 
-  support::TempDir temp_;
+  padshelf_test::TempDir temp_;
   std::filesystem::path dir_;  // the run's folder: data, the opener and its record
 };
 
-}  // namespace testing_support
+}  // namespace padshelf_test

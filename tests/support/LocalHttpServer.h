@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-namespace support {
+namespace padshelf_test {
 
 class LocalHttpServer {
  public:
@@ -89,4 +89,4 @@ class LocalHttpServer {
   int port_ = 0;
 };
 
-}  // namespace support
+}  // namespace padshelf_test

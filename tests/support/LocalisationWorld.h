@@ -16,7 +16,7 @@
 #include "shell/IniciandoApp.h"
 #include "shell/ShellTypes.h"
 
-namespace support {
+namespace padshelf_test {
 
 inline engine::TypeRegistry LocalisationRegistry() {
   engine::TypeRegistry r;
@@ -69,9 +69,9 @@ class LocalisationWorld {
   }
 
   engine::TypeRegistry registry = LocalisationRegistry();
-  platform::testing::MemoryPreferences prefs;
-  platform::testing::FakeDevice device;
+  platform::doubles::MemoryPreferences prefs;
+  platform::doubles::FakeDevice device;
   engine::World world{registry};
 };
 
-}  // namespace support
+}  // namespace padshelf_test

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
-namespace testing_support {
+namespace padshelf_test {
 
 inline std::vector<std::string>& Journal() {
   static std::vector<std::string> journal;
@@ -70,4 +70,4 @@ struct TestWorld {
   }
 };
 
-}  // namespace testing_support
+}  // namespace padshelf_test

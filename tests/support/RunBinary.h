@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace testing_support {
+namespace padshelf_test {
 
 struct RunResult {
   int status = -1;     // exit status, or -1 when killed or not started
@@ -98,4 +98,4 @@ inline int CountOccurrences(const std::string& output, const std::string& text) 
   return count;
 }
 
-}  // namespace testing_support
+}  // namespace padshelf_test

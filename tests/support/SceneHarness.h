@@ -30,7 +30,7 @@
 #include "platform/testing/RecordingAnalytics.h"
 #include "platform/testing/RecordingShareSheet.h"
 
-namespace support {
+namespace padshelf_test {
 
 class SceneHarness {
  public:
@@ -38,14 +38,14 @@ class SceneHarness {
 
   // The services of one run of the app; a relaunch gets fresh ones.
   struct Run {
-    platform::FakeRemoteConfig remote;
-    platform::FakeAds ads;
-    platform::testing::FakeHttp http;
-    platform::testing::RecordingAnalytics analytics;
-    platform::testing::FakeReview review;
-    platform::testing::RecordingShareSheet share;
-    platform::FakeJava java;
-    platform::testing::FakeClock clock;
+    platform::doubles::FakeRemoteConfig remote;
+    platform::doubles::FakeAds ads;
+    platform::doubles::FakeHttp http;
+    platform::doubles::RecordingAnalytics analytics;
+    platform::doubles::FakeReview review;
+    platform::doubles::RecordingShareSheet share;
+    platform::doubles::FakeJava java;
+    platform::doubles::FakeClock clock;
     platform::StdRandom random{7u};
   };
 
@@ -99,8 +99,8 @@ class SceneHarness {
 
   engine::World& world() { return *world_; }
   Run& run() { return *run_; }
-  platform::FakeAds& ads() { return run_->ads; }
-  platform::FakeRemoteConfig& remote() { return run_->remote; }
+  platform::doubles::FakeAds& ads() { return run_->ads; }
+  platform::doubles::FakeRemoteConfig& remote() { return run_->remote; }
 
   void Frames(int count) {
     for (int i = 0; i < count; ++i) world_->Tick(kStep);
@@ -148,17 +148,17 @@ class SceneHarness {
 
   // The next launch's remote configuration answers every call at once, with these server values.
   void ServeRemote(const std::map<std::string, std::string>& values = {}) {
-    using Op = platform::FakeRemoteConfig::Operation;
+    using Op = platform::doubles::FakeRemoteConfig::Operation;
     auto& remote = next().remote;
     for (Op op : {Op::CheckDependencies, Op::SetDefaults, Op::Fetch, Op::Activate}) {
-      remote.SetAnswer(op, platform::FakeRemoteConfig::Answer::Complete);
+      remote.SetAnswer(op, platform::doubles::FakeRemoteConfig::Answer::Complete);
     }
     for (const auto& [key, text] : values) remote.SetRemoteValue(key, text);
   }
 
   // A later launch (policy accepted, versions equal) up to the main menu, the ad service started
   // and its first video loaded, which it returns.
-  std::shared_ptr<platform::FakeRewardedAd> LaunchToMenu(
+  std::shared_ptr<platform::doubles::FakeRewardedAd> LaunchToMenu(
       const std::map<std::string, std::string>& remote = {}) {
     prefs.SetInt("POLITICA", 1);
     ServeRemote(remote);
@@ -174,8 +174,8 @@ class SceneHarness {
     return ad;
   }
 
-  platform::testing::MemoryPreferences prefs;
-  platform::testing::FakeDevice device;
+  platform::doubles::MemoryPreferences prefs;
+  platform::doubles::FakeDevice device;
   platform::DesktopCapture capture{device};  // PNGs land in device.files
 
  private:
@@ -186,4 +186,4 @@ class SceneHarness {
   std::unique_ptr<engine::World> world_;
 };
 
-}  // namespace support
+}  // namespace padshelf_test

@@ -19,7 +19,7 @@
 #include "engine/World.h"
 #include "support/Recorder.h"
 
-namespace scene_probe {
+namespace padshelf_test {
 
 enum class Mood { Calm = 0, Angry = 5 };
 inline void DescribeEnum(engine::EnumInfo<Mood>& e) {
@@ -142,8 +142,8 @@ class SceneTest : public ::testing::Test {
   SceneTest() {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    testing_support::Journal().clear();
-    registry.Add<testing_support::Recorder>("Recorder")
+    padshelf_test::Journal().clear();
+    registry.Add<padshelf_test::Recorder>("Recorder")
         .Add<Probe>("Probe")
         .Add<Target>("Target")
         .Add<Special>("Special")
@@ -188,4 +188,4 @@ class SceneTest : public ::testing::Test {
   std::unique_ptr<engine::World> world;
 };
 
-}  // namespace scene_probe
+}  // namespace padshelf_test

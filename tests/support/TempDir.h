@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace support {
+namespace padshelf_test {
 
 class TempDir {
  public:
@@ -28,4 +28,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace support
+}  // namespace padshelf_test

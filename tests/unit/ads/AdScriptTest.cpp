@@ -16,11 +16,11 @@ using testing::ElementsAre;
 
 namespace {
 
-class AdScriptTest : public ::testing::Test, public ads_test::AdsWorld {
+class AdScriptTest : public ::testing::Test, public padshelf_test::AdsWorld {
  protected:
   static std::vector<std::string> AdLines() {
     std::vector<std::string> out;
-    for (auto& text : ads_test::LogTexts())
+    for (auto& text : padshelf_test::LogTexts())
       if (text.rfind("shell: ", 0) != 0) out.push_back(text);
     return out;
   }
@@ -58,7 +58,7 @@ TEST_F(AdScriptTest, SecondStartUpOneSecondAfterStartLoadsTheFirstVideoWhateverC
   ASSERT_EQ(ads->initializeCalls, 1) << "Empieza starts the service although consent has not ended";
   ads->CompleteInitialize(std::nullopt);  // whatever the status, the video loads
   ASSERT_EQ(ads->loads.size(), 1u);
-  EXPECT_EQ(ads->loads[0].adUnitId, ads_test::kTestUnit);
+  EXPECT_EQ(ads->loads[0].adUnitId, padshelf_test::kTestUnit);
   EXPECT_TRUE(Log::Contains("Loading rewarded ad."));
   EXPECT_FALSE(ad->empezado);
 }
@@ -154,13 +154,13 @@ TEST_F(AdScriptTest, TestSwitchChoosesTheUnitTheVideosLoadFrom) {
     std::string expectedUnit;
   };
   const Case cases[] = {
-      {1, false, ads_test::kProductionUnit, ads_test::kTestUnit},
-      {0, true, ads_test::kProductionUnit, ads_test::kProductionUnit},
-      {2, true, ads_test::kProductionUnit, ads_test::kTestUnit},
-      {2, false, ads_test::kProductionUnit, ads_test::kProductionUnit},
-      {std::nullopt, true, ads_test::kProductionUnit, ads_test::kTestUnit},
-      {0, true, "", ads_test::kFallbackUnit},
-      {std::nullopt, true, "", ads_test::kTestUnit},
+      {1, false, padshelf_test::kProductionUnit, padshelf_test::kTestUnit},
+      {0, true, padshelf_test::kProductionUnit, padshelf_test::kProductionUnit},
+      {2, true, padshelf_test::kProductionUnit, padshelf_test::kTestUnit},
+      {2, false, padshelf_test::kProductionUnit, padshelf_test::kProductionUnit},
+      {std::nullopt, true, padshelf_test::kProductionUnit, padshelf_test::kTestUnit},
+      {0, true, "", padshelf_test::kFallbackUnit},
+      {std::nullopt, true, "", padshelf_test::kTestUnit},
   };
   for (const auto& c : cases) {
     Reset();
@@ -194,7 +194,7 @@ TEST_F(AdScriptTest, PrivacyFormAndInspectorReportTheirOutcome) {
   ad->OpenAdInspector();
   ads->CompleteInspector();
 
-  const auto lines = ads_test::LogTexts();
+  const auto lines = padshelf_test::LogTexts();
   const std::vector<std::string> tail(lines.end() - 6, lines.end());
   EXPECT_THAT(
       tail,
@@ -225,7 +225,7 @@ class RewardedVideoTest : public AdScriptTest {
     Log::Clear();
   }
 
-  std::shared_ptr<platform::FakeRewardedAd> video;
+  std::shared_ptr<platform::doubles::FakeRewardedAd> video;
   BotonReward* button = nullptr;
   int actions = 0;
 };
@@ -242,8 +242,8 @@ TEST_F(RewardedVideoTest, WatchedVideoPaysOnceAndTheCloseAddsNoSecondLoad) {
   EXPECT_FALSE(popupReward->activeSelf());
   EXPECT_TRUE(video->destroyed) << "the video on screen is released at once";
   EXPECT_EQ(adScript->rewardedAd, nullptr);
-  EXPECT_THAT(ads_test::LogTexts(), ElementsAre("Give reward to player !!", "ha recompensado",
-                                                "Destroying rewarded ad.", "Loading rewarded ad."));
+  EXPECT_THAT(padshelf_test::LogTexts(), ElementsAre("Give reward to player !!", "ha recompensado",
+                                                     "Destroying rewarded ad.", "Loading rewarded ad."));
 
   video->FireClosed();
   EXPECT_EQ(ads->loads.size(), loadsBefore + 1);
@@ -270,8 +270,8 @@ TEST_F(RewardedVideoTest, ClosedEarlyPaysNothingKeepsThePopupAndReloads) {
   EXPECT_TRUE(popupReward->activeSelf());
   EXPECT_TRUE(video->destroyed);
   EXPECT_EQ(ads->loads.size(), loadsBefore + 1);
-  EXPECT_THAT(ads_test::LogTexts(), ElementsAre("Rewarded ad full screen content closed.",
-                                                "Destroying rewarded ad.", "Loading rewarded ad."));
+  EXPECT_THAT(padshelf_test::LogTexts(), ElementsAre("Rewarded ad full screen content closed.",
+                                                     "Destroying rewarded ad.", "Loading rewarded ad."));
 }
 
 TEST_F(RewardedVideoTest, FailedShowIsLoggedAndReloads) {
@@ -297,7 +297,7 @@ TEST_F(RewardedVideoTest, NoVideoReadyLogsAndLeavesThePopupOpen) {
   EXPECT_TRUE(
       Log::Contains("Rewarded ad failed to load an ad with error : Code: 2, Domain: ads, Message: network"));
   EXPECT_EQ(ads->pendingLoads(), 0u) << "a failed load is not retried";
-  const auto lines = ads_test::LogTexts();
+  const auto lines = padshelf_test::LogTexts();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Rewarded ad not ready"), 3);
   EXPECT_TRUE(popupReward->activeSelf());
   EXPECT_EQ(actions, 0);
@@ -316,7 +316,7 @@ TEST_F(RewardedVideoTest, LoadAnswersAndInformationalEventsAreLogged) {
   fresh->FireImpressionRecorded();
   fresh->FireClicked();
   fresh->FireOpened();
-  const auto lines = ads_test::LogTexts();
+  const auto lines = padshelf_test::LogTexts();
   EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()),
               ElementsAre("Rewarded ad paid 10000 USD.", "Rewarded ad recorded an impression.",
                           "Rewarded ad was clicked.", "Rewarded ad full screen content opened."));

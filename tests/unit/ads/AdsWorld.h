@@ -23,7 +23,7 @@
 #include "shell/IniciandoApp.h"
 #include "shell/ShellTypes.h"
 
-namespace ads_test {
+namespace padshelf_test {
 
 constexpr const char* kAppId = "ca-app-pub-0000000000000000~0000000000";
 constexpr const char* kProductionUnit = "ca-app-pub-0000000000000000/1111111111";
@@ -51,8 +51,8 @@ class AdsWorld {
   // A fresh world and services (for tables of cases); the log is cleared.
   void Reset() {
     world.reset();
-    ads = std::make_unique<platform::FakeAds>();
-    prefs = std::make_unique<platform::testing::MemoryPreferences>();
+    ads = std::make_unique<platform::doubles::FakeAds>();
+    prefs = std::make_unique<platform::doubles::MemoryPreferences>();
     world = std::make_unique<engine::World>(registry);
     world->Provide<platform::ConsentService>(ads.get());
     world->Provide<platform::AdService>(ads.get());
@@ -121,7 +121,7 @@ class AdsWorld {
   void PastEmpieza() { Frames(12); }
 
   // Consent gathered, both start-ups complete and the first video loaded; returns that video.
-  std::shared_ptr<platform::FakeRewardedAd> StartWithVideo() {
+  std::shared_ptr<platform::doubles::FakeRewardedAd> StartWithVideo() {
     ads->FinishConsentGathering();
     ads->CompleteInitialize(platform::InitializationStatus{});
     PastEmpieza();
@@ -130,10 +130,10 @@ class AdsWorld {
   }
 
   engine::TypeRegistry registry;
-  platform::testing::FakeDevice device;
-  platform::FakeRemoteConfig remote;
-  std::unique_ptr<platform::FakeAds> ads;
-  std::unique_ptr<platform::testing::MemoryPreferences> prefs;
+  platform::doubles::FakeDevice device;
+  platform::doubles::FakeRemoteConfig remote;
+  std::unique_ptr<platform::doubles::FakeAds> ads;
+  std::unique_ptr<platform::doubles::MemoryPreferences> prefs;
   std::unique_ptr<engine::World> world;
   padshelf::IniciandoApp* shell = nullptr;
   padshelf::AdScript* adScript = nullptr;
@@ -142,4 +142,4 @@ class AdsWorld {
   padshelf::MuestraReward* muestra = nullptr;
 };
 
-}  // namespace ads_test
+}  // namespace padshelf_test

@@ -11,7 +11,7 @@ using REWARD = padshelf::BotonReward::REWARD;
 
 namespace {
 
-class BotonRewardTest : public ::testing::Test, public ads_test::AdsWorld {
+class BotonRewardTest : public ::testing::Test, public padshelf_test::AdsWorld {
  protected:
   // The shell and the ad service, the first video loaded.
   void StartApp() {
@@ -32,7 +32,7 @@ class BotonRewardTest : public ::testing::Test, public ads_test::AdsWorld {
     Frames(1);  // the shell refreshes its network flag every frame
   }
 
-  std::shared_ptr<platform::FakeRewardedAd> video;
+  std::shared_ptr<platform::doubles::FakeRewardedAd> video;
 };
 
 TEST_F(BotonRewardTest, StartStoresTheFlagAndSetsTheMarkByKind) {

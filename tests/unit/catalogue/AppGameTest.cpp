@@ -9,18 +9,18 @@
 #include <thread>
 
 #include "platform/CurlHttp.h"
+#include "support/CatalogueWorld.h"
 #include "support/LocalHttpServer.h"
-#include "unit/catalogue/CatalogueWorld.h"
 
-using catalogue_test::Record;
 using engine::Log;
 using padshelf::AppGame;
 using padshelf::Contenido;
+using padshelf_test::Record;
 using testing::HasSubstr;
 
 namespace {
 
-class AppGameTest : public testing::Test, public catalogue_test::CatalogueWorld {
+class AppGameTest : public testing::Test, public padshelf_test::CatalogueWorld {
  protected:
   void SetUp() override {
     Build();
@@ -124,7 +124,7 @@ TEST_F(AppGameTest, AnIconCutShortByHidingTheEntryIsFetchedAgainWhenItIsShown) {
 }
 
 TEST_F(AppGameTest, AnIconThatIsNoPictureLeavesTheIndicatorAndLogs) {
-  support::LocalHttpServer server;
+  padshelf_test::LocalHttpServer server;
   server.Get("/icons/broken.png", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("this is not a picture", "image/png");
   });
@@ -153,7 +153,7 @@ TEST_F(AppGameTest, AnIconThatIsNoPictureLeavesTheIndicatorAndLogs) {
 }
 
 TEST_F(AppGameTest, TwoEntriesWithOneIconLinkShareOneDownloadAndOnePicture) {
-  support::LocalHttpServer server;
+  padshelf_test::LocalHttpServer server;
   std::atomic<int> served{0};
   const auto png = engine::Texture2D(2, 2, "icon").EncodeToPNG().value();
   server.Get("/icons/same.png", [&](const httplib::Request&, httplib::Response& res) {

@@ -8,21 +8,22 @@
 #include <set>
 
 #include "catalogue/VisibilityPass.h"
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CaseNames.h"
+#include "support/CatalogueWorld.h"
 
-using catalogue_test::Record;
 using padshelf::AppGame;
 using padshelf::AppGamesBuilder;
 using padshelf::Contenido;
 using padshelf::TIPO_APP;
 using padshelf::TIPO_CATE;
 using padshelf::TIPO_ORDEN;
+using padshelf_test::Record;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 namespace {
 
-class AppGamesBuilderTest : public testing::Test, public catalogue_test::CatalogueWorld {
+class AppGamesBuilderTest : public testing::Test, public padshelf_test::CatalogueWorld {
  protected:
   void SetUp() override { Build(); }
   void TearDown() override {
@@ -55,6 +56,10 @@ struct CategoryCase {
   std::set<std::string> ids;
   TIPO_APP appTipo;
 };
+std::string CaseName(const CategoryCase& c) {
+  return *engine::EnumDescOf<TIPO_CATE>().NameOf(static_cast<int>(c.cate));
+}
+void PrintTo(const CategoryCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class CategoryRules : public AppGamesBuilderTest, public testing::WithParamInterface<CategoryCase> {};
 
@@ -112,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CategoryRules,
                                                       {"cartas", "casual", "puzles", "simulacion",
                                                        "simulation", "palabras", "herramientas"},
                                                       TIPO_APP::JUEGO}),
-                         [](const testing::TestParamInfo<CategoryCase>& info) {
-                           return *engine::EnumDescOf<TIPO_CATE>().NameOf(static_cast<int>(info.param.cate));
-                         });
+                         padshelf_test::CaseNamer());
 
 // ---- sorts ----
 
@@ -122,6 +125,10 @@ struct SortCase {
   TIPO_ORDEN orden;
   std::vector<std::string> names;
 };
+std::string CaseName(const SortCase& c) {
+  return *engine::EnumDescOf<TIPO_ORDEN>().NameOf(static_cast<int>(c.orden));
+}
+void PrintTo(const SortCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class Sorts : public AppGamesBuilderTest, public testing::WithParamInterface<SortCase> {};
 
@@ -158,9 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"nube", "ñu", "Zorro", "ábaco", "Águila", "beta", "beta"}},
         SortCase{TIPO_ORDEN::VALORACION_MAS_MENOS,
                  {"beta", "beta", "Águila", "ábaco", "Zorro", "ñu", "nube"}}),
-    [](const testing::TestParamInfo<SortCase>& info) {
-      return *engine::EnumDescOf<TIPO_ORDEN>().NameOf(static_cast<int>(info.param.orden));
-    });
+    padshelf_test::CaseNamer());
 
 TEST_F(AppGamesBuilderTest, ShuffleMovesEachEntryToADrawnSiblingPosition) {
   holder->botonesContenido = {Record("1", "a"), Record("2", "b"), Record("3", "c"), Record("4", "d")};
@@ -193,7 +198,7 @@ TEST_F(AppGamesBuilderTest, FreeThenPayHidesOnlyTheFreeEntries) {
   Seconds(2);  // both re-counts ran
   EXPECT_EQ(b->numeroJuegosActivos, 2);
   EXPECT_FALSE(b->panelLoading->activeSelf());
-  EXPECT_FLOAT_EQ(b->rect().sizeDelta().y, 2 * catalogue_test::kCellHeight + catalogue_test::kSpacing);
+  EXPECT_FLOAT_EQ(b->rect().sizeDelta().y, 2 * padshelf_test::kCellHeight + padshelf_test::kSpacing);
 
   b->FiltroJuegos("TODOS");
   Seconds(2);
@@ -224,10 +229,10 @@ TEST_F(AppGamesBuilderTest, ContentIsSizedForTheBuiltEntries) {
   for (int i = 0; i < 5; ++i)
     holder->botonesContenido.push_back(Record(std::to_string(i), "g" + std::to_string(i)));
   AppGamesBuilder* b = Open(TIPO_CATE::Todos);
-  EXPECT_FLOAT_EQ(b->altoCelda, catalogue_test::kCellHeight);
-  EXPECT_FLOAT_EQ(b->anchoCelda, catalogue_test::kCellWidth);
+  EXPECT_FLOAT_EQ(b->altoCelda, padshelf_test::kCellHeight);
+  EXPECT_FLOAT_EQ(b->anchoCelda, padshelf_test::kCellWidth);
   EXPECT_EQ(b->numeroDeJuegosReales, 5);
-  EXPECT_EQ(b->rect().sizeDelta(), (engine::Vector2{catalogue_test::kCellWidth, 5 * 100 + 4 * 10}));
+  EXPECT_EQ(b->rect().sizeDelta(), (engine::Vector2{padshelf_test::kCellWidth, 5 * 100 + 4 * 10}));
 }
 
 // ---- filter-button keys ----

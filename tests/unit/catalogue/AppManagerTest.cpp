@@ -4,17 +4,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CaseNames.h"
+#include "support/CatalogueWorld.h"
 
-using catalogue_test::Record;
 using padshelf::AppManager;
 using padshelf::TIPO_CATE;
 using padshelf::TIPO_ORDEN;
+using padshelf_test::Record;
 using testing::ElementsAre;
 
 namespace {
 
-class AppManagerTest : public testing::Test, public catalogue_test::CatalogueWorld {
+class AppManagerTest : public testing::Test, public padshelf_test::CatalogueWorld {
  protected:
   void SetUp() override {
     Build();
@@ -34,6 +35,7 @@ struct CommandCase {
   TIPO_CATE cate;
   const char* title;  // nullptr: unchanged
 };
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class Commands : public AppManagerTest, public testing::WithParamInterface<CommandCase> {};
 
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "PUZZLE GAMES"},
         CommandCase{"CategoriaSimulation", &AppManager::CategoriaSimulation, kKept, TIPO_CATE::Simulation,
                     "SIMULATION GAMES"}),
-    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 TEST_F(AppManagerTest, AnOrderCommandReturnsToAllGames) {
   manager->CategoriaAction();
@@ -149,8 +151,8 @@ TEST_F(AppManagerTest, ReiniciaDestroysTheListAtOnceAndTheChoiceStays) {
 }
 
 TEST_F(AppManagerTest, MusicFollowsMusicaMenuAndPararMusica) {
-  shell->musicaEnJuego = catalogue_test::MakeClip("juego");
-  shell->musicaEnMenu = catalogue_test::MakeClip("menu");
+  shell->musicaEnJuego = padshelf_test::MakeClip("juego");
+  shell->musicaEnMenu = padshelf_test::MakeClip("menu");
   manager->musicaMenu = false;
   manager->InstanciaPlantilla();
   EXPECT_EQ(Music()->clip, shell->musicaEnJuego);

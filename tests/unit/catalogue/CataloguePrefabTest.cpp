@@ -5,16 +5,16 @@
 
 #include "engine/Assets.h"
 #include "engine/SceneLoader.h"
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CatalogueWorld.h"
 
-using catalogue_test::Record;
 using padshelf::AppGame;
 using padshelf::AppGamesBuilder;
+using padshelf_test::Record;
 using testing::ElementsAre;
 
 namespace {
 
-class CataloguePrefabTest : public testing::Test, public catalogue_test::CatalogueWorld {
+class CataloguePrefabTest : public testing::Test, public padshelf_test::CatalogueWorld {
  protected:
   CataloguePrefabTest() : assets(engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")) {}
 

@@ -17,14 +17,15 @@
 #include "engine/World.h"
 #include "platform/testing/FakeDevice.h"
 #include "platform/testing/FakeRemoteConfig.h"
+#include "support/CaseNames.h"
 
 using engine::Log;
 using padshelf::RemoteConfigMain;
 using platform::DependencyStatus;
-using platform::FakeRemoteConfig;
+using platform::doubles::FakeRemoteConfig;
 using testing::ElementsAre;
-using Op = platform::FakeRemoteConfig::Operation;
-using Answer = platform::FakeRemoteConfig::Answer;
+using Op = platform::doubles::FakeRemoteConfig::Operation;
+using Answer = platform::doubles::FakeRemoteConfig::Answer;
 
 namespace {
 
@@ -74,7 +75,7 @@ class RemoteConfigTest : public ::testing::Test {
   }
 
   engine::TypeRegistry registry;
-  platform::testing::FakeDevice device;
+  platform::doubles::FakeDevice device;
   std::unique_ptr<FakeRemoteConfig> remote;
   std::unique_ptr<engine::World> world;
 };
@@ -191,6 +192,10 @@ struct OrderCase {
   std::vector<std::string> expected;
   std::string holder;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << "scene " << ::testing::PrintToString(c.scene) << ", server "
+      << (c.server ? "'" + *c.server + "'" : "undefined");
+}
 
 class OrderSplitting : public RemoteConfigTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -378,7 +383,6 @@ struct WaitCase {
   float seconds;  // of app time after creation
   bool awaiting;
 };
-
 void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstValuesWait : public RemoteConfigTest, public ::testing::WithParamInterface<WaitCase> {};
@@ -405,6 +409,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"LimitPassed", false, true, Answer::Complete, Answer::Pending, 10.5f, false},
                       WaitCase{"Offline", false, false, Answer::Complete, Answer::Pending, 1, false},
                       WaitCase{"EarlierValues", true, true, Answer::Complete, Answer::Pending, 1, false}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 #include "content/GeneraContenido.h"
 #include "content/GeneraContenidoVideos.h"
-#include "unit/catalogue/CatalogueWorld.h"
+#include "support/CaseNames.h"
+#include "support/CatalogueWorld.h"
 
 using engine::Log;
 using padshelf::GeneraContenido;
@@ -31,7 +32,7 @@ const std::string kPadVideo = "10,Pair a pad,https://v.example/10,yt10,thumbs/10
 const std::string kEmuVideo =
     "11,Set up RetroArch,https://v.example/11,yt11,thumbs/11.png,Cores,EMULATOR_VIDEO";
 
-class GeneraContenidoTest : public testing::Test, public catalogue_test::CatalogueWorld {
+class GeneraContenidoTest : public testing::Test, public padshelf_test::CatalogueWorld {
  protected:
   GeneraContenido* AddParser(const std::function<void(GeneraContenido&)>& scene = {}) {
     world->BeginSceneBuild();
@@ -106,6 +107,7 @@ struct OnlineCase {
   std::string expectInUse;
   bool expectWrite;
 };
+void PrintTo(const OnlineCase& c, std::ostream* os) { *os << c.name; }
 
 class OnlineRule : public GeneraContenidoTest, public testing::WithParamInterface<OnlineCase> {};
 
@@ -124,14 +126,14 @@ TEST_P(OnlineRule, AdoptsTheRemoteTextUnlessTheStoredTextIsInUse) {
   EXPECT_EQ(wrote, c.expectWrite);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OnlineRule,
-    testing::Values(OnlineCase{"NothingStored", std::nullopt, std::nullopt, kGame, true},
-                    OnlineCase{"StoredButNoTextInUse", kOther, std::nullopt, kGame, true},
-                    OnlineCase{"StoredDiffersFromInUse", kOther, kVr, kGame, true},
-                    OnlineCase{"StoredEqualsInUse", kOther, kOther, kOther, false},
-                    OnlineCase{"EmptyStoredEqualsEmptyInUse", "", "", "", false}),
-    [](const testing::TestParamInfo<OnlineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OnlineRule,
+                         testing::Values(OnlineCase{"NothingStored", std::nullopt, std::nullopt, kGame, true},
+                                         OnlineCase{"StoredButNoTextInUse", kOther, std::nullopt, kGame,
+                                                    true},
+                                         OnlineCase{"StoredDiffersFromInUse", kOther, kVr, kGame, true},
+                                         OnlineCase{"StoredEqualsInUse", kOther, kOther, kOther, false},
+                                         OnlineCase{"EmptyStoredEqualsEmptyInUse", "", "", "", false}),
+                         padshelf_test::CaseNamer());
 
 TEST_F(GeneraContenidoTest, EachListHasItsOwnKeyAndRemoteField) {
   Build();
@@ -254,7 +256,6 @@ struct ArrivalCase {
   std::string expectInUse;
   std::string expectStored;
 };
-
 void PrintTo(const ArrivalCase& c, std::ostream* os) { *os << c.name; }
 
 class EmptyRemoteList : public GeneraContenidoTest, public testing::WithParamInterface<ArrivalCase> {};
@@ -275,18 +276,18 @@ TEST_P(EmptyRemoteList, ReplacesTheStoredListOnlyWhenPublished) {
   EXPECT_EQ(Log::Contains("content: no value of \"listaVrNew\" has arrived"), kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EmptyRemoteList,
-    testing::Values(ArrivalCase{"NotArrived", std::nullopt, std::nullopt, kVr, kVr, kVr},
-                    ArrivalCase{"UnpublishedEmptyText", "", std::nullopt, kVr, kVr, kVr},
-                    ArrivalCase{"PublishedEmpty", "", "", kVr, "", ""},
-                    ArrivalCase{"NothingStored", std::nullopt, std::nullopt, std::nullopt, "", ""},
-                    ArrivalCase{"PublishedList", kOther, kOther, kVr, kOther, kOther}),
-    [](const testing::TestParamInfo<ArrivalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyRemoteList,
+                         testing::Values(ArrivalCase{"NotArrived", std::nullopt, std::nullopt, kVr, kVr, kVr},
+                                         ArrivalCase{"UnpublishedEmptyText", "", std::nullopt, kVr, kVr, kVr},
+                                         ArrivalCase{"PublishedEmpty", "", "", kVr, "", ""},
+                                         ArrivalCase{"NothingStored", std::nullopt, std::nullopt,
+                                                     std::nullopt, "", ""},
+                                         ArrivalCase{"PublishedList", kOther, kOther, kVr, kOther, kOther}),
+                         padshelf_test::CaseNamer());
 
 TEST_F(GeneraContenidoTest, AFirstStartWaitsForThisRunsValuesThenParsesOnce) {
-  using Op = platform::FakeRemoteConfig::Operation;
-  using Answer = platform::FakeRemoteConfig::Answer;
+  using Op = platform::doubles::FakeRemoteConfig::Operation;
+  using Answer = platform::doubles::FakeRemoteConfig::Answer;
   earlierRemoteValues = false;
   Build();
   remoteService.SetRemoteValue("listaAppsNew", kGame);
@@ -352,17 +353,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocalIcons,
                                          IconCase{"Http", "http://127.0.0.1:8080/config.json", true},
                                          IconCase{"File", "file:///usr/share/padshelf/config.json", false},
                                          IconCase{"NoAddress", "", false}),
-                         [](const testing::TestParamInfo<IconCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         padshelf_test::CaseNamer());
 
 }  // namespace
 
 namespace {
 
 TEST_F(GeneraContenidoTest, TheFallbacksOfAnUnavailableServiceDoNotWipeTheStoredLists) {
-  remoteService.SetAnswer(platform::FakeRemoteConfig::Operation::CheckDependencies,
-                          platform::FakeRemoteConfig::Answer::Complete);
+  remoteService.SetAnswer(platform::doubles::FakeRemoteConfig::Operation::CheckDependencies,
+                          platform::doubles::FakeRemoteConfig::Answer::Complete);
   remoteService.SetDependencyStatus(platform::DependencyStatus::UnavailableInvalid);
   remoteService.SetActiveValue("listaVrNew", kVr);
   Build();

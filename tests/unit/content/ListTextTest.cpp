@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ListText.h"
+#include "support/CaseNames.h"
 
 using padshelf::Contenido;
 using padshelf::ContenidoVideo;
@@ -66,6 +67,7 @@ struct FormatCase {
   int firstSkippedPiece;
   int firstSkippedFields;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class ListTextFormat : public testing::TestWithParam<FormatCase> {};
 
@@ -94,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "TenFieldsAreTooFew", "a,b,c,d,e,f,g,h,i,j\n" + kVr + "\nx,y", {"2"}, 3, 2, 1, 10},
                     FormatCase{"OnlySeparators", "\t\n\t", {}, 4, 4, 1, 1},
                     FormatCase{"ElevenEmptyFieldsMakeARecord", ",,,,,,,,,,", {""}, 1, 0, 0, 0}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 TEST(ListText, CarriageReturnAndSpacesStayInTheirFields) {
   const auto parsed = ParseListText<Contenido>(" 1, Star ,p,s,i, Acción,PEGI_7,4.5,FREE,JUEGO,TRUE\r");

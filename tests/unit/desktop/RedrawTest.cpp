@@ -18,6 +18,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                                s.panel->rect().SetAnchoredPosition({0, 40});
                              }},
                       Change{"ScreenResized", [](Scene& s) { s.world->SetScreenSize(1080, 1920); }}),
-    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 TEST(RedrawCulling, WhatAMaskClipsAwayEntirelyDoesNotCountUntilItComesIntoView) {
   Scene scene;

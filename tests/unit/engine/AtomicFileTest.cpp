@@ -23,7 +23,7 @@ int Entries(const fs::path& dir) {
 }
 
 TEST(AtomicFile, ReplacesTheWholeFileWithTheAskedPermissions) {
-  support::TempDir dir("padshelf-atomic");
+  padshelf_test::TempDir dir("padshelf-atomic");
   const fs::path file = dir.path() / "dump.json";
   ASSERT_TRUE(engine::WriteFileAtomically(file, std::string_view("a longer first text")));
   ASSERT_TRUE(engine::WriteFileAtomically(file, std::string_view("short"), 0644));
@@ -35,7 +35,7 @@ TEST(AtomicFile, ReplacesTheWholeFileWithTheAskedPermissions) {
 }
 
 TEST(AtomicFile, AnUnsyncedWriteAlsoReplacesTheWholeFile) {
-  support::TempDir dir("padshelf-atomic");
+  padshelf_test::TempDir dir("padshelf-atomic");
   const fs::path file = dir.path() / "entry.img";
   const std::string first = "a longer first text", second = "short";
   for (const std::string& text : {first, second}) {
@@ -48,7 +48,7 @@ TEST(AtomicFile, AnUnsyncedWriteAlsoReplacesTheWholeFile) {
 }
 
 TEST(AtomicFile, NamesTheFailedStepAndKeepsWhatWasThere) {
-  support::TempDir dir("padshelf-atomic");
+  padshelf_test::TempDir dir("padshelf-atomic");
   auto noFolder = engine::WriteFileAtomically(dir.path() / "missing" / "f", std::string_view("x"));
   ASSERT_FALSE(noFolder);
   EXPECT_EQ(noFolder.error().step, engine::FileWriteStep::TemporaryFile);

@@ -9,7 +9,7 @@
 #include "support/Recorder.h"
 
 using namespace engine;
-using testing_support::TestWorld;
+using padshelf_test::TestWorld;
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "support/Recorder.h"
 
 using namespace engine;
+using padshelf_test::Recorder;
+using padshelf_test::TestWorld;
 using testing::ElementsAre;
-using testing_support::Recorder;
-using testing_support::TestWorld;
 
 namespace {
 

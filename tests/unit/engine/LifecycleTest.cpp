@@ -7,9 +7,9 @@
 #include "support/Recorder.h"
 
 using namespace engine;
+using padshelf_test::Recorder;
+using padshelf_test::TestWorld;
 using testing::ElementsAre;
-using testing_support::Recorder;
-using testing_support::TestWorld;
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(Lifecycle, SceneCreatesEveryShownComponentBeforeAnyStart) {
 TEST_F(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
   BuildScene();
   w().Tick(0.1f);
-  testing_support::Journal().clear();
+  padshelf_test::Journal().clear();
   other->SetActive(true);
   EXPECT_THAT(Calls(), ElementsAre("c.Awake", "c.OnEnable"));
   w().Tick(0.1f);
@@ -52,7 +52,7 @@ TEST_F(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
 TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndReactivationEnablesIt) {
   BuildScene();
   w().Tick(0.1f);
-  testing_support::Journal().clear();
+  padshelf_test::Journal().clear();
   root->SetActive(false);
   EXPECT_FALSE(child->activeInHierarchy());
   EXPECT_TRUE(child->activeSelf());
@@ -69,7 +69,7 @@ TEST_F(Lifecycle, DisabledComponentGetsNoUpdateAndEnablingCallsOnEnable) {
   w().Tick(0.1f);
   EXPECT_THAT(Calls(true), ElementsAre("a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "b.OnDisable",
                                        "a.Start", "a.Update"));
-  testing_support::Journal().clear();
+  padshelf_test::Journal().clear();
   b->SetEnabled(true);
   w().Tick(0.1f);
   EXPECT_THAT(Calls(true), ElementsAre("b.OnEnable", "b.Start", "a.Update", "b.Update"));
@@ -95,8 +95,7 @@ TEST_F(Lifecycle, DestroyImmediateRemovesAtOnceAndTwiceIsHarmless) {
   EXPECT_FALSE(refB);
   EXPECT_EQ(root->childCount(), 0);
   w().Tick(0.1f);  // the pending Destroy finds nothing left
-  EXPECT_EQ(std::count(testing_support::Journal().begin(), testing_support::Journal().end(), "b.OnDestroy"),
-            1);
+  EXPECT_EQ(std::count(padshelf_test::Journal().begin(), padshelf_test::Journal().end(), "b.OnDestroy"), 1);
 }
 
 TEST_F(Lifecycle, DelayedDestroyRemovesAfterTheDelay) {

@@ -6,15 +6,16 @@
 #include <cstring>
 
 #include "engine/SceneLoader.h"
+#include "support/CaseNames.h"
 #include "support/SceneProbe.h"
 
 namespace {
 
-using namespace scene_probe;
+using namespace padshelf_test;
 using engine::GameObject;
+using padshelf_test::Journal;
+using padshelf_test::Recorder;
 using testing::HasSubstr;
-using testing_support::Journal;
-using testing_support::Recorder;
 
 // ---- a good scene ----
 
@@ -150,6 +151,8 @@ struct Broken {
   const char* fragment;          // after "scene: <file>: "
   const char* prefab = nullptr;  // written as prefabs/Extra.json
 };
+void PrintTo(const Broken& c, std::ostream* os) { *os << c.what; }
+std::string CaseName(const Broken& c) { return c.what; }
 
 std::string Field(const std::string& type, const std::string& fields) {
   return R"({"objects": [{"name": "A", "children": [{"name": "Button", "components": [{"type": "Target"}]},
@@ -284,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"PrefabRootMisnamed", kBrokenPrefab.c_str(),
                "Extra.json: /root/name: the prefab root is named 'Other'", R"({"root": {"name": "Other"}})"},
         Broken{"NoObjects", kNoObjects.c_str(), "broken.json: /objetos: unknown key 'objetos'"}),
-    [](const testing::TestParamInfo<Broken>& info) { return info.param.what; });
+    padshelf_test::CaseNamer());
 
 TEST_F(SceneTest, FailedLoadTakesBackObjectsAndPrefabsItCreated) {
   // The first root and a good prefab load fine before the second root fails.

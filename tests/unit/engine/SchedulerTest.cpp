@@ -7,9 +7,9 @@
 #include "support/Recorder.h"
 
 using namespace engine;
+using padshelf_test::Journal;
+using padshelf_test::TestWorld;
 using testing::ElementsAre;
-using testing_support::Journal;
-using testing_support::TestWorld;
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_F(SchedulerTest, PendingStartsRunOnceWhenTheComponentIsFirstActiveAndEnable
 TEST_F(SchedulerTest, OnlyTypesThatOverrideUpdateAreVisitedEachFrame) {
   EXPECT_FALSE(TypeDescOf<Starter>().updates);
   EXPECT_FALSE(TypeDescOf<Waiter>().updates);
-  EXPECT_TRUE(TypeDescOf<testing_support::Recorder>().updates);
+  EXPECT_TRUE(TypeDescOf<padshelf_test::Recorder>().updates);
   GameObject* other = w().CreateObject("r");
   AddRecorder(other, "r");
   w().Tick(0.1f);
@@ -131,7 +131,7 @@ TEST_F(SchedulerTest, NextDueIsTheEarliestTimerWhenNothingRunsEveryFrame) {
   auto* recorder = AddRecorder(w().CreateObject("inv"), "inv");
   recorder->SetEnabled(false);  // no Update: only its deferred call is due
   w().Tick(0.1f);
-  recorder->Invoke(&testing_support::Recorder::Ping, 0.5f);
+  recorder->Invoke(&padshelf_test::Recorder::Ping, 0.5f);
   EXPECT_NEAR(*w().NextDue(), w().time() + 0.5, 1e-6);
 }
 

@@ -6,11 +6,12 @@
 
 #include "engine/FieldText.h"
 #include "engine/StateDump.h"
+#include "support/CaseNames.h"
 #include "support/SceneProbe.h"
 
 namespace {
 
-using namespace scene_probe;
+using namespace padshelf_test;
 using nlohmann::json;
 using testing::HasSubstr;
 
@@ -18,6 +19,8 @@ struct TextCase {
   const char* field;
   const char* text;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.field; }
+std::string CaseName(const TextCase& c) { return c.field; }
 
 class FieldTextTest : public SceneTest, public testing::WithParamInterface<TextCase> {};
 
@@ -42,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"games",
                  R"([{"icon":"icon","link":"https://example.org/pong","name":"Pong","where":"/Logic"},)"
                  R"({"icon":null,"link":null,"name":"Tetris","where":null}])"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.field); });
+    padshelf_test::CaseNamer());
 
 TEST_F(SceneTest, FieldTextOfChangedValues) {
   ASSERT_TRUE(LoadMain());

@@ -15,7 +15,7 @@ using padshelf::BotonConmutaIdioma;
 
 namespace {
 
-class BotonConmutaIdiomaTest : public ::testing::Test, protected support::LocalisationWorld {
+class BotonConmutaIdiomaTest : public ::testing::Test, protected padshelf_test::LocalisationWorld {
  protected:
   BotonConmutaIdiomaTest() {
     engine::GameObject* object = world.CreateObject("FlagButton");

@@ -11,7 +11,7 @@ using padshelf::BotonIdioma;
 
 namespace {
 
-class BotonIdiomaTest : public ::testing::Test, protected support::LocalisationWorld {
+class BotonIdiomaTest : public ::testing::Test, protected padshelf_test::LocalisationWorld {
  protected:
   // A button of `language` with a tick that starts shown, as a scene may leave it.
   BotonIdioma* Button(const std::string& language, engine::GameObject* parent = nullptr) {

@@ -10,6 +10,7 @@
 #include "engine/ui/TextMesh.h"
 #include "localisation/CambiaIdioma.h"
 #include "localisation/Languages.h"
+#include "support/CaseNames.h"
 #include "support/LocalisationWorld.h"
 
 using padshelf::CambiaIdioma;
@@ -45,7 +46,7 @@ constexpr FieldCase kFieldOfLanguage[] = {
     {"Ukrainian", "texUkr"},
 };
 
-class CambiaIdiomaTest : public ::testing::Test, protected support::LocalisationWorld {
+class CambiaIdiomaTest : public ::testing::Test, protected padshelf_test::LocalisationWorld {
  protected:
   // A label whose every translation field holds its own field name, set through the scene's names.
   CambiaIdioma* Translated(const std::string& name, engine::GameObject* parent = nullptr) {
@@ -263,6 +264,8 @@ struct FirstStartCase {
   const char* device;
   const char* shown;
 };
+void PrintTo(const FirstStartCase& c, std::ostream* os) { *os << c.device; }
+std::string CaseName(const FirstStartCase& c) { return c.device; }
 
 class FirstStartTest : public CambiaIdiomaTest, public ::testing::WithParamInterface<FirstStartCase> {};
 
@@ -283,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, FirstStartTest,
                                            FirstStartCase{"ChineseTraditional", "texTwn"},
                                            FirstStartCase{"Dutch", "texPra"},
                                            FirstStartCase{"Unknown", "textEng"}),
-                         [](const auto& info) { return std::string(info.param.device); });
+                         padshelf_test::CaseNamer());
 
 TEST_F(CambiaIdiomaTest, StoredChoiceWinsOverDeviceAndShellChangesAreFollowed) {
   StoreLanguage("Spanish");

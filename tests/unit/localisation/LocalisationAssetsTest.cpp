@@ -28,7 +28,7 @@ TEST(TranslationTableTest, EveryEntryHasAllTwentyTextsAndKeepsItsEnglish) {
   ASSERT_EQ(fields.size(), static_cast<std::size_t>(padshelf::localisation::kLanguageCount));
 
   // The table's field names are the label's own field names, in their order.
-  support::LocalisationWorld w;
+  padshelf_test::LocalisationWorld w;
   auto* label = w.world.CreateObject("Probe")->AddComponent<padshelf::CambiaIdioma>();
   for (std::size_t slot = 0; slot < fields.size(); ++slot) {
     const engine::FieldDesc* field = label->type().Field(fields[slot].get<std::string>());
@@ -46,7 +46,7 @@ TEST(TranslationTableTest, EveryEntryHasAllTwentyTextsAndKeepsItsEnglish) {
   }
 }
 
-class LanguagePopupTest : public ::testing::Test, protected support::LocalisationWorld {
+class LanguagePopupTest : public ::testing::Test, protected padshelf_test::LocalisationWorld {
  protected:
   LanguagePopupTest() { world.Provide<engine::Assets>(&assets); }
 

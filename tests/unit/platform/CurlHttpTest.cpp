@@ -23,8 +23,10 @@
 #include "platform/HttpImageCache.h"
 #include "support/LocalHttpServer.h"
 
-namespace platform {
+namespace padshelf_test {
 namespace {
+
+using namespace platform;
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
@@ -173,7 +175,7 @@ class CurlHttpTest : public ::testing::Test {
   std::mutex portsMutex_;
   std::set<int> ports_;
   engine::MainThreadQueue queue_;
-  support::LocalHttpServer server_;
+  padshelf_test::LocalHttpServer server_;
   std::unique_ptr<CurlHttp> http_;
 };
 
@@ -251,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"/loop", "redirect loop"}, FailureCase{"/to-file", "refused"}));
 
 TEST_F(CurlHttpTest, FaultsWhenNothingListens) {
-  support::LocalHttpServer closed;
+  padshelf_test::LocalHttpServer closed;
   closed.Start();
   const std::string link = closed.Url("/icon.png");
   closed.Stop();
@@ -495,7 +497,7 @@ class CurlHttpCacheTest : public CurlHttpTest {
 
   std::filesystem::path cacheDir_;
   std::uint64_t cacheLimit_ = 1 << 20;
-  support::LocalHttpServer cacheServer_;
+  padshelf_test::LocalHttpServer cacheServer_;
   std::mutex seenMutex_;
   std::map<std::string, Seen> seen_;
 };
@@ -648,4 +650,4 @@ TEST(CacheControlTest, ReadsTheDirectivesThatMatter) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace padshelf_test

@@ -29,7 +29,7 @@ class DesktopCaptureTest : public ::testing::Test {
   void SetUp() override { Paint(target); }
   void TearDown() override { engine::RenderTexture::active = nullptr; }
 
-  platform::testing::FakeDevice device;
+  platform::doubles::FakeDevice device;
   DesktopCapture capture{device};
   engine::RenderTexture target{4, 3, "rt"};
 };

@@ -22,7 +22,7 @@ using namespace platform;
 
 namespace {
 
-using support::TempDir;
+using padshelf_test::TempDir;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,6 +46,7 @@ struct LocaleCase {
   const char* locale;
   const char* language;
 };
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.locale; }
 
 class LocaleTable : public ::testing::TestWithParam<LocaleCase> {};
 

@@ -13,8 +13,10 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 
-namespace platform {
+namespace padshelf_test {
 namespace {
+
+using namespace platform;
 
 using namespace std::chrono_literals;
 
@@ -277,4 +279,4 @@ TEST_F(DesktopJavaTest, RequestsPostedToTheUiThreadOpenTheirLinksInOrder) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace padshelf_test

@@ -29,7 +29,7 @@ class DesktopShareSheetTest : public ::testing::Test {
     std::ofstream(picture) << "png";
   }
 
-  support::TempDir temp{"padshelf-share"};
+  padshelf_test::TempDir temp{"padshelf-share"};
   fs::path dir;
   std::string picture;
   DesktopShareSheet sheet;

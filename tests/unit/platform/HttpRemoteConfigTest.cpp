@@ -18,8 +18,10 @@
 #include "platform/testing/FakeRemoteConfig.h"
 #include "support/TempDir.h"
 
-namespace platform {
+namespace padshelf_test {
 namespace {
+
+using namespace platform;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -160,7 +162,7 @@ class HttpRemoteConfigTest : public ::testing::Test {
 
   engine::MainThreadQueue queue_;
   DocumentServer server_;
-  support::TempDir temp_{"padshelf-remote-config"};
+  padshelf_test::TempDir temp_{"padshelf-remote-config"};
   fs::path dataDir_;
 };
 
@@ -508,6 +510,7 @@ TEST_F(HttpRemoteConfigTest, ClosingDuringAFetchCancelsItsTask) {
 }
 
 TEST(FakeRemoteConfigTest, TasksSettleWhenTheTestSaysSo) {
+  using doubles::FakeRemoteConfig;
   using Operation = FakeRemoteConfig::Operation;
   using Answer = FakeRemoteConfig::Answer;
   FakeRemoteConfig fake;
@@ -542,4 +545,4 @@ TEST(FakeRemoteConfigTest, TasksSettleWhenTheTestSaysSo) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace padshelf_test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/JsonReader.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct GoodCase {
   const char* text;
   std::vector<Game> games;
 };
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
 
 class GoodText : public ::testing::TestWithParam<GoodCase> {};
 
@@ -72,13 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"LastDuplicateWins",
                  R"({"crossItems":[{"game":"first","game":"second"}]})",
                  {{"second", std::nullopt, ""}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 struct BadCase {
   const char* name;
   std::string text;
   const char* expected;  // part of the error message
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadText : public ::testing::TestWithParam<BadCase> {};
 
@@ -111,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NestedTooDeep",
                 R"({"crossItems":[],"x":)" + std::string(10000, '[') + std::string(10000, ']') + "}",
                 "nests more than 64 levels"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 TEST(JsonReader, PointersEscapeSlashAndTilde) {
   struct Odd {

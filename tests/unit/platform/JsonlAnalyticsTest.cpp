@@ -39,10 +39,10 @@ class JsonlAnalyticsTest : public ::testing::Test {
     return lines;
   }
 
-  support::TempDir temp{"padshelf-analytics"};
+  padshelf_test::TempDir temp{"padshelf-analytics"};
   fs::path dir;
   std::string path;
-  platform::testing::FakeClock clock{1714564800123};  // 2024-05-01T12:00:00.123Z
+  platform::doubles::FakeClock clock{1714564800123};  // 2024-05-01T12:00:00.123Z
 };
 
 TEST_F(JsonlAnalyticsTest, AppendsOneLinePerEventAcrossRuns) {

@@ -14,17 +14,18 @@
 #include "engine/Log.h"
 #include "platform/SqlitePreferences.h"
 #include "platform/testing/MemoryPreferences.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::PreferenceEntry;
 using platform::Preferences;
 using platform::SqlitePreferences;
-using platform::testing::MemoryPreferences;
+using platform::doubles::MemoryPreferences;
 
 namespace {
 
-using support::TempDir;
+using padshelf_test::TempDir;
 
 int ErrorLines() {
   int n = 0;
@@ -146,8 +147,8 @@ TEST(MemoryPreferences, RecordsWritesAndSaves) {
   p.SetInt("YaValorado", 0);
   p.Save();
   p.SetString("IDIOMA", "French");
-  using Kind = platform::testing::PreferenceWrite::Kind;
-  EXPECT_EQ(p.writes(), (std::vector<platform::testing::PreferenceWrite>{
+  using Kind = platform::doubles::PreferenceWrite::Kind;
+  EXPECT_EQ(p.writes(), (std::vector<platform::doubles::PreferenceWrite>{
                             {Kind::SetInt, "YaValorado", std::int32_t{0}},
                             {Kind::Save, "", {}},
                             {Kind::SetString, "IDIOMA", std::string("French")}}));
@@ -209,6 +210,7 @@ struct Damage {
   const char* name;
   void (*apply)(const std::string& path);
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class DamagedStore : public SqliteStore, public ::testing::WithParamInterface<Damage> {};
 
@@ -253,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedStore,
                                                     for (int i = 0; i < 8000; ++i)
                                                       out.put(static_cast<char>(0xA5 ^ i));
                                                   }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         padshelf_test::CaseNamer());
 
 TEST_F(SqliteStore, ASecondProcessIsRefusedAndNothingIsMovedAside) {
   auto first = Open();

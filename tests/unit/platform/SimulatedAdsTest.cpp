@@ -11,8 +11,10 @@
 #include "engine/MainThreadQueue.h"
 #include "platform/testing/MemoryPreferences.h"
 
-namespace platform {
+namespace padshelf_test {
 namespace {
+
+using namespace platform;
 
 constexpr const char* kUnit = "ca-app-pub-0000000000000000/0000000001";
 
@@ -63,7 +65,7 @@ class SimulatedAdsTest : public ::testing::Test {
 
   engine::MainThreadQueue queue_;
   SimulatedAdsSettings settings_;
-  ::platform::testing::MemoryPreferences store_;
+  ::platform::doubles::MemoryPreferences store_;
   std::unique_ptr<SimulatedAds> ads_;
   double time_ = 0;
 };
@@ -422,4 +424,4 @@ TEST(AdIdentifiers, HaveTheServicesThirtyEightCharacterForm) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace padshelf_test

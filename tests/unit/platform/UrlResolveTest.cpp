@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace padshelf_test {
 namespace {
+
+using namespace platform;
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -117,4 +119,4 @@ TEST(LocalPathOfTest, DecodesThePath) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace padshelf_test

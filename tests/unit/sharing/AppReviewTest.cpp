@@ -6,11 +6,13 @@
 #include <climits>
 #include <string>
 
-#include "unit/shell/ShellFixture.h"
+#include "engine/Reflection.h"
+#include "support/CaseNames.h"
+#include "support/ShellFixture.h"
 
 namespace {
 
-using namespace shell_test;
+using namespace padshelf_test;
 using engine::Log;
 using platform::ReviewErrorCode;
 
@@ -94,6 +96,7 @@ struct FailureRow {
   bool requestFails;
   ReviewErrorCode code;
 };
+void PrintTo(const FailureRow& c, std::ostream* os) { *os << c.name; }
 
 class ReviewFailure : public AppReviewTest, public ::testing::WithParamInterface<FailureRow> {};
 
@@ -122,7 +125,7 @@ TEST_P(ReviewFailure, LogsTheCodeNameStoresNothingAndAsksAgainNextTime) {
 INSTANTIATE_TEST_SUITE_P(Steps, ReviewFailure,
                          ::testing::Values(FailureRow{"Request", true, ReviewErrorCode::RequestFailed},
                                            FailureRow{"Flow", false, ReviewErrorCode::LaunchFailed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         padshelf_test::CaseNamer());
 
 TEST_F(AppReviewTest, OffAndroidTheCheckLogsButShowsNothing) {
   w.device.platform = platform::RuntimePlatform::LinuxDesktop;
@@ -156,6 +159,20 @@ TEST_F(AppReviewTest, TheLaunchCountStopsAtTheLimit) {
   Launch();
   EXPECT_EQ(w.review->launchCount, INT_MAX);
   EXPECT_EQ(w.prefs.GetInt("TimesLaunched"), INT_MAX);
+}
+
+// The shell holds the prompt through an interface of its own; a scene still has to point `review` at
+// an AppReview, and a wrong reference names the AppReview as before.
+TEST_F(AppReviewTest, TheShellsReviewFieldTakesOnlyAnAppReview) {
+  w.Build();
+  const engine::TypeDesc* shellType = w.registry.Find("IniciandoApp");
+  ASSERT_NE(shellType, nullptr);
+  const engine::FieldDesc* field = shellType->Field("review");
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(field->type.kind, engine::Kind::ComponentRef);
+  EXPECT_EQ(field->type.target->name, "AppReview");
+  EXPECT_TRUE(field->type.target->isA(w.review));
+  EXPECT_FALSE(field->type.target->isA(w.adScript));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace {
 
 using padshelf::FirebaseEvents;
-using platform::testing::AnalyticsEvent;
+using platform::doubles::AnalyticsEvent;
 
 class FirebaseEventsTest : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class FirebaseEventsTest : public ::testing::Test {
   }
 
   engine::TypeRegistry registry;
-  platform::testing::RecordingAnalytics analytics;
+  platform::doubles::RecordingAnalytics analytics;
   std::unique_ptr<engine::World> world;
 };
 

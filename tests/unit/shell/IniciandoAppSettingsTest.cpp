@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "unit/shell/ShellFixture.h"
+#include "support/CaseNames.h"
+#include "support/ShellFixture.h"
 
 namespace {
 
-using namespace shell_test;
+using namespace padshelf_test;
 using padshelf::TIPO_CRONOMETRO;
 
 class SettingsTest : public ::testing::Test {
@@ -142,6 +143,7 @@ struct StoredJoker {
   int count;                  // in memory after creation
   int storedAfter;
 };
+void PrintTo(const StoredJoker& c, std::ostream* os) { *os << c.name; }
 
 class JokerCountAtCreation : public SettingsTest, public ::testing::WithParamInterface<StoredJoker> {};
 
@@ -163,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, JokerCountAtCreation,
                                            StoredJoker{"One", 1, 1, 1}, StoredJoker{"Two", 2, 2, 2},
                                            StoredJoker{"Zero", 0, 0, 0}, StoredJoker{"Negative", -4, 0, 0},
                                            StoredJoker{"Max", INT_MAX, INT_MAX, INT_MAX}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         padshelf_test::CaseNamer());
 
 TEST_F(SettingsTest, StoredBalanceIsLoadedAndZeroStaysZero) {
   w.prefs.SetInt("MONEDAS", 0);

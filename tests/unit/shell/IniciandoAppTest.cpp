@@ -12,13 +12,14 @@
 
 #include "engine/Assets.h"
 #include "engine/SceneLoader.h"
-#include "unit/shell/ShellFixture.h"
+#include "support/CaseNames.h"
+#include "support/ShellFixture.h"
 
 namespace {
 
-using namespace shell_test;
+using namespace padshelf_test;
 using engine::Log;
-using platform::testing::PreferenceWrite;
+using platform::doubles::PreferenceWrite;
 
 bool LogHas(const std::string& text) { return Log::Contains(text); }
 
@@ -170,6 +171,7 @@ struct ScreenRow {
   std::optional<std::string> remoteVersion;
   engine::Ref<engine::GameObject> IniciandoApp::*expected;
 };
+void PrintTo(const ScreenRow& c, std::ostream* os) { *os << c.name; }
 
 class StartupCheckScreen : public IniciandoAppTest, public ::testing::WithParamInterface<ScreenRow> {};
 
@@ -196,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenRow{"NoRemoteVersionYet", 1, true, std::nullopt, &IniciandoApp::pantallaCargando},
                       ScreenRow{"OfflineWithOlderRemote", 1, false, "1.5", &IniciandoApp::pantallaCargando},
                       ScreenRow{"VersionsCompareExactly", 1, true, "1.6 ", &IniciandoApp::PantallaUpdate}),
-    [](const auto& info) { return std::string(info.param.name); });
+    padshelf_test::CaseNamer());
 
 TEST_F(IniciandoAppTest, LoadingScreenGivesWayToTheMenuAfterTiempoCargando) {
   AcceptedBefore();
@@ -232,6 +234,10 @@ TEST_F(IniciandoAppTest, StartupCheckRunsOnceThoughEmpezadoStaysTrue) {
 // ---- the ways past an ad service that never reports `empezado` ----
 
 enum class SilentAds { AdsNotAllowed, StartUpFails, NeverAnswers, NoAdComponent };
+void PrintTo(SilentAds way, std::ostream* os) {
+  constexpr const char* kNames[] = {"AdsNotAllowed", "StartUpFails", "NeverAnswers", "NoAdComponent"};
+  *os << kNames[static_cast<int>(way)];
+}
 
 class PastSilentAdService : public IniciandoAppTest, public ::testing::WithParamInterface<SilentAds> {};
 
@@ -318,6 +324,9 @@ struct RemoteSwitchRow {
   int tiempoNivel;
   bool shopButtonShown;  // the button starts hidden in the scene
 };
+void PrintTo(const RemoteSwitchRow& c, std::ostream* os) {
+  *os << "activarTiempoGenerico " << c.activarTiempoGenerico << ", activarBotonShop " << c.activarBotonShop;
+}
 
 class RemoteSwitches : public IniciandoAppTest, public ::testing::WithParamInterface<RemoteSwitchRow> {};
 

@@ -30,7 +30,7 @@
 #include "shell/IniciandoApp.h"
 #include "shell/ShellTypes.h"
 
-namespace shell_test {
+namespace padshelf_test {
 
 using padshelf::IniciandoApp;
 using Clip = std::shared_ptr<engine::AudioClip>;
@@ -56,11 +56,11 @@ class ShellWorld {
   static constexpr float kStep = 0.1f;
 
   // Outlive every world the test starts.
-  platform::testing::MemoryPreferences prefs;
-  platform::testing::FakeDevice device;
-  platform::FakeAds ads;
-  platform::FakeRemoteConfig remoteService;
-  platform::testing::FakeReview reviewService;
+  platform::doubles::MemoryPreferences prefs;
+  platform::doubles::FakeDevice device;
+  platform::doubles::FakeAds ads;
+  platform::doubles::FakeRemoteConfig remoteService;
+  platform::doubles::FakeReview reviewService;
 
   engine::TypeRegistry registry;
   std::unique_ptr<engine::World> world;
@@ -218,4 +218,4 @@ class ShellWorld {
   }
 };
 
-}  // namespace shell_test
+}  // namespace padshelf_test

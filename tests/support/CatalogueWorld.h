@@ -41,7 +41,7 @@
 #include "shell/IniciandoApp.h"
 #include "shell/ShellTypes.h"
 
-namespace catalogue_test {
+namespace padshelf_test {
 
 using padshelf::Contenido;
 using Clip = std::shared_ptr<engine::AudioClip>;
@@ -108,10 +108,10 @@ inline void Stretch(engine::GameObject* o) {
 
 class CatalogueWorld {
  public:
-  platform::testing::MemoryPreferences prefs;
-  platform::testing::FakeDevice device;
-  platform::testing::FakeHttp http;
-  platform::FakeRemoteConfig remoteService;
+  platform::doubles::MemoryPreferences prefs;
+  platform::doubles::FakeDevice device;
+  platform::doubles::FakeHttp http;
+  platform::doubles::FakeRemoteConfig remoteService;
   bool earlierRemoteValues = true;  // Build gives remoteService values an earlier run activated
   ScriptedRandom random;
   Clip click = MakeClip("click"), errorClip = MakeClip("error");
@@ -320,4 +320,4 @@ class CatalogueWorld {
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kStep + 0.5f)); }
 };
 
-}  // namespace catalogue_test
+}  // namespace padshelf_test
