@@ -64,14 +64,15 @@ TEST_F(DesktopShareSheetTest, AnyTextReachesTheClipboardUnchanged) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   std::vector<platform::ShareNotice> notices;
   sheet.SetNoticeListener([&](const platform::ShareNotice& notice) { notices.push_back(notice); });
-  const std::string texts[] = {
+  std::vector<std::string> texts = {
       "Ελληνικά, 中文, 日本語, 한국어, ไทย, Українська, Türkçe İ 🎮",
       "quotes \" ' ` and \\ backslashes; %s %n $(rm -rf /) <b>tags</b>",
       "line\nbreaks\r\nand\ttabs\x01\x1b[31m",
       "not UTF-8: \xff\xfe\xc3",
-      std::string(100000, 'x') + "\nFree download:\nhttps://example.com/app?a=1&b=2",
       "",
   };
+  texts.push_back(std::string(100000, 'x'));
+  texts.back() += "\nFree download:\nhttps://example.com/app?a=1&b=2";
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 40));
     sheet.Share({picture, "Subject goes here", text, std::nullopt});
@@ -85,7 +86,7 @@ TEST_F(DesktopShareSheetTest, AnyTextReachesTheClipboardUnchanged) {
   sheet.Share({picture, "Subject goes here", withNul, std::nullopt});
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   EXPECT_NE(sheet.lastNotice().find("no clipboard here, the text is: " + withNul), std::string::npos);
-  ASSERT_EQ(notices.size(), std::size(texts) + 1);
+  ASSERT_EQ(notices.size(), texts.size() + 1);
   EXPECT_TRUE(notices.front().onClipboard);
   EXPECT_FALSE(notices.back().onClipboard);
   EXPECT_EQ(notices.back().picturePath, picture);
