@@ -4,6 +4,8 @@
 #include "ads/AdScript.h"
 #include "ads/BotonReward.h"
 #include "ads/MuestraReward.h"
+#include "ads/TiendaMonedas.h"
+#include "ads/ValorMonedasShop.h"
 
 namespace padshelf {
 
@@ -11,6 +13,8 @@ void RegisterAdsTypes(engine::TypeRegistry& registry) {
   registry.Add<AdScript>("AdScript");
   registry.Add<BotonReward>("BotonReward");
   registry.Add<MuestraReward>("MuestraReward");
+  registry.Add<TiendaMonedas>("TiendaMonedas");
+  registry.Add<ValorMonedasShop>("ValorMonedasShop");
 }
 
 }  // namespace padshelf

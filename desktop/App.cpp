@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <SDL.h>
+
 #include "desktop/AdDialogs.h"
 #include "desktop/FrontEnd.h"
 #include "desktop/HeadlessRenderer.h"
 #include "desktop/Registration.h"
 #include "desktop/Screenshot.h"
+#include "desktop/ShareToast.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "platform/UrlResolve.h"
@@ -64,6 +67,7 @@ App::~App() {
   frontEnd_.reset();
   headless_.reset();
   world_.reset();
+  if (headlessVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 engine::Result<std::unique_ptr<App>> App::Create(const Options& options) {
@@ -91,9 +95,16 @@ engine::Result<> App::Open() {
   device.networkOverride = options_.online;
   device_ = std::make_unique<platform::DesktopDevice>(device);
   random_ = std::make_unique<platform::StdRandom>();
+  // Analytics are not worth stopping the app for: without the file the events are dropped (in a run
+  // that saves nothing, without a second notice).
   const std::string analyticsPath = (paths_.data / "analytics.jsonl").string();
-  analytics_ = writable ? TRY(platform::JsonlAnalytics::Open(analyticsPath, clock_))
-                        : platform::JsonlAnalytics::Discarding(analyticsPath, clock_);
+  if (!writable) {
+    analytics_ = platform::JsonlAnalytics::Discarding(analyticsPath, clock_);
+  } else if (auto analytics = platform::JsonlAnalytics::Open(analyticsPath, clock_)) {
+    analytics_ = std::move(*analytics);
+  } else {
+    engine::Log::Error(analytics.error().message + "; the app goes on without recording analytics");
+  }
   share_ = std::make_unique<platform::DesktopShareSheet>();
   capture_ = std::make_unique<platform::DesktopCapture>(*device_);
 
@@ -125,6 +136,7 @@ engine::Result<> App::Open() {
   ProvideServices();
   OpenFrontEnd();
   if (options_.headless || !options_.script.empty()) {
+    StartHeadlessVideo();
     if (auto started = StartHeadlessRenderer(); !started) engine::Log::Error(started.error().message);
   }
 
@@ -134,7 +146,36 @@ engine::Result<> App::Open() {
                         "'; pass one with --scene FILE");
   }
   TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
+  TRY_VOID(OpenShareToast());
   return OpenAdOverlay();
+}
+
+void App::StartHeadlessVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    engine::Log::Info(std::string("share: no video driver for a clipboard (") + SDL_GetError() +
+                      "); shared texts are written to the log instead");
+    return;
+  }
+  headlessVideo_ = true;
+}
+
+engine::Result<> App::OpenShareToast() {
+  if (!std::filesystem::exists(assets_->settings().prefabs / "ShareToast.json")) {
+    engine::Log::Info("share: no ShareToast prefab; share notices are only logged");
+    return {};
+  }
+  engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "ShareToast"));
+  engine::GameObject* overlay = world_->Instantiate(*prefab);
+  world_->DontDestroyOnLoad(overlay);
+  engine::Ref<ShareToast> toast = overlay->GetComponent<ShareToast>();
+  if (!toast)
+    return engine::Fail("share: the ShareToast prefab has no ShareToast component on its root; add one");
+  share_->SetNoticeListener([toast](const platform::ShareNotice& notice) {
+    if (ShareToast* t = toast.get()) t->Show(notice);
+  });
+  return {};
 }
 
 engine::Result<> App::OpenAdOverlay() {

@@ -62,6 +62,10 @@ class App final : public engine::AutomationHost {
   void ProvideServices();
   // Shows the ad service's dialogs and videos with the AdOverlay prefab (automatic answers without it).
   engine::Result<> OpenAdOverlay();
+  // Shows the share sheet's notices with the ShareToast prefab (logged only without it).
+  engine::Result<> OpenShareToast();
+  // A run without a window still gets SDL's video (the dummy driver), so sharing has a clipboard.
+  void StartHeadlessVideo();
   // Draws frames for screenshots, captures and render-texture cameras in a run without a window.
   engine::Result<> StartHeadlessRenderer();
   void OpenFrontEnd();
@@ -87,6 +91,7 @@ class App final : public engine::AutomationHost {
   std::unique_ptr<platform::DesktopJava> java_;
   std::unique_ptr<HeadlessRenderer> headless_;  // the frames of a run without a window
   std::unique_ptr<FrontEnd> frontEnd_;          // the window, input and audio of a windowed run
+  bool headlessVideo_ = false;                  // this app started SDL's video for a run without a window
 };
 
 }  // namespace desktop

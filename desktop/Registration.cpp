@@ -7,6 +7,7 @@
 #include "content/ContentTypes.h"
 #include "desktop/AdDialogs.h"
 #include "desktop/DemoScene.h"
+#include "desktop/ShareToast.h"
 #include "engine/EngineTypes.h"
 #include "list_visibility/ListVisibilityTypes.h"
 #include "localisation/LocalisationTypes.h"
@@ -20,6 +21,7 @@ namespace desktop {
 void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterEngineTypes(registry);
   registry.Add<AdDialogs>("AdDialogs");
+  registry.Add<ShareToast>("ShareToast");
   RegisterDemoTypes(registry);  // the front end's demo scene
   padshelf::RegisterConfigTypes(registry);
   padshelf::RegisterAdsTypes(registry);

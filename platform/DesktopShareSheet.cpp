@@ -9,6 +9,20 @@
 
 namespace platform {
 
+namespace {
+
+// True when the clipboard now holds exactly `text`.
+bool ToClipboard(const std::string& text) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || text.find('\0') != std::string::npos) return false;
+  if (SDL_SetClipboardText(text.c_str()) != 0) return false;
+  char* held = SDL_GetClipboardText();
+  const bool same = held && text == held;
+  SDL_free(held);
+  return same;
+}
+
+}  // namespace
+
 void DesktopShareSheet::Share(const ShareRequest& request) {
   std::error_code ec;
   const bool havePicture =
@@ -18,7 +32,7 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
                        "\" to share does not exist; sharing the text only");
   }
 
-  const bool clipboard = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(request.text.c_str()) == 0;
+  const bool clipboard = ToClipboard(request.text);
   std::string notice = "share: ";
   if (havePicture) notice += "the picture is at " + request.filePath + "; ";
   if (clipboard) {
@@ -29,7 +43,8 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
   if (request.targetPackage)
     notice += " (meant for " + *request.targetPackage + ", which a desktop does not have)";
   engine::Log::Info(notice);
-  lastNotice_ = std::move(notice);
+  lastNotice_ = notice;
+  if (listener_) listener_({havePicture ? request.filePath : std::string(), clipboard, std::move(notice)});
 }
 
 }  // namespace platform

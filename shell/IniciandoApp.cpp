@@ -473,8 +473,24 @@ void IniciandoApp::CambiaDatosShareGame() {
     urlUpdate = *remote->urlUpdate;
     urlGameShare = *remote->urlUpdate;
   }
-  // FIXME: hand urlGameShare, the picture and the share texts to the share component once it exists.
-  engine::Log::Info("share: no share component yet; the share link stays in urlGameShare");
+  ShareDataReceiver* share = buttonShare.get();
+  if (!share) {
+    engine::Log::Error(
+        "share: the shell's buttonShare is not set, so sharing keeps its own link and texts; "
+        "set it to the ShareScript in the scene");
+    return;
+  }
+  ShareData data{urlGameShare, imageToShare, textoIdiomaShare, {}};
+  const auto texts = ShareTexts();
+  for (int slot = 0; slot < kShareLanguages; ++slot) data.textos[slot] = *texts[slot];
+  share->RecibeDatosShare(data);
+}
+
+std::array<std::string*, kShareLanguages> IniciandoApp::ShareTexts() {
+  return {&textEspShare, &textEngShare, &textChnShare, &textDeuShare, &textFraShare,
+          &textGreShare, &textInaShare, &textItaShare, &textJpnShare, &textKorShare,
+          &textPolShare, &texPraShare,  &texPrtShare,  &texRouShare,  &texRusShare,
+          &texSweShare,  &texThaShare,  &texTurShare,  &texTwnShare,  &texUkrShare};
 }
 
 // ---- reflection ----
@@ -623,6 +639,29 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("text_MonedasConseguidas", &IniciandoApp::text_MonedasConseguidas)
       .field("iconoCompraReward", &IniciandoApp::iconoCompraReward)
       .field("urlGameShare", &IniciandoApp::urlGameShare)
+      .field("buttonShare", &IniciandoApp::buttonShare)
+      .field("imageToShare", &IniciandoApp::imageToShare)
+      .field("textoIdiomaShare", &IniciandoApp::textoIdiomaShare)
+      .field("textEspShare", &IniciandoApp::textEspShare)
+      .field("textEngShare", &IniciandoApp::textEngShare)
+      .field("textChnShare", &IniciandoApp::textChnShare)
+      .field("textDeuShare", &IniciandoApp::textDeuShare)
+      .field("textFraShare", &IniciandoApp::textFraShare)
+      .field("textGreShare", &IniciandoApp::textGreShare)
+      .field("textInaShare", &IniciandoApp::textInaShare)
+      .field("textItaShare", &IniciandoApp::textItaShare)
+      .field("textJpnShare", &IniciandoApp::textJpnShare)
+      .field("textKorShare", &IniciandoApp::textKorShare)
+      .field("textPolShare", &IniciandoApp::textPolShare)
+      .field("texPraShare", &IniciandoApp::texPraShare)
+      .field("texPrtShare", &IniciandoApp::texPrtShare)
+      .field("texRouShare", &IniciandoApp::texRouShare)
+      .field("texRusShare", &IniciandoApp::texRusShare)
+      .field("texSweShare", &IniciandoApp::texSweShare)
+      .field("texThaShare", &IniciandoApp::texThaShare)
+      .field("texTurShare", &IniciandoApp::texTurShare)
+      .field("texTwnShare", &IniciandoApp::texTwnShare)
+      .field("texUkrShare", &IniciandoApp::texUkrShare)
       .field("comprobandoAceptadaPolitica", &IniciandoApp::comprobandoAceptadaPolitica)
       .field("comprobandoJuego", &IniciandoApp::comprobandoJuego)
       .field("esJuego", &IniciandoApp::esJuego)

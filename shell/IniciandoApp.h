@@ -3,6 +3,7 @@
 // Other components reach it through IniciandoApp::instance().
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,11 +13,13 @@
 #include "engine/Routine.h"
 #include "engine/Singleton.h"
 #include "engine/World.h"
+#include "shell/ShareDataReceiver.h"
 
 namespace engine {
 class AudioSource;
 class Image;
 class Text;
+class TextDisplay;
 }  // namespace engine
 
 namespace platform {
@@ -175,6 +178,30 @@ class IniciandoApp : public engine::Component, public engine::Singleton<Iniciand
 
   // ---- share data ----
   std::string urlGameShare;
+  engine::Ref<ShareDataReceiver> buttonShare;  // the share component
+  std::shared_ptr<engine::Texture2D> imageToShare;
+  engine::Ref<engine::TextDisplay> textoIdiomaShare;  // a label with a CambiaIdioma
+  // The share texts, one per language, in the order of the label's translation slots.
+  std::string textEspShare;
+  std::string textEngShare;
+  std::string textChnShare;
+  std::string textDeuShare;
+  std::string textFraShare;
+  std::string textGreShare;
+  std::string textInaShare;
+  std::string textItaShare;
+  std::string textJpnShare;
+  std::string textKorShare;
+  std::string textPolShare;
+  std::string texPraShare;
+  std::string texPrtShare;
+  std::string texRouShare;
+  std::string texRusShare;
+  std::string texSweShare;
+  std::string texThaShare;
+  std::string texTurShare;
+  std::string texTwnShare;
+  std::string texUkrShare;
 
   // ---- declared and read by no operation ----
   bool comprobandoAceptadaPolitica = false;
@@ -253,6 +280,8 @@ class IniciandoApp : public engine::Component, public engine::Singleton<Iniciand
   std::string StoredText(const std::string& key);
   void StoreText(const std::string& key, const std::string& value);
 
+  // The twenty share texts in slot order.
+  std::array<std::string*, kShareLanguages> ShareTexts();
   void FindAudioSources();
   void FirstWrites();
   void LoadJokerCount(const std::string& key, int& count);

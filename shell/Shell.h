@@ -3,14 +3,19 @@
 // shell/IniciandoApp.h, outside the shell, so that the shell's own header can change freely.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/Object.h"
 
 namespace engine {
+class AudioClip;
 class AudioSource;
 class GameObject;
+class Image;
+class Sprite;
+class Text;
 }  // namespace engine
 
 namespace padshelf {
@@ -38,6 +43,22 @@ class Shell {
   ObjectRef popupReward() const;
   void PopupAbre(ObjectRef popup) const;
   void PopupCierra(ObjectRef popup) const;
+
+  // Coins and their rewards.
+  int numeroMonedas() const;
+  void SetNumeroMonedas(int balance) const;
+  const std::string& keyMonedas() const;
+  int valorMonedasRewardShop() const;
+  int valorComodinVer() const;
+  int valorComodinQuitarUno() const;
+  int valorComodinTiempo() const;
+  const std::shared_ptr<engine::AudioClip>& sonidoRecompensa() const;
+  // The coins-gained pop-up's picture and amount label (either may be null), and its shop picture.
+  engine::Image* objetoIconoPopRecompensa() const;
+  engine::Text* text_MonedasConseguidas() const;
+  const std::shared_ptr<engine::Sprite>& iconoCompraReward() const;
+  ObjectRef popupShop() const;
+  ObjectRef popupRecompensaMonedas() const;
 
   void SuenaSonidoBoton() const;
   void PararMusica() const;

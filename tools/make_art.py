@@ -423,21 +423,38 @@ def draw_joker(out):
     write_png(os.path.join(out, "icon_joker.png"), c)
 
 
+def paint_logo(c, cx, cy, s):
+    """The amber tile with the navy gamepad on a shelf, 384 * s pixels wide, centred on (cx, cy)."""
+    # Soft drop shadow, the amber tile, a top highlight, then the navy gamepad on a shelf.
+    c.fill(rrect(cx, cy + 10 * s, 160 * s, 160 * s, 84 * s), (0, 0, 0, 0.45), soft=14 * s)
+    tile = rrect(cx, cy, 160 * s, 160 * s, 84 * s)
+    x0, y0 = cx - 192 * s, cy - 192 * s
+    c.fill(tile, lambda x, y: mix(ACCENT_LIGHT, ACCENT_SHADE, smoothstep(0, 384 * s * 1.6, x - x0 + y - y0)))
+    c.fill(subtract(tile, rrect(cx, cy + 36 * s, 170 * s, 170 * s, 84 * s)), (1, 1, 1, 0.18))
+    navy = hex_color("#10193A")
+    c.fill(gamepad_shape(cx, cy - 18 * s, 118 * s), navy)
+    c.fill(rrect(cx, cy + 96 * s, 112 * s, 11 * s, 11 * s), navy)
+    c.fill(rrect(cx - 76 * s, cy + 120 * s, 9 * s, 20 * s, 4 * s), navy)
+    c.fill(rrect(cx + 76 * s, cy + 120 * s, 9 * s, 20 * s, 4 * s), navy)
+
+
 def draw_logo(out, size=384):
     c = Canvas(size, size)
-    s = size / 384
-    half = size / 2
-    # Soft drop shadow, the amber tile, a top highlight, then the navy gamepad on a shelf.
-    c.fill(rrect(half, half + 10 * s, 160 * s, 160 * s, 84 * s), (0, 0, 0, 0.45), soft=14 * s)
-    tile = rrect(half, half, 160 * s, 160 * s, 84 * s)
-    c.fill(tile, lambda x, y: mix(ACCENT_LIGHT, ACCENT_SHADE, smoothstep(0, size * 1.6, x + y)))
-    c.fill(subtract(tile, rrect(half, half + 36 * s, 170 * s, 170 * s, 84 * s)), (1, 1, 1, 0.18))
-    navy = hex_color("#10193A")
-    c.fill(gamepad_shape(half, half - 18 * s, 118 * s), navy)
-    c.fill(rrect(half, half + 96 * s, 112 * s, 11 * s, 11 * s), navy)
-    c.fill(rrect(half - 76 * s, half + 120 * s, 9 * s, 20 * s, 4 * s), navy)
-    c.fill(rrect(half + 76 * s, half + 120 * s, 9 * s, 20 * s, 4 * s), navy)
+    paint_logo(c, size / 2, size / 2, size / 384)
     write_png(os.path.join(out, "app_logo.png"), c)
+
+
+def draw_share_card(out, size=512):
+    """The picture a plain share sends: the logo on the app's night-blue glow, between two coins."""
+    c = Canvas(size, size)
+    c.shade(lambda x, y: mix(mix(NAVY_TOP, NAVY_BOTTOM, y / size), GLOW,
+                             (1.0 - smoothstep(0, size * 0.6, math.hypot(x - size / 2, y - size / 2))) * 0.5))
+    paint_logo(c, size / 2, size / 2 - 20, 0.8)
+    for cx in (size * 0.16, size * 0.84):
+        c.fill(circle(cx, size * 0.80 + 3, 34), GOLD_DARK)
+        c.fill(circle(cx, size * 0.80, 34), vertical(GOLD_LIGHT, GOLD, size * 0.80 - 34, size * 0.80 + 34))
+        c.fill(star(cx, size * 0.80, 17, 7), GOLD_DARK)
+    write_png(os.path.join(out, "share_card.png"), c, with_alpha=False)
 
 
 def draw_background(out, name, glow_y, glow_radius, glow_alpha, dots):
@@ -537,6 +554,7 @@ def main():
     draw_coin(args.out)
     draw_joker(args.out)
     draw_logo(args.out)
+    draw_share_card(args.out)
     draw_background(args.out, "bg_app", glow_y=180, glow_radius=520, glow_alpha=0.35, dots=True)
     draw_background(args.out, "bg_splash", glow_y=420, glow_radius=460, glow_alpha=0.55, dots=False)
     total = sum(os.path.getsize(os.path.join(args.out, f)) for f in os.listdir(args.out))

@@ -23,11 +23,7 @@ namespace fs = std::filesystem;
 
 const char* const kRemoteLink = "https://play.google.com/store/apps/details?id=org.padshelf.app&referrer=e2e";
 
-int CountLines(const std::string& output, const std::string& text) {
-  int count = 0;
-  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
-  return count;
-}
+const auto CountLines = padshelf_test::CountOccurrences;
 
 class StartupTest : public ::testing::Test {
  protected:

@@ -76,7 +76,10 @@ TEST_F(RewardSceneTest, ShopVideoButtonRunsItsActionOncePerWatchedVideo) {
   EXPECT_FALSE(h.Shown(kReward));
   EXPECT_FALSE(button->haRecompensado) << "a many-times button locks again after each use";
 
-  // The second use needs a second video.
+  // The reward closes the shop behind the coins-gained pop-up; the second use needs a second video.
+  EXPECT_FALSE(h.Shown("/Canvas/popupShop"));
+  ASSERT_TRUE(h.Press("/Canvas/popupRecompensaMonedas/popupRecompensaMonedasPanel/CoinsOk"));
+  ASSERT_TRUE(h.Press(kShopButton));
   auto next = h.ads().CompleteLoad();
   ASSERT_TRUE(next);
   ASSERT_TRUE(h.Press(kShopVideo));

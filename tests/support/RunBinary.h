@@ -91,4 +91,11 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
   return result;
 }
 
+// How many times `text` occurs in `output` (overlapping occurrences count).
+inline int CountOccurrences(const std::string& output, const std::string& text) {
+  int count = 0;
+  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
+  return count;
+}
+
 }  // namespace padshelf_test

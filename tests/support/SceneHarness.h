@@ -17,6 +17,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "platform/DesktopCapture.h"
 #include "platform/StdRandom.h"
 #include "platform/testing/FakeAds.h"
 #include "platform/testing/FakeClock.h"
@@ -88,6 +89,7 @@ class SceneHarness {
     w.Provide<platform::Java>(&run_->java);
     w.Provide<platform::Clock>(&run_->clock);
     w.Provide<platform::Random>(&run_->random);
+    w.Provide<platform::Capture>(&capture);
     w.SetSceneLoader(engine::MakeSceneLoader(*assets_));
     auto loaded = engine::LoadScene(w, *assets_, AssetsDir() / "scenes" / "main.json");
     ASSERT_TRUE(loaded) << loaded.error().message;
@@ -174,6 +176,7 @@ class SceneHarness {
 
   platform::doubles::MemoryPreferences prefs;
   platform::doubles::FakeDevice device;
+  platform::DesktopCapture capture{device};  // PNGs land in device.files
 
  private:
   engine::TypeRegistry registry_;
