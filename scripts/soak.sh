@@ -34,9 +34,10 @@ echo "soak: $seconds s of app time (seed $seed) in ${wall%.*} s of wall time, ex
 failed=0
 [ "$status" -eq 0 ] || { echo "soak: the run failed:"; tail -20 "$work/out.log"; failed=1; }
 
-# Error lines other than those the monkey's own doing explains (network switched off, a second consent
-# form requested while one is shown, a reward pop-up reached without its button).
-expected='no network|not reachable|unreachable|offline|network is off|could not fetch|a consent form is already on screen|the reward has no button to go to'
+# Error lines other than those the monkey's own doing or the sample catalogue explains (network switched
+# off, a second consent form requested while one is shown, a reward pop-up reached without its button, a
+# sample entry without an image link).
+expected='no network|not reachable|unreachable|offline|network is off|could not fetch|a consent form is already on screen|the reward has no button to go to|the image link is empty'
 unexpected=$(grep '^ERROR: ' "$work/out.log" | grep -Ev "$expected" || true)
 echo "soak: $(grep -c '^ERROR: ' "$work/out.log" || true) error lines, $(printf '%s' "$unexpected" | grep -c . || true) unexpected"
 [ -z "$unexpected" ] || { printf '%s\n' "$unexpected" | sort | uniq -c | sort -rn | head -20; failed=1; }
