@@ -174,7 +174,9 @@ Allowed CrashConsistencyTest::AllowedAlong(const fs::path& start, const std::str
     const fs::path data = dir_ / "prefix";
     fs::remove_all(data);
     if (!start.empty()) fs::copy(start, data, fs::copy_options::recursive);
-    if (n > 0) EXPECT_EQ(Run(data, prefix, update).status, 0) << prefix;
+    if (n > 0) {
+      EXPECT_EQ(Run(data, prefix, update).status, 0) << prefix;
+    }
     allowed.active.insert(ActiveValues(data));
     Prefs state = NextStart(data);
     state.erase("TimesLaunched");
