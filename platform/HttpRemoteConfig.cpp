@@ -539,14 +539,27 @@ struct HttpRemoteConfig::State {
   fs::path File(const char* name) const { return settings.dataDir / name; }
 
   void Load() {
-    if (auto document = ReadStoredObject(File(kActiveFile))) {
-      if (auto entries = StoredEntries(*document, File(kActiveFile))) active = std::move(*entries);
+    std::optional<json> activeDocument = ReadStoredObject(File(kActiveFile));
+    bool activeRead = false;
+    if (activeDocument) {
+      if (auto entries = StoredEntries(*activeDocument, File(kActiveFile))) {
+        active = std::move(*entries);
+        activeRead = true;
+      }
     }
     // Fetched values and the fetch record belong to one address; another address starts afresh.
-    if (auto document = ReadStoredObject(File(kFetchedFile));
-        document && TextMember(*document, "url") == settings.url) {
-      fetched = StoredEntries(*document, File(kFetchedFile));
-      const std::string storedEtag = TextMember(*document, "etag");
+    // Once activated, the fetched values live in the active file alone, so a start reads one document.
+    std::error_code error;
+    const bool separateCopy = fs::exists(File(kFetchedFile), error);
+    std::optional<json> fetchedDocument =
+        separateCopy ? ReadStoredObject(File(kFetchedFile)) : std::move(activeDocument);
+    if (fetchedDocument && TextMember(*fetchedDocument, "url") == settings.url) {
+      if (separateCopy) {
+        fetched = StoredEntries(*fetchedDocument, File(kFetchedFile));
+      } else if (activeRead) {
+        fetched = active;
+      }
+      const std::string storedEtag = TextMember(*fetchedDocument, "etag");
       if (fetched && UsableEtag(storedEtag)) etag = storedEtag;
     }
     if (auto document = ReadStoredObject(File(kInfoFile));
@@ -716,8 +729,16 @@ engine::Task<engine::Unit> HttpRemoteConfig::Activate() {
   state.active = *state.fetched;
   engine::TaskSource<engine::Unit> source;
   engine::MainThreadQueue* queue = state.queue;
-  worker_->Submit(*queue, [queue, source, entries = state.active, file = state.File(kActiveFile)]() mutable {
-    SaveOrLog(file, json{{"entries", EntriesJson(entries)}});
+  // The active file also records where the values came from, so the fetched copy can go.
+  json record{{"url", state.settings.url}, {"etag", state.etag}, {"entries", EntriesJson(state.active)}};
+  worker_->Submit(*queue, [queue, source, record = std::move(record), file = state.File(kActiveFile),
+                           fetchedFile = state.File(kFetchedFile)]() mutable {
+    if (auto saved = SaveFile(file, Dump(record)); !saved) {
+      engine::Log::Error(saved.error().message);
+    } else {
+      std::error_code error;
+      fs::remove(fetchedFile, error);
+    }
     queue->Post([source]() mutable { source.Complete({}); });
   });
   return source.task();

@@ -277,11 +277,15 @@ TEST_F(HttpRemoteConfigTest, RevalidatesByEntityTagAcrossRestarts) {
     EXPECT_EQ(config->LastFetchInfo().status, LastFetchStatus::Success);
     ASSERT_TRUE(Await(config->Activate()).IsCompleted());
     EXPECT_EQ(config->GetValue("title").AsText(), "Hola");
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ / "data" / "remote-config-fetched.json"))
+        << "once activated, the document is stored once, so a start reads it once";
   }
   {
     auto restarted = Make(server_.Url());
     ASSERT_TRUE(Await(restarted->Fetch(0s)).IsCompleted());
     EXPECT_EQ(server_.notModified(), 2) << "the stored tag is sent after a restart";
+    ASSERT_TRUE(Await(restarted->Activate()).IsCompleted());
+    EXPECT_EQ(restarted->GetValue("title").AsText(), "Hola");
   }
 
   server_.Set(DocumentServer::Serve(kSecondDocument).WithEtag("\"v2\""));
