@@ -44,6 +44,7 @@ padshelf_subsystem(catalogue USES config shell content ads localisation LIBS ICU
 padshelf_subsystem(videos USES config shell content catalogue)
 padshelf_subsystem(more_games USES config shell catalogue LIBS platform_util)
 padshelf_subsystem(list_visibility USES catalogue)
+padshelf_subsystem(discover USES config shell content localisation catalogue LIBS ICU::uc ICU::i18n)
 
 # A folder of app sources without a line above would be left out of the app silently: stop instead.
 file(GLOB app_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*/*.cpp)

@@ -8,6 +8,7 @@
 #include "desktop/AdDialogs.h"
 #include "desktop/DemoScene.h"
 #include "desktop/ShareToast.h"
+#include "discover/DiscoverTypes.h"
 #include "engine/EngineTypes.h"
 #include "list_visibility/ListVisibilityTypes.h"
 #include "localisation/LocalisationTypes.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   padshelf::RegisterVideosTypes(registry);
   padshelf::RegisterMoreGamesTypes(registry);
   padshelf::RegisterListVisibilityTypes(registry);
+  padshelf::RegisterDiscoverTypes(registry);
 }
 
 }  // namespace desktop
