@@ -8,6 +8,7 @@
 #include "catalogue/CatalogueRules.h"
 #include "catalogue/ListBuilding.h"
 #include "catalogue/ListSizing.h"
+#include "catalogue/RecordView.h"
 #include "catalogue/TextOrder.h"
 #include "catalogue/VisibilityPass.h"
 #include "content/ContenidoPlantilla.h"
@@ -93,8 +94,13 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   if (holder && buttonPlantilla) {
     const std::vector<Contenido>& registros = holder->botonesContenido;
     std::vector<std::size_t> aceptados;
-    for (std::size_t i = 0; i < registros.size(); ++i)
-      if (AceptaEnCategoria(filtroCate, registros[i].cate, registros[i].tipo)) aceptados.push_back(i);
+    if (const RecordView* view = recordView.get()) {
+      aceptados = view->Select(registros);
+      std::erase_if(aceptados, [&](std::size_t i) { return i >= registros.size(); });
+    } else {
+      for (std::size_t i = 0; i < registros.size(); ++i)
+        if (AceptaEnCategoria(filtroCate, registros[i].cate, registros[i].tipo)) aceptados.push_back(i);
+    }
     for (std::size_t i : aceptados) contenidoList.push_back(registros[i]);
     bool warned = false;
     for (std::size_t i : OrdenDeCreacion(registros, aceptados)) {
@@ -113,7 +119,9 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   // Colouring moves nothing, so the entries the sort would collect again are these. When they are
   // exactly the entries just created, in creation order, they already stand sorted (a stable sort
   // keeps them as they are), so only a shuffle still has work to do.
-  if (ordenTipo == TIPO_ORDEN::NINGUNO || entradas != creadas) Ordena(entradas);
+  // A view that keeps its own order has its entries created in that order and left there.
+  const bool ordenPropio = recordView && recordView->KeepsOwnOrder();
+  if (!ordenPropio && (ordenTipo == TIPO_ORDEN::NINGUNO || entradas != creadas)) Ordena(entradas);
 
   start = false;
   puedeOptimizar = true;
@@ -157,6 +165,7 @@ std::vector<std::size_t> AppGamesBuilder::OrdenDeCreacion(const std::vector<Cont
   std::vector<const std::string*> claves;
   claves.reserve(aceptados.size());
   bool descendente = false;
+  if (recordView && recordView->KeepsOwnOrder()) return aceptados;
   switch (ordenTipo) {
     case TIPO_ORDEN::NINGUNO:
       return aceptados;
@@ -322,6 +331,7 @@ void AppGamesBuilder::Describe(engine::TypeInfo<AppGamesBuilder>& t) {
       .field("barajarBotones", &AppGamesBuilder::barajarBotones)
       .field("posicionY", &AppGamesBuilder::posicionY)
       .field("bar", &AppGamesBuilder::bar)
+      .field("recordView", &AppGamesBuilder::recordView)
       .operation("CompruebaJuegosRemote", &AppGamesBuilder::CompruebaJuegosRemote)
       .operation("BarajaBotones", &AppGamesBuilder::BarajaBotones)
       .operation("OrdenarPorNombreAZ", &AppGamesBuilder::OrdenarPorNombreAZ)

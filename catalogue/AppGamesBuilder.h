@@ -25,6 +25,7 @@ namespace padshelf {
 
 class AppGame;
 class ContenidoPlantilla;
+class RecordView;
 
 class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGamesBuilder> {
  public:
@@ -62,6 +63,8 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   bool barajarBotones = false;
   float posicionY = 0;
   engine::Ref<engine::Scrollbar> bar;
+  // Ours: a chosen view of the records instead of the category rule; none keeps the rule.
+  engine::Ref<RecordView> recordView;
 
   // Creation: singleton rule, cell measurement, filter-button keys.
   void Awake() override;

@@ -2,8 +2,18 @@
 // and jumping by letter, added on top of the catalogue.
 #include "discover/DiscoverTypes.h"
 
+#include "discover/CatalogueMarks.h"
+#include "discover/CatalogueViews.h"
+#include "discover/EntryMarks.h"
+
 namespace padshelf {
 
-void RegisterDiscoverTypes(engine::TypeRegistry& registry) { static_cast<void>(registry); }
+void RegisterDiscoverTypes(engine::TypeRegistry& registry) {
+  registry.Add<CatalogueMarks>("CatalogueMarks")
+      .Add<CatalogueViews>("CatalogueViews")
+      .Add<EntryMarks>("EntryMarks");
+  // A list builder holds its record view through the catalogue's interface.
+  engine::RefTargetStorage<RecordView>().name = "CatalogueViews";
+}
 
 }  // namespace padshelf
