@@ -437,6 +437,18 @@ void World::Tick(float deltaTime) {
   g_current = outer ? outer : this;
 }
 
+void World::ClaimInput(InputClaim what, const Component& by) { claims_[static_cast<int>(what)] = &by; }
+
+void World::ReleaseInput(InputClaim what, const Component& by) {
+  Ref<Component>& claim = claims_[static_cast<int>(what)];
+  if (claim.get() == &by) claim.Reset();
+}
+
+bool World::IsInputClaimed(InputClaim what) const {
+  const Component* c = claims_[static_cast<int>(what)].get();
+  return c && c->isActiveAndEnabled();
+}
+
 void World::RunStarts() {
   // Components queued during this phase start next frame. One that is not active and enabled
   // any more leaves the queue and joins it again when it is.
