@@ -31,8 +31,9 @@ std::size_t Cap(int limit) { return static_cast<std::size_t>(std::max(limit, 0))
 void CatalogueMarks::Awake() {
   if (!ClaimInstance()) return;
   if (!world().Service<platform::Clock>())
-    Log::Error("discover: no clock service is provided, so entries stay new until opened (the host must "
-               "provide one)");
+    Log::Error(
+        "discover: no clock service is provided, so entries stay new until opened (the host must "
+        "provide one)");
   Load();
   // The parser replaces the stored texts once it runs; what they held before is the last visit.
   const GeneraContenido* parser = GeneraContenido::instance();
@@ -86,8 +87,8 @@ void CatalogueMarks::Load() {
 
   const bool favouritesRepaired =
       repairLog(keys::kFavourites, "favourites", favourites.repair, favourites_.size(), Cap(favouritesLimit));
-  const bool recentRepaired =
-      repairLog(keys::kRecentlyOpened, "recently opened list", recent.repair, recent_.size(), Cap(recentLimit));
+  const bool recentRepaired = repairLog(keys::kRecentlyOpened, "recently opened list", recent.repair,
+                                        recent_.size(), Cap(recentLimit));
   const bool newRepaired =
       repairLog(keys::kNewEntries, "new entries", marks.repair, new_.size(), Cap(newLimit));
   prefs->WriteTogether([&] {
@@ -99,8 +100,9 @@ void CatalogueMarks::Load() {
 
 void CatalogueMarks::MarkNewRecords() {
   const GeneraContenido* parser = GeneraContenido::instance();
-  const auto* holder =
-      parser && parser->plantillaContenido ? parser->plantillaContenido->GetComponent<ContenidoPlantilla>() : nullptr;
+  const auto* holder = parser && parser->plantillaContenido
+                           ? parser->plantillaContenido->GetComponent<ContenidoPlantilla>()
+                           : nullptr;
   if (!holder || !before_) return;
   std::vector<std::string_view> ids;
   ids.reserve(holder->botonesContenido.size());
@@ -180,14 +182,16 @@ std::int64_t CatalogueMarks::NowSeconds() const {
 }
 
 void CatalogueMarks::StoreFavourites() {
-  if (auto* prefs = world().Service<platform::Preferences>()) prefs->SetString(keys::kFavourites, WriteIdList(favourites_));
+  if (auto* prefs = world().Service<platform::Preferences>())
+    prefs->SetString(keys::kFavourites, WriteIdList(favourites_));
 }
 void CatalogueMarks::StoreRecent() {
   if (auto* prefs = world().Service<platform::Preferences>())
     prefs->SetString(keys::kRecentlyOpened, WriteIdList(recent_));
 }
 void CatalogueMarks::StoreNew() {
-  if (auto* prefs = world().Service<platform::Preferences>()) prefs->SetString(keys::kNewEntries, WriteNewMarks(new_));
+  if (auto* prefs = world().Service<platform::Preferences>())
+    prefs->SetString(keys::kNewEntries, WriteNewMarks(new_));
 }
 
 void CatalogueMarks::Describe(engine::TypeInfo<CatalogueMarks>& t) {

@@ -55,8 +55,8 @@ void CatalogueViews::GiveEntriesMarks() {
   if (star) {
     marks->star = star->GetComponent<engine::Image>();
     if (auto* button = star->GetComponent<engine::Button>())
-      button->onClick.calls.push_back({engine::Ref<engine::GameObject>(entryTemplate), "EntryMarks",
-                                       "ToggleFavourite", {}});
+      button->onClick.calls.push_back(
+          {engine::Ref<engine::GameObject>(entryTemplate), "EntryMarks", "ToggleFavourite", {}});
   }
   if (!star || !marks->newBadge)
     engine::Log::Error("discover: the entry template " + entryTemplate->name() + " has no " +
@@ -82,7 +82,7 @@ void CatalogueViews::Open(View view) {
   // The template's later copies are the pop-up's own views again.
   if (builder) builder->recordView = {};
   list_ = m->plantillaMuestra;
-  Update();
+  ShowTitle();
 }
 
 const CatalogueViews::ObjectRef* CatalogueViews::TitleOf(View view) const {
@@ -100,6 +100,18 @@ const CatalogueViews::ObjectRef* CatalogueViews::TitleOf(View view) const {
 }
 
 void CatalogueViews::Update() {
+  // The pad's secondary action on a focused entry (or its star) marks or unmarks it.
+  const engine::FrameInput& input = world().input();
+  if (input.secondaryDown)
+    for (engine::GameObject* o = input.secondaryTarget.get(); o; o = o->parent())
+      if (auto* marks = o->GetComponent<EntryMarks>()) {
+        marks->ToggleFavourite();
+        break;
+      }
+  ShowTitle();
+}
+
+void CatalogueViews::ShowTitle() {
   const AppManager* m = commands.get();
   const bool up = list_ && m && m->plantillaMuestra.get() == list_.get();
   const View titled = up ? view_ : View::None;

@@ -33,7 +33,8 @@ class CatalogueViews : public RecordView {
   // Creation and each showing: the entry template gets its marks, once.
   void Awake() override;
   void OnEnable() override;
-  // Each frame: the title of the view whose list is up.
+  // Each frame: the pad's secondary action on an entry toggles its favourite mark; the title of the
+  // view whose list is up.
   void Update() override;
 
   void ShowFavourites();
@@ -49,6 +50,7 @@ class CatalogueViews : public RecordView {
   enum class View { None, Favourites, RecentlyOpened, New };
   void Open(View view);
   void GiveEntriesMarks();
+  void ShowTitle();
   const ObjectRef* TitleOf(View view) const;
 
   View view_ = View::None;  // the view of the last list opened here

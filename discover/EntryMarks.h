@@ -22,7 +22,7 @@ class EntryMarks : public EntryListener {
   engine::Ref<AppGame> entry;
   engine::Ref<engine::Image> star;  // the star button's picture; its object is shown with the marks
   engine::Ref<engine::GameObject> newBadge;
-  engine::Color favouriteColor{1.0f, 0.698f, 0.243f, 1};   // star of a favourite
+  engine::Color favouriteColor{1.0f, 0.698f, 0.243f, 1};    // star of a favourite
   engine::Color otherColor{0.663f, 0.706f, 0.816f, 0.55f};  // star of any other entry
 
   // Start: the marks as they stand (the entry is filled by then).

@@ -42,8 +42,8 @@ std::vector<Entry> ReadLines(std::string_view stored, std::size_t cap, ListRepai
 }  // namespace
 
 bool IsStorableId(std::string_view id) {
-  return !id.empty() && id.size() <= kMaxStoredIdBytes && id.find_first_of(std::string_view(",\t\n\0", 4)) ==
-                                                               std::string_view::npos;
+  return !id.empty() && id.size() <= kMaxStoredIdBytes &&
+         id.find_first_of(std::string_view(",\t\n\0", 4)) == std::string_view::npos;
 }
 
 StoredIds ReadIdList(std::string_view stored, std::size_t cap) {
@@ -99,12 +99,12 @@ std::string WriteNewMarks(const std::vector<NewMark>& marks) {
   return text;
 }
 
-std::string RepairLine(std::string_view key, std::string_view what, const ListRepair& repair, std::size_t kept,
-                       std::size_t cap) {
+std::string RepairLine(std::string_view key, std::string_view what, const ListRepair& repair,
+                       std::size_t kept, std::size_t cap) {
   return "discover: the stored " + std::string(what) + " (\"" + std::string(key) + "\") held " +
-         std::to_string(repair.badEntries) + " bad or repeated entries and " + std::to_string(repair.overCap) +
-         " beyond the cap of " + std::to_string(cap) + "; they were dropped, " + std::to_string(kept) +
-         " kept, and the repaired list stored";
+         std::to_string(repair.badEntries) + " bad or repeated entries and " +
+         std::to_string(repair.overCap) + " beyond the cap of " + std::to_string(cap) +
+         "; they were dropped, " + std::to_string(kept) + " kept, and the repaired list stored";
 }
 
 }  // namespace padshelf

@@ -51,7 +51,7 @@ StoredNewMarks ReadNewMarks(std::string_view stored, std::size_t cap);
 std::string WriteNewMarks(const std::vector<NewMark>& marks);
 
 // The one log line of a repair of the list stored under `key`; `what` names the list.
-std::string RepairLine(std::string_view key, std::string_view what, const ListRepair& repair, std::size_t kept,
-                       std::size_t cap);
+std::string RepairLine(std::string_view key, std::string_view what, const ListRepair& repair,
+                       std::size_t kept, std::size_t cap);
 
 }  // namespace padshelf
