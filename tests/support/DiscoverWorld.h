@@ -21,7 +21,8 @@
 namespace padshelf_test {
 
 // One catalogue list line for a record: identifier, name, kind.
-inline std::string ListLine(const std::string& id, const std::string& name, const std::string& tipo = "JUEGO") {
+inline std::string ListLine(const std::string& id, const std::string& name,
+                            const std::string& tipo = "JUEGO") {
   return id + "," + name + ",com.example." + id + ",https://play.example/" + id + ",icons/" + id +
          ".png,Acción,PEGI_3,4.5,FREE," + tipo + ",FALSE";
 }
@@ -80,6 +81,8 @@ class DiscoverWorld : public CatalogueWorld {
     auto list = engine::LoadPrefab(*world, assets, "ListaCatalogo");
     EXPECT_TRUE(list) << list.error().message;
     listTemplate = list ? *list : nullptr;
+    templateBuilder =
+        listTemplate ? listTemplate->GetComponentInChildren<padshelf::AppGamesBuilder>(false) : nullptr;
     MakePopup();
     world->BeginSceneBuild();
     views = popup->AddComponent<padshelf::CatalogueViews>();

@@ -135,7 +135,8 @@ const RepairCase kRepairCases[] = {
     {"FavouritesWithANul", padshelf::keys::kFavourites, std::string("a\nb\0c\nd", 7), "a\nd"},
     {"RecentOverItsCap", padshelf::keys::kRecentlyOpened, Lines(0, 500), Lines(0, 30)},
     {"NewMarksWithBadTimes", padshelf::keys::kNewEntries,
-     "a\t1704067200\nb\nc\tsoon\nd\t-5\ne\t99999999999999999999\nf\t1704067200x\na\t1704067200\ng\t1704067200",
+     "a\t1704067200\nb\nc\tsoon\nd\t-"
+     "5\ne\t99999999999999999999\nf\t1704067200x\na\t1704067200\ng\t1704067200",
      "a\t1704067200\ng\t1704067200"},
     {"FavouritesOverItsCap", padshelf::keys::kFavourites, Lines(0, 10005), Lines(0, 10000)},
 };
@@ -158,6 +159,7 @@ TEST_P(StoredListRepair, DropsBadEntriesCapsTheLengthAndLogsOnce) {
   EXPECT_EQ(DiscoverLogLines("discover: the stored"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoredListRepair, testing::ValuesIn(kRepairCases), padshelf_test::CaseNamer());
+INSTANTIATE_TEST_SUITE_P(Stores, StoredListRepair, testing::ValuesIn(kRepairCases),
+                         padshelf_test::CaseNamer());
 
 }  // namespace
