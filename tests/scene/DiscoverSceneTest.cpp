@@ -29,9 +29,7 @@ class DiscoverSceneTest : public ::testing::Test {
     ASSERT_TRUE(h.Press("/Canvas/pantallaMenu/MenuCatalogue"));
     h.Frames(3);
   }
-  std::vector<padshelf::AppGame*> Entries() {
-    return h.world().FindComponents<padshelf::AppGame>();
-  }
+  std::vector<padshelf::AppGame*> Entries() { return h.world().FindComponents<padshelf::AppGame>(); }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (auto* e : Entries()) names.push_back(e->game_name);

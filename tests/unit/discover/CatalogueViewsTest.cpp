@@ -17,8 +17,8 @@ namespace {
 
 // Games, a VR app and an emulator, names out of order.
 const std::string kCatalogue = ListLine("g1", "Delta") + "\n" + ListLine("g2", "Alpha") + "\n" +
-                               ListLine("v1", "Charlie VR", "VR") + "\n" + ListLine("e1", "Bravo Emu", "EMULATOR") +
-                               "\n" + ListLine("g3", "Echo");
+                               ListLine("v1", "Charlie VR", "VR") + "\n" +
+                               ListLine("e1", "Bravo Emu", "EMULATOR") + "\n" + ListLine("g3", "Echo");
 
 class CatalogueViewsTest : public testing::Test, public padshelf_test::DiscoverWorld {
  protected:
@@ -49,7 +49,8 @@ class CatalogueViewsTest : public testing::Test, public padshelf_test::DiscoverW
     Seconds(0.7f);
   }
   std::vector<bool> TitlesShown() const {
-    return {views->favouritesTitle->activeSelf(), views->recentTitle->activeSelf(), views->newTitle->activeSelf()};
+    return {views->favouritesTitle->activeSelf(), views->recentTitle->activeSelf(),
+            views->newTitle->activeSelf()};
   }
 };
 
