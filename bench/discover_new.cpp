@@ -18,8 +18,8 @@ std::string ListText(int first, int count) {
   for (int i = first; i < first + count; ++i) {
     const std::string id = "rec" + std::to_string(i);
     if (!text.empty()) text += '\n';
-    text += id + ",Game " + id + ",com.example." + id + ",https://play.example/" + id + ",https://img.example/" + id +
-            ".png,Acción,PEGI_12,4.5,FREE,JUEGO,FALSE";
+    text += id + ",Game " + id + ",com.example." + id + ",https://play.example/" + id +
+            ",https://img.example/" + id + ".png,Acción,PEGI_12,4.5,FREE,JUEGO,FALSE";
   }
   return text;
 }
@@ -43,11 +43,15 @@ void BM_NewSinceLastVisit(benchmark::State& state) {
   }
   state.SetComplexityN(n);
   state.counters["new_records"] = static_cast<double>(fresh);
-  state.counters["ns_per_record"] = benchmark::Counter(2.0 * n, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+  state.counters["ns_per_record"] = benchmark::Counter(
+      2.0 * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["text_mib"] = static_cast<double>(before.size() + now.size()) / (1 << 20);
 }
-BENCHMARK(BM_NewSinceLastVisit)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewSinceLastVisit)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

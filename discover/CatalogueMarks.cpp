@@ -91,11 +91,12 @@ void CatalogueMarks::Load() {
                                         recent_.size(), Cap(recentLimit));
   const bool newRepaired =
       repairLog(keys::kNewEntries, "new entries", marks.repair, new_.size(), Cap(newLimit));
-  prefs->WriteTogether([&] {
-    if (favouritesRepaired) StoreFavourites();
-    if (recentRepaired) StoreRecent();
-    if (newRepaired || expired) StoreNew();
-  });
+  if (favouritesRepaired || recentRepaired || newRepaired || expired)
+    prefs->WriteTogether([&] {
+      if (favouritesRepaired) StoreFavourites();
+      if (recentRepaired) StoreRecent();
+      if (newRepaired || expired) StoreNew();
+    });
 }
 
 void CatalogueMarks::MarkNewRecords() {

@@ -14,7 +14,7 @@ void EntryMarks::Start() { Refresh(); }
 void EntryMarks::ToggleFavourite() {
   CatalogueMarks* marks = CatalogueMarks::instance();
   const AppGame* e = entry.get();
-  if (!marks || !e) return;
+  if (!marks || !e || e->_id.empty()) return;  // not filled from a record
   if (const std::optional<Shell> shell = Shell::Current()) shell->SuenaSonidoBoton();
   marks->ToggleFavourite(e->_id);
   Refresh();

@@ -52,8 +52,8 @@ def load_table(paths):
             missing = [name for name in fields if not texts.get(name)]
             if missing or texts.get("textEng") != english:
                 sys.exit(f"apply_translations: {path}: entry {english!r} lacks {missing or ['a textEng equal to its key']}")
-            if english in labels:
-                sys.exit(f"apply_translations: {path}: entry {english!r} is in another table too")
+            if english in labels and labels[english] != texts:
+                sys.exit(f"apply_translations: {path}: entry {english!r} is in another table with other texts")
             labels[english] = texts
     folded = {}
     for english in labels:
