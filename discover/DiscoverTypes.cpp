@@ -2,8 +2,16 @@
 // and jumping by letter, added on top of the catalogue.
 #include "discover/DiscoverTypes.h"
 
+#include "discover/CatalogueSearch.h"
+#include "discover/LetterJump.h"
+#include "discover/OnScreenKeyboard.h"
+
 namespace padshelf {
 
-void RegisterDiscoverTypes(engine::TypeRegistry& registry) { static_cast<void>(registry); }
+void RegisterDiscoverTypes(engine::TypeRegistry& registry) {
+  registry.Add<CatalogueSearch>("CatalogueSearch");
+  registry.Add<OnScreenKeyboard>("OnScreenKeyboard");
+  registry.Add<LetterJump>("LetterJump");
+}
 
 }  // namespace padshelf
