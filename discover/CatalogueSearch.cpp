@@ -37,6 +37,7 @@ AppGamesBuilder* CatalogueSearch::LiveBuilder() const {
 }
 
 void CatalogueSearch::Update() {
+  if (restoreBack_ && !Shown(keyboardPanel)) RestoreBack();
   FollowList();
   if (Shown(keyboardPanel)) TakeTypedText();
   if (dirty_) {
@@ -46,6 +47,7 @@ void CatalogueSearch::Update() {
 }
 
 void CatalogueSearch::OnDisable() {
+  restoreBack_ = false;
   if (Shown(keyboardPanel)) Show(keyboardPanel, false);
   world().ReleaseInput(engine::InputClaim::Text, *this);
   query_.clear();
@@ -130,13 +132,19 @@ void CatalogueSearch::OpenKeyboard() {
 void CatalogueSearch::CloseKeyboard() {
   Show(keyboardPanel, false);
   world().ReleaseInput(engine::InputClaim::Text, *this);
-  // The keyboard's own back registration is spent; showing the pop-up's back button again gives the
-  // back key back to the pop-up.
-  if (engine::GameObject* back = backButton.get(); back && back->activeSelf()) {
+  // The keyboard's back registration is spent; the pop-up's is given back by the next update, after
+  // the back handler (which may be what closed the keyboard) has finished with the key.
+  restoreBack_ = true;
+  ShowBar();
+}
+
+void CatalogueSearch::RestoreBack() {
+  restoreBack_ = false;
+  // Shown again, the pop-up's back button registers itself with the back handler once more.
+  if (engine::GameObject* back = backButton.get(); back && back->activeInHierarchy()) {
     back->SetActive(false);
     back->SetActive(true);
   }
-  ShowBar();
 }
 
 // ---- narrowing ----

@@ -60,6 +60,7 @@ class CatalogueSearch : public engine::Component {
   void TakeTypedText();
   void Narrow();
   void ShowBar();
+  void RestoreBack();
 
   std::string query_;
   discover::SearchIndex index_;
@@ -67,6 +68,7 @@ class CatalogueSearch : public engine::Component {
   engine::Ref<AppGamesBuilder> indexed_;
   unsigned priceRuns_ = 0;
   bool dirty_ = false;
+  bool restoreBack_ = false;
   bool narrowed_ = false;  // some entry may be hidden by the query
   int matches_ = 0;
   int total_ = 0;

@@ -46,8 +46,9 @@ void OnScreenKeyboard::Awake() {
   engine::GameObject* parent = keys.get();
   engine::GameObject* model = keyTemplate.get();
   if (!parent || !model) {
-    engine::Log::Error("discover: the on-screen keyboard " + gameObject().Path() +
-                       " lacks its keys grid or key template, so it has no character keys; set both in the scene");
+    engine::Log::Error(
+        "discover: the on-screen keyboard " + gameObject().Path() +
+        " lacks its keys grid or key template, so it has no character keys; set both in the scene");
     return;
   }
   std::size_t most = 0;

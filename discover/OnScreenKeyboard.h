@@ -24,8 +24,8 @@ class OnScreenKeyboard : public engine::Component {
   using ObjectRef = engine::Ref<engine::GameObject>;
 
   engine::Ref<CatalogueSearch> search;
-  ObjectRef keys;         // the grid the character keys are made under
-  ObjectRef keyTemplate;  // one key: a button with a text label below it; kept hidden
+  ObjectRef keys;                         // the grid the character keys are made under
+  ObjectRef keyTemplate;                  // one key: a button with a text label below it; kept hidden
   engine::Ref<engine::Text> layoutLabel;  // the layout key's label: the name of the next layout
   std::vector<std::string> layouts;       // the characters of each layout, in key order
   std::vector<std::string> layoutNames;   // one short name per layout ("ABC", "ΑΒΓ")

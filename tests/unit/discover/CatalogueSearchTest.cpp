@@ -16,9 +16,12 @@ using padshelf_test::Record;
 using Names = std::vector<std::string>;
 
 std::vector<padshelf::Contenido> Records() {
-  return {Record("1", "Élan Vital", "Acción", "JUEGO", "FREE"), Record("2", "Super Elan", "Acción", "JUEGO", "PAY"),
-          Record("3", "Ωμέγα Ράλι", "Carreras"),               Record("4", "Zelda Quest", "Aventura"),
-          Record("5", "Ёлка Party", "Casual"),                  Record("6", "Kart ΩMEGA", "Carreras", "JUEGO", "PAY")};
+  return {Record("1", "Élan Vital", "Acción", "JUEGO", "FREE"),
+          Record("2", "Super Elan", "Acción", "JUEGO", "PAY"),
+          Record("3", "Ωμέγα Ράλι", "Carreras"),
+          Record("4", "Zelda Quest", "Aventura"),
+          Record("5", "Ёлка Party", "Casual"),
+          Record("6", "Kart ΩMEGA", "Carreras", "JUEGO", "PAY")};
 }
 
 class CatalogueSearchTest : public ::testing::Test, protected padshelf_test::SearchWorld {
@@ -141,7 +144,8 @@ TEST_F(CatalogueSearchTest, TextOfAnySizeOrBytesIsCappedBeforeAnyWork) {
 
   search->Clear();
   std::string garbage;
-  for (int i = 0; i < (1 << 20); ++i) garbage += static_cast<char>(0x80 + (i * 37) % 64);  // continuation bytes only
+  for (int i = 0; i < (1 << 20); ++i)
+    garbage += static_cast<char>(0x80 + (i * 37) % 64);  // continuation bytes only
   Type(garbage + "elan");
   EXPECT_EQ(search->query(), "") << "only a bounded prefix is read, and it held nothing valid";
   Type("\xF0\x9F\x8E\xAE \xE2\x80\x8B\x7F elan");  // an emoji, a zero-width space, DEL

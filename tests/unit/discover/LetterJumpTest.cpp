@@ -17,10 +17,10 @@ using padshelf_test::Record;
 
 // Three to five names an initial, accented ones inside their letter's run.
 std::vector<padshelf::Contenido> Records() {
-  const char* names[] = {"Alpha",  "Ábaco",  "Arrow",  "Beta",   "Bravo", "Bolt",   "Eagle",  "Ébano",
-                         "Echo",   "Élan",   "Fable",  "Flux",   "Frost", "Gamma",  "Gale",   "Glow",
-                         "Helix",  "Hydra",  "Halo",   "Iris",   "Ion",   "Ivory",  "Jade",   "Jolt",
-                         "Juno",   "Karma",  "Kilo",   "Knot",   "Lumen", "Lyra",   "Lark",   "Zen"};
+  const char* names[] = {"Alpha", "Ábaco", "Arrow", "Beta", "Bravo", "Bolt",  "Eagle", "Ébano",
+                         "Echo",  "Élan",  "Fable", "Flux", "Frost", "Gamma", "Gale",  "Glow",
+                         "Helix", "Hydra", "Halo",  "Iris", "Ion",   "Ivory", "Jade",  "Jolt",
+                         "Juno",  "Karma", "Kilo",  "Knot", "Lumen", "Lyra",  "Lark",  "Zen"};
   std::vector<padshelf::Contenido> out;
   int id = 0;
   for (const char* n : names) out.push_back(Record(std::to_string(++id), n));

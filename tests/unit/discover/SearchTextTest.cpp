@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FoldCase{"LatinAccents", "Élan Vital À Noël", "elan vital a noel"},
                       FoldCase{"LatinCapitals", "SUPER MARIO", "super mario"},
                       FoldCase{"Decomposed", "E\xCC\x81lan", "elan"},  // E + combining acute
-                      FoldCase{"Polish", "Źdźbło Ćma", "zdzbło cma"},     // ł has no mark to remove
+                      FoldCase{"Polish", "Źdźbło Ćma", "zdzbło cma"},  // ł has no mark to remove
                       FoldCase{"GermanSharpS", "Straße", "strasse"},
                       FoldCase{"Turkish", "İstanbul Şehir", "istanbul sehir"},
                       FoldCase{"GreekTonosAndFinalSigma", "Ωμέγα ΡΆΛΙ Κόσμος", "ωμεγα ραλι κοσμοσ"},
@@ -77,9 +77,19 @@ INSTANTIATE_TEST_SUITE_P(
     Typed, CleanTest,
     ::testing::Values(CleanCase{"Plain", "zelda", 64, "zelda"},
                       CleanCase{"SpacesCollapseAndATrailingOneStays", "  super   mario ", 64, "super mario "},
-                      CleanCase{"ControlsDroppedWhiteSpaceKept", "ze\tl\x01" "da\n", 64, "ze lda "},
-                      CleanCase{"InvalidUtf8Dropped", "a\xC3\x28" "b\xFF\xFE" "c\xE2\x82", 64, "a(bc"},
-                      CleanCase{"OverlongAndSurrogatesDropped", "x\xC0\xAF" "y\xED\xA0\x80z", 64, "xyz"},
+                      CleanCase{"ControlsDroppedWhiteSpaceKept",
+                                "ze\tl\x01"
+                                "da\n",
+                                64, "ze lda "},
+                      CleanCase{"InvalidUtf8Dropped",
+                                "a\xC3\x28"
+                                "b\xFF\xFE"
+                                "c\xE2\x82",
+                                64, "a(bc"},
+                      CleanCase{"OverlongAndSurrogatesDropped",
+                                "x\xC0\xAF"
+                                "y\xED\xA0\x80z",
+                                64, "xyz"},
                       CleanCase{"CappedInCharacters", "ΑΒΓΔΕΖΗΘ", 5, "ΑΒΓΔΕ"},
                       CleanCase{"HugeText", std::string(1 << 20, 'a'), 64, std::string(64, 'a')},
                       CleanCase{"HugeGarbage", std::string(1 << 20, '\xFF') + "late", 64, ""}),
@@ -96,14 +106,14 @@ class InitialTest : public ::testing::TestWithParam<InitialCase> {};
 
 TEST_P(InitialTest, GroupsUnderTheBaseLetter) { EXPECT_EQ(InitialOf(GetParam().text), GetParam().initial); }
 
-INSTANTIATE_TEST_SUITE_P(Names, InitialTest,
-                         ::testing::Values(InitialCase{"Accented", "Élan", "E"}, InitialCase{"Lower", "eagle", "E"},
-                                           InitialCase{"Greek", "ωμέγα", "Ω"},
-                                           InitialCase{"Cyrillic", "ёлка", "Е"},
-                                           InitialCase{"Digit", "1942 Redux", "1"},
-                                           InitialCase{"LeadingPunctuation", "¡Hola!", "H"},
-                                           InitialCase{"Symbol", "★ Stars", "#"}, InitialCase{"Empty", "", "#"}),
-                         padshelf_test::CaseNamer());
+INSTANTIATE_TEST_SUITE_P(
+    Names, InitialTest,
+    ::testing::Values(InitialCase{"Accented", "Élan", "E"}, InitialCase{"Lower", "eagle", "E"},
+                      InitialCase{"Greek", "ωμέγα", "Ω"}, InitialCase{"Cyrillic", "ёлка", "Е"},
+                      InitialCase{"Digit", "1942 Redux", "1"},
+                      InitialCase{"LeadingPunctuation", "¡Hola!", "H"}, InitialCase{"Symbol", "★ Stars", "#"},
+                      InitialCase{"Empty", "", "#"}),
+    padshelf_test::CaseNamer());
 
 TEST(SameLetterTest, CaseAndAccentsNeverPartALetter) {
   EXPECT_TRUE(SameLetter("E", "É"));
