@@ -261,6 +261,8 @@ void AppGamesBuilder::FiltroJuegos(std::string pago) {
   Show(panelError, false);
   Show(panelLoading, true);
   Invoke(&AppGamesBuilder::CambiaScroll, tiempoLoading);
+  lastPriceFilter_ = std::move(pago);
+  ++priceFilterRuns_;
 }
 
 // ---- filter-button keys ----

@@ -93,6 +93,11 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
 
   static void Describe(engine::TypeInfo<AppGamesBuilder>& t);
 
+  // The argument of the last FiltroJuegos ("" before the first) and how many have run, for views
+  // that narrow the list further within what the free/paid filter shows.
+  const std::string& lastPriceFilter() const { return lastPriceFilter_; }
+  unsigned priceFilterRuns() const { return priceFilterRuns_; }
+
  private:
   AppGamesBuilder& Lista();
   std::vector<AppGame*> EntradasMostradas();
@@ -113,6 +118,8 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   void Dimensiona(int n);
 
   VisibilityPassMemo pasada_;  // the last visibility pass
+  std::string lastPriceFilter_;
+  unsigned priceFilterRuns_ = 0;
 };
 
 }  // namespace padshelf
