@@ -47,16 +47,21 @@ expect pref padshelf.recent G034
 until shown /Canvas/pantallaMenu 20
 press /Canvas/pantallaMenu/MenuCatalogue
 wait 2
-press )" + std::string(kPopup) + R"(/popupAppGamesContent/Vistas/VistaFavoritos
+press )" + std::string(kPopup) +
+                   R"(/popupAppGamesContent/Vistas/VistaFavoritos
 wait 2
 expect count AppGame 1
 expect order AppGame.game_name "Ace Court Tennis"
-expect shown )" + titles + R"(/Favourites
-press )" + std::string(kPopup) + R"(/popupAppGamesContent/Vistas/VistaRecientes
+expect shown )" + titles +
+                   R"(/Favourites
+press )" + std::string(kPopup) +
+                   R"(/popupAppGamesContent/Vistas/VistaRecientes
 wait 2
 expect count AppGame 1
-expect shown )" + titles + R"(/Recent
-expect hidden )" + titles + R"(/Favourites
+expect shown )" + titles +
+                   R"(/Recent
+expect hidden )" + titles +
+                   R"(/Favourites
 )");
   ASSERT_EQ(later.status, 0) << later.output;
 }
