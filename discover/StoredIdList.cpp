@@ -28,10 +28,12 @@ std::vector<Entry> ReadLines(std::string_view stored, std::size_t cap, ListRepai
   std::unordered_set<std::string_view> seen;
   ForEachLine(stored, [&](std::string_view line) {
     Entry entry;
-    if (!parse(line, entry) || !seen.insert(idOf(line, entry)).second) {
+    if (!parse(line, entry)) {
       ++repair.badEntries;
     } else if (out.size() >= cap) {
-      ++repair.overCap;
+      ++repair.overCap;  // repeats beyond the cap are not told apart: both go
+    } else if (!seen.insert(idOf(line, entry)).second) {
+      ++repair.badEntries;
     } else {
       out.push_back(std::move(entry));
     }
