@@ -13,6 +13,8 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "localisation/CambiaIdioma.h"
 
 namespace padshelf {
 namespace {
@@ -52,6 +54,9 @@ void CatalogueViews::GiveEntriesMarks() {
   marks->entry = entryTemplate->GetComponent<AppGame>();
   engine::GameObject* star = FindBelow(*entryTemplate, entryStar);
   marks->newBadge = FindBelow(*entryTemplate, entryNewBadge);
+  if (engine::GameObject* label = FindBelow(*entryTemplate, entryNewBadgeLabel))
+    marks->newBadgeLabel = label->GetComponent<engine::Text>();
+  marks->newBadgeTexts = newBadgeTexts;
   if (star) {
     marks->star = star->GetComponent<engine::Image>();
     if (auto* button = star->GetComponent<engine::Button>())
@@ -156,6 +161,8 @@ void CatalogueViews::Describe(engine::TypeInfo<CatalogueViews>& t) {
       .field("newTitle", &CatalogueViews::newTitle)
       .field("entryStar", &CatalogueViews::entryStar)
       .field("entryNewBadge", &CatalogueViews::entryNewBadge)
+      .field("entryNewBadgeLabel", &CatalogueViews::entryNewBadgeLabel)
+      .field("newBadgeTexts", &CatalogueViews::newBadgeTexts)
       .operation("ShowFavourites", &CatalogueViews::ShowFavourites)
       .operation("ShowRecentlyOpened", &CatalogueViews::ShowRecentlyOpened)
       .operation("ShowNew", &CatalogueViews::ShowNew);

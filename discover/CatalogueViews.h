@@ -17,6 +17,7 @@ class GameObject;
 namespace padshelf {
 
 class AppManager;
+class CambiaIdioma;
 
 class CatalogueViews : public RecordView {
  public:
@@ -29,6 +30,9 @@ class CatalogueViews : public RecordView {
   // Inside the entry template: the star button and the NEW badge.
   std::string entryStar = "Contenido/Star";
   std::string entryNewBadge = "Contenido/NewBadge";
+  std::string entryNewBadgeLabel = "Contenido/NewBadge/Label";
+  // The NEW badge's twenty texts (optional; without them the badge keeps the template's text).
+  engine::Ref<CambiaIdioma> newBadgeTexts;
 
   // Creation and each showing: the entry template gets its marks, once.
   void Awake() override;

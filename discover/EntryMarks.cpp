@@ -5,6 +5,9 @@
 #include "discover/CatalogueMarks.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "localisation/CambiaIdioma.h"
+#include "localisation/Languages.h"
 #include "shell/Shell.h"
 
 namespace padshelf {
@@ -28,7 +31,17 @@ void EntryMarks::Refresh() {
     picture->gameObject().SetActive(known);
     picture->color = known && marks->IsFavourite(e->_id) ? favouriteColor : otherColor;
   }
-  engine::Show(newBadge, known && marks->IsNew(e->_id));
+  const bool isNew = known && marks->IsNew(e->_id);
+  engine::Show(newBadge, isNew);
+  const CambiaIdioma* texts = newBadgeTexts.get();
+  engine::Text* label = newBadgeLabel.get();
+  if (!isNew || !texts || !label) return;
+  const std::string language =
+      localisation::StoredLanguage(world(), localisation::LanguageKey(texts->keyIdioma));
+  const std::string* text =
+      &texts->TextOf(localisation::LanguageSlot(language).value_or(localisation::kEnglishSlot));
+  if (text->empty()) text = &texts->TextOf(localisation::kEnglishSlot);
+  if (label->text != *text) label->SetText(*text);
 }
 
 void EntryMarks::StorePageOpened() {
@@ -43,6 +56,8 @@ void EntryMarks::Describe(engine::TypeInfo<EntryMarks>& t) {
   t.field("entry", &EntryMarks::entry)
       .field("star", &EntryMarks::star)
       .field("newBadge", &EntryMarks::newBadge)
+      .field("newBadgeLabel", &EntryMarks::newBadgeLabel)
+      .field("newBadgeTexts", &EntryMarks::newBadgeTexts)
       .field("favouriteColor", &EntryMarks::favouriteColor)
       .field("otherColor", &EntryMarks::otherColor)
       .operation("ToggleFavourite", &EntryMarks::ToggleFavourite)

@@ -11,17 +11,23 @@
 namespace engine {
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 namespace padshelf {
 
 class AppGame;
+class CambiaIdioma;
 
 class EntryMarks : public EntryListener {
  public:
   engine::Ref<AppGame> entry;
   engine::Ref<engine::Image> star;  // the star button's picture; its object is shown with the marks
   engine::Ref<engine::GameObject> newBadge;
+  engine::Ref<engine::Text> newBadgeLabel;
+  // The badge's twenty texts, on one label outside the list (optional): the badge takes the stored
+  // language's text when it shows, so no entry carries a text switcher of its own.
+  engine::Ref<CambiaIdioma> newBadgeTexts;
   engine::Color favouriteColor{1.0f, 0.698f, 0.243f, 1};    // star of a favourite
   engine::Color otherColor{0.663f, 0.706f, 0.816f, 0.55f};  // star of any other entry
 

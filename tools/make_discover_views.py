@@ -53,7 +53,15 @@ def views_component():
     base = f"{POPUP}/popupAppGamesHeader/DiscoverTitles"
     return comp("CatalogueViews", commands={"path": POPUP, "type": "AppManager"},
                 favouritesTitle=f"{base}/Favourites", recentTitle=f"{base}/Recent", newTitle=f"{base}/New",
-                entryStar="Contenido/Star", entryNewBadge="Contenido/NewBadge")
+                entryStar="Contenido/Star", entryNewBadge="Contenido/NewBadge",
+                entryNewBadgeLabel="Contenido/NewBadge/Label",
+                newBadgeTexts={"path": f"{POPUP}/DiscoverTexts/NewBadge", "type": "CambiaIdioma"})
+
+
+def badge_texts():
+    """The NEW badge's twenty texts on one hidden label, which every entry's badge reads."""
+    return obj("DiscoverTexts", None, [], [obj("NewBadge", None, [comp("CambiaIdioma", textEng="NEW")])],
+               active=False)
 
 
 def entry_marks():
@@ -63,7 +71,8 @@ def entry_marks():
                 comp("Button", targetGraphic={"path": star_path, "type": "Image"})], active=False)
     badge = obj("NewBadge", rect((0, 1), (0, 1), (6, -6), (64, 24), (0, 1)),
                 [comp("Image", sprite="solid", color=BADGE_COLOUR, raycastTarget=False)],
-                [label("Label", "NEW", rect((0, 0), (1, 1), size=(-8, 0)), size=14, bold=True)], active=False)
+                [label("Label", "NEW", rect((0, 0), (1, 1), size=(-8, 0)), size=14, bold=True, translated=False)],
+                active=False)
     return [star, badge]
 
 
@@ -90,6 +99,7 @@ def main():
     popup["components"] = [c for c in popup["components"] if c["type"] != "CatalogueViews"] + [views_component()]
     header = named(popup["children"], "popupAppGamesHeader")
     replace_child(header, titles(), after="popupAppGamesTitle")
+    replace_child(popup, badge_texts())
     content = named(popup["children"], "popupAppGamesContent")
     replace_child(content, view_row(), after="Ordenes")
     zone = named(content["children"], "ZonaLista")

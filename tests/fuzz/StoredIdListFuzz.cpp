@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const padshelf::StoredNewMarks marks = padshelf::ReadNewMarks(text, cap);
   Check(marks.marks.size() <= cap);
   for (const auto& mark : marks.marks) Check(padshelf::IsStorableId(mark.id) && mark.markedAt >= 0);
-  const padshelf::StoredNewMarks marksAgain = padshelf::ReadNewMarks(padshelf::WriteNewMarks(marks.marks), cap);
+  const padshelf::StoredNewMarks marksAgain =
+      padshelf::ReadNewMarks(padshelf::WriteNewMarks(marks.marks), cap);
   Check(marksAgain.marks == marks.marks && !marksAgain.repair.needed());
   return 0;
 }
