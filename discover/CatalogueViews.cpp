@@ -49,7 +49,10 @@ void CatalogueViews::GiveEntriesMarks() {
                        "badge; set it in the scene");
     return;
   }
-  if (entryTemplate->GetComponent<EntryMarks>()) return;
+  if (auto* given = entryTemplate->GetComponent<EntryMarks>()) {
+    given->newBadgeTexts = newBadgeTexts;  // this scene's texts, after a scene load
+    return;
+  }
   auto* marks = entryTemplate->AddComponent<EntryMarks>();
   marks->entry = entryTemplate->GetComponent<AppGame>();
   engine::GameObject* star = FindBelow(*entryTemplate, entryStar);
