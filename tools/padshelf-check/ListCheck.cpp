@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "catalogue/TextOrder.h"
@@ -40,6 +41,11 @@ constexpr std::array<std::string_view, 11> kGameFieldNames = {
     "age-rating code", "star rating",  "price kind",   "kind",       "VR flag"};
 constexpr std::array<std::string_view, 7> kVideoFieldNames = {
     "identifier", "title", "video link", "YouTube identifier", "thumbnail link", "description", "kind"};
+
+// "listaAppsNew line 3", or "line 3" for a list read on its own.
+std::string Located(const Origin& o) {
+  return (o.list.empty() ? "" : o.list + " ") + "line " + std::to_string(o.line);
+}
 
 bool Contains(std::span<const std::string_view> known, std::string_view value) {
   return std::find(known.begin(), known.end(), value) != known.end();
@@ -189,13 +195,17 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
         std::vector<std::string_view> views(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(needed));
         return Fit(list.kind, views);
       };
-      int best = fit(merged);
+      // Ties go to a comma followed by a space (as in prose), then to a free-text field.
+      auto prose = [&](std::size_t k) { return list.kind == ListKind::Games ? k == 1 : (k == 1 || k == 5); };
+      const int current = fit(merged);
+      std::tuple<int, bool, bool> best{current, false, false};
       std::optional<std::size_t> bestAt;
       for (std::size_t k = 0; k + 1 < merged.size() && k < needed; ++k) {
         std::vector<std::string> candidate = merged;
         candidate[k] += "," + candidate[k + 1];
         candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-        if (const int score = fit(candidate); score > best) {
+        const std::tuple<int, bool, bool> score{fit(candidate), merged[k + 1].starts_with(' '), prose(k)};
+        if (std::get<0>(score) > current && score > best) {
           best = score;
           bestAt = k;
         }
@@ -356,8 +366,7 @@ void ListChecker::CheckRatings(const CheckedLists& out) {
         f.line = where.line;
         f.field = kRating;
         f.message = "the star rating " + Quote(r.valoracion) + " sorts before the smaller " +
-                    Quote(smaller.valoracion) + " (" + out.gameOrigins[*greatest].list + " line " +
-                    std::to_string(out.gameOrigins[*greatest].line) +
+                    Quote(smaller.valoracion) + " (" + Located(out.gameOrigins[*greatest]) +
                     "), since the app compares ratings as texts";
         f.fix =
             "write every rating with the same number of digits before the point (for example on a 0-5 scale)";
@@ -405,6 +414,7 @@ std::span<const std::string_view> KnownValuesOfField(ListKind kind, int field) {
 CheckedLists CheckLists(std::span<const ListInput> lists, LinkChecker& links, Report& report) {
   ListChecker checker(links, report);
   CheckedLists out;
+  const std::size_t firstFinding = report.findings.size();
   for (const ListInput& list : lists)
     if (list.kind == ListKind::Games) checker.Check(list, out);
   for (const ListInput& list : lists)
@@ -423,8 +433,7 @@ CheckedLists CheckLists(std::span<const ListInput> lists, LinkChecker& links, Re
       f.list = origins[i].list;
       f.line = origins[i].line;
       f.field = 1;
-      f.message = "the identifier " + Quote(id) + " is already used by " + origins[it->second].list +
-                  " line " + std::to_string(origins[it->second].line);
+      f.message = "the identifier " + Quote(id) + " is already used by " + Located(origins[it->second]);
       f.fix = "give every record its own identifier";
       report.Add(std::move(f));
     }
@@ -432,6 +441,14 @@ CheckedLists CheckLists(std::span<const ListInput> lists, LinkChecker& links, Re
   duplicates(out.games, out.gameOrigins);
   duplicates(out.videos, out.videoOrigins);
   checker.CheckRatings(out);
+  // In the order of the text: list by list, line by line.
+  auto rank = [&](const Finding& f) {
+    std::size_t index = 0;
+    while (index < lists.size() && lists[index].name != f.list) ++index;
+    return std::tuple(index, f.line, f.field);
+  };
+  std::stable_sort(report.findings.begin() + static_cast<std::ptrdiff_t>(firstFinding), report.findings.end(),
+                   [&](const Finding& a, const Finding& b) { return rank(a) < rank(b); });
   return out;
 }
 
