@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "config/RemoteConfigMain.h"
 #include "platform/RemoteConfig.h"
 #include "support/CaseNames.h"
 #include "support/RunBinary.h"
@@ -71,7 +73,9 @@ struct Example {
   bool broken = false;
   int line = 0;  // of the opening fence, counted from 1
   std::string text;
-  std::vector<std::string> findings;  // of a broken example: the code spans of its "Reported:" line
+  // Of a broken example: the lines of the padshelf-check-output block that follows it, which name the
+  // input by its file name alone.
+  std::vector<std::string> findings;
 };
 
 void PrintTo(const Example& example, std::ostream* out) {
@@ -108,11 +112,12 @@ std::vector<Example> Examples(const std::string& guide) {
     for (++i; i < lines.size() && lines[i] != "```"; ++i) body.push_back(lines[i]);
     for (std::size_t j = 0; j < body.size(); ++j) example.text += (j > 0 ? "\n" : "") + body[j];
     example.text = ReplaceAll(example.text, kCarriageReturnSign, "\r");
-    // A broken example's finding is the first paragraph after it.
+    // A broken example's report is the block right after it.
     std::size_t next = i + 1;
     while (next < lines.size() && lines[next].empty()) ++next;
-    if (example.broken && next < lines.size() && lines[next].starts_with("Reported:"))
-      example.findings = CodeSpans(lines[next]);
+    if (example.broken && next < lines.size() && lines[next] == "```padshelf-check-output") {
+      for (i = next + 1; i < lines.size() && lines[i] != "```"; ++i) example.findings.push_back(lines[i]);
+    }
     const std::string base = (example.broken ? "Broken" : "") + CamelCase(example.kind);
     example.name = base + std::to_string(++numbers[base]);
     examples.push_back(std::move(example));
@@ -138,8 +143,14 @@ std::string WriteFile(const std::filesystem::path& path, const std::string& text
 class GuideExampleTest : public testing::TestWithParam<Example> {
  protected:
   // The validator's arguments for the example, its input written into `folder`.
-  static std::vector<std::string> CheckArguments(const Example& example, const std::filesystem::path& folder) {
+  static std::vector<std::string> CheckArguments(const Example& example,
+                                                 const std::filesystem::path& folder) {
     if (example.kind == "document") return {"--strict", WriteFile(folder / "config.json", example.text)};
+    if (example.kind == "cross-promotion") {
+      // The list is checked in place, as the text of its key.
+      const nlohmann::json document = {{"entries", {{"cross_promotion", example.text}}}};
+      return {"--strict", WriteFile(folder / "config.json", document.dump())};
+    }
     if (example.kind == "games-list" || example.kind == "videos-list") {
       const std::string list = example.kind == "games-list" ? "games" : "videos";
       return {"--strict", "--list", list, WriteFile(folder / (list + ".txt"), example.text)};
@@ -157,14 +168,16 @@ TEST_P(GuideExampleTest, ChecksAsTheGuideSays) {
     EXPECT_EQ(run.status, 0) << run.output;
     return;
   }
-  ASSERT_FALSE(example.findings.empty())
-      << "a broken example needs a \"Reported:\" line naming its findings in backticks";
+  ASSERT_FALSE(example.findings.empty()) << "a broken example needs a padshelf-check-output block after it";
   EXPECT_GT(run.status, 0) << run.output;
-  for (const std::string& finding : example.findings) EXPECT_THAT(run.output, HasSubstr(finding));
+  // The guide may leave lines of the report out, but every line it shows is printed as shown.
+  const std::vector<std::string> printed = Lines(ReplaceAll(run.output, folder.path().string() + "/", ""));
+  for (const std::string& finding : example.findings) EXPECT_THAT(printed, testing::Contains(finding));
 }
 
 INSTANTIATE_TEST_SUITE_P(Guide, GuideExampleTest,
-                         testing::ValuesIn(ExamplesOfKind({"document", "games-list", "videos-list"})),
+                         testing::ValuesIn(ExamplesOfKind({"document", "games-list", "videos-list",
+                                                           "cross-promotion"})),
                          padshelf_test::CaseNamer());
 
 TEST(MakerGuideTest, EveryMarkedBlockIsOfAKindTheTestKnows) {
@@ -203,31 +216,47 @@ std::map<std::string, KeyRow> KeyTable(const std::string& guide) {
   return rows;
 }
 
-std::string TypeName(const platform::ConfigDefault& value) {
-  if (std::holds_alternative<std::int64_t>(value)) return "number";
-  return "text";
+// A key as the app reads it: its type in the guide's words and the text it reads as when the document
+// does not define it.
+struct AppKey {
+  std::string type;
+  std::string defaultText;
+};
+
+// Every key the app registers a default for, as the real scene registers them, and every other key it
+// reads (those read as the empty text when undefined).
+std::map<std::string, AppKey> AppKeys(const platform::ConfigDefaults& registered) {
+  std::map<std::string, AppKey> keys;
+  for (const auto& [key, value] : registered)
+    keys[key] = {std::holds_alternative<std::int64_t>(value) ? "number" : "text",
+                 platform::ConfigDefaultText(value)};
+  for (const padshelf::RemoteKeyInfo& info : padshelf::RemoteKeys())
+    keys.try_emplace(std::string(info.key),
+                     AppKey{info.kind == padshelf::RemoteKeyKind::Number ? "number" : "text", ""});
+  return keys;
 }
 
-TEST(MakerGuideTest, KeyTableNamesEveryKeyTheAppRegistersWithItsTypeAndDefault) {
+TEST(MakerGuideTest, KeyTableNamesEveryKeyTheAppReadsWithItsTypeAndDefault) {
   padshelf_test::SceneHarness app;
   app.ServeRemote();
   app.Launch();
   app.Frames(5);
-  const platform::ConfigDefaults& registered = app.remote().lastDefaults();
-  ASSERT_FALSE(registered.empty()) << "the app registered no defaults";
+  ASSERT_FALSE(app.remote().lastDefaults().empty()) << "the app registered no defaults";
+  const auto keys = AppKeys(app.remote().lastDefaults());
 
   const auto table = KeyTable(GuideText());
-  for (const auto& [key, value] : registered) {
+  for (const auto& [key, expected] : keys) {
     const auto row = table.find(key);
     if (row == table.end()) {
       ADD_FAILURE() << "the guide's key table lacks \"" << key << "\"";
       continue;
     }
-    EXPECT_THAT(row->second.type, testing::StartsWith(TypeName(value))) << key;
-    EXPECT_EQ(row->second.defaultText, platform::ConfigDefaultText(value)) << key;
+    EXPECT_THAT(row->second.type, testing::StartsWith(expected.type)) << key;
+    EXPECT_EQ(row->second.defaultText, expected.defaultText) << key;
   }
   for (const auto& [key, row] : table)
-    EXPECT_TRUE(registered.count(key)) << "the guide's key table names \"" << key << "\", which the app does not read";
+    EXPECT_TRUE(keys.count(key)) << "the guide's key table names \"" << key
+                                 << "\", which the app does not read";
 }
 
 // ---- The guide's script passes on the guide's document -------------------------------------------
