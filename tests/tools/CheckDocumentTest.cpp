@@ -45,38 +45,57 @@ const DocumentCase kDocuments[] = {
      {}},
     {"NotJson", "{\n  \"entries\": {\n    \"version\": \"1\",\n  }\n}", {{"doc-json", "", 4, 3, "", true}}},
     {"NotAnObject", "[1, 2]", {{"doc-not-object", "", 0, 0, "", true}}},
-    {"UnknownKeyNearAKnownOne", Document({{"listaAppNew", ""}}),
+    {"UnknownKeyNearAKnownOne",
+     Document({{"listaAppNew", ""}}),
      {{"unknown-key", "listaAppNew", 0, 0, "listaAppsNew", false}}},
     {"UnknownKeyFarFromAll", Document({{"banner", "x"}}), {{"unknown-key", "banner", 0, 0, "", false}}},
-    {"NumberKeyWithAText", Document({{"monedasRewardShop", "lots"}}),
+    {"NumberKeyWithAText",
+     Document({{"monedasRewardShop", "lots"}}),
      {{"value-type", "monedasRewardShop", 0, 0, "", true}}},
-    {"NumberKeyWithANumberAsText", Document({{"monedasRewardShop", "12"}}),
+    {"NumberKeyWithANumberAsText",
+     Document({{"monedasRewardShop", "12"}}),
      {{"value-type", "monedasRewardShop", 0, 0, "", false}}},
-    {"NumberKeyWithAFraction", Document({{"minimoValorar", 2.9}}), {{"value-type", "minimoValorar", 0, 0, "", false}}},
-    {"NumberKeyBeyond32Bits", Document({{"precioCorazones", 5000000000}}),
+    {"NumberKeyWithAFraction",
+     Document({{"minimoValorar", 2.9}}),
+     {{"value-type", "minimoValorar", 0, 0, "", false}}},
+    {"NumberKeyBeyond32Bits",
+     Document({{"precioCorazones", 5000000000}}),
      {{"value-type", "precioCorazones", 0, 0, "", true}}},
-    {"NumberKeyWithABoolean", Document({{"activarBotonShop", true}}),
+    {"NumberKeyWithABoolean",
+     Document({{"activarBotonShop", true}}),
      {{"value-type", "activarBotonShop", 0, 0, "", true}}},
     {"TextKeyWithANumber", Document({{"version", 2}}), {{"value-type", "version", 0, 0, "", false}}},
-    {"ArrayValueRefusesTheDocument", Document({{"order", {"a", "b"}}, {"version", "1"}}),
+    {"ArrayValueRefusesTheDocument",
+     Document({{"order", {"a", "b"}}, {"version", "1"}}),
      {{"value-rejected", "order", 0, 0, "", true}}},
-    {"NullValueRefusesTheDocument", Document({{"test", nullptr}}), {{"value-rejected", "test", 0, 0, "", true}}},
-    {"PlainObjectOfKeys", nlohmann::json{{"version", "1"}, {"urlUpdate", "market://details?id=x"}}.dump(),
+    {"NullValueRefusesTheDocument",
+     Document({{"test", nullptr}}),
+     {{"value-rejected", "test", 0, 0, "", true}}},
+    {"PlainObjectOfKeys",
+     nlohmann::json{{"version", "1"}, {"urlUpdate", "market://details?id=x"}}.dump(),
      {{"link-scheme", "urlUpdate", 0, 0, "", true}}},
-    {"ListsAreCheckedPerKey", Document({{"listaVrNew", "V1,a,b,https://s.example/v,v.png,Acción,PEGI_3,4,PAY,VR,TRUE\n"},
-                                        {"listaVideosGamepad", "VG1,t,https://v.example/1,id,t.png,d,GAMEPAD"}}),
-     {{"trailing-separator", "listaVrNew", 2, 0, "", false}, {"unknown-video-kind", "listaVideosGamepad", 1, 7, "", false}}},
+    {"ListsAreCheckedPerKey",
+     Document({{"listaVrNew", "V1,a,b,https://s.example/v,v.png,Acción,PEGI_3,4,PAY,VR,TRUE\n"},
+               {"listaVideosGamepad", "VG1,t,https://v.example/1,id,t.png,d,GAMEPAD"}}),
+     {{"trailing-separator", "listaVrNew", 2, 0, "", false},
+      {"unknown-video-kind", "listaVideosGamepad", 1, 7, "", false}}},
     {"IdentifiersAreSharedByTheThreeCatalogueLists",
      Document({{"listaAppsNew", "X1,a,b,https://s.example/a,a.png,Acción,PEGI_3,4,PAY,JUEGO,FALSE"},
-               {"listaEmulatorsNew", "X1,e,b,https://s.example/e,e.png,Herramientas,PEGI_3,4,PAY,EMULATOR,FALSE"}}),
+               {"listaEmulatorsNew",
+                "X1,e,b,https://s.example/e,e.png,Herramientas,PEGI_3,4,PAY,EMULATOR,FALSE"}}),
      {{"duplicate-id", "listaEmulatorsNew", 1, 1, "", false}}},
-    {"CrossPromotionNotJson", Cross("{\"crossItems\": [\n {\"game\": \"a\",}]}"), {{"cross-json", "cross_promotion", 2, 15, "", true}}},
+    {"CrossPromotionNotJson",
+     Cross("{\"crossItems\": [\n {\"game\": \"a\",}]}"),
+     {{"cross-json", "cross_promotion", 2, 15, "", true}}},
     {"CrossPromotionNotAnObject", Cross("[]"), {{"cross-json", "cross_promotion", 0, 0, "", true}}},
-    {"CrossPromotionWithoutItems", Cross("{\"crossitems\": []}"),
+    {"CrossPromotionWithoutItems",
+     Cross("{\"crossitems\": []}"),
      {{"cross-missing-items", "cross_promotion", 0, 0, "crossItems", false}}},
-    {"CrossPromotionItemsNotAnArray", Cross("{\"crossItems\": {}}"),
+    {"CrossPromotionItemsNotAnArray",
+     Cross("{\"crossItems\": {}}"),
      {{"cross-wrong-type", "cross_promotion", 0, 0, "", true}}},
-    {"CrossPromotionGameNotAnObject", Cross("{\"crossItems\": [7]}"),
+    {"CrossPromotionGameNotAnObject",
+     Cross("{\"crossItems\": [7]}"),
      {{"cross-wrong-type", "cross_promotion", 1, 0, "", true}}},
     {"CrossPromotionMemberMissingAndMisspelt",
      Cross(R"({"crossItems": [{"game": "a", "urlPlayStore": "https://s.example/a", "urlicon": "a.png"}]})"),
@@ -87,7 +106,8 @@ const DocumentCase kDocuments[] = {
      {{"cross-wrong-type", "cross_promotion", 1, 0, "", true}}},
     {"CrossPromotionLinks",
      Cross(R"({"crossItems": [{"game": "a", "urlIcon": "ftp://x/a.png", "urlPlayStore": "a.html"}]})"),
-     {{"link-scheme", "cross_promotion", 1, 0, "", true}, {"link-scheme", "cross_promotion", 1, 0, "", true}}},
+     {{"link-scheme", "cross_promotion", 1, 0, "", true},
+      {"link-scheme", "cross_promotion", 1, 0, "", true}}},
 };
 
 class DocumentTest : public testing::TestWithParam<DocumentCase> {};
@@ -113,7 +133,8 @@ std::string ReadSample() {
 // app's own tests (an English category, ratings 10 and 9.5, an unknown age code and price kind, a
 // VR flag and a video kind in lower case, a twelfth field, a promoted game without an icon).
 TEST(SampleDocumentTest, HasNoErrorAndOnlyItsDeliberateEdgeCases) {
-  const auto result = CheckDocument(ReadSample(), "config.json", "file://" PADSHELF_SOURCE_DIR "/assets/sample/config.json");
+  const auto result =
+      CheckDocument(ReadSample(), "config.json", "file://" PADSHELF_SOURCE_DIR "/assets/sample/config.json");
   std::vector<Brief> found;
   for (const Finding& f : result.report.findings) found.push_back(BriefOf(f));
   const std::vector<Brief> expected = {
@@ -152,8 +173,8 @@ TEST(JsonReportTest, HasAStableShape) {
   const auto& first = report["findings"][0];
   std::vector<std::string> fields;
   for (const auto& [key, value] : first.items()) fields.push_back(key);
-  EXPECT_EQ(fields, (std::vector<std::string>{"severity", "code", "list", "line", "field", "column", "message", "fix",
-                                              "suggestion"}));
+  EXPECT_EQ(fields, (std::vector<std::string>{"severity", "code", "list", "line", "field", "column",
+                                              "message", "fix", "suggestion", "fixable"}));
   EXPECT_EQ(first["severity"], "warning");
   EXPECT_EQ(first["code"], "unknown-key");
   EXPECT_EQ(first["list"], "banner");

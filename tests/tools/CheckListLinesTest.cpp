@@ -17,8 +17,16 @@ constexpr const char* kBase = "https://cdn.example/catalogue/config.json";
 
 // A good game line with one field (from 1) replaced.
 std::string Game(int field = 0, std::string value = "", std::string id = "G1") {
-  std::string fields[] = {id,       "Neon Rift", "com.example.neon", "https://play.example/neon", "icons/neon.png",
-                          "Acción", "PEGI_12",   "4.6",              "FREE",                      "JUEGO",
+  std::string fields[] = {id,
+                          "Neon Rift",
+                          "com.example.neon",
+                          "https://play.example/neon",
+                          "icons/neon.png",
+                          "Acción",
+                          "PEGI_12",
+                          "4.6",
+                          "FREE",
+                          "JUEGO",
                           "FALSE"};
   if (field > 0) fields[field - 1] = std::move(value);
   std::string line;
@@ -27,8 +35,13 @@ std::string Game(int field = 0, std::string value = "", std::string id = "G1") {
 }
 
 std::string Video(int field = 0, std::string value = "", std::string id = "VG1") {
-  std::string fields[] = {id,       "Pair a pad", "https://video.example/pair", "yt1",
-                          "icons/pair.png", "Hold the button", "GAMEPAD_VIDEO"};
+  std::string fields[] = {id,
+                          "Pair a pad",
+                          "https://video.example/pair",
+                          "yt1",
+                          "icons/pair.png",
+                          "Hold the button",
+                          "GAMEPAD_VIDEO"};
   if (field > 0) fields[field - 1] = std::move(value);
   std::string line;
   for (const auto& f : fields) line += (line.empty() ? "" : ",") + f;
@@ -109,7 +122,8 @@ TEST_P(BrokenLineTest, ReportsTheOneFinding) {
 INSTANTIATE_TEST_SUITE_P(Lines, BrokenLineTest, testing::ValuesIn(kBrokenLines), padshelf_test::CaseNamer());
 
 TEST(CheckListTextTest, GoodListsAreClean) {
-  EXPECT_TRUE(CheckListText(Game() + "\n" + Game(0, "", "G2"), ListKind::Games, "l", kBase).report.findings.empty());
+  EXPECT_TRUE(
+      CheckListText(Game() + "\n" + Game(0, "", "G2"), ListKind::Games, "l", kBase).report.findings.empty());
   EXPECT_TRUE(CheckListText(Video(), ListKind::Videos, "l", kBase).report.findings.empty());
   // An empty list is no fault: the catalogue is just empty.
   EXPECT_TRUE(CheckListText("", ListKind::Games, "l", kBase).report.findings.empty());
@@ -124,8 +138,8 @@ TEST(CheckListTextTest, MessagesSayWhatTheAppDoesAndTheFix) {
   const auto accent = CheckListText(Game(6, "Accion"), ListKind::Games, "l", kBase).report.findings[0];
   EXPECT_NE(accent.message.find("Todos only"), std::string::npos);
   EXPECT_EQ(accent.fix, "write \"Acción\"");
-  const auto rating =
-      CheckListText(Game(8, "10") + "\n" + Game(8, "9.5", "G2"), ListKind::Games, "l", kBase).report.findings[0];
+  const auto rating = CheckListText(Game(8, "10") + "\n" + Game(8, "9.5", "G2"), ListKind::Games, "l", kBase)
+                          .report.findings[0];
   EXPECT_NE(rating.message.find("\"10\" sorts before the smaller \"9.5\" (line 2)"), std::string::npos);
 }
 
