@@ -40,7 +40,8 @@ template <class Record>
 std::vector<std::string> Normalised(const Record& r, ListKind kind) {
   std::vector<std::string> fields;
   if constexpr (std::is_same_v<Record, padshelf::Contenido>)
-    fields = {r.id, r.game, r.package, r.urlPlayStore, r.urlIcon, r.cate, r.pegi, r.valoracion, r.pago, r.tipo, r.esVr};
+    fields = {r.id,   r.game,       r.package, r.urlPlayStore, r.urlIcon, r.cate,
+              r.pegi, r.valoracion, r.pago,    r.tipo,         r.esVr};
   else
     fields = {r.id, r.nombreVideo, r.urlVideo, r.idYoutubeLink, r.urlVideoIcon, r.infoVideo, r.tipoVideo};
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -59,7 +60,8 @@ void ExpectSameRecords(std::string_view before, std::string_view after, ListKind
   const auto a = padshelf::ParseListText<Record>(before).records;
   const auto b = padshelf::ParseListText<Record>(after).records;
   ASSERT_EQ(a.size(), b.size());
-  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(Normalised(a[i], kind), Normalised(b[i], kind)) << "record " << i;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    EXPECT_EQ(Normalised(a[i], kind), Normalised(b[i], kind)) << "record " << i;
 }
 
 void ExpectFixed(std::string_view text, ListKind kind) {
@@ -97,7 +99,8 @@ const FixCase kFixes[] = {
     {"KnownValuesInAnotherCase", ListKind::Games,
      "G1,A,p.a,https://s.example/a,a.png,Acción,pegi_3,4.5,free,juego, false ", kA},
     {"CaseOnlyInTheFirstElevenFields", ListKind::Games, kA + ",true", kA + ",true"},
-    {"UnknownValuesStay", ListKind::Games, "G1,A,p.a,https://s.example/a,a.png,Accion,RP,4.5,PROMO,JUEGO,FALSE",
+    {"UnknownValuesStay", ListKind::Games,
+     "G1,A,p.a,https://s.example/a,a.png,Accion,RP,4.5,PROMO,JUEGO,FALSE",
      "G1,A,p.a,https://s.example/a,a.png,Accion,RP,4.5,PROMO,JUEGO,FALSE"},
     {"AStrayCommaIsLeftToTheMaker", ListKind::Games,
      "G1,A, b,p.a,https://s.example/a,a.png,Acción,pegi_3,4.5,FREE,JUEGO,FALSE",
@@ -139,7 +142,8 @@ TEST(FixDocumentTest, TheSampleKeepsEveryRecordAndLosesItsCaseFindings) {
   EXPECT_EQ(Unfixable(after.report), Unfixable(before.report));
   ASSERT_EQ(after.lists.games.size(), before.lists.games.size());
   for (std::size_t i = 0; i < before.lists.games.size(); ++i)
-    EXPECT_EQ(Normalised(after.lists.games[i], ListKind::Games), Normalised(before.lists.games[i], ListKind::Games));
+    EXPECT_EQ(Normalised(after.lists.games[i], ListKind::Games),
+              Normalised(before.lists.games[i], ListKind::Games));
   ASSERT_EQ(after.lists.videos.size(), before.lists.videos.size());
   EXPECT_EQ(after.lists.videos[7].tipoVideo, "GAMEPAD_VIDEO");
   EXPECT_EQ(after.crossGames.size(), before.crossGames.size());
@@ -157,8 +161,8 @@ TEST(FixCommandTest, WritesANewFileAndNeverTheInput) {
   const auto input = dir.path() / "config.json";
   const std::string original = R"({"entries": {"listaAppsNew": ")" + kA + R"(\r\n"}})";
   std::ofstream(input, std::ios::binary) << original;
-  for (const std::string& same : {input.string(), (dir.path() / "." / "config.json").string(),
-                                  "file://" + input.string()}) {
+  for (const std::string& same :
+       {input.string(), (dir.path() / "." / "config.json").string(), "file://" + input.string()}) {
     const auto run = padshelf_test::RunBinary(PADSHELF_CHECK_BINARY, {"--fix", same, input.string()});
     EXPECT_EQ(run.status, 64) << same << "\n" << run.output;
     EXPECT_NE(run.output.find("never the input"), std::string::npos) << run.output;
