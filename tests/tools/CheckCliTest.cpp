@@ -88,8 +88,9 @@ class ServedDocumentTest : public testing::Test {
 
 TEST_F(ServedDocumentTest, ReadsTheDocumentAtAnAddressAndResolvesAgainstIt) {
   const std::string body = Document(Game("G1", "icons/g1.png") + "\n" + Game("G2", "http://[bad/g2.png"));
-  server_.Get("/cat/config.json",
-              [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
+  server_.Get("/cat/config.json", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(body, "application/json");
+  });
   server_.Get("/gone.json", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
   server_.Start();
   const auto run = Check({server_.Url("/cat/config.json")});
@@ -110,11 +111,13 @@ TEST_F(ServedDocumentTest, FetchReportsPicturesThatAreMissingOrNotPictures) {
   server_.Get("/cat/icons/page.png", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html>not found</html>", "text/html");
   });
-  server_.Get("/cat/icons/missing.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-  const std::string body = Document(Game("G1", "icons/ok.png") + "\n" + Game("G2", "icons/missing.png") + "\n" +
-                                    Game("G3", "icons/page.png") + "\n" + Game("G4", "icons/ok.png"));
-  server_.Get("/cat/config.json",
-              [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
+  server_.Get("/cat/icons/missing.png",
+              [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+  const std::string body = Document(Game("G1", "icons/ok.png") + "\n" + Game("G2", "icons/missing.png") +
+                                    "\n" + Game("G3", "icons/page.png") + "\n" + Game("G4", "icons/ok.png"));
+  server_.Get("/cat/config.json", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(body, "application/json");
+  });
   server_.Start();
   const auto run = Check({"--fetch", server_.Url("/cat/config.json")});
   EXPECT_EQ(run.status, 2) << run.output;
@@ -137,10 +140,12 @@ TEST_F(ServedDocumentTest, FetchKeepsToTheParallelCapOfTheDownloadService) {
     res.set_content(png_, "image/png");
   });
   std::string games;
-  for (int i = 0; i < 24; ++i) games += (i ? "\n" : "") + Game("G" + std::to_string(i), "icons/" + std::to_string(i) + ".png");
+  for (int i = 0; i < 24; ++i)
+    games += (i ? "\n" : "") + Game("G" + std::to_string(i), "icons/" + std::to_string(i) + ".png");
   const std::string body = Document(games);
-  server_.Get("/cat/config.json",
-              [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/json"); });
+  server_.Get("/cat/config.json", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(body, "application/json");
+  });
   server_.Start();
   const auto run = Check({"--fetch", server_.Url("/cat/config.json")});
   EXPECT_EQ(run.status, 0) << run.output;

@@ -21,7 +21,8 @@ TEST(CheckerCorpusTest, EveryFuzzInputGivesAReportAndKeepsTheProperties) {
     ++inputs;
   }
   // The list parser's own corpus is among them.
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(PADSHELF_FUZZ_CORPUS) / "ListParser" / "separators.txt"));
+  EXPECT_TRUE(
+      std::filesystem::exists(std::filesystem::path(PADSHELF_FUZZ_CORPUS) / "ListParser" / "separators.txt"));
   EXPECT_GT(inputs, 0);
 }
 
