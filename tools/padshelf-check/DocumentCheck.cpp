@@ -286,8 +286,14 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
       continue;
     }
     const std::string* text = nullptr;
-    if (entries)
+    std::string own;
+    if (entries) {
       if (const auto it = entries->find(key); it != entries->end()) text = &it->second;
+    } else if (!value.is_string() || kind->second == RemoteKeyKind::Number) {
+      // The document as a whole is refused; the app's reader still says what this value would read as.
+      const auto alone = platform::ParseRemoteConfigDocument(Json{{key, value}}.dump(), source);
+      if (alone && alone->count(key)) own = alone->at(key), text = &own;
+    }
     CheckValue(key, value, text, kind->second, report);
   }
   if (!entries && !rejected)

@@ -54,7 +54,8 @@ std::string JsonReport(const Report& report, bool strict) {
                         {"column", f.column},
                         {"message", f.message},
                         {"fix", f.fix},
-                        {"suggestion", f.suggestion}});
+                        {"suggestion", f.suggestion},
+                        {"fixable", f.fixable}});
   }
   nlohmann::ordered_json out = {{"source", report.source},
                                 {"findings", std::move(findings)},

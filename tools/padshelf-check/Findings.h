@@ -19,6 +19,7 @@ struct Finding {
   std::string message;     // what is wrong and what the app makes of it
   std::string fix;         // what to change
   std::string suggestion;  // the nearest known value, when one is near
+  bool fixable = false;    // --fix corrects it
 };
 
 struct Report {
@@ -35,7 +36,8 @@ struct Report {
 // One line per finding, "SOURCE:LIST:LINE:FIELD: severity: message; fix [code]", then a summary line.
 std::string TextReport(const Report& report);
 // {"source", "findings": [{"severity", "code", "list", "line", "field", "column", "message", "fix",
-// "suggestion"}...], "errors", "warnings"}; every member always present (0 or "" when not given).
+// "suggestion", "fixable"}...], "errors", "warnings", "exit"}; every member always present (0, "" or
+// false when not given).
 std::string JsonReport(const Report& report, bool strict);
 
 }  // namespace padshelf::check

@@ -154,6 +154,7 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
   if (const std::size_t cr = piece.find('\r'); cr != std::string_view::npos) {
     const int field = 1 + static_cast<int>(std::count(piece.begin(), piece.begin() + cr, ','));
     Finding f = At(Severity::Error, "carriage-return", list, line, field);
+    f.fixable = true;
     const std::string_view name =
         static_cast<std::size_t>(field) <= names.size() ? names[field - 1] : "an extra field";
     f.message = "a carriage return stands in field " + std::to_string(field) + " (" + std::string(name) +
@@ -166,6 +167,7 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
     // An empty list is one empty piece: nothing to say.
     if (line == 1 && last) return;
     Finding f = At(Severity::Warning, last ? "trailing-separator" : "empty-line", list, line, 0);
+    f.fixable = true;
     f.message = last ? "the list ends with a line feed or tab, which gives an empty piece that the app skips"
                      : "an empty line (or a doubled tab) gives an empty piece that the app skips";
     f.fix = last ? "remove the separator after the last record" : "remove the empty line";
@@ -250,7 +252,13 @@ void ListChecker::CheckKnown(const ListInput& list, int line, int field, std::st
               " is not one the app recognises (it compares exactly, case included): " + effect;
   if (const auto near = NearestKnown(value, known)) {
     f.suggestion = std::string(near->value);
-    f.fix = "write " + Quote(near->value) + (near->distance == 0 ? " (case)" : "");
+    f.fix = "write " + Quote(near->value);
+    // Only a difference of case or of surrounding spaces is sure enough to correct.
+    std::string_view trimmed = value;
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+    f.fixable = FoldedDistance(trimmed, near->value) == 0;
+    if (f.fixable) f.fix += " (padshelf-check --fix does)";
   } else {
     f.fix = "use one of " + KnownList(known);
   }
