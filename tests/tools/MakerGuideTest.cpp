@@ -1,7 +1,7 @@
 // Holds the maker's guide (docs/maker-guide.md) to the app and the validator: every marked example goes
-// through padshelf-check with the result the guide states, the key table names every key the app
-// registers with its registered type and default, and the guide's headless script passes on the guide's
-// complete document.
+// through padshelf-check with the report the guide shows, the key table names every key the app reads
+// with the type and default the real scene registers, and the guide's headless script passes on the
+// guide's complete document.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,8 +26,6 @@
 #include "support/TempDir.h"
 
 namespace {
-
-using testing::HasSubstr;
 
 const std::filesystem::path kGuide = std::filesystem::path(PADSHELF_SOURCE_DIR) / "docs" / "maker-guide.md";
 
