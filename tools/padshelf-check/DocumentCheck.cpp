@@ -3,6 +3,7 @@
 #include "tools/padshelf-check/DocumentCheck.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -244,6 +245,10 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
                     "make the lists shorter"));
     return result;
   }
+  // The app's own reader gives its texts for the values and its verdict on the whole document; it
+  // reads on another thread while the checker parses the same bytes for the JSON types.
+  auto appReading =
+      std::async(std::launch::async, [&] { return platform::ParseRemoteConfigDocument(body, source); });
   const Json document = Json::parse(body, nullptr, false);
   if (document.is_discarded()) {
     AddJsonError(report, "doc-json", "", body, "the document");
@@ -255,8 +260,7 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
                     "write {\"entries\": {\"key\": value, ...}} or {\"key\": value, ...}"));
     return result;
   }
-  // The app's own reader: its texts for the values, and its verdict on the whole document.
-  const auto entries = platform::ParseRemoteConfigDocument(body, source);
+  const auto entries = appReading.get();
   const Json* keys = &document;
   if (const auto it = document.find("entries"); it != document.end() && it->is_object()) keys = &*it;
 

@@ -48,14 +48,9 @@ std::optional<Finding> LinkChecker::Opened(std::string_view link, std::string_vi
                        (scheme.empty() ? " has no scheme" : " is a " + scheme + ": link") +
                        ", and the app opens only absolute http and https links",
                    "write the full https:// link");
-  auto [it, fresh] = opened_.try_emplace(std::string(link));
-  if (fresh) {
-    auto resolved = platform::ResolveLink("", link);
-    if (!resolved) it->second = resolved.error().message;
-  }
-  if (!it->second.empty())
-    return Problem(Severity::Error, "link-invalid", "the " + name + " cannot be opened: " + it->second,
-                   "correct the link");
+  if (auto resolved = platform::ResolveLink("", link); !resolved)
+    return Problem(Severity::Error, "link-invalid",
+                   "the " + name + " cannot be opened: " + resolved.error().message, "correct the link");
   return std::nullopt;
 }
 
@@ -74,15 +69,10 @@ std::optional<Finding> LinkChecker::Picture(std::string_view link, std::string_v
             "relative to its own address",
         "publish the picture beside the document and link it relatively, or write its https:// link");
   if (scheme.empty() && base_.empty()) return std::nullopt;  // nothing to resolve against
-  auto [it, fresh] = pictures_.try_emplace(std::string(link));
-  if (fresh) {
-    auto resolved = platform::ResolveLink(base_, link);
-    if (!resolved) it->second = resolved.error().message;
-  }
-  if (!it->second.empty())
+  if (auto resolved = platform::ResolveLink(base_, link); !resolved)
     return Problem(Severity::Error, "link-unresolved",
                    "the " + name + " does not resolve against the document's address " + Quote(base_) + ": " +
-                       it->second,
+                       resolved.error().message,
                    "correct the link");
   return std::nullopt;
 }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "tools/padshelf-check/Findings.h"
 
@@ -26,12 +25,7 @@ class LinkChecker {
   const std::string& base() const { return base_; }
 
  private:
-  // The error text of resolving `link` against `base` ("" when it resolves), computed once per link.
-  const std::string& Resolve(std::string_view base, std::string_view link);
-
   std::string base_;
-  std::unordered_map<std::string, std::string> opened_;
-  std::unordered_map<std::string, std::string> pictures_;
 };
 
 // `text` in double quotes, with carriage returns and other control bytes written as escapes.

@@ -51,16 +51,18 @@ bool Contains(std::span<const std::string_view> known, std::string_view value) {
   return std::find(known.begin(), known.end(), value) != known.end();
 }
 
-std::string WithoutCarriageReturns(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// `text` without its carriage returns: the text itself when it has none (the common case), else a
+// copy kept in `storage`.
+std::string_view WithoutCarriageReturns(std::string_view text, std::string& storage) {
+  if (text.find('\r') == std::string_view::npos) return text;
+  storage.clear();
   for (char c : text)
-    if (c != '\r') out += c;
-  return out;
+    if (c != '\r') storage += c;
+  return storage;
 }
 
-std::vector<std::string_view> SplitAtCommas(std::string_view piece) {
-  std::vector<std::string_view> fields;
+void SplitAtCommas(std::string_view piece, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t start = 0;
   for (std::size_t i = 0; i <= piece.size(); ++i) {
     if (i == piece.size() || piece[i] == ',') {
@@ -68,7 +70,6 @@ std::vector<std::string_view> SplitAtCommas(std::string_view piece) {
       start = i + 1;
     }
   }
-  return fields;
 }
 
 std::optional<double> NumberOf(std::string_view text) {
@@ -141,6 +142,7 @@ class ListChecker {
 
   LinkChecker& links_;
   Report& report_;
+  std::vector<std::string_view> fields_;  // of the piece being checked, kept to reuse its storage
 };
 
 std::span<const std::string_view> FieldNames(ListKind kind) {
@@ -162,7 +164,8 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
     f.fix = "save the list with line feeds only (no CR LF line ends), or write a corrected copy with --fix";
     report_.Add(std::move(f));
   }
-  const std::string clean = WithoutCarriageReturns(piece);
+  std::string storage;
+  const std::string_view clean = WithoutCarriageReturns(piece, storage);
   if (clean.empty()) {
     // An empty list is one empty piece: nothing to say.
     if (line == 1 && last) return;
@@ -174,7 +177,8 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
     report_.Add(std::move(f));
     return;
   }
-  const std::vector<std::string_view> fields = SplitAtCommas(clean);
+  std::vector<std::string_view>& fields = fields_;
+  SplitAtCommas(clean, fields);
   if (!built || fields.size() < needed) {
     Finding f = At(Severity::Error, "too-few-fields", list, line, static_cast<int>(fields.size()));
     f.message = "the record has " + std::to_string(fields.size()) + " field" +
@@ -352,8 +356,10 @@ void ListChecker::CheckRatings(const CheckedLists& out) {
     std::size_t record;
   };
   std::vector<Rated> rated;
+  std::string storage;
   for (std::size_t i = 0; i < out.games.size(); ++i)
-    if (const auto v = NumberOf(WithoutCarriageReturns(out.games[i].valoracion))) rated.push_back({*v, i});
+    if (const auto v = NumberOf(WithoutCarriageReturns(out.games[i].valoracion, storage)))
+      rated.push_back({*v, i});
   std::stable_sort(rated.begin(), rated.end(),
                    [](const Rated& a, const Rated& b) { return a.value < b.value; });
   const TextOrder order(TextOrder::DefaultCultureName());

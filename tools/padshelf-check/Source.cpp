@@ -35,10 +35,13 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 engine::Result<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return engine::Fail("check: cannot open " + path.string() + "; check the path");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return engine::Fail("check: cannot read " + path.string());
+  const std::streamoff size = in.tellg();
+  if (size < 0) return engine::Fail("check: cannot read " + path.string());
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) return engine::Fail("check: cannot read " + path.string());
   return text;
 }
 
