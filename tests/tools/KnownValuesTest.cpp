@@ -9,11 +9,11 @@ namespace {
 
 using padshelf::TIPO_CATE;
 
-constexpr TIPO_CATE kViews[] = {TIPO_CATE::Todos,       TIPO_CATE::Action,     TIPO_CATE::Adventure,
-                                TIPO_CATE::Arcade,      TIPO_CATE::Card,       TIPO_CATE::Casual,
-                                TIPO_CATE::Puzzle,      TIPO_CATE::Racing,     TIPO_CATE::RolePlaying,
-                                TIPO_CATE::Simulation,  TIPO_CATE::Sports,     TIPO_CATE::Strategy,
-                                TIPO_CATE::TodosVR,     TIPO_CATE::TodosEmulators, TIPO_CATE::Others};
+constexpr TIPO_CATE kViews[] = {TIPO_CATE::Todos,      TIPO_CATE::Action,         TIPO_CATE::Adventure,
+                                TIPO_CATE::Arcade,     TIPO_CATE::Card,           TIPO_CATE::Casual,
+                                TIPO_CATE::Puzzle,     TIPO_CATE::Racing,         TIPO_CATE::RolePlaying,
+                                TIPO_CATE::Simulation, TIPO_CATE::Sports,         TIPO_CATE::Strategy,
+                                TIPO_CATE::TodosVR,    TIPO_CATE::TodosEmulators, TIPO_CATE::Others};
 
 int ViewsListing(std::string_view cate, std::string_view tipo) {
   int n = 0;
@@ -34,10 +34,12 @@ TEST(KnownValuesTest, EveryKnownCategoryIsNamedByTheAppAndListedBeyondTodos) {
 }
 
 TEST(KnownValuesTest, EveryKnownAgeCodeAndKindIsTheApps) {
-  for (std::string_view pegi : padshelf::check::KnownAgeCodes()) EXPECT_TRUE(padshelf::ReconocePegi(pegi)) << pegi;
+  for (std::string_view pegi : padshelf::check::KnownAgeCodes())
+    EXPECT_TRUE(padshelf::ReconocePegi(pegi)) << pegi;
   EXPECT_FALSE(padshelf::ReconocePegi("pegi_3"));
   EXPECT_FALSE(padshelf::ReconocePegi("PEGI_03"));
-  for (std::string_view tipo : padshelf::check::KnownKinds()) EXPECT_GE(ViewsListing("Acción", tipo), 1) << tipo;
+  for (std::string_view tipo : padshelf::check::KnownKinds())
+    EXPECT_GE(ViewsListing("Acción", tipo), 1) << tipo;
   EXPECT_EQ(ViewsListing("Acción", "Juego"), 0);
 }
 
