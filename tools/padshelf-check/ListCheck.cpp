@@ -212,7 +212,9 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
       std::tuple<int, bool, bool> best{current, false, false};
       std::optional<std::size_t> bestAt;
       for (std::size_t k = 0; k + 1 < merged.size() && k < needed; ++k) {
-        std::vector<std::string> candidate = merged;
+        // Only the first fields decide the fit: merge within them.
+        std::vector<std::string> candidate(merged.begin(),
+                                           merged.begin() + static_cast<std::ptrdiff_t>(needed) + 1);
         candidate[k] += "," + candidate[k + 1];
         candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         const std::tuple<int, bool, bool> score{fit(candidate), merged[k + 1].starts_with(' '), prose(k)};
