@@ -155,4 +155,25 @@ TEST(CheckListTextTest, RecordsAreTheOnesTheAppBuilds) {
   EXPECT_EQ(result.lists.gameOrigins[1].line, 3);
 }
 
+// A long list has its links checked on several threads; the findings still come in text order.
+TEST(CheckListTextTest, ALongListReportsEveryBadLinkInTextOrder) {
+  std::string text;
+  std::vector<int> bad;
+  for (int i = 1; i <= 3000; ++i) {
+    const bool broken = i % 7 == 0;
+    if (broken) bad.push_back(i);
+    text += (i > 1 ? "\n" : "") + Game(5, broken ? "ftp://x/" + std::to_string(i) + ".png" : "icons/a.png",
+                                       "G" + std::to_string(i));
+  }
+  const auto report = CheckListText(text, ListKind::Games, "l", kBase).report;
+  std::vector<int> lines;
+  for (const auto& f : report.findings) {
+    EXPECT_EQ(f.code, "link-scheme");
+    EXPECT_EQ(f.field, 5);
+    EXPECT_NE(f.message.find("ftp://x/" + std::to_string(f.line) + ".png"), std::string::npos);
+    lines.push_back(f.line);
+  }
+  EXPECT_EQ(lines, bad);
+}
+
 }  // namespace

@@ -65,10 +65,15 @@ void FetchPictures(CheckResult& checked, const std::string& base, std::ostream& 
   const platform::HttpSettings limits;
   // Every distinct resolved link once, with every place that uses it.
   std::map<std::string, Transfer> transfers;
+  std::size_t unplaced = 0;
   auto add = [&](const std::string& link, const std::string& list, int line, int field) {
     if (link.empty()) return;
     auto resolved = platform::ResolveLink(base, link);
-    if (!resolved) return;  // reported by the link checks
+    if (!resolved) {
+      // Reported by the link checks, except a relative link when no address is known.
+      if (platform::SchemeOf(link).empty() && base.empty()) ++unplaced;
+      return;
+    }
     Transfer& t = transfers[*resolved];
     t.address = *resolved;
     t.uses.push_back({list, line, field, link});
@@ -83,6 +88,9 @@ void FetchPictures(CheckResult& checked, const std::string& base, std::ostream& 
     add(checked.crossGames[i].urlIcon, "cross_promotion", static_cast<int>(i) + 1, 0);
 
   const std::size_t total = transfers.size();
+  if (unplaced > 0)
+    progress << "check: " << unplaced << " relative picture link" << (unplaced == 1 ? "" : "s")
+             << " not fetched: no document address to resolve against; give it with --base URL\n";
   progress << "check: fetching " << total << " picture" << (total == 1 ? "" : "s") << ", "
            << limits.maxParallel << " at once\n";
   std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);

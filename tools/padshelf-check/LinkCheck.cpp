@@ -7,6 +7,15 @@ namespace padshelf::check {
 
 std::string Quote(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // A long value is shown by its start, cut at a character boundary.
+  constexpr std::size_t kShown = 100;
+  bool cut = false;
+  if (text.size() > kShown + 20) {
+    std::size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+    text = text.substr(0, end);
+    cut = true;
+  }
   std::string out = "\"";
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -19,7 +28,7 @@ std::string Quote(std::string_view text) {
     else
       out += c;
   }
-  return out + "\"";
+  return out + (cut ? "...\"" : "\"");
 }
 
 namespace {

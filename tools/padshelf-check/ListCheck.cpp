@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -109,6 +110,8 @@ class ListChecker {
 
   void Check(const ListInput& list, CheckedLists& out);
   void CheckRatings(const CheckedLists& out);
+  // Checks the links the pieces named, adding their findings.
+  void CheckLinks();
 
  private:
   template <class Record>
@@ -133,16 +136,18 @@ class ListChecker {
     return f;
   }
 
-  void Place(Finding f, const ListInput& list, int line, int field) {
-    f.list = list.name;
-    f.line = line;
-    f.field = field;
-    report_.Add(std::move(f));
-  }
-
   LinkChecker& links_;
   Report& report_;
   std::vector<std::string_view> fields_;  // of the piece being checked, kept to reuse its storage
+  struct PendingLink {
+    bool opened;  // a link the app opens, else a picture link
+    std::string link;
+    std::string_view what;
+    const std::string* list;  // the list's name, which outlives the check
+    int line;
+    int field;
+  };
+  std::vector<PendingLink> links_pending_;  // checked together by CheckLinks
 };
 
 std::span<const std::string_view> FieldNames(ListKind kind) {
@@ -207,7 +212,9 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
       std::tuple<int, bool, bool> best{current, false, false};
       std::optional<std::size_t> bestAt;
       for (std::size_t k = 0; k + 1 < merged.size() && k < needed; ++k) {
-        std::vector<std::string> candidate = merged;
+        // Only the first fields decide the fit: merge within them.
+        std::vector<std::string> candidate(merged.begin(),
+                                           merged.begin() + static_cast<std::ptrdiff_t>(needed) + 1);
         candidate[k] += "," + candidate[k + 1];
         candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         const std::tuple<int, bool, bool> score{fit(candidate), merged[k + 1].starts_with(' '), prose(k)};
@@ -304,12 +311,43 @@ void ListChecker::CheckValues(const ListInput& list, int line, std::span<const s
 
 void ListChecker::CheckOpenedLink(const ListInput& list, int line, int field, std::string_view link,
                                   std::string_view what) {
-  if (auto f = links_.Opened(link, what)) Place(std::move(*f), list, line, field);
+  links_pending_.push_back({true, std::string(link), what, &list.name, line, field});
 }
 
 void ListChecker::CheckImageLink(const ListInput& list, int line, int field, std::string_view link,
                                  std::string_view what) {
-  if (auto f = links_.Picture(link, what)) Place(std::move(*f), list, line, field);
+  links_pending_.push_back({false, std::string(link), what, &list.name, line, field});
+}
+
+void ListChecker::CheckLinks() {
+  // Resolving is most of a large list's time, and each link stands alone: a few threads share it.
+  const std::size_t n = links_pending_.size();
+  const std::size_t threads =
+      n < 2000 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  // Per thread, the findings of its share of the links with the link's index.
+  std::vector<std::vector<std::pair<std::size_t, Finding>>> found(threads);
+  auto work = [&](std::size_t part) {
+    const std::size_t chunk = (n + threads - 1) / threads;
+    for (std::size_t i = part * chunk; i < std::min(n, (part + 1) * chunk); ++i) {
+      const PendingLink& p = links_pending_[i];
+      if (auto f = p.opened ? links_.Opened(p.link, p.what) : links_.Picture(p.link, p.what))
+        found[part].emplace_back(i, std::move(*f));
+    }
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  work(0);
+  for (std::thread& t : pool) t.join();
+  for (auto& part : found) {
+    for (auto& [i, f] : part) {
+      f.list = *links_pending_[i].list;
+      f.line = links_pending_[i].line;
+      f.field = links_pending_[i].field;
+      report_.Add(std::move(f));
+    }
+  }
+  links_pending_.clear();
+  links_pending_.shrink_to_fit();
 }
 
 template <class Record>
@@ -454,6 +492,7 @@ CheckedLists CheckLists(std::span<const ListInput> lists, LinkChecker& links, Re
   };
   duplicates(out.games, out.gameOrigins);
   duplicates(out.videos, out.videoOrigins);
+  checker.CheckLinks();
   checker.CheckRatings(out);
   // In the order of the text: list by list, line by line.
   auto rank = [&](const Finding& f) {

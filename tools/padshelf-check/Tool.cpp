@@ -1,6 +1,8 @@
 // The tool's flow: options, input, checks, then the report, the preview or the corrected copy.
 #include "tools/padshelf-check/Tool.h"
 
+#include <curl/curl.h>
+
 #include "tools/padshelf-check/DocumentCheck.h"
 #include "tools/padshelf-check/Fetch.h"
 #include "tools/padshelf-check/Fix.h"
@@ -11,6 +13,9 @@
 namespace padshelf::check {
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // Before any thread of the checks uses libcurl's URL parser.
+  static const CURLcode curl = curl_global_init(CURL_GLOBAL_DEFAULT);
+  (void)curl;
   auto options = ParseOptions(args);
   if (!options) {
     err << options.error().message << "\n" << UsageText();
