@@ -27,8 +27,10 @@ wait 2
 expect count AppGame 45
 press )" + p + R"(/popupAppGamesHeader/SearchButton
 frames 2
-expect shown )" + p + R"(/SearchKeyboard
-expect text )" + bar + R"(/Hint "Type a name"
+expect shown )" + p +
+                 R"(/SearchKeyboard
+expect text )" + bar +
+                 R"(/Hint "Type a name"
 # The first touch of the pad shows the focus on the first key; then Z is three rows down, N five keys on.
 key down
 key down
@@ -40,8 +42,10 @@ key right
 key right
 key right
 key a
-expect text )" + bar + R"(/Query "N"
-expect text )" + bar + R"(/Count "22 / 45"
+expect text )" + bar +
+                 R"(/Query "N"
+expect text )" + bar +
+                 R"(/Count "22 / 45"
 # Down to the layout key, to the accented letters, up to their first row, to its start and along to É.
 key down
 key left
@@ -64,20 +68,26 @@ key right
 key right
 key right
 key a
-expect text )" + bar + R"(/Query "NÉ"
-expect text )" + bar + R"(/Count "3 / 45"
+expect text )" + bar +
+                 R"(/Query "NÉ"
+expect text )" + bar +
+                 R"(/Count "3 / 45"
 expect count AppGame 3
 expect order AppGame.game_name "Hyperlane GP" "Neon Rift Runner" "Skyline Commando"
 # Back closes the keyboard and keeps the search; the next back closes the pop-up.
 key back
 frames 2
-expect hidden )" + p + R"(/SearchKeyboard
-expect shown )" + p + R"(
-expect shown )" + bar + R"(
+expect hidden )" +
+                 p + R"(/SearchKeyboard
+expect shown )" + p +
+                 R"(
+expect shown )" + bar +
+                 R"(
 expect count AppGame 3
 key back
 frames 2
-expect hidden )" + p + R"(
+expect hidden )" +
+                 p + R"(
 )");
   ASSERT_EQ(run.status, 0) << run.output;
 }
@@ -92,20 +102,26 @@ until shown /Canvas/pantallaMenu 10
 press /Canvas/pantallaMenu/MenuCatalogue
 wait 2
 key rb
-expect shown )" + letter + R"(
-expect text )" + letter + R"(/Letter "B"
+expect shown )" + letter +
+                 R"(
+expect text )" + letter +
+                 R"(/Letter "B"
 key rb
 key rb
-expect text )" + letter + R"(/Letter "D"
+expect text )" + letter +
+                 R"(/Letter "D"
 key lb
-expect text )" + letter + R"(/Letter "C"
+expect text )" + letter +
+                 R"(/Letter "C"
 wait 1
-expect hidden )" + letter + R"(
+expect hidden )" +
+                 letter + R"(
 # Sorted by age rating the shoulders page the list instead.
 press )" + p + R"(/popupAppGamesContent/Ordenes/OrdenPorPegiMenosMas
 wait 2
 key rb
-expect hidden )" + letter + R"(
+expect hidden )" +
+                 letter + R"(
 # A typed query, then the bar's clear button: the whole view again.
 press )" + p + R"(/popupAppGamesHeader/SearchButton
 frames 2
@@ -117,7 +133,8 @@ frames 2
 press )" + p + R"(/popupAppGamesHeader/SearchBar/Clear
 frames 2
 expect count AppGame 45
-expect hidden )" + p + R"(/popupAppGamesHeader/SearchBar
+expect hidden )" +
+                 p + R"(/popupAppGamesHeader/SearchBar
 )");
   ASSERT_EQ(run.status, 0) << run.output;
 }
