@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/LargeCatalogue.h"
 #include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
@@ -38,21 +39,8 @@ void WriteText(const fs::path& path, const std::string& text) {
 // records (new ids and names), its icons linked as in the sample.
 fs::path LargeDocument(int records) {
   const fs::path sample = fs::path(PADSHELF_SOURCE_DIR) / "assets" / "sample";
-  std::ifstream in(sample / "config.json");
-  nlohmann::json document = nlohmann::json::parse(in);
-  nlohmann::json& entries = document.contains("entries") ? document["entries"] : document;
-  std::vector<std::string> lines;
-  std::istringstream list(entries["listaAppsNew"].get<std::string>());
-  for (std::string line; std::getline(list, line);)
-    if (!line.empty()) lines.push_back(line);
-  std::string grown;
-  for (int i = 0; i < records; ++i) {
-    const std::string& line = lines[static_cast<std::size_t>(i) % lines.size()];
-    const std::size_t id = line.find(','), name = line.find(',', id + 1);
-    grown += "G" + std::to_string(100000 + i) + "," + line.substr(id + 1, name - id - 1) + " " +
-             std::to_string(i) + line.substr(name) + (i + 1 < records ? "\n" : "");
-  }
-  entries["listaAppsNew"] = grown;
+  const nlohmann::json document =
+      padshelf_bench::LargeCatalogueDocument((sample / "config.json").string(), records);
   const fs::path folder = Temp("doc");
   fs::create_directories(folder);
   fs::remove(folder / "icons");
