@@ -71,15 +71,15 @@ void CatalogueSearch::FollowList() {
     return;
   }
   if (indexed_.get() != b) {
-    // A new build: its names are folded once, here, and never again per keystroke.
+    // A new build: its names are folded once, when the keyboard opens or the first query comes, and
+    // never per keystroke.
     indexed_ = b;
     entries_ = b->botonesEnPantalla;
     index_.Clear();
-    index_.Reserve(entries_.size());
-    for (const auto& ref : entries_) index_.Add(ref ? std::string_view(ref->game_name) : std::string_view());
     priceRuns_ = b->priceFilterRuns();
     narrowed_ = false;
     dirty_ = true;
+    if (Shown(keyboardPanel)) EnsureIndex();
   }
   if (b->priceFilterRuns() != priceRuns_) {
     // The free/paid filter showed every entry again: narrow once more within what it keeps.
@@ -125,6 +125,7 @@ void CatalogueSearch::Clear() {
 
 void CatalogueSearch::OpenKeyboard() {
   Show(keyboardPanel, true);
+  if (indexed_) EnsureIndex();
   world().ClaimInput(engine::InputClaim::Text, *this);
   ShowBar();
 }
@@ -149,6 +150,13 @@ void CatalogueSearch::RestoreBack() {
 
 // ---- narrowing ----
 
+void CatalogueSearch::EnsureIndex() {
+  if (index_.size() == entries_.size()) return;
+  index_.Clear();
+  index_.Reserve(entries_.size());
+  for (const auto& ref : entries_) index_.Add(ref ? std::string_view(ref->game_name) : std::string_view());
+}
+
 void CatalogueSearch::Narrow() {
   AppGamesBuilder* b = indexed_.get();
   if (!b) {
@@ -156,27 +164,28 @@ void CatalogueSearch::Narrow() {
     return;
   }
   const std::string folded = discover::FoldForSearch(query_);
+  if (!folded.empty()) EnsureIndex();
   const char* hiddenPrice = HiddenPrice(b->lastPriceFilter());
   // With no query and nothing hidden by one, the entries are left exactly as the view has them.
   const bool touch = narrowed_ || !folded.empty();
   int matches = 0, total = 0;
-  bool changed = false;
+  std::vector<engine::GameObject*> show, hide;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     AppGame* e = entries_[i].get();
     if (!e) continue;
     const bool priced = !hiddenPrice || e->_pago != hiddenPrice;
-    const bool wanted = priced && index_.Matches(i, folded);
+    const bool wanted = priced && (folded.empty() || index_.Matches(i, folded));
     total += priced ? 1 : 0;
     matches += wanted ? 1 : 0;
-    if (touch && e->gameObject().activeSelf() != wanted) {
-      e->gameObject().SetActive(wanted);
-      changed = true;
-    }
+    if (touch && e->gameObject().activeSelf() != wanted) (wanted ? show : hide).push_back(&e->gameObject());
   }
+  // In two batches: hiding one entry at a time would walk every waiting icon download once per entry.
+  world().SetActiveMany(hide, false);
+  world().SetActiveMany(show, true);
   narrowed_ = !folded.empty();
   matches_ = matches;
   total_ = total;
-  if (changed) {
+  if (!show.empty() || !hide.empty()) {
     // The list is sized to what it shows and goes back to its top; the visibility pass then switches
     // the entries that moved into or out of the screen in this same frame.
     engine::GameObject* scroll = b->scrollRectPadre.get();

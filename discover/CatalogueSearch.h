@@ -1,8 +1,8 @@
 // The search of the catalogue pop-up: a query typed on the on-screen keyboard or the physical one
 // narrows the live view to the entries whose name contains it, without case or accents, and the
-// search bar shows the query and how many entries match. The entries of a build are folded once; a
-// keystroke only hides and shows the entries whose state changes, within what the free/paid filter
-// shows, and sizes the list to them. Clearing the query shows the view as it was.
+// search bar shows the query and how many entries match. The names of a build are folded once; a
+// keystroke only hides and shows the entries whose state changes (in two batches), within what the
+// free/paid filter shows, and sizes the list to them. Clearing the query shows the view as it was.
 #pragma once
 
 #include <string>
@@ -34,8 +34,8 @@ class CatalogueSearch : public engine::Component {
   ObjectRef backButton;  // the pop-up's back button, shown again when the keyboard closes
   int maxCharacters = 64;
 
-  // Each frame: follows the live list (folding a new build once), takes typed text while the
-  // keyboard is open, and narrows when something changed.
+  // Each frame: follows the live list, takes typed text while the keyboard is open, and narrows when
+  // something changed. A build's names are folded once, when the keyboard opens or a query comes.
   void Update() override;
   // Closing the pop-up ends the search.
   void OnDisable() override;
@@ -58,6 +58,7 @@ class CatalogueSearch : public engine::Component {
   AppGamesBuilder* LiveBuilder() const;
   void FollowList();
   void TakeTypedText();
+  void EnsureIndex();
   void Narrow();
   void ShowBar();
   void RestoreBack();

@@ -77,6 +77,10 @@ class World {
   // Removal now, with OnDisable and OnDestroy.
   void DestroyImmediate(GameObject* object);
   void DestroyImmediate(Component* component);
+  // Shows or hides many objects as SetActive on each would, except that every flag changes first, the
+  // routines of all that is hidden end in one walk and then the lifecycle calls run in list order:
+  // hiding thousands of list entries costs one pass, not one pass each.
+  void SetActiveMany(const std::vector<GameObject*>& objects, bool active);
   // Only root objects can be kept; for others it has no effect.
   void DontDestroyOnLoad(GameObject* object);
   // The first shown object with that tag, in hierarchy order.
@@ -203,6 +207,7 @@ class World {
   void LoadPendingScene();
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   void PropagateActive(GameObject& root);
+  void PropagateActive(const std::vector<GameObject*>& roots);
   void LayoutNode(GameObject& node, Rect parentRect, bool force);
 
   const TypeRegistry* registry_;

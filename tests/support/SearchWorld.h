@@ -9,6 +9,8 @@
 #include "discover/CatalogueSearch.h"
 #include "discover/DiscoverTypes.h"
 #include "discover/LetterJump.h"
+#include "engine/Assets.h"
+#include "engine/SceneLoader.h"
 #include "support/CatalogueWorld.h"
 
 namespace padshelf_test {
@@ -22,12 +24,22 @@ class SearchWorld : public CatalogueWorld {
   engine::GameObject* keyboard = nullptr;
   engine::GameObject* badge = nullptr;
 
+  engine::Assets assets{engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")};
+
   SearchWorld() { padshelf::RegisterDiscoverTypes(registry); }
 
   // A fresh world whose holder lists `records`, with the pop-up, its search and its jump by letter.
-  void BuildWith(std::vector<Contenido> records) {
+  // With `listPrefab` the list template is that prefab of the real assets ("ListaCatalogo"), else
+  // the one built in code.
+  void BuildWith(std::vector<Contenido> records, const char* listPrefab = nullptr) {
+    if (listPrefab) provide = [this](engine::World& w) { w.Provide<engine::Assets>(&assets); };
     Build();
     holder->botonesContenido = std::move(records);
+    if (listPrefab) {
+      auto list = engine::LoadPrefab(*world, assets, listPrefab);
+      if (!list) engine::Log::Error(list.error().message);
+      listTemplate = list ? *list : nullptr;
+    }
     MakePopup();
     world->BeginSceneBuild();
     engine::GameObject* root = world->CreateObject("Search", popup);
