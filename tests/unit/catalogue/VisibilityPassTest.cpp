@@ -81,18 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"NothingChanged", [](Lists&) {}, false},
         PassCase{"AFrameWithoutChanges", [](Lists& l) { l.world->Tick(0.1f); }, false},
         PassCase{"EntryMovedIntoTheBand",
-                 [](Lists& l) { l.entries[2]->gameObject().rect().SetAnchoredPosition({100, 700}); }, true,
-                 [](Lists& l) { EXPECT_TRUE(l.entries[2]->enPantalla); }},
+                 [](Lists& l) {
+                   l.entries[2]->gameObject().rect().SetAnchoredPosition({100, 700});
+                 },
+                 true, [](Lists& l) { EXPECT_TRUE(l.entries[2]->enPantalla); }},
         PassCase{"EntryHidden", [](Lists& l) { l.entries[0]->gameObject().SetActive(false); }, true},
         PassCase{"ScreenResized", [](Lists& l) { l.world->SetScreenSize(1080, 2400); }, true,
                  [](Lists& l) { EXPECT_EQ(l.sup, 2400); }},
         PassCase{"BandChangedByHand", [](Lists& l) { l.sup = 10; }, true,
                  [](Lists& l) { EXPECT_EQ(l.sup, 960); }},
-        PassCase{"AnotherList",
-                 [](Lists& l) {
-                   l.pass.Run(*l.world, l.others, l.sup, l.inf);
-                 },
-                 true},
+        PassCase{"AnotherList", [](Lists& l) { l.pass.Run(*l.world, l.others, l.sup, l.inf); }, true},
         PassCase{"EntryAdded", [](Lists& l) { l.entries.emplace_back(l.Add(10)); }, true}),
     padshelf_test::CaseNamer());
 
