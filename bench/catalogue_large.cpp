@@ -8,8 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
-#include "support/GrownCatalogue.h"
+#include "support/LargeCatalogue.h"
 #include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +35,19 @@ void WriteText(const fs::path& path, const std::string& text) {
   out << text;
 }
 
-fs::path LargeDocument(int records) { return bench_support::GrownCatalogue(Temp("doc"), records); }
+// The sample document with its game list grown to `records` records made from the sample's own
+// records (new ids and names), its icons linked as in the sample.
+fs::path LargeDocument(int records) {
+  const fs::path sample = fs::path(PADSHELF_SOURCE_DIR) / "assets" / "sample";
+  const nlohmann::json document =
+      padshelf_bench::LargeCatalogueDocument((sample / "config.json").string(), records);
+  const fs::path folder = Temp("doc");
+  fs::create_directories(folder);
+  fs::remove(folder / "icons");
+  fs::create_directory_symlink(sample / "icons", folder / "icons");
+  WriteText(folder / "config.json", document.dump());
+  return folder / "config.json";
+}
 
 struct StartRun {
   double ms = 0;

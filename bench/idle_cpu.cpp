@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "support/GrownCatalogue.h"
+#include "support/LargeCatalogue.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -25,6 +25,17 @@ constexpr int kWindowWidth = 540, kWindowHeight = 960;  // the window's default 
 // The middle of /Canvas/pantallaMenu/MenuCatalogue in window points: anchored to the top centre,
 // 460 x 96, from 360 points below the top.
 constexpr int kCatalogueX = 270, kCatalogueY = 360 + 48;
+
+// The sample document grown to `records` records in `folder`, its icons linked as in the sample.
+fs::path GrownCatalogue(const fs::path& folder, int records) {
+  const fs::path sample = fs::path(PADSHELF_SOURCE_DIR) / "assets" / "sample";
+  fs::create_directories(folder);
+  fs::remove(folder / "icons");
+  fs::create_directory_symlink(sample / "icons", folder / "icons");
+  std::ofstream(folder / "config.json", std::ios::binary)
+      << padshelf_bench::LargeCatalogueDocument((sample / "config.json").string(), records).dump();
+  return folder / "config.json";
+}
 
 // A display number no X server uses yet.
 int FreeDisplay() {
@@ -118,8 +129,8 @@ int main() {
   fs::create_directories(dir);
   const std::string menuData = (dir / "menu").string(), listData = (dir / "list").string();
   const std::vector<std::string> offline{"--offline"};
-  const std::vector<std::string> large{
-      "--config-url", "file://" + bench_support::GrownCatalogue(dir / "doc", 10'000).string()};
+  const std::vector<std::string> large{"--config-url",
+                                       "file://" + GrownCatalogue(dir / "doc", 10'000).string()};
   if (!FirstStart(dir, menuData, offline) || !FirstStart(dir, listData, large)) {
     std::fprintf(stderr, "idle: the headless first start did not reach the menu\n");
     return 1;
