@@ -23,8 +23,10 @@ std::map<bool, std::map<std::string, double>> g_worstMs;  // by icons arrived, b
 
 // Names of two or three words, some accented, some Greek or Cyrillic, with a number.
 std::string NameOf(int i) {
-  static const char* first[] = {"Élan", "Super", "Kart", "Ωμέγα", "Ёлка", "Dragon", "Pixel", "Neon", "Río", "Zelda"};
-  static const char* second[] = {"Racer", "Quest", "Ράλι", "Party", "Legends", "Tactics", "Forge", "Été", "Drift"};
+  static const char* first[] = {"Élan",   "Super", "Kart", "Ωμέγα", "Ёлка",
+                                "Dragon", "Pixel", "Neon", "Río",   "Zelda"};
+  static const char* second[] = {"Racer",   "Quest", "Ράλι", "Party", "Legends",
+                                 "Tactics", "Forge", "Été",  "Drift"};
   return std::string(first[i % 10]) + " " + second[(i / 10) % 9] + " " + std::to_string(i);
 }
 
@@ -69,7 +71,7 @@ struct Change {
   const char* to;
 };
 constexpr Change kChanges[] = {
-    {"all_to_a_tenth", "", "elan"},          // 10,000 shown, then 1,000
+    {"all_to_a_tenth", "", "elan"},  // 10,000 shown, then 1,000
     {"a_tenth_to_one", "elan", "elan quest 1090"},
     {"one_more_letter", "elan", "elan "},    // the same 1,000
     {"all_to_none", "", "xyz"},              // every entry hidden
@@ -88,7 +90,8 @@ void BM_NarrowTenThousand(benchmark::State& state) {
     state.ResumeTiming();
     const auto started = std::chrono::steady_clock::now();
     view.Step(c.to);
-    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    worst = std::max(
+        worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   }
   state.SetLabel(std::string(c.name) + (arrived ? ", icons arrived" : ", icons pending"));
   state.counters["shown"] = view.scene.search->matches();
