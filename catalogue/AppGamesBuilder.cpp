@@ -231,7 +231,7 @@ void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
 // ---- scrolling window ----
 
 void AppGamesBuilder::OptimizaScroll() {
-  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll, &pasada_);
+  pasada_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
 }
 
 void AppGamesBuilder::CambiaScroll() {
