@@ -247,6 +247,8 @@ void Input::HandleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_TEXTINPUT:
+      // FIXME: an input method's composition (SDL_TEXTEDITING) is not shown while it is under way;
+      // only the text it commits reaches the field.
       TypeText(e.text.text);
       break;
     case SDL_CONTROLLERDEVICEADDED:

@@ -9,6 +9,7 @@
 #include "catalogue/AppManager.h"
 #include "discover/SearchText.h"
 #include "engine/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
@@ -18,11 +19,48 @@ namespace {
 
 constexpr int kMaxJumpsPerFrame = 64;
 
+// A shown object whose picture takes the pointer over the whole canvas: a screen or pop-up in front.
+bool CoversCanvas(const engine::GameObject& o) {
+  if (!o.activeInHierarchy()) return false;
+  const auto* image = o.GetComponent<engine::Image>();
+  if (!image || !image->enabled() || !image->raycastTarget) return false;
+  const engine::Rect r = o.rect().worldRect();
+  const engine::Rect canvas = o.world().canvasRect();
+  constexpr float slack = 0.5f;
+  return r.x <= canvas.x + slack && r.y <= canvas.y + slack && r.xMax() >= canvas.xMax() - slack &&
+         r.yMax() >= canvas.yMax() - slack;
+}
+
+// Whether something drawn after `popup` covers it: a later sibling, or a later root or one of its
+// children (the ad service's overlay).
+bool CoveredInFront(const engine::GameObject& popup) {
+  const engine::GameObject* root = &popup;
+  while (root->parent()) root = root->parent();
+  if (const engine::GameObject* parent = popup.parent()) {
+    bool after = false;
+    for (const engine::GameObject* c : parent->children()) {
+      if (after && CoversCanvas(*c)) return true;
+      after = after || c == &popup;
+    }
+  }
+  bool after = false;
+  for (const engine::GameObject* r : popup.world().roots()) {
+    if (after) {
+      if (CoversCanvas(*r)) return true;
+      for (const engine::GameObject* c : r->children())
+        if (CoversCanvas(*c)) return true;
+    }
+    after = after || r == root;
+  }
+  return false;
+}
+
 }  // namespace
 
 AppGamesBuilder* LetterJump::SortedBuilder() const {
   if (blockedBy && blockedBy->activeInHierarchy()) return nullptr;
   const AppManager* m = commands.get();
+  if (m && CoveredInFront(m->gameObject())) return nullptr;  // a pop-up in front takes the shoulders
   engine::GameObject* list = m ? m->plantillaMuestra.get() : nullptr;
   AppGamesBuilder* b = list ? list->GetComponentInChildren<AppGamesBuilder>(false) : nullptr;
   if (!b || b->start) return nullptr;

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/Log.h"
@@ -75,9 +76,9 @@ std::string FoldForSearch(std::string_view utf8, std::size_t maxBytes) {
 }
 
 std::string CleanQuery(std::string_view utf8, std::size_t maxCharacters) {
-  // A character takes at most 4 bytes: a longer prefix could never add a kept character... except
-  // for dropped ones, so allow a bounded slack for them and stop there.
-  const std::size_t budget = maxCharacters * 4 + 64;
+  // A kept character takes at most 4 bytes, so only a bounded prefix is read (with some room for
+  // dropped bytes); whatever follows it is never looked at.
+  const std::size_t budget = maxCharacters > (SIZE_MAX - 64) / 4 ? SIZE_MAX : maxCharacters * 4 + 64;
   const std::string_view in = CutAt(utf8, budget);
   std::string out;
   std::size_t kept = 0;

@@ -1,6 +1,7 @@
 // Jumping by initial letter in a view sorted by name: the shoulders move the list to the next and
 // previous initial by collation, accented initials stay with their base letter, the letter shows
-// for a moment, the focus is asked to follow, and other orders leave the shoulders to paging.
+// for a moment, the focus is asked to follow, and other orders, the open keyboard and a pop-up in
+// front leave the shoulders to paging.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,6 +100,19 @@ TEST_F(LetterJumpTest, OtherOrdersAndTheOpenKeyboardLeaveTheShouldersAlone) {
   search->OpenKeyboard();
   Frames(1);
   EXPECT_FALSE(world->IsInputClaimed(engine::InputClaim::Shoulders)) << "typing, the shoulders page";
+  search->CloseKeyboard();
+  Frames(1);
+  ASSERT_TRUE(world->IsInputClaimed(engine::InputClaim::Shoulders));
+
+  // A pop-up drawn in front of the catalogue (a reward or no-connection pop-up) takes them back.
+  engine::GameObject* front = world->CreateObject("popupReward", popup->parent());
+  padshelf_test::Stretch(front);
+  front->AddComponent<engine::Image>();
+  Frames(1);
+  EXPECT_FALSE(world->IsInputClaimed(engine::InputClaim::Shoulders));
+  front->SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(world->IsInputClaimed(engine::InputClaim::Shoulders));
 }
 
 }  // namespace
