@@ -1,16 +1,22 @@
 // Start to the main menu of the real binary (headless, a second start on the same data folder) with
 // the bundled sample catalogue and with a 100,000-record catalogue (about 19 MB of list text), and
-// the largest resident memory of each run.
+// the largest resident memory of each run; and a warm start against a cold one at 10,000 records
+// from a local HTTP server that revalidates the document by its entity tag.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
+#include "ChildProcess.h"
+#include "support/LocalHttpServer.h"
 #include "support/RunBinary.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +42,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 
 // The sample document with its game list grown to `records` records made from the sample's own
 // records (new ids and names), its icons linked as in the sample.
-fs::path LargeDocument(int records) {
+fs::path LargeDocument(int records, const std::string& name = "doc") {
   const fs::path sample = fs::path(PADSHELF_SOURCE_DIR) / "assets" / "sample";
   std::ifstream in(sample / "config.json");
   nlohmann::json document = nlohmann::json::parse(in);
@@ -53,7 +59,7 @@ fs::path LargeDocument(int records) {
              std::to_string(i) + line.substr(name) + (i + 1 < records ? "\n" : "");
   }
   entries["listaAppsNew"] = grown;
-  const fs::path folder = Temp("doc");
+  const fs::path folder = Temp(name);
   fs::create_directories(folder);
   fs::remove(folder / "icons");
   fs::create_directory_symlink(sample / "icons", folder / "icons");
@@ -125,6 +131,63 @@ BENCHMARK(BM_LargeCatalogueStart)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Cold: a first start on a fresh data folder (fetch, store, parse); warm: the next start on the same
+// folder, where the server answers 304 to the stored entity tag. Medians of five pairs, each pair
+// on a fresh folder, so both starts of a pair see the same machine load.
+void BM_WarmOverColdStart(benchmark::State& state) {
+  const fs::path document = LargeDocument(static_cast<int>(state.range(0)), "warm-doc");
+  std::ifstream in(document, std::ios::binary);
+  const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string etag = "\"catalogue-1\"";
+  std::atomic<int> bodies{0}, notModified{0};
+  padshelf_test::LocalHttpServer server;
+  server.Get("/config.json", [&](const httplib::Request& request, httplib::Response& response) {
+    response.set_header("ETag", etag);
+    if (request.get_header_value("If-None-Match") == etag) {
+      response.status = 304;
+      ++notModified;
+      return;
+    }
+    response.set_content(body, "application/json");
+    ++bodies;
+  });
+  server.ServeDirectory("/", document.parent_path().string());
+  server.Start();
+  const std::string url = server.Url("/config.json");
+  const fs::path first = Temp("warm-first.txt"), second = Temp("warm-second.txt");
+  WriteText(first, kScript);
+  WriteText(second, kSecondStartScript);
+  std::vector<double> cold, warm;
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) {
+      const fs::path data = Temp("warm-data");
+      fs::remove_all(data);
+      const StartRun c = Start(url, data, first);
+      const StartRun w = c.status == 0 ? Start(url, data, second) : c;
+      fs::remove_all(data);
+      if (c.status != 0 || w.status != 0) {
+        const std::string why = "a start failed: " + c.output + w.output;
+        return state.SkipWithError(why.c_str());
+      }
+      cold.push_back(c.ms);
+      warm.push_back(w.ms);
+    }
+  }
+  const double coldMs = bench::Median(cold), warmMs = bench::Median(warm);
+  state.counters["cold_start_ms"] = coldMs;
+  state.counters["warm_start_ms"] = warmMs;
+  state.counters["warm_over_cold"] = warmMs / coldMs;
+  state.counters["bodies_served"] = bodies.load();
+  state.counters["answers_304"] = notModified.load();
+  std::printf(
+      "warm start / cold start at %lld records: %.2f x (warm %.0f ms, cold %.0f ms; target <= 1.0 x)\n",
+      static_cast<long long>(state.range(0)), warmMs / coldMs, warmMs, coldMs);
+  fs::remove(first);
+  fs::remove(second);
+  fs::remove_all(document.parent_path());
+}
+BENCHMARK(BM_WarmOverColdStart)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -31,10 +31,10 @@ std::string StoredListText(const platform::Preferences* prefs, const char* key) 
   return prefs ? prefs->GetString(key, {}) : std::string();
 }
 
-std::string JoinListTexts(std::span<const ListSlot> slots) {
+void JoinListTexts(std::span<const ListSlot> slots, std::string& joined) {
   std::size_t size = slots.size();
   for (const ListSlot& slot : slots) size += *slot.inUse ? (*slot.inUse)->size() : 0;
-  std::string joined;
+  joined.clear();
   joined.reserve(size);
   bool first = true;
   for (const ListSlot& slot : slots) {
@@ -42,7 +42,6 @@ std::string JoinListTexts(std::span<const ListSlot> slots) {
     first = false;
     if (*slot.inUse) joined += **slot.inUse;
   }
-  return joined;
 }
 
 namespace {

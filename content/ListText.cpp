@@ -1,6 +1,8 @@
 // Building records from the fields of a list text, and the log line for the pieces that had too few.
 #include "content/ListText.h"
 
+#include <algorithm>
+
 namespace padshelf {
 
 Contenido ListFormat<Contenido>::Make(std::span<const std::string_view, kFields> f) {
@@ -35,6 +37,12 @@ template <class Record>
 ParsedList<Record> ParseListText(std::string_view text) {
   using Format = ListFormat<Record>;
   ParsedList<Record> out;
+  // Reserved at their final size: one more piece than separators, and at most that many records.
+  const std::size_t pieces = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                                          std::count(text.begin(), text.end(), '\t'));
+  out.pieces.reserve(pieces);
+  out.records.reserve(pieces);
+  out.recordPieces.reserve(pieces);
   out.scan = ScanListText<Format::kFields>(
       text, [&](std::string_view piece) { out.pieces.emplace_back(piece); },
       [&](std::span<const std::string_view, Format::kFields> fields) {

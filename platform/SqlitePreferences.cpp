@@ -416,15 +416,20 @@ std::int32_t SqlitePreferences::GetInt(const std::string& key, std::int32_t defa
 }
 
 std::string SqlitePreferences::GetString(const std::string& key, const std::string& defaultValue) const {
-  StatementUse use(statements_.get);
-  const std::optional<int> type = StepRead(key);
-  if (!type) return defaultValue;
-  if (*type != SQLITE_TEXT) {
-    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(*type) +
-                                ", not a text; reading it as \"" + defaultValue + "\"");
-    return defaultValue;
+  std::string text;
+  {
+    StatementUse use(statements_.get);
+    const std::optional<int> type = StepRead(key);
+    if (!type) return defaultValue;
+    if (*type != SQLITE_TEXT) {
+      WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(*type) +
+                                  ", not a text; reading it as \"" + defaultValue + "\"");
+      return defaultValue;
+    }
+    text = ColumnText(statements_.get, 0);
   }
-  return ColumnText(statements_.get, 0);
+  ReleaseBuffersAfter(statements_.get, text.size());  // after the reset of the statement in use
+  return text;
 }
 
 void SqlitePreferences::SetInt(const std::string& key, std::int32_t value) {
@@ -436,7 +441,20 @@ void SqlitePreferences::SetInt(const std::string& key, std::int32_t value) {
 void SqlitePreferences::SetString(const std::string& key, const std::string& value) {
   BindText(statements_.set, 1, key);
   BindText(statements_.set, 2, value);
-  RunWrite(statements_.set, "store " + Quoted(key));
+  RunWrite(statements_.set, "store " + Quoted(key));  // resets the statement
+  ReleaseBuffersAfter(statements_.set, value.size());
+}
+
+void SqlitePreferences::ReleaseBuffersAfter(sqlite3_stmt*& statement, std::size_t valueBytes) const {
+  constexpr std::size_t kLarge = 1 << 20;
+  if (valueBytes < kLarge) return;
+  sqlite3_stmt* fresh = nullptr;
+  if (sqlite3_prepare_v3(db_, sqlite3_sql(statement), -1, SQLITE_PREPARE_PERSISTENT, &fresh, nullptr) !=
+      SQLITE_OK) {
+    return;  // the old statement stays in use; only its memory is not given back
+  }
+  sqlite3_finalize(statement);
+  statement = fresh;
 }
 
 void SqlitePreferences::DeleteKey(const std::string& key) {

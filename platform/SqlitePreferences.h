@@ -72,13 +72,16 @@ class SqlitePreferences final : public Preferences {
   // Steps the read of `key` (the caller holds the statement in use): the stored value's column type, or
   // nothing when the key is absent or the read failed (warned once).
   std::optional<int> StepRead(const std::string& key) const;
+  // A statement keeps the buffers of the largest value it carried for its next use; after a large
+  // value (a list text of megabytes) a freshly prepared one takes its place and they are given back.
+  void ReleaseBuffersAfter(sqlite3_stmt*& statement, std::size_t valueBytes) const;
   // Logs `message` the first time `tag` is seen, so a per-frame read cannot flood the log.
   void WarnOnce(const std::string& tag, const std::string& message) const;
 
   std::string path_;
   int lockFd_ = -1;
   sqlite3* db_ = nullptr;
-  Statements statements_;
+  mutable Statements statements_;
   bool unsaved_ = false;
   bool inTransaction_ = false;
   bool transactionFailed_ = false;
