@@ -133,26 +133,30 @@ BENCHMARK(BM_LargeCatalogueStart)
     ->UseRealTime();
 
 // Cold: a first start on a fresh data folder (fetch, store, parse); warm: the next start on the same
-// folder, where the server answers 304 to the stored entity tag. Medians of five pairs, each pair
-// on a fresh folder, so both starts of a pair see the same machine load.
+// folder, where the server answers 304 to the stored entity tag (second argument 1) or, without
+// tags, the whole document again (0). Medians of five pairs, each pair on a fresh folder, so both
+// starts of a pair see the same machine load.
 void BM_WarmOverColdStart(benchmark::State& state) {
   const fs::path document = LargeDocument(static_cast<int>(state.range(0)), "warm-doc");
   std::ifstream in(document, std::ios::binary);
   const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool tagged = state.range(1) != 0;
   const std::string etag = "\"catalogue-1\"";
   std::atomic<int> bodies{0}, notModified{0};
   padshelf_test::LocalHttpServer server;
   server.Get("/config.json", [&](const httplib::Request& request, httplib::Response& response) {
-    response.set_header("ETag", etag);
-    if (request.get_header_value("If-None-Match") == etag) {
+    if (tagged) response.set_header("ETag", etag);
+    if (tagged && request.get_header_value("If-None-Match") == etag) {
       response.status = 304;
       ++notModified;
       return;
     }
-    response.set_content(body, "application/json");
+    // Not a compressible type: the test server would compress the megabytes anew for every answer
+    // (seconds at brotli's top quality), where a real one serves a copy compressed once.
+    response.set_content(body, "application/octet-stream");
     ++bodies;
   });
-  server.ServeDirectory("/", document.parent_path().string());
+  server.ServeDirectory("/icons", (document.parent_path() / "icons").string());
   server.Start();
   const std::string url = server.Url("/config.json");
   const fs::path first = Temp("warm-first.txt"), second = Temp("warm-second.txt");
@@ -181,13 +185,19 @@ void BM_WarmOverColdStart(benchmark::State& state) {
   state.counters["bodies_served"] = bodies.load();
   state.counters["answers_304"] = notModified.load();
   std::printf(
-      "warm start / cold start at %lld records: %.2f x (warm %.0f ms, cold %.0f ms; target <= 1.0 x)\n",
-      static_cast<long long>(state.range(0)), warmMs / coldMs, warmMs, coldMs);
+      "warm start / cold start at %lld records, %s: %.2f x (warm %.0f ms, cold %.0f ms; target <= 1.0 x)\n",
+      static_cast<long long>(state.range(0)), tagged ? "revalidated (304)" : "sent again (200)",
+      warmMs / coldMs, warmMs, coldMs);
   fs::remove(first);
   fs::remove(second);
   fs::remove_all(document.parent_path());
 }
-BENCHMARK(BM_WarmOverColdStart)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WarmOverColdStart)
+    ->Args({10'000, 1})
+    ->Args({10'000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -21,8 +21,8 @@ bool ListNetworkReachable(engine::World& world) {
 }
 
 void AdoptRemoteText(platform::Preferences* prefs, const char* key, ListText& inUse, const ListText& remote) {
-  const bool stored = prefs && prefs->HasKey(key);
-  if (stored && inUse && prefs->GetString(key) == *inUse) return;
+  // No text in use differs from any stored text, so the store is read only when there is one.
+  if (inUse && prefs && prefs->HasKey(key) && prefs->GetString(key) == *inUse) return;
   inUse = remote.value_or(std::string());
   if (prefs) prefs->SetString(key, *inUse);
 }

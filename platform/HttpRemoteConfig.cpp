@@ -120,8 +120,17 @@ std::optional<json> ReadStoredObject(const fs::path& path) {
   std::error_code error;
   if (!fs::exists(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !in.is_open()) {
+  // One read of the whole file: the stored document can hold megabytes of list text.
+  std::string text;
+  if (in.is_open()) {
+    const auto size = fs::file_size(path, error);
+    if (!error) {
+      text.resize(static_cast<std::size_t>(size));
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+  }
+  if (in.bad() || !in.is_open() || error) {
     LogDamaged(path, "cannot be read");
     return std::nullopt;
   }
@@ -143,7 +152,8 @@ std::int64_t WholeMember(const json& object, const char* name) {
   return it != object.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
 }
 
-std::optional<Entries> StoredEntries(const json& document, const fs::path& path) {
+// The texts are moved out of `document`.
+std::optional<Entries> StoredEntries(json& document, const fs::path& path) {
   const auto it = document.find("entries");
   if (it == document.end() || !it->is_object()) {
     LogDamaged(path, "no \"entries\" object");
@@ -155,7 +165,7 @@ std::optional<Entries> StoredEntries(const json& document, const fs::path& path)
       LogDamaged(path, "a value is not a text");
       return std::nullopt;
     }
-    entries.emplace(key, value.get<std::string>());
+    entries.emplace(key, std::move(value.get_ref<std::string&>()));
   }
   return entries;
 }
@@ -196,10 +206,11 @@ FetchInfo InfoFromJson(const json& document) {
 // ---- The published document -------------------------------------------------------------------
 
 // The text the phone service would give for a value: numbers in their shortest form.
-std::optional<std::string> ValueText(const json& value) {
+// A text is moved out of `value`.
+std::optional<std::string> ValueText(json& value) {
   switch (value.type()) {
     case json::value_t::string:
-      return value.get<std::string>();
+      return std::move(value.get_ref<std::string&>());
     case json::value_t::boolean:
       return value.get<bool>() ? "true" : "false";
     case json::value_t::number_integer:
@@ -235,7 +246,7 @@ engine::Result<Entries> ParseRemoteConfigDocument(std::string_view body, const s
     return engine::Fail("remote-config: the document at " + url + " is a JSON " + document.type_name() +
                         ", not an object of keys; the values fetched before stay in use; fix the document");
   }
-  const json* keys = &document;
+  json* keys = &document;
   if (const auto it = document.find("entries"); it != document.end() && it->is_object()) keys = &*it;
   Entries entries;
   for (const auto& [key, value] : keys->items()) {
