@@ -60,26 +60,6 @@ std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// An SDL_RWops that appends to a vector.
-struct VectorWriter {
-  static size_t Write(SDL_RWops* ctx, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size * count);
-    return count;
-  }
-  static Sint64 Size(SDL_RWops*) { return -1; }
-  static Sint64 Seek(SDL_RWops* ctx, Sint64, int whence) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
-    return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(out->size()) : -1;
-  }
-  static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-  static int Close(SDL_RWops* ctx) {
-    SDL_FreeRW(ctx);
-    return 0;
-  }
-};
-
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, std::string name) : name_(std::move(name)) {
@@ -145,25 +125,27 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
 Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
   if (width_ == 0 || height_ == 0) return Fail("png: cannot encode the empty texture '" + name_ + "'");
   DecodeNow();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!surface) return Fail(std::string("png: cannot wrap texture pixels: ") + SDL_GetError());
-  std::vector<std::uint8_t> out;
-  SDL_RWops* rw = SDL_AllocRW();
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &out;
-  rw->size = VectorWriter::Size;
-  rw->seek = VectorWriter::Seek;
-  rw->read = VectorWriter::Read;
-  rw->write = VectorWriter::Write;
-  rw->close = VectorWriter::Close;
-  int rc = 0;
-  {
-    std::lock_guard lock(ImageLibraryLock());
-    rc = IMG_SavePNG_RW(surface, rw, 1);
+  // libpng's fast mode: the same pixels in a larger file, several times sooner (a 540 x 960
+  // screenshot took 20 ms at the default compression).
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width_);
+  image.height = static_cast<png_uint_32>(height_);
+  image.format = PNG_FORMAT_RGBA;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, pixels_.data(), 0, nullptr)) {
+    const std::string why = image.message;
+    png_image_free(&image);
+    return Fail("png: encoding '" + name_ + "' failed: " + why);
   }
-  SDL_FreeSurface(surface);
-  if (rc != 0) return Fail(std::string("png: encoding failed: ") + IMG_GetError());
+  std::vector<std::uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr)) {
+    const std::string why = image.message;
+    png_image_free(&image);
+    return Fail("png: encoding '" + name_ + "' failed: " + why);
+  }
+  out.resize(size);
   return out;
 }
 
