@@ -1,8 +1,9 @@
-// Texture pixels, read-back and PNG coding (SDL_image), render targets.
+// Texture pixels, read-back and PNG coding (libpng; SDL_image for other formats), render targets.
 #include "engine/Resources.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_loadso.h>
 #include <png.h>
 
 #include "engine/Log.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -25,6 +27,27 @@ namespace {
 std::mutex& ImageLibraryLock() {
   static std::mutex lock;
   return lock;
+}
+
+// SDL_image, with its decoders for JPEG, TIFF and WebP and their libraries, is loaded at the first
+// picture that is not an 8-bit PNG (libpng reads those), so most runs never load it. Null when it
+// cannot be loaded (`error` says why).
+decltype(&IMG_Load_RW) ImageLoader(std::string& error) {
+  static const auto loaded = [] {
+    std::pair<decltype(&IMG_Load_RW), std::string> result{nullptr, {}};
+    void* library = nullptr;
+    for (const char* name :
+         {"libSDL2_image-2.0.so.0", "libSDL2_image.so", "libSDL2_image-2.0.0.dylib", "SDL2_image.dll"}) {
+      if ((library = SDL_LoadObject(name)) != nullptr) break;
+    }
+    if (library) {
+      result.first = reinterpret_cast<decltype(&IMG_Load_RW)>(SDL_LoadFunction(library, "IMG_Load_RW"));
+    }
+    if (!result.first) result.second = std::string("SDL_image cannot be loaded: ") + SDL_GetError();
+    return result;  // the library stays loaded for the rest of the run
+  }();
+  error = loaded.second;
+  return loaded.first;
 }
 
 // An 8-bit PNG (libpng's simple reader takes 16-bit files for linear light and would brighten them).
@@ -154,12 +177,16 @@ Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std:
   if (bytes.empty()) return Fail("image: '" + name + "' is empty, not an image");
   if (IsPng8(bytes)) return DecodePng(bytes, std::move(name));
   SDL_Surface* loaded = nullptr;
+  std::string why;
   {
     std::lock_guard lock(ImageLibraryLock());
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (const auto load = ImageLoader(why)) {
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      loaded = rw ? load(rw, 1) : nullptr;
+      if (!loaded) why = IMG_GetError();
+    }
   }
-  if (!loaded) return Fail("image: '" + name + "' is not an image (" + IMG_GetError() + ")");
+  if (!loaded) return Fail("image: '" + name + "' is not an image (" + why + ")");
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) return Fail("image: cannot convert '" + name + "' to RGBA: " + SDL_GetError());
