@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "support/LargeCatalogue.h"
 #include "support/LocalHttpServer.h"
 #include "support/RunBinary.h"
 
@@ -44,21 +45,8 @@ void WriteText(const fs::path& path, const std::string& text) {
 // records (new ids and names), its icons linked as in the sample.
 fs::path LargeDocument(int records, const std::string& name = "doc") {
   const fs::path sample = fs::path(PADSHELF_SOURCE_DIR) / "assets" / "sample";
-  std::ifstream in(sample / "config.json");
-  nlohmann::json document = nlohmann::json::parse(in);
-  nlohmann::json& entries = document.contains("entries") ? document["entries"] : document;
-  std::vector<std::string> lines;
-  std::istringstream list(entries["listaAppsNew"].get<std::string>());
-  for (std::string line; std::getline(list, line);)
-    if (!line.empty()) lines.push_back(line);
-  std::string grown;
-  for (int i = 0; i < records; ++i) {
-    const std::string& line = lines[static_cast<std::size_t>(i) % lines.size()];
-    const std::size_t id = line.find(','), name = line.find(',', id + 1);
-    grown += "G" + std::to_string(100000 + i) + "," + line.substr(id + 1, name - id - 1) + " " +
-             std::to_string(i) + line.substr(name) + (i + 1 < records ? "\n" : "");
-  }
-  entries["listaAppsNew"] = grown;
+  const nlohmann::json document =
+      padshelf_bench::LargeCatalogueDocument((sample / "config.json").string(), records);
   const fs::path folder = Temp(name);
   fs::create_directories(folder);
   fs::remove(folder / "icons");

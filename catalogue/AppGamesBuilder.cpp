@@ -9,6 +9,7 @@
 #include "catalogue/ListBuilding.h"
 #include "catalogue/ListSizing.h"
 #include "catalogue/TextOrder.h"
+#include "catalogue/ViewOrder.h"
 #include "catalogue/VisibilityPass.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
@@ -149,49 +150,9 @@ const std::string* Valoracion(const AppGame& e) { return &e._valoracion; }
 
 std::vector<std::size_t> AppGamesBuilder::OrdenDeCreacion(const std::vector<Contenido>& registros,
                                                           const std::vector<std::size_t>& aceptados) const {
-  // The keys each entry will carry once filled (InitContenido): the name and the rating as they
-  // are, the age code in its two-digit form or, unrecognised, the template's.
   const AppGame* plantilla = buttonPlantilla ? buttonPlantilla->GetComponent<AppGame>() : nullptr;
   const std::optional<std::string> pegiPlantilla = plantilla ? plantilla->_pegi : std::nullopt;
-  std::vector<std::string> codigos;
-  std::vector<const std::string*> claves;
-  claves.reserve(aceptados.size());
-  bool descendente = false;
-  switch (ordenTipo) {
-    case TIPO_ORDEN::NINGUNO:
-      return aceptados;
-    case TIPO_ORDEN::NOMBRE_ZA:
-      descendente = true;
-      [[fallthrough]];
-    case TIPO_ORDEN::NOMBRE_AZ:
-      for (std::size_t i : aceptados) claves.push_back(&registros[i].game);
-      break;
-    case TIPO_ORDEN::VALORACION_MAS_MENOS:
-      descendente = true;
-      [[fallthrough]];
-    case TIPO_ORDEN::VALORACION_MENOS_MAS:
-      for (std::size_t i : aceptados) claves.push_back(&registros[i].valoracion);
-      break;
-    case TIPO_ORDEN::PEGI_MAS_MENOS:
-      descendente = true;
-      [[fallthrough]];
-    case TIPO_ORDEN::PEGI_MENOS_MAS:
-      codigos.reserve(aceptados.size());
-      for (std::size_t i : aceptados) {
-        const auto pegi = ReconocePegi(registros[i].pegi);
-        if (pegi)
-          codigos.emplace_back(pegi->codigo);
-        else
-          codigos.push_back(pegiPlantilla.value_or(std::string()));
-        claves.push_back(pegi || pegiPlantilla ? &codigos.back() : nullptr);
-      }
-      break;
-  }
-  const std::vector<std::size_t> orden = WorldTextOrder(world()).StableOrder(claves, descendente);
-  std::vector<std::size_t> creacion;
-  creacion.reserve(orden.size());
-  for (std::size_t k : orden) creacion.push_back(aceptados[k]);
-  return creacion;
+  return OrdenDeVista(registros, aceptados, ordenTipo, pegiPlantilla, WorldTextOrder(world()));
 }
 
 void AppGamesBuilder::Ordena(const std::vector<AppGame*>& entradas) {
@@ -268,7 +229,7 @@ void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
 // ---- scrolling window ----
 
 void AppGamesBuilder::OptimizaScroll() {
-  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll, &pasada_);
+  pasada_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
 }
 
 void AppGamesBuilder::CambiaScroll() {

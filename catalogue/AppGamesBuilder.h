@@ -109,7 +109,7 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   void OrdenaPor(const std::vector<AppGame*>& entradas, ClaveDe clave, bool descendente);
   void Dimensiona(int n);
 
-  VisibilityPassMemo pasada_;  // the last visibility pass
+  VisibilityPass pasada_;
 };
 
 }  // namespace padshelf

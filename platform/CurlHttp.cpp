@@ -118,6 +118,15 @@ engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int
   return {};
 }
 
+}  // namespace
+
+engine::Result<void> CheckImageHeader(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels,
+                                      std::string_view shown) {
+  return CheckImage(bytes, maxPixels, shown);
+}
+
+namespace {
+
 // ---- Decoding off the main thread.
 
 struct DecodeJob {

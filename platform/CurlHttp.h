@@ -10,8 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/MainThreadQueue.h"
+#include "engine/Result.h"
 #include "platform/Http.h"
 
 namespace platform {
@@ -40,6 +43,11 @@ struct HttpSettings {
   // Size limit of that folder; the least recently used images go first.
   std::uint64_t cacheMaxBytes = 64u * 1024u * 1024u;
 };
+
+// The check a downloaded body passes before it is decoded: a PNG, JPEG or WebP header whose picture
+// has at most `maxPixels` pixels. The error names the link as `shown`.
+engine::Result<void> CheckImageHeader(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels,
+                                      std::string_view shown);
 
 class CurlHttp final : public Http {
  public:
