@@ -148,6 +148,8 @@ engine::Result<> App::Open() {
                         "'; pass one with --scene FILE");
   }
   TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
+  // The first frame draws these; their decodes overlap the rest of the start and its first update.
+  for (const auto& texture : engine::ShownPictures(*world_)) pictures_.Decode(texture);
   TRY_VOID(OpenShareToast());
   return OpenAdOverlay();
 }

@@ -7,6 +7,7 @@
 
 #include "desktop/Options.h"
 #include "engine/Assets.h"
+#include "engine/PictureDecoder.h"
 #include "engine/Reflection.h"
 #include "engine/Runner.h"
 #include "engine/World.h"
@@ -80,6 +81,7 @@ class App final : public engine::AutomationHost {
   std::vector<engine::ScriptCommand> script_;
   engine::TypeRegistry registry_;
   std::unique_ptr<engine::Assets> assets_;
+  engine::PictureDecoder pictures_;  // decodes what the first frame shows while the start goes on
   platform::SystemClock clock_;
   std::unique_ptr<platform::StdRandom> random_;
   std::unique_ptr<platform::SqlitePreferences> prefs_;

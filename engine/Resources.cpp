@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include "engine/Log.h"
+#include "engine/PictureDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,8 +90,26 @@ Texture2D::Texture2D(int width, int height, std::string name) : name_(std::move(
   Resize(width, height);
 }
 
+Texture2D::Texture2D(const Texture2D& other) { *this = other; }
+
+Texture2D& Texture2D::operator=(const Texture2D& other) {
+  if (this == &other) return *this;
+  if (other.ahead_) other.FinishAhead();
+  name_ = other.name_;
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = other.pixels_;
+  encoded_ = other.encoded_;
+  ahead_.reset();
+  version_ = other.version_;
+  return *this;
+}
+
+Texture2D::~Texture2D() = default;
+
 void Texture2D::Resize(int width, int height) {
   encoded_.clear();
+  ahead_.reset();  // a decode running ahead finishes unseen
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
@@ -233,16 +252,41 @@ Result<std::shared_ptr<Texture2D>> Texture2D::FromEncoded(std::vector<std::uint8
 }
 
 void Texture2D::DecodeEncoded() const {
+  if (ahead_) {
+    FinishAhead();
+    return;
+  }
   const std::vector<std::uint8_t> bytes = std::move(encoded_);
   encoded_.clear();
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-  auto decoded = DecodeImage(bytes, name_);
+  TakeDecoded(DecodeImage(bytes, name_));
+}
+
+void Texture2D::FinishAhead() const {
+  const std::shared_ptr<PendingDecode> job = std::move(ahead_);
+  ahead_.reset();
+  std::unique_lock lock(job->mutex);
+  job->finishedChanged.wait(lock, [&] { return job->finished; });
+  if (!job->result) {  // the decoder stopped before it came to this picture
+    encoded_ = std::move(job->bytes);
+    lock.unlock();
+    if (!encoded_.empty()) DecodeEncoded();
+    return;
+  }
+  Result<std::shared_ptr<Texture2D>> decoded = std::move(*job->result);
+  lock.unlock();
+  TakeDecoded(std::move(decoded));
+}
+
+void Texture2D::TakeDecoded(Result<std::shared_ptr<Texture2D>> decoded) const {
+  const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
   if (!decoded) {
+    pixels_.assign(size, 0);
     Log::Error("assets: the image '" + name_ + "' could not be decoded when first drawn (" +
                decoded.error().message + "); it shows as transparent. Replace the file.");
     return;
   }
   if ((*decoded)->width() != width_ || (*decoded)->height() != height_) {
+    pixels_.assign(size, 0);
     Log::Error("assets: the image '" + name_ +
                "' holds another size than its header says; it shows as "
                "transparent. Replace the file.");

@@ -12,11 +12,20 @@
 
 namespace engine {
 
+class PictureDecoder;
+struct PendingDecode;
+
 // RGBA8 pixels, rows from the top.
 class Texture2D {
  public:
   Texture2D() = default;
   Texture2D(int width, int height, std::string name = {});
+  // A copy of a texture whose decode runs ahead waits for it, so both hold the pixels.
+  Texture2D(const Texture2D& other);
+  Texture2D& operator=(const Texture2D& other);
+  Texture2D(Texture2D&&) noexcept = default;
+  Texture2D& operator=(Texture2D&&) noexcept = default;
+  ~Texture2D();
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -47,20 +56,25 @@ class Texture2D {
   // first draw); other formats are decoded at once. A body that fails to decode later is logged and
   // leaves the texture transparent.
   static Result<std::shared_ptr<Texture2D>> FromEncoded(std::vector<std::uint8_t> bytes, std::string name);
-  bool decoded() const { return encoded_.empty(); }
+  bool decoded() const { return encoded_.empty() && !ahead_; }
 
  private:
+  friend class PictureDecoder;
   void DecodeNow() const {
-    if (!encoded_.empty()) DecodeEncoded();
+    if (!encoded_.empty() || ahead_) DecodeEncoded();
   }
   void DecodeEncoded() const;
+  // Takes the pixels (or the failure) of a decode that ran ahead, waiting for it.
+  void FinishAhead() const;
+  void TakeDecoded(Result<std::shared_ptr<Texture2D>> decoded) const;
 
   std::string name_;
   int width_ = 0;
   int height_ = 0;
   // Decoding on first use changes what is stored, not what the texture is.
   mutable std::vector<std::uint8_t> pixels_;
-  mutable std::vector<std::uint8_t> encoded_;  // not yet decoded
+  mutable std::vector<std::uint8_t> encoded_;     // not yet decoded
+  mutable std::shared_ptr<PendingDecode> ahead_;  // a decode of the encoded bytes on another thread
   std::uint64_t version_ = 0;
 };
 
