@@ -1,7 +1,8 @@
 // Desktop image downloads: one libcurl multi handle on a thread that waits on its sockets (so
 // connections are reused and a slot is free the moment its transfer ends), a first-come queue behind
-// the parallel cap, the disk cache, and one decode thread whose results reach the main thread through
-// the main-thread queue, where one picture per link is shared by every request for it.
+// the parallel cap, the disk cache, and a few decode threads that wait for room in the budget of decoded
+// pixels and whose results reach the main thread through the main-thread queue, where one picture per
+// link is shared by every request for it.
 #include "platform/CurlHttp.h"
 
 #include <SDL.h>
@@ -101,11 +102,16 @@ std::optional<ImageSize> WebpSize(const std::vector<std::uint8_t>& b) {
   return std::nullopt;
 }
 
-engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels,
-                                std::string_view shown) {
+std::optional<ImageSize> SizeOf(const std::vector<std::uint8_t>& bytes) {
   std::optional<ImageSize> size = PngSize(bytes);
   if (!size) size = JpegSize(bytes);
   if (!size) size = WebpSize(bytes);
+  return size;
+}
+
+engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels,
+                                std::string_view shown) {
+  const std::optional<ImageSize> size = SizeOf(bytes);
   if (!size || size->width <= 0 || size->height <= 0) {
     return engine::Fail("http: " + Quoted(shown) + " is not an image (no PNG, JPEG or WebP header in " +
                         std::to_string(bytes.size()) + " bytes); check that the link points at a picture");
@@ -118,6 +124,40 @@ engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int
   return {};
 }
 
+// ---- The budget of decoded pixels. The decode threads take room before they decode, under the
+// budget's lock, which also guards their queue; a picture gives its room back when its last holder
+// lets it go, on whatever thread that is, and wakes them.
+
+struct PictureBudget {
+  explicit PictureBudget(std::uint64_t bytes) : limit(bytes) {}
+
+  void Give(std::uint64_t bytes) {
+    {
+      std::lock_guard lock(mutex);
+      inUse -= std::min(bytes, inUse);
+    }
+    room.notify_all();
+  }
+
+  bool Fits(std::uint64_t bytes) const { return bytes <= limit - inUse; }  // with `mutex` held
+
+  const std::uint64_t limit;
+  mutable std::mutex mutex;
+  std::condition_variable room;
+  std::uint64_t inUse = 0;
+  std::uint64_t peak = 0;
+};
+
+// A picture whose room in the budget goes back when its last holder lets it go.
+TexturePtr Budgeted(TexturePtr picture, std::shared_ptr<PictureBudget> budget, std::uint64_t bytes) {
+  engine::Texture2D* raw = picture.get();
+  return TexturePtr(
+      raw, [picture = std::move(picture), budget = std::move(budget), bytes](engine::Texture2D*) mutable {
+        picture.reset();
+        budget->Give(bytes);
+      });
+}
+
 // ---- Decoding off the main thread.
 
 struct DecodeJob {
@@ -128,19 +168,23 @@ struct DecodeJob {
   std::shared_ptr<std::atomic<bool>> dropped;
   // Written to the disk cache, with `bytes` as its body, once the picture decodes.
   std::optional<CachedImage> store;
-  bool fromCache = false;  // a body that fails to decode is then removed from the cache
+  bool fromCache = false;        // a body that fails to decode is then removed from the cache
+  std::uint64_t pixelBytes = 0;  // decoded size, from the checked header
 };
 
-// A few threads that decode in parallel (Texture2D::DecodeImage is safe from any thread).
+// A few threads that decode in parallel (Texture2D::DecodeImage is safe from any thread). The job
+// asked for first goes first, and waits while its picture does not fit the budget; the service asks
+// for the nearest pictures first, so the nearest take the room.
 class DecodeWorker {
  public:
   using Done = std::function<void(std::uint64_t, engine::Result<TexturePtr>)>;
 
   ~DecodeWorker() { Stop(); }
 
-  void Start(Done done, HttpImageCache* cache, int threads) {
+  void Start(Done done, HttpImageCache* cache, std::shared_ptr<PictureBudget> budget, int threads) {
     done_ = std::move(done);
     cache_ = cache;
+    budget_ = std::move(budget);
     for (int i = 0; i < std::max(1, threads); ++i) {
       threads_.emplace_back([this] {
         Run();
@@ -150,20 +194,39 @@ class DecodeWorker {
   }
 
   void Push(DecodeJob job) {
+    const std::optional<ImageSize> size = SizeOf(job.bytes);
+    job.pixelBytes =
+        size ? static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(size->height) * 4u : 0u;
+    if (job.pixelBytes > budget_->limit) {
+      done_(job.fetchId,
+            engine::Fail("http: " + Quoted(job.shown) + " needs " + std::to_string(job.pixelBytes) +
+                         " bytes decoded, more than the whole picture budget of " +
+                         std::to_string(budget_->limit) + "; use a smaller picture"));
+      return;
+    }
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(budget_->mutex);
       jobs_.push_back(std::move(job));
     }
-    wake_.notify_one();
+    budget_->room.notify_all();
+  }
+
+  // A job was dropped: it leaves the queue even while it waits for room.
+  void Dropped() {
+    if (!budget_) return;
+    { std::lock_guard lock(budget_->mutex); }
+    budget_->room.notify_all();
   }
 
   // Waits for the decodes under way and drops the rest.
   void Stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
+    if (budget_) {
+      {
+        std::lock_guard lock(budget_->mutex);
+        stopping_ = true;
+      }
+      budget_->room.notify_all();
     }
-    wake_.notify_all();
     for (std::thread& thread : threads_)
       if (thread.joinable()) thread.join();
     threads_.clear();
@@ -175,20 +238,33 @@ class DecodeWorker {
     for (;;) {
       DecodeJob job;
       {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        std::unique_lock lock(budget_->mutex);
+        std::deque<DecodeJob>::iterator next;
+        budget_->room.wait(lock, [&] {
+          if (stopping_) return true;
+          std::erase_if(jobs_, [](const DecodeJob& j) { return j.dropped->load(); });
+          next = std::min_element(jobs_.begin(), jobs_.end(), [](const DecodeJob& a, const DecodeJob& b) {
+            return a.fetchId < b.fetchId;
+          });
+          return next != jobs_.end() && budget_->Fits(next->pixelBytes);
+        });
         if (stopping_) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
+        job = std::move(*next);
+        jobs_.erase(next);
+        budget_->inUse += job.pixelBytes;
+        budget_->peak = std::max(budget_->peak, budget_->inUse);
       }
-      if (!job.dropped->load()) Decode(job);
+      Decode(job);
     }
   }
 
   void Decode(DecodeJob& job) {
     engine::Result<TexturePtr> result = engine::Texture2D::DecodeImage(job.bytes, job.link);
     const bool decoded = result.has_value();
-    if (!decoded) {
+    if (decoded) {
+      result = Budgeted(std::move(*result), budget_, job.pixelBytes);
+    } else {
+      budget_->Give(job.pixelBytes);
       result =
           engine::Fail("http: " + Quoted(job.shown) + " could not be decoded: " + result.error().message);
     }
@@ -203,10 +279,9 @@ class DecodeWorker {
 
   Done done_;
   HttpImageCache* cache_ = nullptr;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<DecodeJob> jobs_;
-  bool stopping_ = false;
+  std::shared_ptr<PictureBudget> budget_;
+  std::deque<DecodeJob> jobs_;  // guarded by the budget's mutex
+  bool stopping_ = false;       // likewise
   std::vector<std::thread> threads_;
 };
 
@@ -650,6 +725,7 @@ struct CurlHttp::Core {
       : queue(mainQueue),
         settings(std::move(httpSettings)),
         cache(OpenCache(settings)),
+        budget(std::make_shared<PictureBudget>(settings.pictureBudgetBytes)),
         transfers(settings, cache.get(), decoder) {}
 
   ~Core() {
@@ -669,7 +745,7 @@ struct CurlHttp::Core {
         if (auto core = self.lock()) core->Delivered(fetchId, result);
       });
     };
-    decoder.Start(deliver, cache.get(), settings.decodeThreads);
+    decoder.Start(deliver, cache.get(), budget, settings.decodeThreads);
     transfers.Start([deliver](std::uint64_t fetchId, std::string error) {
       deliver(fetchId, engine::Fail(std::move(error)));
     });
@@ -726,6 +802,7 @@ struct CurlHttp::Core {
       if (waiters.empty()) {
         fetch->second.dropped->store(true);
         transfers.Cancel(fetch->first);
+        decoder.Dropped();
         byLink.erase(fetch->second.link);
         fetches.erase(fetch);
       }
@@ -804,6 +881,7 @@ struct CurlHttp::Core {
   HttpSettings settings;
   CurlGlobal curl;
   std::unique_ptr<HttpImageCache> cache;
+  std::shared_ptr<PictureBudget> budget;
   DecodeWorker decoder;
   TransferWorker transfers;
   std::uint64_t nextId = 1;
@@ -823,6 +901,11 @@ CurlHttp::CurlHttp(engine::MainThreadQueue& queue, HttpSettings settings)
 CurlHttp::~CurlHttp() = default;
 
 ImageDownload CurlHttp::DownloadImage(const std::string& link) { return core_->Download(link, core_); }
+
+PictureUse CurlHttp::pictureUse() const {
+  std::lock_guard lock(core_->budget->mutex);
+  return {core_->budget->inUse, core_->budget->peak};
+}
 
 // Transfers and decoding run on their own threads; completions arrive through the main-thread queue.
 void CurlHttp::Poll() {}
