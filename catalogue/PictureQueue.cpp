@@ -90,8 +90,9 @@ void PictureQueue::Refill() {
   if (free <= 0 || waiting_.empty()) return;
   // Entries within reach first, then the nearest of them: one pass over the line, whatever its length.
   const float reach = settings.nearScreens;
-  auto reachable = std::partition(waiting_.begin(), waiting_.end(),
-                                  [reach](const std::shared_ptr<Turn>& turn) { return turn->distance <= reach; });
+  auto reachable =
+      std::partition(waiting_.begin(), waiting_.end(),
+                     [reach](const std::shared_ptr<Turn>& turn) { return turn->distance <= reach; });
   const auto count = std::min<std::ptrdiff_t>(free, reachable - waiting_.begin());
   if (count == 0) return;
   std::nth_element(waiting_.begin(), waiting_.begin() + (count - 1), reachable, Nearer);
