@@ -161,7 +161,7 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
   co_await ticket.granted();
   turn_.reset();
   // Released when the routine ends, however it ends.
-  platform::ImageDownload download = http->DownloadImage(link);
+  platform::ImageDownload download = http->DownloadImage(link, distance_);
   download_ = &download;
   abandoned_ = false;
   co_await download.task();

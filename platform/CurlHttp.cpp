@@ -13,8 +13,10 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -139,8 +141,6 @@ struct PictureBudget {
     room.notify_all();
   }
 
-  bool Fits(std::uint64_t bytes) const { return bytes <= limit - inUse; }  // with `mutex` held
-
   const std::uint64_t limit;
   mutable std::mutex mutex;
   std::condition_variable room;
@@ -170,11 +170,22 @@ struct DecodeJob {
   std::optional<CachedImage> store;
   bool fromCache = false;        // a body that fails to decode is then removed from the cache
   std::uint64_t pixelBytes = 0;  // decoded size, from the checked header
+  float rank = 0;
 };
 
+// Where a fetch stands in the order of decoding: lower rank first, then the order of request.
+struct Place {
+  float rank = 0;
+  std::uint64_t fetchId = 0;
+  auto operator<=>(const Place&) const = default;
+};
+
+Place PlaceOf(const DecodeJob& job) { return {job.rank, job.fetchId}; }
+
 // A few threads that decode in parallel (Texture2D::DecodeImage is safe from any thread). The job
-// asked for first goes first, and waits while its picture does not fit the budget; the service asks
-// for the nearest pictures first, so the nearest take the room.
+// with the first place goes first, and waits while its picture does not fit the budget. While room
+// is short, a picture also leaves room for the fetches placed before it that are still on their way,
+// so what callers rank first takes the room whichever transfer ends first.
 class DecodeWorker {
  public:
   using Done = std::function<void(std::uint64_t, engine::Result<TexturePtr>)>;
@@ -198,6 +209,7 @@ class DecodeWorker {
     job.pixelBytes =
         size ? static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(size->height) * 4u : 0u;
     if (job.pixelBytes > budget_->limit) {
+      Forget(job.fetchId);
       done_(job.fetchId,
             engine::Fail("http: " + Quoted(job.shown) + " needs " + std::to_string(job.pixelBytes) +
                          " bytes decoded, more than the whole picture budget of " +
@@ -207,6 +219,20 @@ class DecodeWorker {
     {
       std::lock_guard lock(budget_->mutex);
       jobs_.push_back(std::move(job));
+    }
+    budget_->room.notify_all();
+  }
+
+  // A fetch that will bring a job (or fail) later.
+  void Expect(Place place, std::shared_ptr<std::atomic<bool>> dropped) {
+    std::lock_guard lock(budget_->mutex);
+    expected_.emplace(place, std::move(dropped));
+  }
+  // A fetch that failed before decoding: the later ones stop leaving room for it.
+  void Forget(std::uint64_t fetchId) {
+    {
+      std::lock_guard lock(budget_->mutex);
+      std::erase_if(expected_, [fetchId](const auto& item) { return item.first.fetchId == fetchId; });
     }
     budget_->room.notify_all();
   }
@@ -244,18 +270,30 @@ class DecodeWorker {
           if (stopping_) return true;
           std::erase_if(jobs_, [](const DecodeJob& j) { return j.dropped->load(); });
           next = std::min_element(jobs_.begin(), jobs_.end(), [](const DecodeJob& a, const DecodeJob& b) {
-            return a.fetchId < b.fetchId;
+            return PlaceOf(a) < PlaceOf(b);
           });
-          return next != jobs_.end() && budget_->Fits(next->pixelBytes);
+          return next != jobs_.end() && Admits(*next);
         });
         if (stopping_) return;
         job = std::move(*next);
         jobs_.erase(next);
+        expected_.erase(PlaceOf(job));
         budget_->inUse += job.pixelBytes;
         budget_->peak = std::max(budget_->peak, budget_->inUse);
       }
       Decode(job);
     }
+  }
+
+  // Whether `job` may take its room now (with the budget's mutex held): its own picture and, for
+  // each fetch placed before it and still on its way, one more of its size must fit.
+  bool Admits(const DecodeJob& job) {
+    std::erase_if(expected_, [](const auto& item) { return item.second->load(); });
+    if (job.pixelBytes == 0) return true;
+    const std::uint64_t room = budget_->limit - budget_->inUse;
+    const auto earlier =
+        static_cast<std::uint64_t>(std::distance(expected_.begin(), expected_.lower_bound(PlaceOf(job))));
+    return job.pixelBytes <= room && earlier < room / job.pixelBytes;
   }
 
   void Decode(DecodeJob& job) {
@@ -281,7 +319,9 @@ class DecodeWorker {
   HttpImageCache* cache_ = nullptr;
   std::shared_ptr<PictureBudget> budget_;
   std::deque<DecodeJob> jobs_;  // guarded by the budget's mutex
-  bool stopping_ = false;       // likewise
+  // Fetches on their way, by id, with their dropped flags; likewise guarded.
+  std::map<Place, std::shared_ptr<std::atomic<bool>>> expected_;
+  bool stopping_ = false;  // likewise
   std::vector<std::thread> threads_;
 };
 
@@ -295,6 +335,7 @@ struct FetchJob {
   bool online = true;
   bool cacheable = false;  // an http(s) link with a disk cache
   std::shared_ptr<std::atomic<bool>> dropped;
+  float rank = 0;
 };
 
 struct Transfer {
@@ -511,7 +552,8 @@ class TransferWorker {
   }
 
   void Serve(const FetchJob& job, CachedImage image, std::optional<CachedImage> store) {
-    decoder_.Push({job.id, std::move(image.body), job.link, job.shown, job.dropped, std::move(store), true});
+    decoder_.Push({job.id, std::move(image.body), job.link, job.shown, job.dropped, std::move(store), true, 0,
+                   job.rank});
   }
 
   engine::Result<void> SetUp(Transfer& transfer) {
@@ -602,8 +644,8 @@ class TransferWorker {
       return fail_(job.id, std::move(checked.error().message));
     std::optional<CachedImage> store = job.cacheable ? EntryFor(transfer, nullptr) : std::nullopt;
     if (job.cacheable && !store && transfer.cached) cache_->Remove(job.link);
-    decoder_.Push(
-        {job.id, std::move(transfer.body), job.link, job.shown, job.dropped, std::move(store), false});
+    decoder_.Push({job.id, std::move(transfer.body), job.link, job.shown, job.dropped, std::move(store),
+                   false, 0, job.rank});
   }
 
   std::string Describe(const Transfer& transfer, CURLcode code, long status) const {
@@ -746,12 +788,13 @@ struct CurlHttp::Core {
       });
     };
     decoder.Start(deliver, cache.get(), budget, settings.decodeThreads);
-    transfers.Start([deliver](std::uint64_t fetchId, std::string error) {
+    transfers.Start([this, deliver](std::uint64_t fetchId, std::string error) {
+      decoder.Forget(fetchId);
       deliver(fetchId, engine::Fail(std::move(error)));
     });
   }
 
-  ImageDownload Download(const std::string& link, const std::weak_ptr<Core>& self) {
+  ImageDownload Download(const std::string& link, float rank, const std::weak_ptr<Core>& self) {
     const std::uint64_t id = nextId++;
     auto resolved = ResolveLink(settings.baseLink, link);
     auto owned = std::make_unique<Request>(queue, LinkForDisplay(resolved ? *resolved : link));
@@ -783,7 +826,7 @@ struct CurlHttp::Core {
     } else if (TexturePtr picture = InUse(*resolved)) {
       PostSettle(id, picture, self);
     } else {
-      Join(request, id, *resolved, online);
+      Join(request, id, *resolved, online, rank);
     }
     return download;
   }
@@ -834,7 +877,8 @@ struct CurlHttp::Core {
   }
 
  private:
-  void Join(Request& request, std::uint64_t id, const std::string& link, bool online) {
+  void Join(Request& request, std::uint64_t id, const std::string& link, bool online, float rank) {
+    if (std::isnan(rank)) rank = 0;
     if (auto under = byLink.find(link); under != byLink.end()) {
       request.fetchId = under->second;
       fetches.at(under->second).waiters.push_back(id);
@@ -846,9 +890,10 @@ struct CurlHttp::Core {
     fetch.link = link;
     fetch.waiters.push_back(id);
     byLink.emplace(link, fetchId);
+    decoder.Expect({rank, fetchId}, fetch.dropped);
     // A link that carries a password is never written to disk.
     const bool cacheable = cache && SchemeOf(link) != "file" && LinkForDisplay(link) == link;
-    transfers.Add({fetchId, link, request.shown, online, cacheable, fetch.dropped});
+    transfers.Add({fetchId, link, request.shown, online, cacheable, fetch.dropped, rank});
   }
 
   // The picture of `link` while something still shows it.
@@ -900,7 +945,9 @@ CurlHttp::CurlHttp(engine::MainThreadQueue& queue, HttpSettings settings)
 
 CurlHttp::~CurlHttp() = default;
 
-ImageDownload CurlHttp::DownloadImage(const std::string& link) { return core_->Download(link, core_); }
+ImageDownload CurlHttp::DownloadImage(const std::string& link, float rank) {
+  return core_->Download(link, rank, core_);
+}
 
 PictureUse CurlHttp::pictureUse() const {
   std::lock_guard lock(core_->budget->mutex);

@@ -61,7 +61,8 @@ class CurlHttp final : public Http {
   CurlHttp(const CurlHttp&) = delete;
   CurlHttp& operator=(const CurlHttp&) = delete;
 
-  ImageDownload DownloadImage(const std::string& link) override;
+  using Http::DownloadImage;
+  ImageDownload DownloadImage(const std::string& link, float rank) override;
   void Poll() override;
 
   // Any thread.

@@ -53,8 +53,10 @@ class Http {
 
   // Starts downloading the image at `link`; a link without a scheme is resolved against the
   // service's base link. Failures fault the task with a text that starts with "http: " and names
-  // the link. Completion is delivered on the main thread.
-  virtual ImageDownload DownloadImage(const std::string& link) = 0;
+  // the link. Completion is delivered on the main thread. `rank` orders the downloads under way
+  // where they compete (for the room of decoded pictures): lower first, equal ones in request order.
+  virtual ImageDownload DownloadImage(const std::string& link, float rank) = 0;
+  ImageDownload DownloadImage(const std::string& link) { return DownloadImage(link, 0); }
 
   // Advances downloads without blocking; the host calls it once a frame on the main thread. A
   // service whose downloads advance on threads of their own does nothing here.

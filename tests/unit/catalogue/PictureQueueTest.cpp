@@ -28,7 +28,8 @@ class PictureQueueTest : public testing::Test, public padshelf_test::CatalogueWo
     world->SetReferenceResolution({540, kScreenHeight});
     world->SetScreenSize(540, kScreenHeight);
     queue().settings.maxRequests = 2;
-    for (int i = 0; i < kEntries; ++i) records.push_back(Record(std::to_string(i), "game " + std::to_string(i)));
+    for (int i = 0; i < kEntries; ++i)
+      records.push_back(Record(std::to_string(i), "game " + std::to_string(i)));
     holder->botonesContenido = records;
     MakePopup();
     OpenList();
