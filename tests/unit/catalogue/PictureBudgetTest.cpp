@@ -97,7 +97,8 @@ class PictureBudgetTest : public testing::Test, public padshelf_test::CatalogueW
     for (AppGame* e : Entries())
       if (e->IconImage->texture) shown.insert(e->IconImage->texture.get());
     std::uint64_t bytes = 0;
-    for (const engine::Texture2D* t : shown) bytes += std::uint64_t(t->width()) * std::uint64_t(t->height()) * 4;
+    for (const engine::Texture2D* t : shown)
+      bytes += std::uint64_t(t->width()) * std::uint64_t(t->height()) * 4;
     return bytes;
   }
   // Runs frames at the pace of real work until `done`, for at most 60 s; every frame the shown
