@@ -38,10 +38,10 @@ PictureQueue& EntradaLista::Pictures() {
 void EntradaLista::NoteBandDistance(float screens) {
   distance_ = screens;
   const PictureQueueSettings& reach = Pictures().settings;
-  if (turn_ && !turn_->granted && !turn_->left) {
+  if (turn_ && !turn_->granted && !turn_->left && turn_->distance != screens) {
     const bool wasNear = turn_->distance <= reach.nearScreens;
     turn_->distance = screens;
-    if (!wasNear && screens <= reach.nearScreens) pictures_->Wake();
+    pictures_->Moved(!wasNear && screens <= reach.nearScreens);
   }
   if (screens > reach.farScreens) {
     if (holdsPicture_) GiveBackPicture();
@@ -50,6 +50,9 @@ void EntradaLista::NoteBandDistance(float screens) {
       gaveBack_ = true;
       download_->Release();
     }
+  } else if (download_ && screens != rank_) {
+    rank_ = screens;  // the nearer, the sooner it takes room among the pictures under way
+    download_->Rerank(screens);
   } else if (gaveBack_ && !descargando_ && screens <= reach.nearScreens) {
     TakeBackPicture();
   }
@@ -161,7 +164,8 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
   co_await ticket.granted();
   turn_.reset();
   // Released when the routine ends, however it ends.
-  platform::ImageDownload download = http->DownloadImage(link, distance_);
+  rank_ = distance_;
+  platform::ImageDownload download = http->DownloadImage(link, rank_);
   download_ = &download;
   abandoned_ = false;
   co_await download.task();

@@ -92,6 +92,7 @@ class EntradaLista : public engine::Component {
   platform::ImageDownload* download_ = nullptr;  // the download under way, while its routine waits
   bool abandoned_ = false;                       // that download was let go: the entry went far
   float distance_ = 0;
+  float rank_ = 0;                             // the distance the download under way was last ranked by
   bool holdsPicture_ = false;                  // the icon shows a downloaded picture
   bool gaveBack_ = false;                      // it gave that picture back and takes it again when near
   std::shared_ptr<engine::Texture2D> before_;  // what the icon showed before its first picture

@@ -49,20 +49,32 @@ PictureQueue::Ticket PictureQueue::Ask(float distance) {
   auto turn = std::make_shared<Turn>();
   turn->distance = distance;
   turn->order = nextOrder_++;
-  if (waiting_.empty() && inFlight_ < settings.maxRequests && distance <= settings.nearScreens) {
+  if (waiting_.empty() && inFlight_ < settings.maxRequests && distance <= settings.nearScreens &&
+      grantedOnAsking_ < settings.grantsOnAsking) {
+    ++grantedOnAsking_;
     Grant(*turn);
   } else {
     waiting_.push_back(turn);
+    ordered_ = false;
     Wake();
   }
   return Ticket(shared_from_this(), std::move(turn));
+}
+
+void PictureQueue::Moved(bool cameWithinReach) {
+  ordered_ = false;
+  if (cameWithinReach) Wake();
 }
 
 void PictureQueue::Wake() {
   if (refillPosted_ || !mainThread_) return;
   refillPosted_ = true;
   mainThread_->Post([weak = weak_from_this()] {
-    if (auto queue = weak.lock()) queue->Refill();
+    if (auto queue = weak.lock()) {
+      queue->refillPosted_ = false;
+      queue->grantedOnAsking_ = 0;
+      queue->Refill();
+    }
   });
 }
 
@@ -74,7 +86,8 @@ void PictureQueue::Leave(Turn& turn) {
     return;
   }
   --inFlight_;
-  if (!waiting_.empty()) Wake();
+  // The freed place goes to the next entry at once, so transfers do not wait a frame for it.
+  if (!waiting_.empty()) Refill();
 }
 
 void PictureQueue::Grant(Turn& turn) {
@@ -84,24 +97,32 @@ void PictureQueue::Grant(Turn& turn) {
 }
 
 void PictureQueue::Refill() {
-  refillPosted_ = false;
-  std::erase_if(waiting_, [](const std::shared_ptr<Turn>& turn) { return turn->left; });
-  const int free = settings.maxRequests - inFlight_;
-  if (free <= 0 || waiting_.empty()) return;
-  // Entries within reach first, then the nearest of them: one pass over the line, whatever its length.
+  while (inFlight_ < settings.maxRequests) {
+    if (!ordered_ || (next_.empty() && more_)) Order();
+    if (next_.empty()) return;  // nobody within reach
+    std::shared_ptr<Turn> turn = std::move(next_.back());
+    next_.pop_back();
+    if (!turn->left && !turn->granted) Grant(*turn);
+  }
+}
+
+void PictureQueue::Order() {
+  std::erase_if(waiting_, [](const std::shared_ptr<Turn>& turn) { return turn->left || turn->granted; });
+  next_.clear();
+  ordered_ = true;
   const float reach = settings.nearScreens;
   auto reachable =
       std::partition(waiting_.begin(), waiting_.end(),
                      [reach](const std::shared_ptr<Turn>& turn) { return turn->distance <= reach; });
-  const auto count = std::min<std::ptrdiff_t>(free, reachable - waiting_.begin());
+  // Enough for this refill and a few more, so the places freed one by one need no new pass.
+  const std::ptrdiff_t want = std::max(1, settings.maxRequests - inFlight_) + 64;
+  const std::ptrdiff_t count = std::min(want, reachable - waiting_.begin());
+  more_ = count < reachable - waiting_.begin();
   if (count == 0) return;
   std::nth_element(waiting_.begin(), waiting_.begin() + (count - 1), reachable, Nearer);
   std::sort(waiting_.begin(), waiting_.begin() + count, Nearer);
-  std::vector<std::shared_ptr<Turn>> chosen(waiting_.begin(), waiting_.begin() + count);
-  waiting_.erase(waiting_.begin(), waiting_.begin() + count);
-  // Granting resumes nothing at once (the routines wake in their own phase), so the line is settled
-  // before any of them asks again.
-  for (const auto& turn : chosen) Grant(*turn);
+  next_.assign(std::make_reverse_iterator(waiting_.begin() + count),
+               std::make_reverse_iterator(waiting_.begin()));
 }
 
 }  // namespace padshelf

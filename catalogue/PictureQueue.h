@@ -17,8 +17,12 @@ class World;
 namespace padshelf {
 
 struct PictureQueueSettings {
-  // Icon downloads asked of the download service at once.
-  int maxRequests = 16;
+  // Icon downloads asked of the download service at once: enough to keep the transfers busy between
+  // two frames (a freed place is given again at once, but the download starts in the entry's routine).
+  int maxRequests = 256;
+  // Places granted at once, on asking, before a refill has ordered the line (a lone entry, or the
+  // first ones made of a new list before its visibility pass has placed them).
+  int grantsOnAsking = 8;
   // An entry within this many screen heights of the visible band holds its picture (and may ask for it).
   float nearScreens = 1.0f;
   // An entry farther than this gives its picture back; it asks again once it is near.
@@ -66,12 +70,13 @@ class PictureQueue : public std::enable_shared_from_this<PictureQueue> {
   PictureQueueSettings settings;
 
   // A place for an entry at `distance` screen heights from the band. It is granted at once when a
-  // request is free, nobody waits and the entry is within reach; otherwise by a refill from the
-  // main-thread queue, nearest first. (A list's entries are made in their order from the top, so the
-  // first ones granted at once are the ones a list opened at its top shows.)
+  // request is free, nobody waits, the entry is within reach and few were granted so since the last
+  // refill; otherwise by a refill from the main-thread queue (after this frame's visibility passes),
+  // nearest first.
   Ticket Ask(float distance);
-  // A waiting entry's distance changed so that it may now be granted: a refill runs soon.
-  void Wake();
+  // A waiting entry's distance changed: the order is worked out again before the next grant, and a
+  // refill runs soon when the entry came within reach.
+  void Moved(bool cameWithinReach);
 
   int inFlight() const { return inFlight_; }
   std::size_t waiting() const { return waiting_.size(); }
@@ -82,14 +87,21 @@ class PictureQueue : public std::enable_shared_from_this<PictureQueue> {
  private:
   void Leave(Turn& turn);
   void Grant(Turn& turn);
+  void Wake();
   // Grants the free requests to the nearest waiting entries within reach.
   void Refill();
+  // Works out the next few to grant, nearest first: one pass over the line, whatever its length.
+  void Order();
 
   engine::MainThreadQueue* mainThread_;
   std::vector<std::shared_ptr<Turn>> waiting_;
+  std::vector<std::shared_ptr<Turn>> next_;  // the nearest of `waiting_` within reach, nearest last
+  bool ordered_ = false;                     // `next_` holds while no distance changed
+  bool more_ = false;                        // more were within reach than `next_` took
   int inFlight_ = 0;
   std::uint64_t nextOrder_ = 0;
   bool refillPosted_ = false;
+  int grantedOnAsking_ = 0;  // since the last refill
 };
 
 }  // namespace padshelf

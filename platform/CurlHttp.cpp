@@ -218,6 +218,8 @@ class DecodeWorker {
     }
     {
       std::lock_guard lock(budget_->mutex);
+      // The rank it was last given, which may be newer than the one its transfer started with.
+      if (auto found = FindExpected(job.fetchId); found != expected_.end()) job.rank = found->first.rank;
       jobs_.push_back(std::move(job));
     }
     budget_->room.notify_all();
@@ -227,6 +229,20 @@ class DecodeWorker {
   void Expect(Place place, std::shared_ptr<std::atomic<bool>> dropped) {
     std::lock_guard lock(budget_->mutex);
     expected_.emplace(place, std::move(dropped));
+  }
+  // A new rank for a fetch on its way or waiting for room; nothing for one decoded or gone.
+  void Rerank(std::uint64_t fetchId, float rank) {
+    {
+      std::lock_guard lock(budget_->mutex);
+      for (DecodeJob& job : jobs_)
+        if (job.fetchId == fetchId) job.rank = rank;
+      auto found = FindExpected(fetchId);
+      if (found == expected_.end()) return;
+      auto dropped = std::move(found->second);
+      expected_.erase(found);
+      expected_.emplace(Place{rank, fetchId}, std::move(dropped));
+    }
+    budget_->room.notify_all();
   }
   // A fetch that failed before decoding: the later ones stop leaving room for it.
   void Forget(std::uint64_t fetchId) {
@@ -277,12 +293,18 @@ class DecodeWorker {
         if (stopping_) return;
         job = std::move(*next);
         jobs_.erase(next);
-        expected_.erase(PlaceOf(job));
+        if (auto found = FindExpected(job.fetchId); found != expected_.end()) expected_.erase(found);
         budget_->inUse += job.pixelBytes;
         budget_->peak = std::max(budget_->peak, budget_->inUse);
       }
       Decode(job);
     }
+  }
+
+  // With the budget's mutex held.
+  std::map<Place, std::shared_ptr<std::atomic<bool>>>::iterator FindExpected(std::uint64_t fetchId) {
+    return std::find_if(expected_.begin(), expected_.end(),
+                        [fetchId](const auto& item) { return item.first.fetchId == fetchId; });
   }
 
   // Whether `job` may take its room now (with the budget's mutex held): its own picture and, for
@@ -800,9 +822,14 @@ struct CurlHttp::Core {
     auto owned = std::make_unique<Request>(queue, LinkForDisplay(resolved ? *resolved : link));
     Request& request = *owned;
     requests.emplace(id, std::move(owned));
-    ImageDownload download(request.source.task(), [self, id] {
-      if (auto core = self.lock()) core->Release(id);
-    });
+    ImageDownload download(
+        request.source.task(),
+        [self, id] {
+          if (auto core = self.lock()) core->Release(id);
+        },
+        [self, id](float rank) {
+          if (auto core = self.lock()) core->Rerank(id, rank);
+        });
 
     const bool online = !settings.networkReachable || settings.networkReachable();
     const std::string unreachable =
@@ -851,6 +878,13 @@ struct CurlHttp::Core {
       }
     }
     requests.erase(found);
+  }
+
+  // The request's fetch takes the rank (the last word of any request that waits for it counts).
+  void Rerank(std::uint64_t id, float rank) {
+    auto found = requests.find(id);
+    if (found == requests.end() || std::isnan(rank)) return;
+    if (fetches.count(found->second->fetchId)) decoder.Rerank(found->second->fetchId, rank);
   }
 
   // A fetch's outcome, on the main thread: every request that waits for it settles in request order.

@@ -140,8 +140,11 @@ class PictureBudgetTest : public testing::Test, public padshelf_test::CatalogueW
 TEST_F(PictureBudgetTest, TwoHundredCappedPicturesStayWithinTheBudgetAndTheBandShowsItsOwn) {
   ASSERT_EQ(budget_, 256u * 1024u * 1024u) << "the default budget";
   ASSERT_TRUE(RunUntil([&] { return BandShowsItsPictures(); })) << "the band's pictures did not arrive";
-  const int maxRequests = padshelf::PictureQueue::Of(*world)->settings.maxRequests;
-  EXPECT_LE(AllHits(), 2 * maxRequests) << "pictures far from the band were downloaded";
+  const padshelf::PictureQueueSettings& line = padshelf::PictureQueue::Of(*world)->settings;
+  int near = 0;
+  for (AppGame* e : Entries()) near += e->bandDistance() <= line.nearScreens ? 1 : 0;
+  // Besides the entries near the band, only the first few made, before the list was placed.
+  EXPECT_LE(AllHits(), line.grantsOnAsking + near) << "pictures far from the band were downloaded";
   AppGame* first = nullptr;
   for (AppGame* e : Entries())
     if (e->bandDistance() == 0) first = e;
@@ -150,7 +153,7 @@ TEST_F(PictureBudgetTest, TwoHundredCappedPicturesStayWithinTheBudgetAndTheBandS
   // Far down the list: the band's new entries get room from the pictures the old ones give back.
   Centre(Entries()[kEntries / 2]);
   ASSERT_TRUE(RunUntil([&] { return BandShowsItsPictures(); })) << "no room was given back";
-  EXPECT_GT(first->bandDistance(), padshelf::PictureQueue::Of(*world)->settings.farScreens);
+  EXPECT_GT(first->bandDistance(), line.farScreens);
   EXPECT_EQ(first->IconImage->texture, nullptr) << "a far entry keeps its picture";
 
   // Back again: the first picture comes from the disk cache, not from the server.
