@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
+#include "catalogue/PictureQueue.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
@@ -98,7 +100,9 @@ struct IconServer {
 
 // The catalogue tests' world (the shell with its start-up finished) with the desktop download service,
 // one record per link in the holder, and a catalogue pop-up whose list template is the real
-// ListaCatalogo prefab (with EntradaCatalogo).
+// ListaCatalogo prefab (with EntradaCatalogo). With `everyEntry` the line of downloads reaches every
+// entry of the list, however far from the band, so every icon arrives (the whole pipeline at wire
+// speed); without it the app's own reach holds.
 struct IconScene {
   engine::Assets assets{engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")};
   padshelf_test::CatalogueWorld w;
@@ -106,7 +110,8 @@ struct IconScene {
   AppManager* manager = nullptr;
   std::string error;
 
-  IconScene(const std::vector<std::string>& links, const platform::HttpSettings& settings) {
+  IconScene(const std::vector<std::string>& links, const platform::HttpSettings& settings,
+            bool everyEntry = true) {
     engine::Log::SetEcho(false);
     w.provide = [this, settings](engine::World& world) {
       http = std::make_unique<platform::CurlHttp>(world.mainThread(), settings);
@@ -114,6 +119,10 @@ struct IconScene {
       world.Provide<platform::Http>(http.get());
     };
     w.Build(false);
+    if (everyEntry) {
+      PictureQueueSettings& line = PictureQueue::Of(*w.world)->settings;
+      line.nearScreens = line.farScreens = std::numeric_limits<float>::infinity();
+    }
     auto& records = w.holder->botonesContenido;
     for (std::size_t i = 0; i < links.size(); ++i) records.push_back(Record(static_cast<int>(i), links[i]));
 
