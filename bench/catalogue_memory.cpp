@@ -67,7 +67,7 @@ int RunCappedChild(std::string_view port) {
   const std::string base = "http://127.0.0.1:" + std::string(port);
   std::vector<std::string> links;
   for (int i = 0; i < kCapped; ++i) links.push_back(base + "/capped/" + std::to_string(i) + ".png");
-  IconScene scene(links, platform::HttpSettings{}, false);
+  IconScene scene(links, platform::HttpSettings{}, Line::App);
   if (!scene.error.empty()) {
     std::cerr << scene.error << "\n";
     return 1;

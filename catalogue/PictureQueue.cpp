@@ -114,8 +114,8 @@ void PictureQueue::Order() {
   auto reachable =
       std::partition(waiting_.begin(), waiting_.end(),
                      [reach](const std::shared_ptr<Turn>& turn) { return turn->distance <= reach; });
-  // Enough for this refill and a few more, so the places freed one by one need no new pass.
-  const std::ptrdiff_t want = std::max(1, settings.maxRequests - inFlight_) + 64;
+  // Enough for this refill and many more, so the places freed one by one seldom need a new pass.
+  const std::ptrdiff_t want = std::max(1, settings.maxRequests - inFlight_) + 256;
   const std::ptrdiff_t count = std::min(want, reachable - waiting_.begin());
   more_ = count < reachable - waiting_.begin();
   if (count == 0) return;

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -219,36 +218,34 @@ class DecodeWorker {
     {
       std::lock_guard lock(budget_->mutex);
       // The rank it was last given, which may be newer than the one its transfer started with.
-      if (auto found = FindExpected(job.fetchId); found != expected_.end()) job.rank = found->first.rank;
+      if (auto found = expected_.find(job.fetchId); found != expected_.end()) job.rank = found->second.rank;
       jobs_.push_back(std::move(job));
     }
     budget_->room.notify_all();
   }
 
   // A fetch that will bring a job (or fail) later.
-  void Expect(Place place, std::shared_ptr<std::atomic<bool>> dropped) {
+  void Expect(std::uint64_t fetchId, float rank, std::shared_ptr<std::atomic<bool>> dropped) {
     std::lock_guard lock(budget_->mutex);
-    expected_.emplace(place, std::move(dropped));
+    expected_.emplace(fetchId, Expected{rank, std::move(dropped)});
   }
   // A new rank for a fetch on its way or waiting for room; nothing for one decoded or gone.
   void Rerank(std::uint64_t fetchId, float rank) {
+    bool waiting = false;
     {
       std::lock_guard lock(budget_->mutex);
+      if (auto found = expected_.find(fetchId); found != expected_.end()) found->second.rank = rank;
       for (DecodeJob& job : jobs_)
         if (job.fetchId == fetchId) job.rank = rank;
-      auto found = FindExpected(fetchId);
-      if (found == expected_.end()) return;
-      auto dropped = std::move(found->second);
-      expected_.erase(found);
-      expected_.emplace(Place{rank, fetchId}, std::move(dropped));
+      waiting = !jobs_.empty();
     }
-    budget_->room.notify_all();
+    if (waiting) budget_->room.notify_all();
   }
   // A fetch that failed before decoding: the later ones stop leaving room for it.
   void Forget(std::uint64_t fetchId) {
     {
       std::lock_guard lock(budget_->mutex);
-      std::erase_if(expected_, [fetchId](const auto& item) { return item.first.fetchId == fetchId; });
+      expected_.erase(fetchId);
     }
     budget_->room.notify_all();
   }
@@ -293,7 +290,7 @@ class DecodeWorker {
         if (stopping_) return;
         job = std::move(*next);
         jobs_.erase(next);
-        if (auto found = FindExpected(job.fetchId); found != expected_.end()) expected_.erase(found);
+        expected_.erase(job.fetchId);
         budget_->inUse += job.pixelBytes;
         budget_->peak = std::max(budget_->peak, budget_->inUse);
       }
@@ -301,21 +298,21 @@ class DecodeWorker {
     }
   }
 
-  // With the budget's mutex held.
-  std::map<Place, std::shared_ptr<std::atomic<bool>>>::iterator FindExpected(std::uint64_t fetchId) {
-    return std::find_if(expected_.begin(), expected_.end(),
-                        [fetchId](const auto& item) { return item.first.fetchId == fetchId; });
-  }
-
   // Whether `job` may take its room now (with the budget's mutex held): its own picture and, for
-  // each fetch placed before it and still on its way, one more of its size must fit.
+  // each fetch placed before it and still on its way, one more of its size must fit. Only counted
+  // when room is short.
   bool Admits(const DecodeJob& job) {
-    std::erase_if(expected_, [](const auto& item) { return item.second->load(); });
     if (job.pixelBytes == 0) return true;
     const std::uint64_t room = budget_->limit - budget_->inUse;
-    const auto earlier =
-        static_cast<std::uint64_t>(std::distance(expected_.begin(), expected_.lower_bound(PlaceOf(job))));
-    return job.pixelBytes <= room && earlier < room / job.pixelBytes;
+    if (job.pixelBytes > room) return false;
+    const std::uint64_t fit = room / job.pixelBytes;
+    if (expected_.size() < fit) return true;
+    std::erase_if(expected_, [](const auto& item) { return item.second.dropped->load(); });
+    const Place place = PlaceOf(job);
+    std::uint64_t earlier = 0;
+    for (const auto& [fetchId, e] : expected_)
+      if (fetchId != job.fetchId && Place{e.rank, fetchId} < place) ++earlier;
+    return earlier < fit;
   }
 
   void Decode(DecodeJob& job) {
@@ -342,7 +339,11 @@ class DecodeWorker {
   std::shared_ptr<PictureBudget> budget_;
   std::deque<DecodeJob> jobs_;  // guarded by the budget's mutex
   // Fetches on their way, by id, with their dropped flags; likewise guarded.
-  std::map<Place, std::shared_ptr<std::atomic<bool>>> expected_;
+  struct Expected {
+    float rank = 0;
+    std::shared_ptr<std::atomic<bool>> dropped;
+  };
+  std::unordered_map<std::uint64_t, Expected> expected_;
   bool stopping_ = false;  // likewise
   std::vector<std::thread> threads_;
 };
@@ -468,20 +469,26 @@ class TransferWorker {
     if (multi_) thread_ = std::thread([this] { Run(); });
   }
 
+  // The worker takes everything asked so far when it wakes, so only the first of a run of requests
+  // needs to wake it (many are asked in one frame).
   void Add(FetchJob job) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
+      wake = added_.empty() && cancelled_.empty();
       added_.push_back(std::move(job));
     }
-    curl_multi_wakeup(multi_);
+    if (wake) curl_multi_wakeup(multi_);
   }
 
   void Cancel(std::uint64_t id) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
+      wake = added_.empty() && cancelled_.empty();
       cancelled_.push_back(id);
     }
-    curl_multi_wakeup(multi_);
+    if (wake) curl_multi_wakeup(multi_);
   }
 
   // Ends every transfer and the thread.
@@ -924,9 +931,10 @@ struct CurlHttp::Core {
     fetch.link = link;
     fetch.waiters.push_back(id);
     byLink.emplace(link, fetchId);
-    decoder.Expect({rank, fetchId}, fetch.dropped);
+    // Known to the decoder from now on, so a picture ranked after it that arrives first leaves it room.
+    decoder.Expect(fetchId, rank, fetch.dropped);
     // A link that carries a password is never written to disk.
-    const bool cacheable = cache && SchemeOf(link) != "file" && LinkForDisplay(link) == link;
+    const bool cacheable = cache && SchemeOf(link) != "file" && request.shown == link;
     transfers.Add({fetchId, link, request.shown, online, cacheable, fetch.dropped, rank});
   }
 
