@@ -237,7 +237,7 @@ class DecodeWorker {
       if (auto found = expected_.find(fetchId); found != expected_.end()) found->second.rank = rank;
       for (DecodeJob& job : jobs_)
         if (job.fetchId == fetchId) job.rank = rank;
-      waiting = !jobs_.empty();
+      waiting = starved_;  // only a job that waits for room may go first now
     }
     if (waiting) budget_->room.notify_all();
   }
@@ -285,7 +285,9 @@ class DecodeWorker {
           next = std::min_element(jobs_.begin(), jobs_.end(), [](const DecodeJob& a, const DecodeJob& b) {
             return PlaceOf(a) < PlaceOf(b);
           });
-          return next != jobs_.end() && Admits(*next);
+          if (next == jobs_.end()) return false;
+          starved_ = !Admits(*next);
+          return !starved_;
         });
         if (stopping_) return;
         job = std::move(*next);
@@ -344,6 +346,7 @@ class DecodeWorker {
     std::shared_ptr<std::atomic<bool>> dropped;
   };
   std::unordered_map<std::uint64_t, Expected> expected_;
+  bool starved_ = false;  // the first job waits for room (rather than for a free thread)
   bool stopping_ = false;  // likewise
   std::vector<std::thread> threads_;
 };
