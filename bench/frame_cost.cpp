@@ -59,10 +59,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const auto slash = run.benchmark_name().rfind('/');
-      if (slash == std::string::npos || run.iterations == 0) continue;
-      const int entries = std::stoi(run.benchmark_name().substr(slash + 1));
-      const bool frame = run.benchmark_name().rfind("BM_FrameWithListOpen", 0) == 0;
+      // With repetitions, the median stands for the run.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      if (run.run_name.args.empty() || run.iterations == 0) continue;
+      const int entries = std::stoi(run.run_name.args);
+      const bool frame = run.run_name.function_name == "BM_FrameWithListOpen";
       (frame ? g_frameMicros : g_signatureMicros)[entries] = run.GetAdjustedRealTime();
     }
   }

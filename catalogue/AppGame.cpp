@@ -2,6 +2,7 @@
 #include "catalogue/AppGame.h"
 
 #include "catalogue/CatalogueRules.h"
+#include "catalogue/EntryListener.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -54,7 +55,10 @@ void AppGame::AbrirUrl() {
   if (EmpiezaPulsacion(game_name)) Invoke(&AppGame::AbriendoEnlace, kRetrasoEnlace);
 }
 
-void AppGame::AbriendoEnlace() { AbreEnlace(direccionUrl); }
+void AppGame::AbriendoEnlace() {
+  AbreEnlace(direccionUrl);
+  if (auto* listener = gameObject().GetComponent<EntryListener>()) listener->StorePageOpened();
+}
 
 void AppGame::CambiaImagenes() { StartCoroutine(SetUpImage(iconUrl)); }
 

@@ -8,7 +8,9 @@
 #include "catalogue/CatalogueRules.h"
 #include "catalogue/ListBuilding.h"
 #include "catalogue/ListSizing.h"
+#include "catalogue/RecordView.h"
 #include "catalogue/TextOrder.h"
+#include "catalogue/ViewOrder.h"
 #include "catalogue/VisibilityPass.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
@@ -93,8 +95,13 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   if (holder && buttonPlantilla) {
     const std::vector<Contenido>& registros = holder->botonesContenido;
     std::vector<std::size_t> aceptados;
-    for (std::size_t i = 0; i < registros.size(); ++i)
-      if (AceptaEnCategoria(filtroCate, registros[i].cate, registros[i].tipo)) aceptados.push_back(i);
+    if (const RecordView* view = recordView.get()) {
+      aceptados = view->Select(registros);
+      std::erase_if(aceptados, [&](std::size_t i) { return i >= registros.size(); });
+    } else {
+      for (std::size_t i = 0; i < registros.size(); ++i)
+        if (AceptaEnCategoria(filtroCate, registros[i].cate, registros[i].tipo)) aceptados.push_back(i);
+    }
     for (std::size_t i : aceptados) contenidoList.push_back(registros[i]);
     bool warned = false;
     for (std::size_t i : OrdenDeCreacion(registros, aceptados)) {
@@ -113,7 +120,9 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
   // Colouring moves nothing, so the entries the sort would collect again are these. When they are
   // exactly the entries just created, in creation order, they already stand sorted (a stable sort
   // keeps them as they are), so only a shuffle still has work to do.
-  if (ordenTipo == TIPO_ORDEN::NINGUNO || entradas != creadas) Ordena(entradas);
+  // A view that keeps its own order has its entries created in that order and left there.
+  const bool ordenPropio = recordView && recordView->KeepsOwnOrder();
+  if (!ordenPropio && (ordenTipo == TIPO_ORDEN::NINGUNO || entradas != creadas)) Ordena(entradas);
 
   start = false;
   puedeOptimizar = true;
@@ -149,49 +158,10 @@ const std::string* Valoracion(const AppGame& e) { return &e._valoracion; }
 
 std::vector<std::size_t> AppGamesBuilder::OrdenDeCreacion(const std::vector<Contenido>& registros,
                                                           const std::vector<std::size_t>& aceptados) const {
-  // The keys each entry will carry once filled (InitContenido): the name and the rating as they
-  // are, the age code in its two-digit form or, unrecognised, the template's.
+  if (recordView && recordView->KeepsOwnOrder()) return aceptados;
   const AppGame* plantilla = buttonPlantilla ? buttonPlantilla->GetComponent<AppGame>() : nullptr;
   const std::optional<std::string> pegiPlantilla = plantilla ? plantilla->_pegi : std::nullopt;
-  std::vector<std::string> codigos;
-  std::vector<const std::string*> claves;
-  claves.reserve(aceptados.size());
-  bool descendente = false;
-  switch (ordenTipo) {
-    case TIPO_ORDEN::NINGUNO:
-      return aceptados;
-    case TIPO_ORDEN::NOMBRE_ZA:
-      descendente = true;
-      [[fallthrough]];
-    case TIPO_ORDEN::NOMBRE_AZ:
-      for (std::size_t i : aceptados) claves.push_back(&registros[i].game);
-      break;
-    case TIPO_ORDEN::VALORACION_MAS_MENOS:
-      descendente = true;
-      [[fallthrough]];
-    case TIPO_ORDEN::VALORACION_MENOS_MAS:
-      for (std::size_t i : aceptados) claves.push_back(&registros[i].valoracion);
-      break;
-    case TIPO_ORDEN::PEGI_MAS_MENOS:
-      descendente = true;
-      [[fallthrough]];
-    case TIPO_ORDEN::PEGI_MENOS_MAS:
-      codigos.reserve(aceptados.size());
-      for (std::size_t i : aceptados) {
-        const auto pegi = ReconocePegi(registros[i].pegi);
-        if (pegi)
-          codigos.emplace_back(pegi->codigo);
-        else
-          codigos.push_back(pegiPlantilla.value_or(std::string()));
-        claves.push_back(pegi || pegiPlantilla ? &codigos.back() : nullptr);
-      }
-      break;
-  }
-  const std::vector<std::size_t> orden = WorldTextOrder(world()).StableOrder(claves, descendente);
-  std::vector<std::size_t> creacion;
-  creacion.reserve(orden.size());
-  for (std::size_t k : orden) creacion.push_back(aceptados[k]);
-  return creacion;
+  return OrdenDeVista(registros, aceptados, ordenTipo, pegiPlantilla, WorldTextOrder(world()));
 }
 
 void AppGamesBuilder::Ordena(const std::vector<AppGame*>& entradas) {
@@ -252,6 +222,8 @@ void AppGamesBuilder::FiltroJuegos(std::string pago) {
   Show(panelError, false);
   Show(panelLoading, true);
   Invoke(&AppGamesBuilder::CambiaScroll, tiempoLoading);
+  lastPriceFilter_ = std::move(pago);
+  ++priceFilterRuns_;
 }
 
 // ---- filter-button keys ----
@@ -268,7 +240,7 @@ void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
 // ---- scrolling window ----
 
 void AppGamesBuilder::OptimizaScroll() {
-  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll, &pasada_);
+  pasada_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
 }
 
 void AppGamesBuilder::CambiaScroll() {
@@ -322,6 +294,7 @@ void AppGamesBuilder::Describe(engine::TypeInfo<AppGamesBuilder>& t) {
       .field("barajarBotones", &AppGamesBuilder::barajarBotones)
       .field("posicionY", &AppGamesBuilder::posicionY)
       .field("bar", &AppGamesBuilder::bar)
+      .field("recordView", &AppGamesBuilder::recordView)
       .operation("CompruebaJuegosRemote", &AppGamesBuilder::CompruebaJuegosRemote)
       .operation("BarajaBotones", &AppGamesBuilder::BarajaBotones)
       .operation("OrdenarPorNombreAZ", &AppGamesBuilder::OrdenarPorNombreAZ)

@@ -25,6 +25,7 @@ namespace padshelf {
 
 class AppGame;
 class ContenidoPlantilla;
+class RecordView;
 
 class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGamesBuilder> {
  public:
@@ -62,6 +63,8 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   bool barajarBotones = false;
   float posicionY = 0;
   engine::Ref<engine::Scrollbar> bar;
+  // Ours: a chosen view of the records instead of the category rule; none keeps the rule.
+  engine::Ref<RecordView> recordView;
 
   // Creation: singleton rule, cell measurement, filter-button keys.
   void Awake() override;
@@ -90,6 +93,11 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
 
   static void Describe(engine::TypeInfo<AppGamesBuilder>& t);
 
+  // The argument of the last FiltroJuegos ("" before the first) and how many have run, for views
+  // that narrow the list further within what the free/paid filter shows.
+  const std::string& lastPriceFilter() const { return lastPriceFilter_; }
+  unsigned priceFilterRuns() const { return priceFilterRuns_; }
+
  private:
   AppGamesBuilder& Lista();
   std::vector<AppGame*> EntradasMostradas();
@@ -109,7 +117,9 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   void OrdenaPor(const std::vector<AppGame*>& entradas, ClaveDe clave, bool descendente);
   void Dimensiona(int n);
 
-  VisibilityPassMemo pasada_;  // the last visibility pass
+  VisibilityPass pasada_;
+  std::string lastPriceFilter_;
+  unsigned priceFilterRuns_ = 0;
 };
 
 }  // namespace padshelf

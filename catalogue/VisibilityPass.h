@@ -77,6 +77,20 @@ void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& 
   if (memo) *memo = {world.changeStamp(), entries.data(), entries.size()};
 }
 
+// A list's visibility pass with the memo of its last run, so that a pass that would switch nothing is
+// skipped. Each scrolling list's builder holds one and runs it from its OptimizaScroll.
+class VisibilityPass {
+ public:
+  template <VisibleEntry E>
+  void Run(engine::World& world, const std::vector<engine::Ref<E>>& entries, float& limiteSup,
+           float& limiteInf) {
+    RunVisibilityPass(world, entries, limiteSup, limiteInf, &memo_);
+  }
+
+ private:
+  VisibilityPassMemo memo_;
+};
+
 // The switch an entry's ActivaElementos / DesactivaElementos performs: its own image and button
 // (either may be absent) enabled or disabled, and every object of `objetosOcultar` shown or hidden.
 inline void SwitchEntryElements(engine::Image* image, engine::Button* button,

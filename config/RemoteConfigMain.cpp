@@ -193,6 +193,15 @@ std::optional<int> ReadWholeNumber(const std::string& text) {
   return static_cast<int>(whole);
 }
 
+std::vector<RemoteKeyInfo> RemoteKeys() {
+  std::vector<RemoteKeyInfo> keys;
+  for (const TextKey& k : kTextKeys) keys.push_back({k.key, RemoteKeyKind::Text});
+  keys.push_back({"main_title_name", RemoteKeyKind::Text});
+  keys.push_back({"order", RemoteKeyKind::SpaceList});
+  for (const NumberKey& k : kNumberKeys) keys.push_back({k.key, RemoteKeyKind::Number});
+  return keys;
+}
+
 void RemoteConfigMain::Awake() {
   if (!ClaimInstance()) return;
   sceneDefaults_ = BuildDefaults();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -121,6 +122,15 @@ class RemoteConfigMain : public engine::Component, public engine::Singleton<Remo
 bool LocalLinkForbidden(engine::World& world, std::string_view link);
 // The error line for such a link; `where` names the key and the record, after a subsystem prefix.
 std::string LocalLinkRefusedLine(std::string_view where, std::string_view link);
+
+// How the app reads a remote key: as text, as a whole number, or as text split at spaces ("order").
+enum class RemoteKeyKind { Text, Number, SpaceList };
+struct RemoteKeyInfo {
+  std::string_view key;
+  RemoteKeyKind kind;
+};
+// Every key the app reads (SetUpKeys, and "main_title_name" for DisplayData), texts first.
+std::vector<RemoteKeyInfo> RemoteKeys();
 
 // Splits at every single space; consecutive spaces give empty pieces and the empty text one piece.
 std::vector<std::string> SplitAtSpaces(const std::string& text);

@@ -10,6 +10,7 @@
 #include "desktop/AdDialogs.h"
 #include "desktop/FrontEnd.h"
 #include "desktop/HeadlessRenderer.h"
+#include "desktop/Input.h"
 #include "desktop/Registration.h"
 #include "desktop/Screenshot.h"
 #include "desktop/ShareToast.h"
@@ -65,6 +66,7 @@ App::~App() {
   remoteConfig_.reset();
   http_.reset();
   frontEnd_.reset();
+  headlessInput_.reset();
   headless_.reset();
   world_.reset();
   if (headlessVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -266,6 +268,7 @@ void App::BeforeFrame() {
   ads_->Update(world_->time());
   device_->ReapOpeners();
   if (headless_) headless_->RenderCameras(*world_);
+  if (headlessInput_) headlessInput_->Update(options_.step);
 }
 
 engine::Result<> App::SetNetwork(bool reachable) {
@@ -305,6 +308,57 @@ engine::Result<> App::StartHeadlessRenderer() {
   settings.language = options_.language.empty() ? device_->SystemLanguage() : options_.language;
   headless_ = TRY(HeadlessRenderer::Create(settings));
   headless_->DrawOnRead(world_.get());
+  return {};
+}
+
+Input& App::KeyInput() {
+  if (frontEnd_ && frontEnd_->input()) return *frontEnd_->input();
+  if (!headlessInput_) headlessInput_ = std::make_unique<Input>(*world_);
+  return *headlessInput_;
+}
+
+engine::Result<> App::Key(const std::string& name, bool down) {
+  static const std::pair<const char*, SDL_GameControllerButton> kPad[] = {
+      {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},
+      {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+      {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+      {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+      {"a", SDL_CONTROLLER_BUTTON_A},
+      {"y", SDL_CONTROLLER_BUTTON_Y},
+      {"lb", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+      {"rb", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+  };
+  SDL_Event e{};
+  for (const auto& [word, button] : kPad) {
+    if (name != word) continue;
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
+    KeyInput().HandleEvent(e);
+    return {};
+  }
+  if (name == "backspace") {
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    e.key.keysym.sym = SDLK_BACKSPACE;
+    KeyInput().HandleEvent(e);
+    return {};
+  }
+  return engine::Fail("key: no key named '" + name +
+                      "'; use back, up, down, left, right, a, y, lb, rb or backspace");
+}
+
+engine::Result<> App::Type(const std::string& text) {
+  // SDL hands typed text over in pieces of fewer than 32 bytes, cut between characters.
+  std::size_t at = 0;
+  while (at < text.size()) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::size_t n = std::min(text.size() - at, sizeof(e.text.text) - 1);
+    while (n > 1 && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) --n;
+    text.copy(e.text.text, n, at);
+    KeyInput().HandleEvent(e);
+    at += n;
+  }
   return {};
 }
 

@@ -25,6 +25,7 @@
 namespace desktop {
 
 class FrontEnd;
+class Input;
 
 class HeadlessRenderer;
 
@@ -54,6 +55,8 @@ class App final : public engine::AutomationHost {
   engine::Result<> SetLanguage(const std::string& name) override;
   engine::Result<std::vector<engine::DumpPref>> Prefs() override;
   engine::Result<> Screenshot(const std::filesystem::path& file) override;
+  engine::Result<> Key(const std::string& name, bool down) override;
+  engine::Result<> Type(const std::string& text) override;
   bool QuitRequested() const override;
 
  private:
@@ -69,6 +72,8 @@ class App final : public engine::AutomationHost {
   // Draws frames for screenshots, captures and render-texture cameras in a run without a window.
   engine::Result<> StartHeadlessRenderer();
   void OpenFrontEnd();
+  // The window's input, or the one a run without a window makes at its first key.
+  Input& KeyInput();
 
   Options options_;
   AppPaths paths_;
@@ -91,6 +96,7 @@ class App final : public engine::AutomationHost {
   std::unique_ptr<platform::DesktopJava> java_;
   std::unique_ptr<HeadlessRenderer> headless_;  // the frames of a run without a window
   std::unique_ptr<FrontEnd> frontEnd_;          // the window, input and audio of a windowed run
+  std::unique_ptr<Input> headlessInput_;        // the focus and keys of a scripted run, from its first key
   bool headlessVideo_ = false;                  // this app started SDL's video for a run without a window
 };
 

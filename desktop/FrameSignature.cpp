@@ -136,8 +136,7 @@ bool FrameSignature::Contains(const engine::GameObject& object) {
   return inside;
 }
 
-void FrameSignature::Visit(const engine::GameObject& object, std::optional<engine::Rect> clip,
-                           std::uint64_t& h) {
+void FrameSignature::Visit(const engine::GameObject& object, std::optional<engine::Rect> clip) {
   if (!object.activeInHierarchy()) return;
   const engine::Rect r = object.rect().computed();
   // Inside a mask, an object wholly outside it shows nothing of its own; its children may still.
@@ -148,19 +147,13 @@ void FrameSignature::Visit(const engine::GameObject& object, std::optional<engin
     if (c->enabled() && RoleOf(*c) == Role::Mask) clip = clip ? engine::Intersect(*clip, r) : r;
   if (cull_ && clip && (clip->width <= 0 || clip->height <= 0)) return;  // nothing below can show
   if (!clippedAway) {
-    Mix(h, reinterpret_cast<std::uintptr_t>(&object));
-    MixFloats(h, &r.x, 4);
+    shown_.push_back({&object});
     for (const auto& c : object.components()) {
       if (!c->enabled() || RoleOf(*c) == Role::Other) continue;
-      Mix(h, reinterpret_cast<std::uintptr_t>(c.get()));
-      for (const engine::FieldDesc& f : c->type().fields) MixValue(h, f.type, f.access(c.get()));
-      if (const auto* button = dynamic_cast<const engine::Button*>(c.get())) {
-        const engine::Color tint = button->stateColor();
-        MixFloats(h, &tint.r, 4);
-      }
+      shown_.push_back({&object, c.get(), dynamic_cast<const engine::Button*>(c.get())});
     }
   }
-  for (const engine::GameObject* child : object.children()) Visit(*child, clip, h);
+  for (const engine::GameObject* child : object.children()) Visit(*child, clip);
 }
 
 std::uint64_t FrameSignature::Of(engine::World& world) {
@@ -168,13 +161,32 @@ std::uint64_t FrameSignature::Of(engine::World& world) {
   Mix(h, static_cast<std::uint64_t>(world.screenWidth()) << 32 |
              static_cast<std::uint32_t>(world.screenHeight()));
   cull_ = true;
-  if (containsStamp_ != world.changeStamp()) {
-    contains_.clear();
-    containsStamp_ = world.changeStamp();
-  }
   for (const engine::Camera* camera : world.CachedComponents<engine::Camera>())
     if (camera->enabled() && camera->targetTexture) cull_ = false;
-  for (const engine::GameObject* root : world.roots()) Visit(*root, std::nullopt, h);
+  // Rectangles are current only after a layout pass; a walk before one is not kept.
+  if (shownWorld_ != &world || shownStamp_ != world.changeStamp() || shownCull_ != cull_) {
+    shown_.clear();
+    contains_.clear();
+    for (const engine::GameObject* root : world.roots()) Visit(*root, std::nullopt);
+    shownWorld_ = world.layoutDirty() ? nullptr : &world;
+    shownStamp_ = world.changeStamp();
+    shownCull_ = cull_;
+  }
+  for (const Shown& s : shown_) {
+    if (!s.component) {
+      const engine::Rect r = s.object->rect().computed();
+      Mix(h, reinterpret_cast<std::uintptr_t>(s.object));
+      MixFloats(h, &r.x, 4);
+      continue;
+    }
+    Mix(h, reinterpret_cast<std::uintptr_t>(s.component));
+    for (const engine::FieldDesc& f : s.component->type().fields)
+      MixValue(h, f.type, f.access(const_cast<engine::Component*>(s.component)));
+    if (s.button) {
+      const engine::Color tint = s.button->stateColor();
+      MixFloats(h, &tint.r, 4);
+    }
+  }
   return h;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -124,6 +125,7 @@ void ScrollToShow(ScrollRect& scroll, const Rect& r) {
 Input::Input(engine::World& world, InputSettings settings) : world_(world), settings_(settings) {}
 
 Input::~Input() {
+  if (textStarted_ && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
   for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
 }
 
@@ -216,16 +218,39 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_SCANCODE_RIGHT:
           if (down) Navigate(Direction::Right);
           break;
+        case SDL_SCANCODE_SPACE:
+          // While text is claimed a space is typed (it arrives as text), not a press.
+          if (world_.IsInputClaimed(engine::InputClaim::Text)) break;
+          [[fallthrough]];
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-        case SDL_SCANCODE_SPACE:
           if (!repeat) Submit(down);
+          break;
+        case SDL_SCANCODE_BACKSPACE:
+          if (down && world_.IsInputClaimed(engine::InputClaim::Text)) {
+            engine::FrameInput& in = world_.input();
+            in.erased = std::min(in.erased + 1, 1 << 16);
+          }
+          break;
+        case SDL_SCANCODE_INSERT:
+          if (down && !repeat) Secondary();
+          break;
+        case SDL_SCANCODE_PAGEUP:
+          if (down) Shoulder(-1);
+          break;
+        case SDL_SCANCODE_PAGEDOWN:
+          if (down) Shoulder(1);
           break;
         default:
           break;
       }
       break;
     }
+    case SDL_TEXTINPUT:
+      // FIXME: an input method's composition (SDL_TEXTEDITING) is not shown while it is under way;
+      // only the text it commits reaches the field.
+      TypeText(e.text.text);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       ControllerAdded(e.cdevice.which);
       break;
@@ -245,6 +270,8 @@ void Input::HandleEvent(const SDL_Event& e) {
 }
 
 void Input::Update(float realSeconds) {
+  FollowTextClaim();
+  FollowFocusRequest();
   if (held_ && focusShown_) {
     heldFor_ += std::max(0.0f, realSeconds);
     const float interval = std::max(0.01f, settings_.repeatInterval);
@@ -345,6 +372,64 @@ void Input::BackUp(int source) {
   if (backHeld_ == 0) world_.input().backUp = true;
 }
 
+// ---- secondary action, shoulders, text ----
+
+void Input::Secondary() {
+  engine::FrameInput& in = world_.input();
+  in.secondaryDown = true;
+  Button* f = focused();
+  in.secondaryTarget = f ? &f->gameObject() : nullptr;
+}
+
+void Input::Shoulder(int sign) {
+  if (!world_.IsInputClaimed(engine::InputClaim::Shoulders)) {
+    Page(sign);
+    return;
+  }
+  engine::FrameInput& in = world_.input();
+  in.shoulderSteps = std::clamp(in.shoulderSteps + sign, -(1 << 16), 1 << 16);
+}
+
+void Input::TypeText(const char* utf8) {
+  if (!utf8 || !world_.IsInputClaimed(engine::InputClaim::Text)) return;
+  std::string& typed = world_.input().typed;
+  const std::size_t room =
+      engine::FrameInput::kMaxTypedBytes - std::min(typed.size(), engine::FrameInput::kMaxTypedBytes);
+  std::string_view text(utf8);
+  if (text.size() > room) {
+    // Cut before the character that does not fit, never inside one.
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut);
+  }
+  typed.append(text);
+}
+
+void Input::FollowFocusRequest() {
+  const GameObject* wanted = world_.focusRequest().get();
+  if (!world_.focusRequest().WasSet()) return;
+  if (!wanted || !wanted->activeInHierarchy()) {
+    world_.ClearFocusRequest();
+    return;
+  }
+  Button* b = EnabledComponent<Button>(*wanted);
+  if (!b || !b->CanPress()) return;  // not pressable yet (a list switching it on): next frame
+  world_.ClearFocusRequest();
+  FollowLayer(CollectLayer());
+  Focus(b);
+  RefreshStates();
+}
+
+void Input::FollowTextClaim() {
+  const bool claimed = world_.IsInputClaimed(engine::InputClaim::Text);
+  if (claimed == textStarted_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  textStarted_ = claimed;
+  if (claimed)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
 // ---- gamepads ----
 
 void Input::ControllerAdded(int deviceIndex) {
@@ -405,11 +490,14 @@ void Input::ControllerButton(Uint8 button, bool down) {
       else
         BackUp(kGamepadB);
       break;
+    case SDL_CONTROLLER_BUTTON_Y:
+      if (down) Secondary();
+      break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      if (down) Page(-1);
+      if (down) Shoulder(-1);
       break;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      if (down) Page(1);
+      if (down) Shoulder(1);
       break;
     default:
       break;

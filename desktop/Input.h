@@ -1,6 +1,8 @@
 // SDL input for the engine: mouse and touch press buttons and drag scroll views, the wheel scrolls,
 // Escape / the Android back key / the gamepad's B are the back key, and a gamepad (or the arrow keys)
-// moves a visible focus between the shown, interactable buttons.
+// moves a visible focus between the shown, interactable buttons. Y / Insert is the secondary action;
+// the shoulders (Page Up / Page Down) page a list unless a component claims them, and typed text
+// reaches a component that claims it.
 #pragma once
 
 #include <SDL.h>
@@ -101,6 +103,13 @@ class Input {
   void Hold(std::optional<Direction> d);
   void Submit(bool down);
   void Page(int sign);
+  void Shoulder(int sign);
+  void Secondary();
+  void TypeText(const char* utf8);
+  // Starts or stops the system's text input (and its input method) as the text claim comes and goes.
+  void FollowTextClaim();
+  // Moves the focus where the app asked for it (a jump in a list), once that button can be pressed.
+  void FollowFocusRequest();
   void Stick(Uint8 axis, Sint16 value);
   void ControllerButton(Uint8 button, bool down);
   void ControllerAdded(int deviceIndex);
@@ -140,6 +149,8 @@ class Input {
   float nextRepeat_ = 0;
   std::optional<Direction> stickDir_;
   float stickX_ = 0, stickY_ = 0;
+
+  bool textStarted_ = false;  // this input started SDL's text input for a claim
 
   std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers_;
   std::vector<engine::Ref<engine::Button>> styled_;

@@ -1,5 +1,6 @@
 // The layout pass: anchors and pivots place each rectangle inside its parent's; layout groups place
-// their shown children. Only what changed since the last pass is recomputed.
+// their shown children. Only what changed since the last pass is recomputed, and hidden subtrees wait
+// until they are shown.
 #include <algorithm>
 
 #include "engine/LayoutGroup.h"
@@ -73,6 +74,12 @@ void World::UpdateLayout() {
 
 void World::LayoutNode(GameObject& node, Rect parentRect, bool force) {
   if (!force && !node.layoutDirty_ && !node.arrangeDirty_ && !node.childLayoutDirty_) return;
+  if (!node.activeSelf_) {
+    // A hidden subtree is laid out when it is shown again (showing marks it), not while hidden: a
+    // list that hides most of its thousands of entries lays out only the ones it shows.
+    node.layoutDirty_ = true;
+    return;
+  }
   RectTransform& t = node.rect_;
   const bool recompute = force || node.layoutDirty_;
   if (recompute && !t.drivenByLayout) t.SetComputed(AnchoredRect(t, parentRect, canvasScale_));

@@ -270,9 +270,21 @@ Result<> Runner::Execute(const ScriptCommand& command) {
     return {};
   }
   if (verb == "key") {
-    if (w.size() != 2 || w[1] != "back") return Fail("usage: key back");
-    backPhase_ = 2;
-    return Frames(2);
+    if (w.size() != 2) return Fail("usage: key back|up|down|left|right|a|y|lb|rb|backspace");
+    if (w[1] == "back") {
+      backPhase_ = 2;
+      return Frames(2);
+    }
+    // Pressed in one frame, released in the next, as the back key is.
+    TRY_VOID(host_.Key(w[1], true));
+    TRY_VOID(Frames(1));
+    TRY_VOID(host_.Key(w[1], false));
+    return Frames(1);
+  }
+  if (verb == "type") {
+    TRY_VOID(need(2));
+    TRY_VOID(host_.Type(w[1]));
+    return Frames(1);
   }
   if (verb == "scroll") {
     TRY_VOID(need(3));

@@ -27,6 +27,17 @@ class AutomationHost {
   // Every stored preference; an error when there is no store.
   virtual Result<std::vector<DumpPref>> Prefs() = 0;
   virtual Result<> Screenshot(const std::filesystem::path& file) = 0;
+  // A key of the keyboard or gamepad by name (`up`, `down`, `left`, `right`, `a`, `y`, `lb`, `rb`,
+  // `backspace`), pressed (`down` true) or released, as the front end's input would see it.
+  virtual Result<> Key(const std::string& name, bool down) {
+    (void)down;
+    return Fail("key: this host has no keys to press ('" + name + "')");
+  }
+  // Text typed on the physical keyboard or through its input method (UTF-8).
+  virtual Result<> Type(const std::string& text) {
+    (void)text;
+    return Fail("type: this host takes no typed text");
+  }
   virtual bool QuitRequested() const { return false; }
 };
 

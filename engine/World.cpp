@@ -337,45 +337,70 @@ void World::OnActiveChanged(GameObject& object) {
   PropagateActive(object);
 }
 
-void World::PropagateActive(GameObject& root) {
-  const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : true;
-  if ((root.activeSelf_ && parentActive) == root.activeInHierarchy_) return;
-  // Flags first, over the whole subtree, then the lifecycle calls in hierarchy order.
-  std::vector<Ref<GameObject>> changed;
-  const bool nowActive = !root.activeInHierarchy_;
+void World::SetActiveMany(const std::vector<GameObject*>& objects, bool active) {
+  std::vector<GameObject*> roots;
+  roots.reserve(objects.size());
+  for (GameObject* o : objects) {
+    if (!o || o->activeSelf_ == active) continue;
+    o->activeSelf_ = active;
+    if (o->parent_ && o->parent_->GetComponent<LayoutGroup>()) MarkArrangeDirty(*o->parent_);
+    roots.push_back(o);
+  }
+  if (roots.empty()) return;
+  NoteChange();
+  PropagateActive(roots);
+}
+
+void World::PropagateActive(GameObject& root) { PropagateActive(std::vector<GameObject*>{&root}); }
+
+void World::PropagateActive(const std::vector<GameObject*>& roots) {
+  // Flags first, over every subtree, then the lifecycle calls in the roots' order and hierarchy order.
+  struct Flip {
+    Ref<GameObject> object;
+    bool on;
+  };
+  std::vector<Flip> changed;
+  std::vector<Flip> subtree;
   auto visit = [&](auto& self, GameObject& node, bool parentOn) -> void {
     const bool state = node.activeSelf_ && parentOn;
     if (state == node.activeInHierarchy_) return;
     node.activeInHierarchy_ = state;
-    changed.emplace_back(&node);
+    // Shown again after a layout pass passed it by: the next pass lays it out.
+    if (state && node.layoutDirty_) MarkLayoutDirty(node);
+    subtree.push_back({&node, state});
     for (GameObject* child : node.children_) self(self, *child, state);
   };
-  visit(visit, root, parentActive);
-  if (root.isTemplate_) return;
+  for (GameObject* root : roots) {
+    const bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : true;
+    if ((root->activeSelf_ && parentActive) == root->activeInHierarchy_) continue;
+    subtree.clear();
+    visit(visit, *root, parentActive);
+    if (!root->isTemplate_) changed.insert(changed.end(), subtree.begin(), subtree.end());
+  }
+  if (changed.empty()) return;
   if (building_) {
     // No lifecycle calls yet; components created earlier still start once shown.
-    for (auto& ref : changed)
-      if (GameObject* o = ref.get())
+    for (auto& flip : changed)
+      if (GameObject* o = flip.object.get())
         for (auto& c : o->components_) QueueStart(*c);
     return;
   }
-  if (!nowActive) {
-    // Every routine of the subtree ends, in one walk over the routines (none when it has none).
-    std::vector<GameObject*> nodes;
-    nodes.reserve(changed.size());
-    for (auto& ref : changed) nodes.push_back(ref.get());
-    if (LiveRoutinesIn(nodes) > 0)
-      scheduler_->StopWhere([](const GameObject& o) { return !o.activeInHierarchy_; });
-  }
-  for (auto& ref : changed) {
-    GameObject* o = ref.get();
-    if (!o || o->activeInHierarchy_ != nowActive) continue;
-    std::vector<RefBase> components;
+  // Every routine of what was hidden ends, in one walk over the routines (none when it has none).
+  std::vector<GameObject*> hidden;
+  for (auto& flip : changed)
+    if (!flip.on) hidden.push_back(flip.object.get());
+  if (!hidden.empty() && LiveRoutinesIn(hidden) > 0)
+    scheduler_->StopWhere([](const GameObject& o) { return !o.activeInHierarchy_; });
+  std::vector<RefBase> components;
+  for (auto& flip : changed) {
+    GameObject* o = flip.object.get();
+    if (!o || o->activeInHierarchy_ != flip.on) continue;
+    components.clear();
     for (auto& c : o->components_) components.emplace_back(c.get());
     for (auto& cref : components) {
       auto* c = static_cast<Component*>(cref.object());
       if (!c) continue;
-      if (nowActive) {
+      if (flip.on) {
         if (!c->awoken_) {
           Create(*c);
         } else if (c->enabled_) {
@@ -435,6 +460,18 @@ void World::Tick(float deltaTime) {
   UpdateLayout();
   input_ = {};
   g_current = outer ? outer : this;
+}
+
+void World::ClaimInput(InputClaim what, const Component& by) { claims_[static_cast<int>(what)] = &by; }
+
+void World::ReleaseInput(InputClaim what, const Component& by) {
+  Ref<Component>& claim = claims_[static_cast<int>(what)];
+  if (claim.get() == &by) claim.Reset();
+}
+
+bool World::IsInputClaimed(InputClaim what) const {
+  const Component* c = claims_[static_cast<int>(what)].get();
+  return c && c->isActiveAndEnabled();
 }
 
 void World::RunStarts() {

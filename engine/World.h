@@ -26,7 +26,22 @@ class Scheduler;
 struct FrameInput {
   bool backDown = false;  // Escape, the Android back key or the gamepad's B pressed this frame
   bool backUp = false;    // released this frame
+  // The secondary action (the gamepad's Y, the Insert key) pressed this frame, and the object of the
+  // button that had the shown focus then (absent when no focus was shown).
+  bool secondaryDown = false;
+  Ref<GameObject> secondaryTarget;
+  // Shoulder presses this frame, -1 for the left one (Page Up), +1 for the right one (Page Down),
+  // summed; reported only while a component claims the shoulders, which otherwise page a list.
+  int shoulderSteps = 0;
+  // Text typed this frame (UTF-8, whole characters, at most kMaxTypedBytes) and Backspace presses;
+  // reported only while a component claims typed text.
+  std::string typed;
+  int erased = 0;
+  static constexpr std::size_t kMaxTypedBytes = 256;
 };
+
+// Input that only some components take; while none claims it, the front end uses it as before.
+enum class InputClaim { Shoulders, Text };
 
 class World {
  public:
@@ -62,6 +77,10 @@ class World {
   // Removal now, with OnDisable and OnDestroy.
   void DestroyImmediate(GameObject* object);
   void DestroyImmediate(Component* component);
+  // Shows or hides many objects as SetActive on each would, except that every flag changes first, the
+  // routines of all that is hidden end in one walk and then the lifecycle calls run in list order:
+  // hiding thousands of list entries costs one pass, not one pass each.
+  void SetActiveMany(const std::vector<GameObject*>& objects, bool active);
   // Only root objects can be kept; for others it has no effect.
   void DontDestroyOnLoad(GameObject* object);
   // The first shown object with that tag, in hierarchy order.
@@ -94,6 +113,16 @@ class World {
   // ---- frames ----
   void Tick(float deltaTime);
   FrameInput& input() { return input_; }
+  // A component takes the shoulders or typed text while it is live, enabled and shown; the latest
+  // claim wins. Releasing drops only the releasing component's own claim.
+  void ClaimInput(InputClaim what, const Component& by);
+  void ReleaseInput(InputClaim what, const Component& by);
+  bool IsInputClaimed(InputClaim what) const;
+  // Asks the front end to move the gamepad focus to the button on `object` once it can be pressed;
+  // a later request replaces an earlier one. The front end clears it when done.
+  void RequestFocus(const GameObject& object) { focusRequest_ = &object; }
+  const Ref<GameObject>& focusRequest() const { return focusRequest_; }
+  void ClearFocusRequest() { focusRequest_.Reset(); }
   double time() const { return time_; }
   float deltaTime() const { return deltaTime_; }
   long long frame() const { return frame_; }
@@ -178,6 +207,7 @@ class World {
   void LoadPendingScene();
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   void PropagateActive(GameObject& root);
+  void PropagateActive(const std::vector<GameObject*>& roots);
   void LayoutNode(GameObject& node, Rect parentRect, bool force);
 
   const TypeRegistry* registry_;
@@ -194,6 +224,8 @@ class World {
   float deltaTime_ = 0;
   long long frame_ = 0;
   FrameInput input_;
+  Ref<Component> claims_[2];
+  Ref<GameObject> focusRequest_;
   int screenWidth_ = 540;
   int screenHeight_ = 960;
   Vector2 reference_{540, 960};

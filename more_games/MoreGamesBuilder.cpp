@@ -123,7 +123,7 @@ void MoreGamesBuilder::TerminaBuild(int n, bool conEspacio) {
 }
 
 void MoreGamesBuilder::OptimizaScroll() {
-  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
+  pasada_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
 }
 
 void MoreGamesBuilder::Describe(engine::TypeInfo<MoreGamesBuilder>& t) {

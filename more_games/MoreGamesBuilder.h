@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/VisibilityPass.h"
 #include "engine/Component.h"
 #include "more_games/CrossPromoItem.h"
 
@@ -84,6 +85,8 @@ class MoreGamesBuilder : public engine::Component {
   // The last text that could not be read: it is not parsed again until the text changes.
   std::optional<std::optional<std::string>> textoFallido_;
   std::set<std::string> fallosAnotados_;  // each distinct failure is logged once
+
+  VisibilityPass pasada_;
 };
 
 }  // namespace padshelf

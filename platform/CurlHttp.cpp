@@ -125,6 +125,15 @@ engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int
   return {};
 }
 
+}  // namespace
+
+engine::Result<void> CheckImageHeader(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels,
+                                      std::string_view shown) {
+  return CheckImage(bytes, maxPixels, shown);
+}
+
+namespace {
+
 // ---- The budget of decoded pixels. The decode threads take room before they decode, under the
 // budget's lock, which also guards their queue; a picture gives its room back when its last holder
 // lets it go, on whatever thread that is, and wakes them.

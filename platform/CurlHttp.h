@@ -10,8 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/MainThreadQueue.h"
+#include "engine/Result.h"
 #include "platform/Http.h"
 
 namespace platform {
@@ -50,6 +53,11 @@ struct PictureUse {
   std::uint64_t bytes = 0;
   std::uint64_t peak = 0;
 };
+
+// The check a downloaded body passes before it is decoded: a PNG, JPEG or WebP header whose picture
+// has at most `maxPixels` pixels. The error names the link as `shown`.
+engine::Result<void> CheckImageHeader(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels,
+                                      std::string_view shown);
 
 class CurlHttp final : public Http {
  public:

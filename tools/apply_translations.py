@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Fills the translation fields of every CambiaIdioma label in the scene and prefab files from the
-translation table assets/i18n/labels.json, keyed by the label's English text (its textEng, or the
-text of its text display when textEng is empty). Run it again after editing a scene.
+translation tables assets/i18n/*.json (labels.json and one table per addition, such as
+discover_labels.json), keyed by the label's English text (its textEng, or the text of its text
+display when textEng is empty). Run it again after editing a scene.
 
 Only CambiaIdioma components' text fields change. Titles whose English text is written by code (the
 labels that a `tituloPop` or `textoIdiomaShare` field points at) keep only their English text (other
 fields are emptied), so that they follow every command in every language. A label whose English text is all capitals gets the
 translations in capitals (with the Turkish dotted capital I and Greek capitals without accents).
 
-Usage: tools/apply_translations.py [--check] [--add] [--table labels.json] [file.json ...]
+Usage: tools/apply_translations.py [--check] [--add] [--table table.json ...] [file.json ...]
   default files: assets/scenes/*.json and assets/prefabs/*.json
+  --table: the tables to use (repeatable); default: every assets/i18n/*.json
   --check: change nothing; exit 1 when a label has no entry in the table or its fields differ from it
   --add:   also give a CambiaIdioma to every text label whose text is in the table and that has none
            (a code-written title gets one with its English text only)
@@ -38,15 +40,21 @@ def capitals(text, field):
     return text.upper()
 
 
-def load_table(path):
-    with open(path, encoding="utf-8") as f:
-        table = json.load(f)
-    fields = table["fields"]
-    labels = table["labels"]
-    for english, texts in labels.items():
-        missing = [name for name in fields if not texts.get(name)]
-        if missing or texts.get("textEng") != english:
-            sys.exit(f"apply_translations: {path}: entry {english!r} lacks {missing or ['a textEng equal to its key']}")
+def load_table(paths):
+    fields, labels = None, {}
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            table = json.load(f)
+        if fields is not None and table["fields"] != fields:
+            sys.exit(f"apply_translations: {path}: its fields differ from those of {paths[0]}")
+        fields = table["fields"]
+        for english, texts in table["labels"].items():
+            missing = [name for name in fields if not texts.get(name)]
+            if missing or texts.get("textEng") != english:
+                sys.exit(f"apply_translations: {path}: entry {english!r} lacks {missing or ['a textEng equal to its key']}")
+            if english in labels and labels[english] != texts:
+                sys.exit(f"apply_translations: {path}: entry {english!r} is in another table with other texts")
+            labels[english] = texts
     folded = {}
     for english in labels:
         folded.setdefault(english.casefold(), english)
@@ -214,14 +222,14 @@ def process(path, table, check, add, share=False):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("files", nargs="*")
-    parser.add_argument("--table", default=os.path.join(ROOT, "assets", "i18n", "labels.json"))
+    parser.add_argument("--table", action="append")
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--add", action="store_true")
     parser.add_argument("--share", action="store_true")
     args = parser.parse_args()
     files = args.files or sorted(glob.glob(os.path.join(ROOT, "assets", "scenes", "*.json")) +
                                  glob.glob(os.path.join(ROOT, "assets", "prefabs", "*.json")))
-    table = load_table(args.table)
+    table = load_table(args.table or sorted(glob.glob(os.path.join(ROOT, "assets", "i18n", "*.json"))))
     failed = False
     for path in files:
         report = process(path, table, args.check, args.add, args.share)

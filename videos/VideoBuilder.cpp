@@ -149,7 +149,7 @@ void VideoBuilder::CambiaKeysBotones(std::string keySuma) {
 // ---- scrolling window ----
 
 void VideoBuilder::OptimizaScroll() {
-  RunVisibilityPass(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
+  pasada_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
 }
 
 void VideoBuilder::CambiaScroll() {

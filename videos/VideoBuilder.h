@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/VisibilityPass.h"
 #include "content/Contenido.h"
 #include "engine/Component.h"
 #include "engine/Reflection.h"
@@ -88,6 +89,8 @@ class VideoBuilder : public engine::Component, public engine::Singleton<VideoBui
   const ContenidoPlantillaVideo* Holder() const;
   std::vector<JPT_AbrirYoutube*> EntradasMostradas();
   bool Acepta(const ContenidoVideo& record) const;
+
+  VisibilityPass pasada_;
 };
 
 void DescribeEnum(engine::EnumInfo<VideoBuilder::VIDEO_CATE>& e);

@@ -120,6 +120,96 @@ TEST(RedrawCulling, WhatAMaskClipsAwayEntirelyDoesNotCountUntilItComesIntoView) 
   EXPECT_NE(signature.Of(*scene.world), reached);
 }
 
+// A long masked list whose entries hold their drawn parts a few levels down; the check's walk is
+// kept between frames, so these changes reach it without moving the world's change count.
+struct ListScene : Scene {
+  struct Entry {
+    engine::Text* label = nullptr;
+    engine::Image* back = nullptr;
+    engine::RawImage* icon = nullptr;
+  };
+  std::vector<Entry> entries;
+
+  ListScene() {
+    engine::GameObject* view = world->CreateObject("View");
+    view->rect().SetSizeDelta({200, 200});
+    view->AddComponent<engine::RectMask2D>();
+    engine::GameObject* content = world->CreateObject("Content", view);
+    for (int i = 0; i < 500; ++i) {
+      engine::GameObject* entry = world->CreateObject("Entry", content);
+      entry->rect().SetSizeDelta({200, 50});
+      entry->rect().SetAnchoredPosition({0, -50.0f * static_cast<float>(i)});
+      engine::GameObject* row = world->CreateObject("Row", entry);
+      engine::GameObject* cell = world->CreateObject("Cell", row);
+      Entry e;
+      e.back = row->AddComponent<engine::Image>();
+      e.label = cell->AddComponent<engine::Text>();
+      e.icon = world->CreateObject("Icon", cell)->AddComponent<engine::RawImage>();
+      e.icon->texture = std::make_shared<engine::Texture2D>(2, 2);
+      entries.push_back(e);
+    }
+    world->Tick(0.1f);
+    world->UpdateLayout();
+  }
+};
+
+struct DeepChange {
+  const char* name;
+  std::size_t entry;  // 0 shows; the last is far below the view
+  bool shows;
+  std::function<void(ListScene::Entry&)> apply;
+};
+void PrintTo(const DeepChange& c, std::ostream* os) { *os << c.name; }
+
+class RedrawDeepEntryTest : public ::testing::TestWithParam<DeepChange> {};
+
+TEST_P(RedrawDeepEntryTest, AChangeSetDirectlyCountsWhereItShows) {
+  ListScene scene;
+  desktop::FrameSignature signature;
+  const std::uint64_t before = signature.Of(*scene.world);
+  scene.world->Tick(0.1f);
+  scene.world->UpdateLayout();
+  ASSERT_EQ(signature.Of(*scene.world), before) << "an unchanged frame";
+  const unsigned long long stamp = scene.world->changeStamp();
+  GetParam().apply(scene.entries.at(GetParam().entry));
+  scene.world->Tick(0.1f);
+  scene.world->UpdateLayout();
+  ASSERT_EQ(scene.world->changeStamp(), stamp) << "the change must not move the world's count";
+  EXPECT_EQ(signature.Of(*scene.world) != before, GetParam().shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeepEntries, RedrawDeepEntryTest,
+    ::testing::Values(
+        DeepChange{"TextShown", 0, true, [](ListScene::Entry& e) { e.label->text = "changed"; }},
+        DeepChange{"ColourShown", 1, true,
+                   [](ListScene::Entry& e) {
+                     e.back->color = {1, 0, 0, 1};
+                   }},
+        DeepChange{"PixelsShown", 1, true, [](ListScene::Entry& e) { e.icon->texture->MarkChanged(); }},
+        DeepChange{"TextureShown", 0, true,
+                   [](ListScene::Entry& e) { e.icon->texture = std::make_shared<engine::Texture2D>(4, 4); }},
+        DeepChange{"TextOutOfView", 499, false, [](ListScene::Entry& e) { e.label->text = "changed"; }},
+        DeepChange{"PixelsOutOfView", 499, false,
+                   [](ListScene::Entry& e) { e.icon->texture->MarkChanged(); }}),
+    padshelf_test::CaseNamer());
+
+TEST(RedrawDeepEntry, ScrollingAnEntryIntoViewMakesItsChangesCount) {
+  ListScene scene;
+  desktop::FrameSignature signature;
+  engine::GameObject* content = scene.entries.back().label->gameObject().parent()->parent()->parent();
+  signature.Of(*scene.world);
+  content->rect().SetAnchoredPosition({0, 50.0f * 499});  // the last entry now fills the view
+  scene.world->UpdateLayout();
+  const std::uint64_t scrolled = signature.Of(*scene.world);
+  scene.entries.back().label->text = "changed";
+  EXPECT_NE(signature.Of(*scene.world), scrolled);
+  scene.entries.front().label->text = "changed";  // scrolled out of view
+  const std::uint64_t now = signature.Of(*scene.world);
+  scene.entries.front().label->text = "changed again";
+  EXPECT_EQ(signature.Of(*scene.world), now);
+}
+
 TEST(RedrawWake, AnOutsideCompletionWakesTheWaitingLoop) {
   engine::MainThreadQueue queue;
   std::atomic<int> wakes{0};

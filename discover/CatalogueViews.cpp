@@ -1,0 +1,174 @@
+// The Favourites, Recently opened and New views, and the marks given to the entry template.
+#include "discover/CatalogueViews.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "catalogue/AppGame.h"
+#include "catalogue/AppGamesBuilder.h"
+#include "catalogue/AppManager.h"
+#include "discover/CatalogueMarks.h"
+#include "discover/EntryMarks.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "localisation/CambiaIdioma.h"
+
+namespace padshelf {
+namespace {
+
+// The object at a slash-separated path of child names below `root`.
+engine::GameObject* FindBelow(engine::GameObject& root, std::string_view path) {
+  engine::GameObject* at = &root;
+  while (at && !path.empty()) {
+    const std::size_t slash = path.find('/');
+    at = at->FindChild(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return at;
+}
+
+AppGamesBuilder* TemplateBuilder(const AppManager* commands) {
+  if (!commands || !commands->plantillaList) return nullptr;
+  return commands->plantillaList->GetComponentInChildren<AppGamesBuilder>(false);
+}
+
+}  // namespace
+
+void CatalogueViews::Awake() { GiveEntriesMarks(); }
+void CatalogueViews::OnEnable() { GiveEntriesMarks(); }
+
+void CatalogueViews::GiveEntriesMarks() {
+  AppGamesBuilder* builder = TemplateBuilder(commands.get());
+  engine::GameObject* entryTemplate = builder ? builder->buttonPlantilla.get() : nullptr;
+  if (!entryTemplate) {
+    engine::Log::Error("discover: `commands` of " + gameObject().Path() +
+                       " leads to no list template with an entry template, so entries carry no star or NEW "
+                       "badge; set it in the scene");
+    return;
+  }
+  if (auto* given = entryTemplate->GetComponent<EntryMarks>()) {
+    given->newBadgeTexts = newBadgeTexts;  // this scene's texts, after a scene load
+    return;
+  }
+  auto* marks = entryTemplate->AddComponent<EntryMarks>();
+  marks->entry = entryTemplate->GetComponent<AppGame>();
+  engine::GameObject* star = FindBelow(*entryTemplate, entryStar);
+  marks->newBadge = FindBelow(*entryTemplate, entryNewBadge);
+  if (engine::GameObject* label = FindBelow(*entryTemplate, entryNewBadgeLabel))
+    marks->newBadgeLabel = label->GetComponent<engine::Text>();
+  marks->newBadgeTexts = newBadgeTexts;
+  if (star) {
+    marks->star = star->GetComponent<engine::Image>();
+    if (auto* button = star->GetComponent<engine::Button>())
+      button->onClick.calls.push_back(
+          {engine::Ref<engine::GameObject>(entryTemplate), "EntryMarks", "ToggleFavourite", {}});
+  }
+  if (!star || !marks->newBadge)
+    engine::Log::Error("discover: the entry template " + entryTemplate->name() + " has no " +
+                       (star ? entryNewBadge : entryStar) + "; fix the template or the path in the scene");
+}
+
+void CatalogueViews::ShowFavourites() { Open(View::Favourites); }
+void CatalogueViews::ShowRecentlyOpened() { Open(View::RecentlyOpened); }
+void CatalogueViews::ShowNew() { Open(View::New); }
+
+void CatalogueViews::Open(View view) {
+  AppManager* m = commands.get();
+  if (!m) {
+    engine::Log::Error("discover: " + gameObject().Path() + " has no `commands`, so its views cannot open");
+    return;
+  }
+  GiveEntriesMarks();
+  m->Reinicia();
+  view_ = view;
+  AppGamesBuilder* builder = TemplateBuilder(m);
+  if (builder) builder->recordView = this;
+  m->InstanciaPlantilla();
+  // The template's later copies are the pop-up's own views again.
+  if (builder) builder->recordView = {};
+  list_ = m->plantillaMuestra;
+  ShowTitle();
+}
+
+const CatalogueViews::ObjectRef* CatalogueViews::TitleOf(View view) const {
+  switch (view) {
+    case View::Favourites:
+      return &favouritesTitle;
+    case View::RecentlyOpened:
+      return &recentTitle;
+    case View::New:
+      return &newTitle;
+    case View::None:
+      break;
+  }
+  return nullptr;
+}
+
+void CatalogueViews::Update() {
+  // The pad's secondary action on a focused entry (or its star) marks or unmarks it.
+  const engine::FrameInput& input = world().input();
+  if (input.secondaryDown)
+    for (engine::GameObject* o = input.secondaryTarget.get(); o; o = o->parent())
+      if (auto* marks = o->GetComponent<EntryMarks>()) {
+        marks->ToggleFavourite();
+        break;
+      }
+  ShowTitle();
+}
+
+void CatalogueViews::ShowTitle() {
+  const AppManager* m = commands.get();
+  const bool up = list_ && m && m->plantillaMuestra.get() == list_.get();
+  const View titled = up ? view_ : View::None;
+  if (titled == titled_) return;
+  for (View v : {View::Favourites, View::RecentlyOpened, View::New})
+    if (const ObjectRef* title = TitleOf(v)) engine::Show(*title, v == titled);
+  titled_ = titled;
+}
+
+std::vector<std::size_t> CatalogueViews::Select(const std::vector<Contenido>& records) const {
+  std::vector<std::size_t> chosen;
+  const CatalogueMarks* marks = CatalogueMarks::instance();
+  if (!marks) return chosen;
+  switch (view_) {
+    case View::Favourites:
+      for (std::size_t i = 0; i < records.size(); ++i)
+        if (marks->IsFavourite(records[i].id)) chosen.push_back(i);
+      break;
+    case View::New:
+      for (std::size_t i = 0; i < records.size(); ++i)
+        if (marks->IsNew(records[i].id)) chosen.push_back(i);
+      break;
+    case View::RecentlyOpened: {
+      std::unordered_map<std::string_view, std::size_t> first;
+      for (std::size_t i = 0; i < records.size(); ++i) first.emplace(records[i].id, i);
+      for (const std::string& id : marks->RecentlyOpened())
+        if (auto it = first.find(id); it != first.end()) chosen.push_back(it->second);
+      break;
+    }
+    case View::None:
+      break;
+  }
+  return chosen;
+}
+
+bool CatalogueViews::KeepsOwnOrder() const { return view_ == View::RecentlyOpened; }
+
+void CatalogueViews::Describe(engine::TypeInfo<CatalogueViews>& t) {
+  t.field("commands", &CatalogueViews::commands)
+      .field("favouritesTitle", &CatalogueViews::favouritesTitle)
+      .field("recentTitle", &CatalogueViews::recentTitle)
+      .field("newTitle", &CatalogueViews::newTitle)
+      .field("entryStar", &CatalogueViews::entryStar)
+      .field("entryNewBadge", &CatalogueViews::entryNewBadge)
+      .field("entryNewBadgeLabel", &CatalogueViews::entryNewBadgeLabel)
+      .field("newBadgeTexts", &CatalogueViews::newBadgeTexts)
+      .operation("ShowFavourites", &CatalogueViews::ShowFavourites)
+      .operation("ShowRecentlyOpened", &CatalogueViews::ShowRecentlyOpened)
+      .operation("ShowNew", &CatalogueViews::ShowNew);
+}
+
+}  // namespace padshelf

@@ -1,0 +1,65 @@
+// The discover views of the catalogue pop-up: Favourites (the marked entries of every kind), Recently
+// opened (newest first) and New (entries new since the last visit). Each opens a fresh list through
+// the pop-up's commands (AppManager) with this component as the list builder's record view, in the
+// commands' current order, and shows its translated title over the pop-up's while that list is up.
+// At creation it gives the entry template its marks (EntryMarks: star and NEW badge).
+#pragma once
+
+#include <string>
+
+#include "catalogue/RecordView.h"
+#include "engine/Object.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace padshelf {
+
+class AppManager;
+class CambiaIdioma;
+
+class CatalogueViews : public RecordView {
+ public:
+  using ObjectRef = engine::Ref<engine::GameObject>;
+
+  engine::Ref<AppManager> commands;
+  ObjectRef favouritesTitle;
+  ObjectRef recentTitle;
+  ObjectRef newTitle;
+  // Inside the entry template: the star button and the NEW badge.
+  std::string entryStar = "Contenido/Star";
+  std::string entryNewBadge = "Contenido/NewBadge";
+  std::string entryNewBadgeLabel = "Contenido/NewBadge/Label";
+  // The NEW badge's twenty texts (optional; without them the badge keeps the template's text).
+  engine::Ref<CambiaIdioma> newBadgeTexts;
+
+  // Creation and each showing: the entry template gets its marks, once.
+  void Awake() override;
+  void OnEnable() override;
+  // Each frame: the pad's secondary action on an entry toggles its favourite mark; the title of the
+  // view whose list is up.
+  void Update() override;
+
+  void ShowFavourites();
+  void ShowRecentlyOpened();
+  void ShowNew();
+
+  std::vector<std::size_t> Select(const std::vector<Contenido>& records) const override;
+  bool KeepsOwnOrder() const override;
+
+  static void Describe(engine::TypeInfo<CatalogueViews>& t);
+
+ private:
+  enum class View { None, Favourites, RecentlyOpened, New };
+  void Open(View view);
+  void GiveEntriesMarks();
+  void ShowTitle();
+  const ObjectRef* TitleOf(View view) const;
+
+  View view_ = View::None;  // the view of the last list opened here
+  ObjectRef list_;          // that list
+  View titled_ = View::None;
+};
+
+}  // namespace padshelf

@@ -1,0 +1,69 @@
+// The real binary's favourites and recently opened lists driven by the gamepad alone: Y marks the
+// focused entry, A opens its store page, and the Favourites and Recently opened views list it after
+// a restart.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/LinkRecordingRun.h"
+
+namespace {
+
+constexpr const char* kPopup = "/Canvas/popupAppGames";
+
+class DiscoverTest : public padshelf_test::LinkRecordingRun {
+ protected:
+  DiscoverTest() : LinkRecordingRun("discover") {}
+};
+
+TEST_F(DiscoverTest, ThePadMarksAndOpensAnEntryThatTheViewsListAfterARestart) {
+  const std::string titles = std::string(kPopup) + "/popupAppGamesHeader/DiscoverTitles";
+  auto run = Run(R"(
+until shown /Canvas/pantallaPolitica 20
+press /Canvas/pantallaPolitica/PolicyAccept
+until shown /Canvas/pantallaMenu 10
+press /Canvas/pantallaMenu/MenuCatalogue
+wait 2
+# Down from the header through the commands to the first entry (A-Z: Ace Court Tennis).
+key down
+key down
+key down
+key down
+key down
+key down
+key down
+key down
+key down
+key y
+frames 2
+expect pref padshelf.favourites G034
+key a
+wait 1
+expect pref padshelf.recent G034
+)");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(Opened(), testing::HasSubstr("com.padshelfsample.acecourttennis"));
+
+  auto later = Run(R"(
+until shown /Canvas/pantallaMenu 20
+press /Canvas/pantallaMenu/MenuCatalogue
+wait 2
+press )" + std::string(kPopup) +
+                   R"(/popupAppGamesContent/Vistas/VistaFavoritos
+wait 2
+expect count AppGame 1
+expect order AppGame.game_name "Ace Court Tennis"
+expect shown )" + titles +
+                   R"(/Favourites
+press )" + std::string(kPopup) +
+                   R"(/popupAppGamesContent/Vistas/VistaRecientes
+wait 2
+expect count AppGame 1
+expect shown )" + titles +
+                   R"(/Recent
+expect hidden )" + titles +
+                   R"(/Favourites
+)");
+  ASSERT_EQ(later.status, 0) << later.output;
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// Document checks: JSON and keys through the app's own document reader, values against the app's
+// key table (config/RemoteConfigMain.h), and the cross-promotion text through its reader.
+#include "tools/padshelf-check/DocumentCheck.h"
+
+#include <algorithm>
+#include <future>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "config/RemoteConfigMain.h"
+#include "more_games/CrossPromoItem.h"
+#include "platform/HttpRemoteConfig.h"
+#include "tools/padshelf-check/Nearest.h"
+
+namespace padshelf::check {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Line and column (from 1) of a byte offset.
+std::pair<int, int> Position(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+Finding Make(Severity severity, const char* code, std::string list, std::string message, std::string fix) {
+  Finding f;
+  f.severity = severity;
+  f.code = code;
+  f.list = std::move(list);
+  f.message = std::move(message);
+  f.fix = std::move(fix);
+  return f;
+}
+
+// The parser's failure for a text that nlohmann-json refuses: line and column of the error.
+void AddJsonError(Report& report, const char* code, std::string list, std::string_view text,
+                  std::string what) {
+  std::size_t byte = 0;
+  std::string reason = "not valid JSON";
+  try {
+    const Json parsed = Json::parse(text);
+    (void)parsed;
+  } catch (const Json::parse_error& e) {
+    byte = e.byte > 0 ? e.byte - 1 : 0;
+    reason = e.what();
+    if (const auto colon = reason.find("]: "); colon != std::string::npos) reason = reason.substr(colon + 3);
+    if (const auto syntax = reason.find(": syntax error"); syntax != std::string::npos)
+      reason = reason.substr(syntax + 2);
+  } catch (const Json::exception& e) {
+    reason = e.what();
+  }
+  const auto [line, column] = Position(text, byte);
+  Finding f = Make(Severity::Error, code, std::move(list),
+                   what + " is not valid JSON at line " + std::to_string(line) + ", column " +
+                       std::to_string(column) + " (" + reason + ")",
+                   "correct the JSON there");
+  f.line = line;
+  f.column = column;
+  report.Add(std::move(f));
+}
+
+std::string JsonTypeName(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::string:
+      return "text";
+    case Json::value_t::boolean:
+      return "boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+      return "number";
+    case Json::value_t::array:
+      return "array";
+    case Json::value_t::object:
+      return "object";
+    default:
+      return "null";
+  }
+}
+
+std::vector<std::string_view> KeyNames() {
+  std::vector<std::string_view> names;
+  for (const RemoteKeyInfo& k : RemoteKeys()) names.push_back(k.key);
+  return names;
+}
+
+void CheckValue(const std::string& key, const Json& value, const std::string* text, RemoteKeyKind kind,
+                Report& report) {
+  const std::string type = JsonTypeName(value);
+  if (kind == RemoteKeyKind::Number) {
+    const std::optional<int> number = text ? ReadWholeNumber(*text) : std::nullopt;
+    if (!number) {
+      report.Add(Make(Severity::Error, "value-type", key,
+                      "the key \"" + key + "\" holds the " + type + " " + value.dump() +
+                          ", which the app cannot read as a whole number in the 32-bit range, so it uses the "
+                          "key's default",
+                      "write a JSON number such as 3"));
+    } else if (!value.is_number()) {
+      report.Add(Make(Severity::Warning, "value-type", key,
+                      "the key \"" + key + "\" holds the " + type + " " + value.dump() +
+                          " where a number is expected; the app reads it as " + std::to_string(*number),
+                      "write it as the JSON number " + std::to_string(*number)));
+    } else if (!value.is_number_integer() && !value.is_number_unsigned() &&
+               static_cast<double>(*number) != value.get<double>()) {
+      report.Add(Make(Severity::Warning, "value-type", key,
+                      "the key \"" + key + "\" holds " + value.dump() + ", which the app truncates to " +
+                          std::to_string(*number),
+                      "write the whole number " + std::to_string(*number)));
+    }
+    return;
+  }
+  if (!value.is_string())
+    report.Add(Make(Severity::Warning, "value-type", key,
+                    "the key \"" + key + "\" holds the " + type + " " + value.dump() +
+                        " where a text is expected; the app reads the text " +
+                        (text ? "\"" + *text + "\"" : ""),
+                    "write it as a JSON text in double quotes"));
+}
+
+// The checks of a single cross-promotion game object.
+void CheckCrossGame(const Json& item, int number, LinkChecker& links, Report& report, CrossGame& game) {
+  static constexpr std::string_view kMembers[] = {"game", "urlIcon", "urlPlayStore"};
+  const std::string where = "/crossItems/" + std::to_string(number - 1);
+  auto place = [&](Finding f) {
+    f.list = "cross_promotion";
+    f.line = number;
+    report.Add(std::move(f));
+  };
+  for (const auto& [name, value] : item.items()) {
+    if (std::find(std::begin(kMembers), std::end(kMembers), name) != std::end(kMembers)) continue;
+    if (const auto near = NearestKnown(name, kMembers)) {
+      Finding f = Make(Severity::Warning, "cross-member-name", "",
+                       "game " + std::to_string(number) + " has the member \"" + name +
+                           "\", which the app ignores (member names match exactly, case included)",
+                       "write \"" + std::string(near->value) + "\"");
+      f.suggestion = std::string(near->value);
+      place(std::move(f));
+    }
+  }
+  std::string* fields[] = {&game.game, &game.urlIcon, &game.urlPlayStore};
+  static constexpr const char* kEffects[] = {"its entry shows no name",
+                                             "its icon download fails and its loading "
+                                             "indicator stays",
+                                             "pressing it opens the placeholder link"};
+  for (std::size_t m = 0; m < std::size(kMembers); ++m) {
+    const std::string member(kMembers[m]);
+    const auto it = item.find(member);
+    if (it == item.end() || it->is_null()) {
+      place(Make(
+          Severity::Warning, "cross-missing-member", "",
+          "game " + std::to_string(number) + " (" + where + ") has no \"" + member + "\", so " + kEffects[m],
+          "add \"" + member + "\""));
+    } else if (!it->is_string()) {
+      place(Make(Severity::Error, "cross-wrong-type", "",
+                 where + "/" + member + " is a " + JsonTypeName(*it) +
+                     " where a text is expected, so the app "
+                     "skips it and " +
+                     kEffects[m],
+                 "write it as a JSON text"));
+    } else {
+      *fields[m] = it->get<std::string>();
+    }
+  }
+  if (auto f = links.Opened(game.urlPlayStore, "store link"); f && !game.urlPlayStore.empty())
+    place(std::move(*f));
+  if (auto f = links.Picture(game.urlIcon, "icon link"); f && !game.urlIcon.empty()) place(std::move(*f));
+}
+
+}  // namespace
+
+std::vector<CrossGame> CheckCrossPromotion(std::string_view text, LinkChecker& links, Report& report) {
+  std::vector<CrossGame> games;
+  const auto read = LeeCrossPromocion(text);
+  if (!read) {
+    const Json probe = Json::parse(text, nullptr, false);
+    if (probe.is_discarded())
+      AddJsonError(report, "cross-json", "cross_promotion", text, "the cross-promotion text");
+    else
+      report.Add(Make(Severity::Error, "cross-json", "cross_promotion",
+                      "the cross-promotion text cannot be read (" + read.error().message + ")",
+                      "make it one JSON object with a \"crossItems\" array"));
+    return games;
+  }
+  const Json root = Json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return games;  // the reader above refused these
+  const auto items = root.find("crossItems");
+  if (items == root.end() || items->is_null()) {
+    Finding f = Make(Severity::Warning, "cross-missing-items", "cross_promotion",
+                     "the cross-promotion object has no \"crossItems\", so the more-games list is empty",
+                     "list the games in a \"crossItems\" array");
+    static constexpr std::string_view kItems[] = {"crossItems"};
+    for (const auto& [name, value] : root.items())
+      if (const auto near = NearestKnown(name, kItems)) {
+        f.message += " (it has \"" + name + "\"; names match exactly, case included)";
+        f.suggestion = "crossItems";
+      }
+    report.Add(std::move(f));
+    return games;
+  }
+  if (!items->is_array()) {
+    report.Add(Make(Severity::Error, "cross-wrong-type", "cross_promotion",
+                    "\"crossItems\" is a " + JsonTypeName(*items) +
+                        " where an array is expected, so the "
+                        "more-games list is empty",
+                    "make \"crossItems\" an array of game objects"));
+    return games;
+  }
+  int number = 0;
+  for (const Json& item : *items) {
+    ++number;
+    if (!item.is_object()) {
+      Finding f = Make(Severity::Error, "cross-wrong-type", "cross_promotion",
+                       "game " + std::to_string(number) + " is a " + JsonTypeName(item) +
+                           " where an object is expected, so the app skips it",
+                       "write it as {\"game\": ..., \"urlIcon\": ..., \"urlPlayStore\": ...}");
+      f.line = number;
+      report.Add(std::move(f));
+      continue;
+    }
+    CrossGame game;
+    CheckCrossGame(item, number, links, report, game);
+    games.push_back(std::move(game));
+  }
+  return games;
+}
+
+CheckResult CheckDocument(std::string_view body, const std::string& source, const std::string& base) {
+  CheckResult result;
+  Report& report = result.report;
+  report.source = source;
+  if (body.size() > platform::HttpRemoteConfigSettings{}.maxBytes) {
+    report.Add(Make(Severity::Error, "doc-too-large", "",
+                    "the document is " + std::to_string(body.size()) + " bytes, more than the " +
+                        std::to_string(platform::HttpRemoteConfigSettings{}.maxBytes) + " the app accepts",
+                    "make the lists shorter"));
+    return result;
+  }
+  // The app's own reader gives its texts for the values and its verdict on the whole document; it
+  // reads on another thread while the checker parses the same bytes for the JSON types.
+  auto appReading =
+      std::async(std::launch::async, [&] { return platform::ParseRemoteConfigDocument(body, source); });
+  const Json document = Json::parse(body, nullptr, false);
+  if (document.is_discarded()) {
+    AddJsonError(report, "doc-json", "", body, "the document");
+    return result;
+  }
+  if (!document.is_object()) {
+    report.Add(Make(Severity::Error, "doc-not-object", "",
+                    "the document is a JSON " + JsonTypeName(document) + ", not an object of keys",
+                    "write {\"entries\": {\"key\": value, ...}} or {\"key\": value, ...}"));
+    return result;
+  }
+  const auto entries = appReading.get();
+  const Json* keys = &document;
+  if (const auto it = document.find("entries"); it != document.end() && it->is_object()) keys = &*it;
+
+  std::map<std::string_view, RemoteKeyKind> known;
+  for (const RemoteKeyInfo& k : RemoteKeys()) known.emplace(k.key, k.kind);
+  const std::vector<std::string_view> names = KeyNames();
+  bool rejected = false;
+  for (const auto& [key, value] : keys->items()) {
+    if (value.is_array() || value.is_object() || value.is_null()) {
+      rejected = true;
+      report.Add(Make(Severity::Error, "value-rejected", key,
+                      "the key \"" + key + "\" holds a JSON " + JsonTypeName(value) +
+                          "; the app accepts only texts, numbers and booleans and refuses the whole document "
+                          "(it keeps the values it had)",
+                      "write the value as a JSON text"));
+      continue;
+    }
+    const auto kind = known.find(key);
+    if (kind == known.end()) {
+      Finding f = Make(Severity::Warning, "unknown-key", key,
+                       "the app reads no key \"" + key + "\" and ignores it", "remove it");
+      if (const auto near = NearestKnown(key, names)) {
+        f.suggestion = std::string(near->value);
+        f.fix = "write \"" + std::string(near->value) + "\"";
+      }
+      report.Add(std::move(f));
+      continue;
+    }
+    const std::string* text = nullptr;
+    std::string own;
+    if (entries) {
+      if (const auto it = entries->find(key); it != entries->end()) text = &it->second;
+    } else if (!value.is_string() || kind->second == RemoteKeyKind::Number) {
+      // The document as a whole is refused; the app's reader still says what this value would read as.
+      const auto alone = platform::ParseRemoteConfigDocument(Json{{key, value}}.dump(), source);
+      if (alone && alone->count(key)) own = alone->at(key), text = &own;
+    }
+    CheckValue(key, value, text, kind->second, report);
+  }
+  if (!entries && !rejected)
+    report.Add(Make(Severity::Error, "doc-rejected", "",
+                    "the app refuses the document: " + entries.error().message, "correct the document"));
+  if (!entries) return result;
+
+  LinkChecker links(base);
+  std::vector<ListInput> lists;
+  for (std::string_view key : kGameListKeys)
+    if (const auto it = entries->find(key); it != entries->end())
+      lists.push_back({std::string(key), it->second, ListKind::Games});
+  for (std::string_view key : kVideoListKeys)
+    if (const auto it = entries->find(key); it != entries->end())
+      lists.push_back({std::string(key), it->second, ListKind::Videos});
+  result.lists = CheckLists(lists, links, report);
+  if (const auto it = entries->find("cross_promotion"); it != entries->end() && !it->second.empty())
+    result.crossGames = CheckCrossPromotion(it->second, links, report);
+  if (const auto it = entries->find("urlUpdate"); it != entries->end())
+    if (auto f = links.Opened(it->second, "update link"); f && !it->second.empty()) {
+      f->list = "urlUpdate";
+      report.Add(std::move(*f));
+    }
+  return result;
+}
+
+CheckResult CheckListText(std::string_view body, ListKind kind, const std::string& source,
+                          const std::string& base) {
+  CheckResult result;
+  result.report.source = source;
+  LinkChecker links(base);
+  const ListInput list{"", body, kind};
+  result.lists = CheckLists(std::span<const ListInput>(&list, 1), links, result.report);
+  return result;
+}
+
+}  // namespace padshelf::check

@@ -1,0 +1,144 @@
+// Corrections through the app's own scanner, and the copy written atomically.
+#include "tools/padshelf-check/Fix.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "content/ListText.h"
+#include "engine/AtomicFile.h"
+#include "platform/UrlResolve.h"
+#include "tools/padshelf-check/DocumentCheck.h"
+#include "tools/padshelf-check/Nearest.h"
+
+namespace padshelf::check {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// A piece without carriage returns, its known-value fields written as the app compares them.
+std::string FixPiece(std::string_view piece, ListKind kind, int& changes) {
+  std::string clean;
+  clean.reserve(piece.size());
+  for (char c : piece)
+    if (c != '\r') clean += c;
+  if (clean.size() != piece.size()) ++changes;
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= clean.size(); ++i)
+    if (i == clean.size() || clean[i] == ',') {
+      fields.push_back(clean.substr(start, i - start));
+      start = i + 1;
+    }
+  const std::size_t needed = kind == ListKind::Games ? 11 : 7;
+  if (fields.size() < needed) return clean;
+  bool changed = false;
+  for (std::size_t i = 0; i < needed; ++i) {
+    const auto known = KnownValuesOfField(kind, static_cast<int>(i) + 1);
+    if (known.empty() || std::find(known.begin(), known.end(), fields[i]) != known.end()) continue;
+    const std::string_view trimmed = Trimmed(fields[i]);
+    for (std::string_view k : known)
+      if (FoldedDistance(trimmed, k) == 0) {
+        fields[i] = std::string(k);
+        ++changes;
+        changed = true;
+        break;
+      }
+  }
+  if (!changed) return clean;
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
+  return out;
+}
+
+}  // namespace
+
+std::string FixListText(std::string_view text, ListKind kind, int& changes) {
+  struct Kept {
+    std::string piece;
+    char separator;  // the one that followed it in the text, 0 at the end
+  };
+  std::vector<Kept> kept;
+  auto onPiece = [&](std::string_view piece) {
+    const std::size_t end = static_cast<std::size_t>(piece.data() - text.data()) + piece.size();
+    const char separator = end < text.size() ? text[end] : '\0';
+    std::string fixed = FixPiece(piece, kind, changes);
+    if (fixed.empty()) {
+      // The app skips an empty piece; an empty list stays one.
+      if (end < text.size() || !kept.empty()) ++changes;
+      return;
+    }
+    kept.push_back({std::move(fixed), separator});
+  };
+  auto onRecord = [](auto) {};
+  if (kind == ListKind::Games)
+    ScanListText<ListFormat<Contenido>::kFields>(text, onPiece, onRecord);
+  else
+    ScanListText<ListFormat<ContenidoVideo>::kFields>(text, onPiece, onRecord);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    out += kept[i].piece;
+    if (i + 1 < kept.size()) out += kept[i].separator ? kept[i].separator : '\n';
+  }
+  return out;
+}
+
+engine::Result<std::string> FixDocument(std::string_view body, int& changes) {
+  Json document = Json::parse(body, nullptr, false);
+  if (document.is_discarded() || !document.is_object())
+    return engine::Fail(
+        "check: --fix needs a document that is a JSON object; correct the errors reported first");
+  Json* keys = &document;
+  if (auto it = document.find("entries"); it != document.end() && it->is_object()) keys = &*it;
+  auto fix = [&](std::string_view key, ListKind kind) {
+    const auto it = keys->find(std::string(key));
+    if (it == keys->end() || !it->is_string()) return;
+    *it = FixListText(it->get<std::string>(), kind, changes);
+  };
+  for (std::string_view key : kGameListKeys) fix(key, ListKind::Games);
+  for (std::string_view key : kVideoListKeys) fix(key, ListKind::Videos);
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+engine::Result<bool> SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (a == "-" || b == "-") return false;
+  auto local = [](const std::string& s) -> std::optional<fs::path> {
+    const std::string scheme = platform::SchemeOf(s);
+    if (scheme == "file") {
+      auto path = platform::LocalPathOf(s);
+      return path ? std::optional<fs::path>(*path) : std::nullopt;
+    }
+    if (scheme.size() > 1) return std::nullopt;
+    return fs::path(s);
+  };
+  const auto pa = local(a), pb = local(b);
+  if (!pa || !pb) return false;
+  std::error_code ec;
+  if (fs::exists(*pa, ec) && fs::exists(*pb, ec)) return fs::equivalent(*pa, *pb, ec);
+  return fs::weakly_canonical(*pa, ec) == fs::weakly_canonical(*pb, ec);
+}
+
+engine::Result<FixOutcome> WriteFixed(std::string_view body, std::optional<ListKind> list,
+                                      const std::string& out) {
+  FixOutcome outcome;
+  std::string fixed;
+  if (list) {
+    fixed = FixListText(body, *list, outcome.changes);
+  } else {
+    fixed = TRY(FixDocument(body, outcome.changes));
+  }
+  if (auto written = engine::WriteFileAtomically(out, fixed, 0644); !written)
+    return engine::Fail("check: cannot write " + out + " (" + written.error().Describe() + ")");
+  return outcome;
+}
+
+}  // namespace padshelf::check

@@ -1,0 +1,76 @@
+// The tool's flow: options, input, checks, then the report, the preview or the corrected copy.
+#include "tools/padshelf-check/Tool.h"
+
+#include <curl/curl.h>
+
+#include "tools/padshelf-check/DocumentCheck.h"
+#include "tools/padshelf-check/Fetch.h"
+#include "tools/padshelf-check/Fix.h"
+#include "tools/padshelf-check/Options.h"
+#include "tools/padshelf-check/Preview.h"
+#include "tools/padshelf-check/Source.h"
+
+namespace padshelf::check {
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // Before any thread of the checks uses libcurl's URL parser.
+  static const CURLcode curl = curl_global_init(CURL_GLOBAL_DEFAULT);
+  (void)curl;
+  auto options = ParseOptions(args);
+  if (!options) {
+    err << options.error().message << "\n" << UsageText();
+    return kUsageError;
+  }
+  const Options& o = *options;
+  if (o.help) {
+    out << UsageText();
+    return 0;
+  }
+  if (o.version) {
+    out << "padshelf-check " << PADSHELF_VERSION << "\n";
+    return 0;
+  }
+  if (o.fixOut) {
+    if (auto same = SameFile(*o.fixOut, o.input); !same || *same) {
+      err << (same ? "check: --fix writes a new file and never the input; give another OUT than " + o.input
+                   : same.error().message)
+          << "\n";
+      return kUsageError;
+    }
+  }
+  auto loaded = LoadSource(o.input);
+  const std::string source = o.input == "-" ? "<stdin>" : o.input;
+  if (!loaded) {
+    Report report;
+    report.source = source;
+    Finding f;
+    f.code = "doc-unreadable";
+    f.message = loaded.error().message;
+    report.Add(std::move(f));
+    out << (o.json ? JsonReport(report, o.strict) : TextReport(report));
+    return report.ExitStatus(o.strict);
+  }
+  const std::string base = o.base.value_or(loaded->address);
+  CheckResult result =
+      o.list ? CheckListText(loaded->body, *o.list, source, base) : CheckDocument(loaded->body, source, base);
+  if (o.fetch) FetchPictures(result, base, err);
+
+  if (o.fixOut) {
+    auto written = WriteFixed(loaded->body, o.list, *o.fixOut);
+    if (!written) {
+      err << written.error().message << "\n";
+      return 2;
+    }
+    err << "check: wrote a corrected copy to " << *o.fixOut << " (" << written->changes << " change"
+        << (written->changes == 1 ? "" : "s") << ")\n";
+  }
+  if (o.preview) {
+    out << (o.json ? PreviewJson(result, o.locale) : PreviewText(result, o.locale));
+    err << TextReport(result.report);
+  } else {
+    out << (o.json ? JsonReport(result.report, o.strict) : TextReport(result.report));
+  }
+  return result.report.ExitStatus(o.strict);
+}
+
+}  // namespace padshelf::check
