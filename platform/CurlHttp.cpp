@@ -355,7 +355,7 @@ class DecodeWorker {
     std::shared_ptr<std::atomic<bool>> dropped;
   };
   std::unordered_map<std::uint64_t, Expected> expected_;
-  bool starved_ = false;  // the first job waits for room (rather than for a free thread)
+  bool starved_ = false;   // the first job waits for room (rather than for a free thread)
   bool stopping_ = false;  // likewise
   std::vector<std::thread> threads_;
 };
