@@ -41,7 +41,8 @@ failed=0
 #   open privacy form, or a list's back button under the reward pop-up (which destroys the filter
 #   button the pop-up was opened for, so the reward that follows has none). A user cannot: the
 #   dialogs' full-screen images stop the pointer and the gamepad focus, and the back key presses only
-#   the dialog's own close button;
+#   the dialog's own close button (a monkey that presses only the button on top at its centre sees
+#   neither line);
 # - "the image link is empty": the sample's fifth cross-promotion game has no "urlIcon" on purpose
 #   (the case of a game without an icon link; tests/e2e/VideosAndMoreGamesTest checks its entry).
 expected='no network|not reachable|unreachable|offline|network is off|could not fetch|a consent form is already on screen|the reward has no button to go to|the image link is empty'

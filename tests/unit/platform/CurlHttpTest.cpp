@@ -448,6 +448,27 @@ TEST_F(CurlHttpTest, ThePictureRankedFirstTakesTheRoomWhicheverArrivesFirst) {
   EXPECT_TRUE(far.IsCompleted()) << far.error();
 }
 
+TEST_F(CurlHttpTest, ANewRankTakesEffectOnTheWay) {
+  HttpSettings settings = TestSettings();
+  settings.pictureBudgetBytes = kSmallBytes;
+  http_ = Make(settings);
+  ImageDownload first = http_->DownloadImage(server_.Url("/px/gatedfirst.png"), 0);
+  ImageDownload moved = http_->DownloadImage(server_.Url("/px/moved.png"), 3);
+  moved.Rerank(-1);  // its entry came nearer than the other's
+  ASSERT_TRUE(RunUntil([&] { return moved.IsDone(); }));
+  EXPECT_TRUE(moved.IsCompleted()) << moved.error();
+  gateOpen_ = true;
+  ASSERT_TRUE(RunUntil([&] { return seenSmall_.load() == 2; }));
+  for (int i = 0; i < 50; ++i) {
+    queue_.Drain();
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_FALSE(first.IsDone()) << "decoded past the budget";
+  moved = ImageDownload();
+  ASSERT_TRUE(RunUntil([&] { return first.IsDone(); }));
+  EXPECT_TRUE(first.IsCompleted()) << first.error();
+}
+
 TEST_F(CurlHttpTest, APictureLargerThanTheWholeBudgetFails) {
   HttpSettings settings = TestSettings();
   settings.pictureBudgetBytes = kSmallBytes - 1;
