@@ -172,7 +172,12 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
   download_ = nullptr;
   ticket.Leave();
   marca.respondida = true;
-  if (std::exchange(abandoned_, false)) co_return;  // let go far from the band; taken again when near
+  if (std::exchange(abandoned_, false)) {
+    // Let go far from the band, it is taken again when near. The entry may have come near since:
+    // the next visibility pass looks at it again rather than skipping an unchanged world.
+    world().NoteChange();
+    co_return;
+  }
   const bool gotPicture = download.IsCompleted() && download.result() && *download.result();
   if (!gotPicture) {
     Log::Error(download.IsCompleted() ? prefix + ": the icon " + link + " arrived without a picture"
