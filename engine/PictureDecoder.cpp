@@ -11,7 +11,8 @@
 
 namespace engine {
 
-PictureDecoder::PictureDecoder(int maxThreads) : maxThreads_(static_cast<std::size_t>(std::max(1, maxThreads))) {}
+PictureDecoder::PictureDecoder(int maxThreads)
+    : maxThreads_(static_cast<std::size_t>(std::max(1, maxThreads))) {}
 
 PictureDecoder::~PictureDecoder() {
   std::deque<std::shared_ptr<PendingDecode>> left;
@@ -75,11 +76,13 @@ std::vector<std::shared_ptr<Texture2D>> ShownPictures(const World& world) {
     if (texture && seen.insert(texture.get()).second) out.push_back(texture);
   };
   for (GameObject* root : world.roots()) {
-    for (Image* image : root->GetComponentsInChildren<Image>()) {
-      if (image->enabled() && !image->gameObject().isTemplate() && image->sprite) add(image->sprite->texture);
-    }
-    for (RawImage* raw : root->GetComponentsInChildren<RawImage>()) {
-      if (raw->enabled() && !raw->gameObject().isTemplate()) add(raw->texture);
+    for (Component* c : root->GetComponentsInChildren<Component>()) {
+      if (!c->enabled() || c->gameObject().isTemplate()) continue;
+      if (auto* image = dynamic_cast<Image*>(c)) {
+        if (image->sprite) add(image->sprite->texture);
+      } else if (auto* raw = dynamic_cast<RawImage*>(c)) {
+        add(raw->texture);
+      }
     }
   }
   return out;
