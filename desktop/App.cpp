@@ -148,8 +148,7 @@ engine::Result<> App::Open() {
                         "'; pass one with --scene FILE");
   }
   TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
-  // The first frame draws these; their decodes overlap the rest of the start and its first update.
-  for (const auto& texture : engine::ShownPictures(*world_)) pictures_.Decode(texture);
+  DecodeShownPictures();  // overlaps the rest of the start and the first update
   TRY_VOID(OpenShareToast());
   return OpenAdOverlay();
 }
@@ -263,6 +262,18 @@ void App::OpenFrontEnd() {
   frontEnd_ = std::move(*opened);
   frontEnd_->Attach(*world_);
   options_.headless = false;
+}
+
+void App::DecodeShownPictures() {
+  for (const auto& texture : engine::ShownPictures(*world_)) pictures_.Decode(texture);
+}
+
+void App::AfterUpdate() {
+  // The first update shows what the start screens show (its pictures overlap the wait of that frame
+  // and each other); later frames draw what they show as it comes.
+  if (firstUpdateDone_) return;
+  firstUpdateDone_ = true;
+  DecodeShownPictures();
 }
 
 void App::BeforeFrame() {

@@ -52,6 +52,7 @@ class App final : public engine::AutomationHost {
 
   // AutomationHost
   void BeforeFrame() override;
+  void AfterUpdate() override;
   engine::Result<> SetNetwork(bool reachable) override;
   engine::Result<> SetLanguage(const std::string& name) override;
   engine::Result<std::vector<engine::DumpPref>> Prefs() override;
@@ -70,6 +71,8 @@ class App final : public engine::AutomationHost {
   engine::Result<> OpenShareToast();
   // A run without a window still gets SDL's video (the dummy driver), so sharing has a clipboard.
   void StartHeadlessVideo();
+  // Starts decoding the pictures shown now on the picture decoder's threads.
+  void DecodeShownPictures();
   // Draws frames for screenshots, captures and render-texture cameras in a run without a window.
   engine::Result<> StartHeadlessRenderer();
   void OpenFrontEnd();
@@ -82,6 +85,7 @@ class App final : public engine::AutomationHost {
   engine::TypeRegistry registry_;
   std::unique_ptr<engine::Assets> assets_;
   engine::PictureDecoder pictures_;  // decodes what the first frame shows while the start goes on
+  bool firstUpdateDone_ = false;
   platform::SystemClock clock_;
   std::unique_ptr<platform::StdRandom> random_;
   std::unique_ptr<platform::SqlitePreferences> prefs_;

@@ -137,6 +137,7 @@ bool FrontEnd::Frame(engine::World& world, engine::AutomationHost& host, float s
   host.BeforeFrame();
   if (audio_) audio_->Update();
   world.Tick(seconds);
+  host.AfterUpdate();
   input_->Update(seconds);
   bool drew = false;
   if (!window_->minimized() && Changed(world, hadEvents)) {

@@ -58,6 +58,7 @@ void Runner::Frame() {
     backPhase_ = 0;
   }
   world_.Tick(settings_.step);
+  host_.AfterUpdate();
   if (world_.mainThread().HasPendingWork()) {
     std::this_thread::sleep_until(started + std::chrono::duration<double>(settings_.step));
   }

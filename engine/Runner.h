@@ -22,6 +22,8 @@ class AutomationHost {
   virtual ~AutomationHost() = default;
   // Called before every frame: poll outside services.
   virtual void BeforeFrame() {}
+  // Called after every frame's update, before the frame is drawn or waited out.
+  virtual void AfterUpdate() {}
   virtual Result<> SetNetwork(bool reachable) = 0;
   virtual Result<> SetLanguage(const std::string& name) = 0;
   // Every stored preference; an error when there is no store.
