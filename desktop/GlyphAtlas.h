@@ -17,8 +17,8 @@
 namespace desktop {
 
 struct GlyphAtlasSettings {
-  int pageSize = 1024;  // pages are square
-  int padding = 1;      // empty pixels around each glyph, so filtering never bleeds into a neighbour
+  int pageSize = 512;  // pages are square; a start screen fits one, and a new page costs 1 MiB, not 4
+  int padding = 1;     // empty pixels around each glyph, so filtering never bleeds into a neighbour
 };
 
 // Where a glyph's bitmap is. page < 0: nothing to draw (a space, or a glyph that could not be drawn).
