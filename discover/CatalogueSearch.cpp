@@ -81,6 +81,13 @@ void CatalogueSearch::FollowList() {
     dirty_ = true;
     if (Shown(keyboardPanel)) EnsureIndex();
   }
+  if (b->botonesEnPantalla.size() != entries_.size()) {
+    // Entries taken out of the list (one unmarked in the Favourites view): the rest are narrowed and
+    // counted again, their names folded again by the narrowing when a query needs them.
+    entries_ = b->botonesEnPantalla;
+    index_.Clear();
+    dirty_ = true;
+  }
   if (b->priceFilterRuns() != priceRuns_) {
     // The free/paid filter showed every entry again: narrow once more within what it keeps.
     priceRuns_ = b->priceFilterRuns();
