@@ -32,6 +32,8 @@ VIEWS = (("ShowFavourites", "VistaFavoritos", "Favourites", "Favourites"),
 
 
 def view_row():
+    """The view buttons look as the pop-up's category and order buttons do: none of them marks the
+    current choice (the header's title names it)."""
     path = f"{POPUP}/popupAppGamesContent/Vistas"
     buttons = [button(f"{path}/{name}", name, None, [call(POPUP, "CatalogueViews", operation)],
                       children=[label("Label", text, rect((0, 0), (1, 1), size=(-8, 0)), size=15, bold=True)])
