@@ -2,7 +2,12 @@
 // filling, sort by name with ICU collation) and the per-frame visibility pass over those entries.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +62,66 @@ void BM_ParseCatalogueText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_ParseCatalogueText)->Unit(benchmark::kMillisecond);
+
+// The parse against two yardsticks over the same text, timed in one run (medians of 31 rounds, the
+// three interleaved): a memchr scan that only finds the line feeds, and a naive split that reads
+// lines and fields with std::getline into vectors of strings. The parse builds every piece and
+// every record.
+void BM_ParseAgainstScans(benchmark::State& state) {
+  const std::string text = CatalogueText(kRecords);
+  using Clock = std::chrono::steady_clock;
+  const auto time = [](auto&& work) {
+    const auto begin = Clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
+  };
+  const auto parse = [&] {
+    auto parsed = ParseListText<Contenido>(text);
+    benchmark::DoNotOptimize(parsed.records.data());
+  };
+  const auto scan = [&] {
+    std::size_t lines = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
+         ++p)
+      ++lines;
+    benchmark::DoNotOptimize(lines);
+  };
+  const auto naive = [&] {
+    std::vector<std::vector<std::string>> records;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      std::vector<std::string> record;
+      for (std::string field; std::getline(fields, field, ',');) record.push_back(field);
+      records.push_back(std::move(record));
+    }
+    benchmark::DoNotOptimize(records.data());
+  };
+  std::vector<double> parses, scans, naives;
+  for (auto _ : state) {
+    for (int i = 0; i < 31; ++i) {
+      parses.push_back(time(parse));
+      scans.push_back(time(scan));
+      naives.push_back(time(naive));
+    }
+  }
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double p = median(parses), m = median(scans), n = median(naives);
+  state.counters["parse_us"] = p;
+  state.counters["memchr_us"] = m;
+  state.counters["getline_us"] = n;
+  state.counters["parse_vs_memchr"] = m / p;
+  state.counters["parse_vs_getline"] = n / p;
+  std::printf(
+      "list parse / memchr scan: %.3f x (target >= 0.25 x); / naive getline split: %.2f x (target >= 2.5 x); "
+      "parse %.0f us, memchr %.0f us, getline %.0f us\n",
+      m / p, n / p, p, m, n);
+}
+BENCHMARK(BM_ParseAgainstScans)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // An entry template of 11 objects as the real one is: everything drawn inside the cell sits under one
 // object, the one the visibility pass shows and hides; it and the cell's own image and button start

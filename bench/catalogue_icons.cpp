@@ -91,11 +91,14 @@ bool Complete(benchmark::State& state, const IconScene::Run& run, int wanted) {
 
 // 2,000 icons into a 2,000-entry list, the app paced at 60 frames a second as a display-synced
 // loop is, against raw libcurl multi fetching the same icons (each measured right after the other).
+// The entries' line reaches all of them; argument 0: every icon asked for at once, as before the line;
+// 1: with the line's bound on downloads at once.
 void BM_IconsAtWireSpeed(benchmark::State& state) {
   const auto links = IconLinks(kIcons);
   for (auto _ : state) {
     const double rawMs = RawCurlMs(links);
-    IconScene scene(links, Settings());
+    IconScene scene(links, Settings(),
+                    state.range(0) == 0 ? Line::EveryEntryAtOnce : Line::EveryEntryBounded);
     if (!scene.error.empty()) return state.SkipWithError(scene.error.c_str());
     const IconScene::Run run = scene.OpenAndWait(true, kGiveUpAfter);
     if (!Complete(state, run, kIcons)) return;
@@ -118,7 +121,46 @@ void BM_IconsAtWireSpeed(benchmark::State& state) {
     state.counters["icon_kb"] = static_cast<double>(Server().pngs[0].size()) / 1024.0;
   }
 }
-BENCHMARK(BM_IconsAtWireSpeed)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IconsAtWireSpeed)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same 2,000-entry list with the app's own line: only the entries near the band ask for their
+// icons. Runs until a second passes with no arrival.
+void BM_IconsNearTheBand(benchmark::State& state) {
+  const auto links = IconLinks(kIcons);
+  for (auto _ : state) {
+    const int before = Server().bodies.load();
+    IconScene scene(links, Settings(), Line::App);
+    if (!scene.error.empty()) return state.SkipWithError(scene.error.c_str());
+    scene.manager->InstanciaPlantilla();
+    const double buildMs = Ms(scene.Frame());
+    std::vector<double> frames;
+    int still = 0, arrived = 0;
+    auto next = Clock::now() + kFramePeriod;
+    while (still < 60 && frames.size() < 3600) {
+      std::this_thread::sleep_until(next);
+      next += kFramePeriod;
+      frames.push_back(Ms(scene.Frame()));
+      const int now = scene.IconsArrived();
+      still = now == arrived ? still + 1 : 0;
+      arrived = now;
+    }
+    frames.erase(frames.begin());  // the frame that starts the new entries
+    frames.resize(frames.size() - std::min<std::size_t>(frames.size(), 60));  // the quiet second
+    if (frames.empty()) return state.SkipWithError("no icon arrived");
+    state.counters["build_frame_ms"] = buildMs;
+    state.counters["icons_arrived"] = arrived;
+    state.counters["bodies_downloaded"] = Server().bodies.load() - before;
+    state.counters["longest_arriving_frame_ms"] = *std::max_element(frames.begin(), frames.end());
+    state.counters["arriving_frame_median_ms"] = Median(frames);
+  }
+}
+BENCHMARK(BM_IconsNearTheBand)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Two starts against an unchanged server with the disk cache: the second downloads no image body,
 // only revalidations (the server marks its icons no-cache, so each is asked for again).

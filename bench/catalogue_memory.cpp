@@ -1,6 +1,8 @@
 // Resident memory of a 10,000-entry catalogue list whose entries link 73 distinct icons, with the
-// icons arriving against the same list with every icon failing (HTTP 404). Each case runs in a
-// child process of its own (this program again), so neither inherits the other's heap.
+// icons arriving against the same list with every icon failing (HTTP 404); and of a 200-entry list
+// whose icons are distinct pictures at the pixel cap (4096 x 4096), under the picture budget, scrolled
+// down and back. Each case runs in a child process of its own (this program again), so none inherits
+// another's heap.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/ui/ScrollRect.h"
 #include "support/IconScene.h"
 #include "support/RunBinary.h"
 
@@ -19,6 +22,8 @@ namespace {
 constexpr int kEntries = 10'000;
 constexpr int kDistinct = 73;
 constexpr std::string_view kChildFlag = "--icon-memory-child=";
+constexpr int kCapped = 200;
+constexpr int kCappedSide = 4096;
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -44,6 +49,58 @@ int RunChild(std::string_view what) {
   const IconScene::Run run = scene.OpenAndWait(false, std::chrono::seconds(120));
   scene.IdleFrames(10);
   std::cout << "resident " << ResidentMiB() << " arrived " << run.arrived << " failed " << run.failed << "\n";
+  return 0;
+}
+
+// Peak resident memory of this process so far.
+double PeakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// The capped child: "capped:PORT". Opens the list, lets the pictures arrive, scrolls to the middle
+// and back, and prints "resident MIB peak MIB decoded MIB shown N" (decoded: the budget's own peak).
+int RunCappedChild(std::string_view port) {
+  const std::string base = "http://127.0.0.1:" + std::string(port);
+  std::vector<std::string> links;
+  for (int i = 0; i < kCapped; ++i) links.push_back(base + "/capped/" + std::to_string(i) + ".png");
+  IconScene scene(links, platform::HttpSettings{}, Line::App);
+  if (!scene.error.empty()) {
+    std::cerr << scene.error << "\n";
+    return 1;
+  }
+  scene.manager->InstanciaPlantilla();
+  // Entries that show a capped picture (one given back shows the template's placeholder again).
+  auto shown = [&] {
+    int n = 0;
+    for (auto* e : scene.Builder()->gameObject().GetComponentsInChildren<AppGame>(true))
+      if (e->IconImage && e->IconImage->texture && e->IconImage->texture->width() == kCappedSide) ++n;
+    return n;
+  };
+  // Frames at 60 a second until a second passes with no picture arriving or going (at most 60 s).
+  auto settle = [&] {
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    int still = 0;
+    auto last = std::make_pair(scene.http->pictureUse().bytes, shown());
+    while (still < 60 && Clock::now() < limit) {
+      scene.IdleFrames(1);
+      const auto now = std::make_pair(scene.http->pictureUse().bytes, shown());
+      still = now == last ? still + 1 : 0;
+      last = now;
+    }
+  };
+  settle();
+  auto* view = scene.manager->plantillaMuestra->GetComponentInChildren<engine::ScrollRect>(true);
+  view->SetVerticalNormalizedPosition(0.5f);
+  settle();
+  view->SetVerticalNormalizedPosition(1.0f);
+  settle();
+  std::cout << "resident " << ResidentMiB() << " peak " << PeakResidentMiB() << " decoded "
+            << static_cast<double>(scene.http->pictureUse().peak) / (1024.0 * 1024.0) << " shown " << shown()
+            << "\n";
   return 0;
 }
 
@@ -89,12 +146,48 @@ BENCHMARK(BM_IconMemoryShowingVsFailing)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+void BM_CappedPicturesUnderTheBudget(benchmark::State& state) {
+  const auto bytes = engine::Texture2D(kCappedSide, kCappedSide, "capped").EncodeToPNG().value();
+  const std::string png(bytes.begin(), bytes.end());
+  padshelf_test::LocalHttpServer server;
+  server.Get(R"(/capped/(\d+)\.png)",
+             [&png](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+  server.Start();
+  const double budgetMiB =
+      static_cast<double>(platform::HttpSettings{}.pictureBudgetBytes) / (1024.0 * 1024.0);
+  for (auto _ : state) {
+    const auto result = padshelf_test::RunBinary(
+        g_self, {std::string(kChildFlag) + "capped:" + std::to_string(server.port())});
+    const std::size_t at = result.output.rfind("resident ");
+    if (result.status != 0 || at == std::string::npos)
+      return state.SkipWithError(("the child did not finish: " + result.output).c_str());
+    std::istringstream line(result.output.substr(at));
+    std::string word;
+    double resident = 0, peak = 0, decoded = 0;
+    int shown = 0;
+    line >> word >> resident >> word >> peak >> word >> decoded >> word >> shown;
+    state.counters["resident_mib"] = resident;
+    state.counters["peak_resident_mib"] = peak;
+    state.counters["decoded_peak_mib"] = decoded;
+    state.counters["budget_mib"] = budgetMiB;
+    state.counters["pictures_shown"] = shown;
+  }
+}
+BENCHMARK(BM_CappedPicturesUnderTheBudget)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg.starts_with(kChildFlag)) return RunChild(arg.substr(kChildFlag.size()));
+    if (arg.starts_with(kChildFlag)) {
+      const std::string_view what = arg.substr(kChildFlag.size());
+      return what.starts_with("capped:") ? RunCappedChild(what.substr(7)) : RunChild(what);
+    }
   }
   g_self = "/proc/self/exe";
   benchmark::Initialize(&argc, argv);

@@ -1,6 +1,8 @@
 // The shared entry shape: loading indicator, icon download, visibility switch and press start.
 #include "catalogue/EntradaLista.h"
 
+#include <utility>
+
 #include "catalogue/VisibilityPass.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -24,6 +26,51 @@ void EntradaLista::Awake() {
 void EntradaLista::OnEnable() {
   if (!interrumpida_ || descargando_) return;
   interrumpida_ = false;
+  const Partes p = partes();
+  StartCoroutine(DescargaIcono(p.enlaceIcono ? *p.enlaceIcono : std::string()));
+}
+
+PictureQueue& EntradaLista::Pictures() {
+  if (!pictures_) pictures_ = PictureQueue::Of(world());
+  return *pictures_;
+}
+
+void EntradaLista::NoteBandDistance(float screens) {
+  distance_ = screens;
+  const PictureQueueSettings& reach = Pictures().settings;
+  if (turn_ && !turn_->granted && !turn_->left && turn_->distance != screens) {
+    const bool wasNear = turn_->distance <= reach.nearScreens;
+    turn_->distance = screens;
+    pictures_->Moved(!wasNear && screens <= reach.nearScreens);
+  }
+  if (screens > reach.farScreens) {
+    if (holdsPicture_) GiveBackPicture();
+    if (download_) {  // its picture would be given back on arrival: the room and the request go to others
+      abandoned_ = true;
+      gaveBack_ = true;
+      download_->Release();
+    }
+  } else if (download_ && screens != rank_) {
+    rank_ = screens;  // the nearer, the sooner it takes room among the pictures under way
+    download_->Rerank(screens);
+  } else if (gaveBack_ && !descargando_ && screens <= reach.nearScreens) {
+    TakeBackPicture();
+  }
+}
+
+void EntradaLista::GiveBackPicture() {
+  const Partes p = partes();
+  if (engine::RawImage* icon = p.icono ? p.icono->get() : nullptr) icon->texture = before_;
+  holdsPicture_ = false;
+  gaveBack_ = true;
+}
+
+void EntradaLista::TakeBackPicture() {
+  gaveBack_ = false;
+  if (!gameObject().activeInHierarchy()) {
+    interrumpida_ = true;  // OnEnable starts it
+    return;
+  }
   const Partes p = partes();
   StartCoroutine(DescargaIcono(p.enlaceIcono ? *p.enlaceIcono : std::string()));
 }
@@ -83,14 +130,17 @@ struct MarcaDescarga {
   engine::Ref<EntradaLista> entry;
   bool& descargando;
   bool& interrumpida;
+  platform::ImageDownload*& enCurso;
   bool respondida = false;
-  MarcaDescarga(EntradaLista* e, bool& d, bool& i) : entry(e), descargando(d), interrumpida(i) {
+  MarcaDescarga(EntradaLista* e, bool& d, bool& i, platform::ImageDownload*& c)
+      : entry(e), descargando(d), interrumpida(i), enCurso(c) {
     descargando = true;
   }
   ~MarcaDescarga() {
     if (!entry) return;  // the entry is gone with its flags
     descargando = false;
     interrumpida = !respondida;
+    enCurso = nullptr;
   }
   MarcaDescarga(const MarcaDescarga&) = delete;
   MarcaDescarga& operator=(const MarcaDescarga&) = delete;
@@ -106,11 +156,28 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
                " is not downloaded (the host must provide one)");
     co_return;
   }
-  MarcaDescarga marca(this, descargando_, interrumpida_);
+  MarcaDescarga marca(this, descargando_, interrumpida_, download_);
+  // A bounded number of downloads at once, the entries nearest the visible band first. The place is
+  // given up when the routine ends, however it ends.
+  PictureQueue::Ticket ticket = Pictures().Ask(distance_);
+  turn_ = ticket.turn();
+  co_await ticket.granted();
+  turn_.reset();
   // Released when the routine ends, however it ends.
-  platform::ImageDownload download = http->DownloadImage(link);
+  rank_ = distance_;
+  platform::ImageDownload download = http->DownloadImage(link, rank_);
+  download_ = &download;
+  abandoned_ = false;
   co_await download.task();
+  download_ = nullptr;
+  ticket.Leave();
   marca.respondida = true;
+  if (std::exchange(abandoned_, false)) {
+    // Let go far from the band, it is taken again when near. The entry may have come near since:
+    // the next visibility pass looks at it again rather than skipping an unchanged world.
+    world().NoteChange();
+    co_return;
+  }
   const bool gotPicture = download.IsCompleted() && download.result() && *download.result();
   if (!gotPicture) {
     Log::Error(download.IsCompleted() ? prefix + ": the icon " + link + " arrived without a picture"
@@ -118,7 +185,15 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
     co_return;
   }
   MuestraCargando(false);
-  MuestraIcono(*download.result());
+  const Partes p = partes();
+  engine::RawImage* icon = p.icono ? p.icono->get() : nullptr;
+  if (!icon) co_return;
+  if (!holdsPicture_ && !gaveBack_) before_ = icon->texture;
+  gaveBack_ = false;
+  holdsPicture_ = true;
+  icon->texture = *download.result();
+  // Applied, and given back at once when the entry went far while it waited.
+  if (distance_ > Pictures().settings.farScreens) GiveBackPicture();
 }
 
 }  // namespace padshelf

@@ -1,6 +1,8 @@
 // The shape the list entries share (the catalogue's AppGame, the video entry and the more-games
 // entry): the loading indicator shown while filling, the icon download with its restart after a cut,
-// the visibility switch of the entry's own image, button and inner objects, and the start of a press.
+// its place in the line of downloads and the picture given back while the entry is far from the
+// visible band, the visibility switch of the entry's own image, button and inner objects, and the
+// start of a press.
 #pragma once
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/PictureQueue.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
@@ -18,6 +21,10 @@ class RawImage;
 class Text;
 struct Texture2D;
 }  // namespace engine
+
+namespace platform {
+class ImageDownload;
+}  // namespace platform
 
 namespace padshelf {
 
@@ -35,6 +42,12 @@ class EntradaLista : public engine::Component {
   // of its inner objects, on or off.
   void ActivaElementos();
   void DesactivaElementos();
+
+  // The visibility pass's word on how far the entry's pivot lies from the visible band, in screen
+  // heights (0 inside). An entry beyond the queue's far reach gives its downloaded picture back; one
+  // that gave it back takes it again (from the shared picture or the disk cache) once it is near.
+  void NoteBandDistance(float screens);
+  float bandDistance() const { return distance_; }
 
  protected:
   // The entry's own fields the shared code works on.
@@ -54,8 +67,9 @@ class EntradaLista : public engine::Component {
   static void PonTexto(const engine::Ref<engine::Text>& label, const std::string& text);
   // Shows a picture in the icon.
   void MuestraIcono(std::shared_ptr<engine::Texture2D> texture) const;
-  // The icon download: on success the icon shows and the loading indicator goes; on failure the error
-  // goes to the log and the indicator stays. No retry. The download is released when it ends.
+  // The icon download: it first waits for its turn in the world's picture queue; on success the icon
+  // shows and the loading indicator goes; on failure the error goes to the log and the indicator stays.
+  // No retry. The download is released when it ends.
   engine::Routine DescargaIcono(std::string link);
   // The start of a press: the button sound, then, offline, the no-connection pop-up. True when the
   // press goes on (online). `nombre` names the entry in the log line of a scene without a shell.
@@ -65,11 +79,23 @@ class EntradaLista : public engine::Component {
 
  private:
   void Switch(bool on);
+  PictureQueue& Pictures();
+  void GiveBackPicture();
+  void TakeBackPicture();
 
   engine::Ref<engine::Image> ownImage_;
   engine::Ref<engine::Button> ownButton_;
   bool descargando_ = false;   // an icon download routine is under way
   bool interrumpida_ = false;  // the last one ended before its answer (its object was hidden)
+  std::shared_ptr<PictureQueue> pictures_;
+  std::shared_ptr<PictureQueue::Turn> turn_;     // the place in line of the download that waits
+  platform::ImageDownload* download_ = nullptr;  // the download under way, while its routine waits
+  bool abandoned_ = false;                       // that download was let go: the entry went far
+  float distance_ = 0;
+  float rank_ = 0;                             // the distance the download under way was last ranked by
+  bool holdsPicture_ = false;                  // the icon shows a downloaded picture
+  bool gaveBack_ = false;                      // it gave that picture back and takes it again when near
+  std::shared_ptr<engine::Texture2D> before_;  // what the icon showed before its first picture
 };
 
 }  // namespace padshelf

@@ -35,12 +35,18 @@ struct VisibilityPassMemo {
 // becomes false, inside (a bound included) ActivaElementos and true. The layout must be current.
 template <VisibleEntry E>
 void SwitchByBand(const std::vector<engine::Ref<E>>& entries, int axis, float inferior, float superior) {
+  const float span = superior - inferior;
   for (const engine::Ref<E>& ref : entries) {
     E* entry = ref.get();
     if (!entry) continue;
     const engine::RectTransform& rect = entry->rect();
     const engine::Rect r = rect.computed();
     const float at = axis == 0 ? r.x + rect.pivot().x * r.width : r.y + rect.pivot().y * r.height;
+    // Entries that hold downloaded pictures hear how far they are, in lengths of the band.
+    if constexpr (requires { entry->NoteBandDistance(0.0f); }) {
+      const float outside = at > superior ? at - superior : at < inferior ? inferior - at : 0.0f;
+      entry->NoteBandDistance(span > 0 ? outside / span : 0.0f);
+    }
     if (at > superior || at < inferior) {
       entry->DesactivaElementos();
       entry->enPantalla = false;

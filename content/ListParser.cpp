@@ -69,7 +69,7 @@ void ListParser<Parser, Record, Holder>::CompruebaKeyContenido() {
   Parser& p = self();
   const auto slots = p.Slots();
   ChooseListTexts(world(), slots, Parser::kLists);
-  p.Joined() = JoinListTexts(slots);
+  JoinListTexts(slots, p.Joined());
   GeneraContenidoRemote();
 }
 
@@ -82,15 +82,28 @@ void ListParser<Parser, Record, Holder>::GeneraContenidoRemote() {
                ", so no list can show the " + Parser::kRecords + "; set it in the scene");
   if (holder) holder->botonesContenido.clear();
   const auto slots = p.Slots();
-  p.Joined() = JoinListTexts(slots);
+  JoinListTexts(slots, p.Joined());
 
+  // The old pieces go before the new ones are made, so the two are never held at once.
+  p.questions.clear();
+  p.questions.shrink_to_fit();
   ParsedList<Record> parsed = ParseListText<Record>(p.Joined());
   RefuseLocalIcons(world(), parsed, slots);
   p.questions = std::move(parsed.pieces);
   p.totalContenido = parsed.scan.pieces;
-  if (holder) holder->botonesContenido = parsed.records;
-  p.contenidoList.insert(p.contenidoList.end(), std::make_move_iterator(parsed.records.begin()),
-                         std::make_move_iterator(parsed.records.end()));
+  // The records move into contenidoList; the holder copies them from there.
+  const std::size_t first = p.contenidoList.size();
+  if (first == 0) {
+    p.contenidoList = std::move(parsed.records);
+  } else {
+    p.contenidoList.reserve(first + parsed.records.size());
+    p.contenidoList.insert(p.contenidoList.end(), std::make_move_iterator(parsed.records.begin()),
+                           std::make_move_iterator(parsed.records.end()));
+  }
+  parsed.records = {};
+  if (holder)
+    holder->botonesContenido.assign(p.contenidoList.begin() + static_cast<std::ptrdiff_t>(first),
+                                    p.contenidoList.end());
   if (parsed.scan.skipped > 0)
     Log::Info(SkippedPiecesLine(parsed.scan, ListFormat<Record>::kWhat, ListFormat<Record>::kFields));
 }

@@ -21,8 +21,8 @@ bool ListNetworkReachable(engine::World& world) {
 }
 
 void AdoptRemoteText(platform::Preferences* prefs, const char* key, ListText& inUse, const ListText& remote) {
-  const bool stored = prefs && prefs->HasKey(key);
-  if (stored && inUse && prefs->GetString(key) == *inUse) return;
+  // No text in use differs from any stored text, so the store is read only when there is one.
+  if (inUse && prefs && prefs->HasKey(key) && prefs->GetString(key) == *inUse) return;
   inUse = remote.value_or(std::string());
   if (prefs) prefs->SetString(key, *inUse);
 }
@@ -31,10 +31,10 @@ std::string StoredListText(const platform::Preferences* prefs, const char* key) 
   return prefs ? prefs->GetString(key, {}) : std::string();
 }
 
-std::string JoinListTexts(std::span<const ListSlot> slots) {
+void JoinListTexts(std::span<const ListSlot> slots, std::string& joined) {
   std::size_t size = slots.size();
   for (const ListSlot& slot : slots) size += *slot.inUse ? (*slot.inUse)->size() : 0;
-  std::string joined;
+  joined.clear();
   joined.reserve(size);
   bool first = true;
   for (const ListSlot& slot : slots) {
@@ -42,7 +42,6 @@ std::string JoinListTexts(std::span<const ListSlot> slots) {
     first = false;
     if (*slot.inUse) joined += **slot.inUse;
   }
-  return joined;
 }
 
 namespace {

@@ -47,7 +47,8 @@ struct ListSlot {
 // store is provided.
 void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, const char* lists);
 
-// The texts in use of the slots joined by single tabs, no text reading as the empty text.
-std::string JoinListTexts(std::span<const ListSlot> slots);
+// `joined` becomes the texts in use of the slots joined by single tabs, no text reading as the empty
+// text; its buffer is reused when it is large enough.
+void JoinListTexts(std::span<const ListSlot> slots, std::string& joined);
 
 }  // namespace padshelf

@@ -1,40 +1,95 @@
 // Building records from the fields of a list text, and the log line for the pieces that had too few.
 #include "content/ListText.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace padshelf {
 
+namespace {
+
+#if defined(__SSE2__)
+// 0xFF in each byte of the 16 at `p` that is a tab or a line feed, and a comma when `commas`.
+__m128i SeparatorBytes(const char* p, bool commas) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i hits =
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+  if (commas) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+  return hits;
+}
+#endif
+
+bool IsPieceSeparator(char c) { return c == '\t' || c == '\n'; }
+
+}  // namespace
+
+unsigned ListSeparatorMask(const char* block, std::size_t length) {
+#if defined(__SSE2__)
+  if (length == 16) return static_cast<unsigned>(_mm_movemask_epi8(SeparatorBytes(block, true)));
+#endif
+  unsigned mask = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (block[i] == ',' || IsPieceSeparator(block[i])) mask |= 1u << i;
+  }
+  return mask;
+}
+
+std::size_t CountListSeparators(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  std::size_t count = 0;
+#if defined(__SSE2__)
+  // Each hit subtracts -1 from its byte's counter; 255 blocks at most before a counter could wrap.
+  while (end - p >= 16) {
+    __m128i counters = _mm_setzero_si128();
+    for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16)
+      counters = _mm_sub_epi8(counters, SeparatorBytes(p, false));
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  }
+#endif
+  for (; p != end; ++p) count += IsPieceSeparator(*p) ? 1 : 0;
+  return count;
+}
+
+// The strings are made from their fields at once (no assignment into empty strings), in the
+// record's declared order.
 Contenido ListFormat<Contenido>::Make(std::span<const std::string_view, kFields> f) {
-  Contenido c;
-  c.id = f[0];
-  c.game = f[1];
-  c.package = f[2];
-  c.urlPlayStore = f[3];
-  c.urlIcon = f[4];
-  c.cate = f[5];
-  c.pegi = f[6];
-  c.valoracion = f[7];
-  c.pago = f[8];
-  c.tipo = f[9];
-  c.esVr = f[10];
-  return c;
+  return Contenido{.id = std::string(f[0]),
+                   .game = std::string(f[1]),
+                   .urlIcon = std::string(f[4]),
+                   .urlPlayStore = std::string(f[3]),
+                   .cate = std::string(f[5]),
+                   .pegi = std::string(f[6]),
+                   .valoracion = std::string(f[7]),
+                   .pago = std::string(f[8]),
+                   .tipo = std::string(f[9]),
+                   .package = std::string(f[2]),
+                   .image = nullptr,
+                   .esVr = std::string(f[10])};
 }
 
 ContenidoVideo ListFormat<ContenidoVideo>::Make(std::span<const std::string_view, kFields> f) {
-  ContenidoVideo v;
-  v.id = f[0];
-  v.nombreVideo = f[1];
-  v.urlVideo = f[2];
-  v.idYoutubeLink = f[3];
-  v.urlVideoIcon = f[4];
-  v.infoVideo = f[5];
-  v.tipoVideo = f[6];
-  return v;
+  return ContenidoVideo{.id = std::string(f[0]),
+                        .nombreVideo = std::string(f[1]),
+                        .urlVideo = std::string(f[2]),
+                        .urlVideoIcon = std::string(f[4]),
+                        .infoVideo = std::string(f[5]),
+                        .tipoVideo = std::string(f[6]),
+                        .idYoutubeLink = std::string(f[3]),
+                        .image = nullptr};
 }
 
 template <class Record>
 ParsedList<Record> ParseListText(std::string_view text) {
   using Format = ListFormat<Record>;
   ParsedList<Record> out;
+  // Reserved at their final size: one more piece than separators, and at most that many records.
+  const std::size_t pieces = 1 + CountListSeparators(text);
+  out.pieces.reserve(pieces);
+  out.records.reserve(pieces);
+  out.recordPieces.reserve(pieces);
   out.scan = ScanListText<Format::kFields>(
       text, [&](std::string_view piece) { out.pieces.emplace_back(piece); },
       [&](std::span<const std::string_view, Format::kFields> fields) {

@@ -2,7 +2,9 @@
 // video parser (GeneraContenidoVideos): records separated by tabs and line feeds, fields by commas.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -20,6 +22,11 @@ struct ListScan {
   int firstSkippedPiece = 0;   // number of the first such piece, 0 when none
   int firstSkippedFields = 0;  // how many fields it had
 };
+
+// Bit i is set when block[i] is a comma, a tab or a line feed; `length` is at most 16.
+unsigned ListSeparatorMask(const char* block, std::size_t length);
+// The number of tabs and line feeds in `text`.
+std::size_t CountListSeparators(std::string_view text);
 
 // Splits `text` at every tab and every line feed, keeping empty pieces (the empty text is one empty
 // piece), and each piece at every comma. There is no quoting; a carriage return is an ordinary
@@ -51,15 +58,20 @@ ListScan ScanListText(std::string_view text, OnPiece&& onPiece, OnRecord&& onRec
       ++scan.skipped;
     }
   };
-  for (const char* p = begin; p != end; ++p) {
-    const char c = *p;
-    if (c == ',') {
-      if (count < N) fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
-      fieldStart = p + 1;
-    } else if (c == '\t' || c == '\n') {
-      finishPiece(p);
-      pieceStart = fieldStart = p + 1;
-      count = 0;
+  // Sixteen bytes at a time: each set bit of a block's mask is one separator, in text order.
+  for (const char* block = begin; block < end; block += 16) {
+    const auto length = std::min<std::size_t>(16, static_cast<std::size_t>(end - block));
+    for (unsigned mask = ListSeparatorMask(block, length); mask != 0; mask &= mask - 1) {
+      const char* const p = block + std::countr_zero(mask);
+      if (*p == ',') {
+        if (count < N)
+          fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
+        fieldStart = p + 1;
+      } else {
+        finishPiece(p);
+        pieceStart = fieldStart = p + 1;
+        count = 0;
+      }
     }
   }
   finishPiece(end);

@@ -1,8 +1,12 @@
 // Audio: device start-up, clip cache, channel per source, effect channels and playback clocks.
 #include "desktop/Audio.h"
 
+#include <SDL_loadso.h>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 #include "engine/Log.h"
 
@@ -12,17 +16,84 @@ namespace {
 constexpr int kEffectGroup = 1;
 bool g_open = false;  // SDL_mixer has one device per process
 
+// SDL_mixer, with the thirty-odd decoder libraries it pulls in, is loaded when audio first opens
+// instead of at every start: a headless run never opens audio.
+struct MixerFunctions {
+  decltype(&Mix_Init) Init = nullptr;
+  decltype(&Mix_Quit) Quit = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_GroupChannels) GroupChannels = nullptr;
+  decltype(&Mix_GroupAvailable) GroupAvailable = nullptr;
+  decltype(&Mix_GroupOldest) GroupOldest = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_ExpireChannel) ExpireChannel = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+};
+
+struct LoadedMixer {
+  MixerFunctions functions;
+  std::string error;  // empty when every function was found
+};
+
+const LoadedMixer& MixerLibrary() {
+  static const LoadedMixer loaded = [] {
+    LoadedMixer result;
+    void* library = nullptr;
+    for (const char* name :
+         {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"}) {
+      if ((library = SDL_LoadObject(name)) != nullptr) break;
+    }
+    if (!library) {
+      result.error = std::string("SDL_mixer cannot be loaded: ") + SDL_GetError();
+      return result;
+    }
+    MixerFunctions& mixer = result.functions;
+    const auto Load = [&](auto& function, const char* name) {
+      function =
+          reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
+      if (!function) result.error = std::string("SDL_mixer lacks ") + name;
+      return function != nullptr;
+    };
+    (void)(Load(mixer.Init, "Mix_Init") && Load(mixer.Quit, "Mix_Quit") &&
+           Load(mixer.OpenAudio, "Mix_OpenAudio") && Load(mixer.CloseAudio, "Mix_CloseAudio") &&
+           Load(mixer.QuerySpec, "Mix_QuerySpec") && Load(mixer.AllocateChannels, "Mix_AllocateChannels") &&
+           Load(mixer.GroupChannels, "Mix_GroupChannels") &&
+           Load(mixer.GroupAvailable, "Mix_GroupAvailable") && Load(mixer.GroupOldest, "Mix_GroupOldest") &&
+           Load(mixer.LoadWAV_RW, "Mix_LoadWAV_RW") && Load(mixer.FreeChunk, "Mix_FreeChunk") &&
+           Load(mixer.PlayChannel, "Mix_PlayChannel") && Load(mixer.Volume, "Mix_Volume") &&
+           Load(mixer.HaltChannel, "Mix_HaltChannel") && Load(mixer.ExpireChannel, "Mix_ExpireChannel") &&
+           Load(mixer.Pause, "Mix_Pause") && Load(mixer.Resume, "Mix_Resume") &&
+           Load(mixer.Playing, "Mix_Playing"));
+    return result;  // the library stays loaded for the rest of the run
+  }();
+  return loaded;
+}
+
+// Only called once Open has loaded the library.
+const MixerFunctions& Mix() { return MixerLibrary().functions; }
+
 }  // namespace
 
 engine::Result<std::unique_ptr<Audio>> Audio::Open(const AudioSettings& settings) {
   if (g_open) return engine::Fail("audio: the audio device is already open in this process");
+  if (const std::string& error = MixerLibrary().error; !error.empty())
+    return engine::Fail("audio: " + error + "; sounds play silently (install libsdl2-mixer-2.0-0)");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return engine::Fail(std::string("audio: no audio device (") + SDL_GetError() + "); sounds play silently");
   }
-  Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; a missing Ogg decoder shows when a clip loads
-  if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, 2, std::max(256, settings.chunkSize)) != 0) {
+  Mix().Init(MIX_INIT_OGG);  // WAV needs no decoder; a missing Ogg decoder shows when a clip loads
+  if (Mix().OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, 2, std::max(256, settings.chunkSize)) != 0) {
     std::string error = Mix_GetError();
-    Mix_Quit();
+    Mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return engine::Fail("audio: cannot open the audio device (" + error + "); sounds play silently");
   }
@@ -34,18 +105,18 @@ Audio::Audio(const AudioSettings& settings) : settings_(settings) {
   settings_.effectChannels = std::max(1, settings_.effectChannels);
   Uint16 format = MIX_DEFAULT_FORMAT;
   int outputs = 2;
-  if (Mix_QuerySpec(&frequency_, &format, &outputs) == 0) frequency_ = settings_.frequency;
+  if (Mix().QuerySpec(&frequency_, &format, &outputs) == 0) frequency_ = settings_.frequency;
   bytesPerFrame_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * std::max(1, outputs));
-  channels_ = Mix_AllocateChannels(settings_.effectChannels);
-  Mix_GroupChannels(0, settings_.effectChannels - 1, kEffectGroup);
+  channels_ = Mix().AllocateChannels(settings_.effectChannels);
+  Mix().GroupChannels(0, settings_.effectChannels - 1, kEffectGroup);
 }
 
 Audio::~Audio() {
-  Mix_HaltChannel(-1);
+  Mix().HaltChannel(-1);
   voices_.clear();
   chunks_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
+  Mix().CloseAudio();
+  Mix().Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
@@ -54,6 +125,8 @@ int Audio::MixVolume(float volume) {
   const float v = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
   return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
+
+void Audio::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix().FreeChunk(c); }
 
 double Audio::Seconds(const Mix_Chunk& chunk) const {
   if (frequency_ <= 0) return 0;
@@ -71,7 +144,7 @@ Mix_Chunk* Audio::Load(const engine::AudioClip& clip) {
     return nullptr;
   }
   SDL_RWops* file = SDL_RWFromFile(clip.path.c_str(), "rb");
-  Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+  Mix_Chunk* chunk = file ? Mix().LoadWAV_RW(file, 1) : nullptr;
   if (!chunk) {
     engine::Log::Error("audio: cannot load clip '" + clip.name + "' from '" + clip.path +
                        "': " + Mix_GetError() + "; it plays silently (use WAV or Ogg Vorbis)");
@@ -86,7 +159,7 @@ int Audio::ChannelFor(Voice& voice) {
   if (voice.channel >= 0) return voice.channel;
   if (freeChannels_.empty()) {
     const int grown = channels_ + std::max(4, channels_ - settings_.effectChannels);
-    const int now = Mix_AllocateChannels(grown);
+    const int now = Mix().AllocateChannels(grown);
     for (int c = now - 1; c >= channels_; --c) freeChannels_.push_back(c);
     channels_ = now;
     if (freeChannels_.empty()) return -1;
@@ -104,14 +177,14 @@ double Audio::Elapsed(const Voice& voice) const {
 void Audio::Update() {
   for (auto& [id, v] : voices_) {
     if (!v.playing || v.paused || !v.loop || v.startedLooping || !v.chunk || v.channel < 0) continue;
-    if (Mix_Playing(v.channel)) continue;
-    if (Mix_PlayChannel(v.channel, v.chunk, -1) >= 0) v.startedLooping = true;
+    if (Mix().Playing(v.channel)) continue;
+    if (Mix().PlayChannel(v.channel, v.chunk, -1) >= 0) v.startedLooping = true;
   }
 }
 
 void Audio::Play(SourceId source, const engine::AudioClip& clip, float volume, bool loop) {
   Voice& v = voices_[source];
-  if (v.channel >= 0) Mix_HaltChannel(v.channel);
+  if (v.channel >= 0) Mix().HaltChannel(v.channel);
   v.chunk = Load(clip);
   v.length = v.chunk ? Seconds(*v.chunk) : clip.length;
   v.loop = loop;
@@ -126,8 +199,8 @@ void Audio::Play(SourceId source, const engine::AudioClip& clip, float volume, b
     v.chunk = nullptr;
     return;
   }
-  Mix_Volume(channel, MixVolume(volume));
-  if (Mix_PlayChannel(channel, v.chunk, loop ? -1 : 0) < 0) {
+  Mix().Volume(channel, MixVolume(volume));
+  if (Mix().PlayChannel(channel, v.chunk, loop ? -1 : 0) < 0) {
     engine::Log::Error("audio: cannot play clip '" + clip.name + "': " + Mix_GetError() +
                        "; it plays silently");
     v.chunk = nullptr;
@@ -138,7 +211,7 @@ void Audio::Stop(SourceId source) {
   auto it = voices_.find(source);
   if (it == voices_.end()) return;
   Voice& v = it->second;
-  if (v.channel >= 0) Mix_HaltChannel(v.channel);
+  if (v.channel >= 0) Mix().HaltChannel(v.channel);
   v.playing = false;
   v.paused = false;
 }
@@ -149,7 +222,7 @@ void Audio::Pause(SourceId source) {
   Voice& v = it->second;
   v.pausedAt = Elapsed(v);
   v.paused = true;
-  if (v.channel >= 0) Mix_Pause(v.channel);
+  if (v.channel >= 0) Mix().Pause(v.channel);
 }
 
 void Audio::Resume(SourceId source) {
@@ -159,14 +232,14 @@ void Audio::Resume(SourceId source) {
   v.paused = false;
   v.start =
       Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(v.pausedAt));
-  if (v.channel >= 0) Mix_Resume(v.channel);
+  if (v.channel >= 0) Mix().Resume(v.channel);
 }
 
 void Audio::SetVolume(SourceId source, float volume) {
   auto it = voices_.find(source);
   if (it == voices_.end()) return;
   it->second.volume = volume;
-  if (it->second.channel >= 0) Mix_Volume(it->second.channel, MixVolume(volume));
+  if (it->second.channel >= 0) Mix().Volume(it->second.channel, MixVolume(volume));
 }
 
 // SDL_mixer cannot change the loop count of a sounding channel: a loop switched off ends the sound
@@ -182,20 +255,20 @@ void Audio::SetLoop(SourceId source, bool loop) {
     v.start = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(into));
     if (v.paused) v.pausedAt = into;
     if (v.playing && v.chunk && v.channel >= 0 && v.startedLooping)
-      Mix_ExpireChannel(v.channel, std::max(1, static_cast<int>(std::ceil((v.length - into) * 1000))));
+      Mix().ExpireChannel(v.channel, std::max(1, static_cast<int>(std::ceil((v.length - into) * 1000))));
   }
-  if (loop && v.playing && v.chunk && v.channel >= 0 && v.startedLooping) Mix_ExpireChannel(v.channel, 0);
+  if (loop && v.playing && v.chunk && v.channel >= 0 && v.startedLooping) Mix().ExpireChannel(v.channel, 0);
   v.loop = loop;
 }
 
 void Audio::OneShot(SourceId, const engine::AudioClip& clip, float volume) {
   Mix_Chunk* chunk = Load(clip);
   if (!chunk) return;
-  int channel = Mix_GroupAvailable(kEffectGroup);
-  if (channel < 0) channel = Mix_GroupOldest(kEffectGroup);
+  int channel = Mix().GroupAvailable(kEffectGroup);
+  if (channel < 0) channel = Mix().GroupOldest(kEffectGroup);
   if (channel < 0) return;
-  Mix_Volume(channel, MixVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, 0) < 0)
+  Mix().Volume(channel, MixVolume(volume));
+  if (Mix().PlayChannel(channel, chunk, 0) < 0)
     engine::Log::Error("audio: cannot play clip '" + clip.name + "': " + Mix_GetError());
 }
 
@@ -204,7 +277,7 @@ bool Audio::IsPlaying(SourceId source) const {
   if (it == voices_.end() || !it->second.playing) return false;
   const Voice& v = it->second;
   if (v.paused || v.loop) return true;
-  if (v.chunk && v.channel >= 0) return Mix_Playing(v.channel) != 0;
+  if (v.chunk && v.channel >= 0) return Mix().Playing(v.channel) != 0;
   return v.length <= 0 || Elapsed(v) < v.length;
 }
 
@@ -221,8 +294,8 @@ void Audio::Release(SourceId source) {
   auto it = voices_.find(source);
   if (it == voices_.end()) return;
   if (it->second.channel >= 0) {
-    Mix_HaltChannel(it->second.channel);
-    Mix_Volume(it->second.channel, MIX_MAX_VOLUME);
+    Mix().HaltChannel(it->second.channel);
+    Mix().Volume(it->second.channel, MIX_MAX_VOLUME);
     freeChannels_.push_back(it->second.channel);
   }
   voices_.erase(it);

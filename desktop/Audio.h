@@ -50,7 +50,7 @@ class Audio final : public engine::AudioBackend {
  private:
   using Clock = std::chrono::steady_clock;
   struct ChunkDeleter {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    void operator()(Mix_Chunk* c) const;
   };
   struct Voice {
     int channel = -1;

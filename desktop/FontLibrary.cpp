@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -14,6 +15,13 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace desktop {
+
+// fontconfig reads its configuration and font list on a thread of its own while the app loads its
+// scene; the first fallback chain waits for it.
+struct FontLibrary::Startup {
+  std::thread thread;
+  std::string error;  // written by the thread, read after the join
+};
 
 struct FontLibrary::Face {
   std::string file;
@@ -137,19 +145,31 @@ engine::Result<std::unique_ptr<FontLibrary>> FontLibrary::Create(FontLibrarySett
 engine::Result<void> FontLibrary::Start() {
   if (TTF_Init() != 0) return engine::Fail(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
   ttfStarted_ = true;
-  if (!FcInit()) return engine::Fail("text: fontconfig could not start; check the fontconfig installation");
-  // Any font at all: without one no label can be drawn.
-  PatternPtr any = StylePattern(settings_.primaryFamily, FontQuery{});
-  FcResult result = FcResultNoMatch;
-  PatternPtr match(FcFontMatch(nullptr, any.get(), &result));
-  if (!match || PatternString(match.get(), FC_FILE).empty()) {
-    return engine::Fail(
-        "text: fontconfig found no installed font; install fonts-noto-core (scripts/setup.sh)");
-  }
+  startup_ = std::make_unique<Startup>();
+  startup_->thread = std::thread([startup = startup_.get(), family = settings_.primaryFamily] {
+    if (!FcInit()) {
+      startup->error = "text: fontconfig could not start; check the fontconfig installation";
+      return;
+    }
+    // Any font at all: without one no label can be drawn.
+    PatternPtr any = StylePattern(family, FontQuery{});
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, any.get(), &result));
+    if (!match || PatternString(match.get(), FC_FILE).empty())
+      startup->error = "text: fontconfig found no installed font; install fonts-noto-core (scripts/setup.sh)";
+  });
   return {};
 }
 
+void FontLibrary::AwaitStartup() {
+  if (!startup_) return;
+  if (startup_->thread.joinable()) startup_->thread.join();
+  if (!startup_->error.empty()) engine::Log::Error(startup_->error + "; labels are drawn without text");
+  startup_.reset();
+}
+
 FontLibrary::~FontLibrary() {
+  if (startup_ && startup_->thread.joinable()) startup_->thread.join();
   for (auto& [key, open] : open_) TTF_CloseFont(open->font);
   open_.clear();
   for (auto& face : faces_) FcCharSetDestroy(face->charset);
@@ -207,6 +227,7 @@ void FontLibrary::WarnMissingFamily(const std::string& family, const std::string
 int FontLibrary::Chain(const FontQuery& query) {
   const std::string key = StyleKey(query.family, query);
   if (auto it = chainIds_.find(key); it != chainIds_.end()) return it->second;
+  AwaitStartup();  // the first chain: every face comes from one
 
   auto chain = std::make_unique<ChainData>();
   chain->query = query;

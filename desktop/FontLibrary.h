@@ -106,9 +106,13 @@ class FontLibrary {
   struct Face;
   struct ChainData;
   struct OpenFont;
+  struct Startup;
 
   explicit FontLibrary(FontLibrarySettings settings);
+  // Starts SDL_ttf, and fontconfig on a thread.
   engine::Result<void> Start();
+  // Waits for fontconfig's start; logs once when it found no font.
+  void AwaitStartup();
   int AddFace(const std::string& file, int index, const std::string& family, int syntheticStyle,
               void* charset);
   int FindFamily(const std::string& family, const FontQuery& style, bool warnWhenMissing);
@@ -118,6 +122,7 @@ class FontLibrary {
 
   FontLibrarySettings settings_;
   bool ttfStarted_ = false;
+  std::unique_ptr<Startup> startup_;
   std::vector<std::unique_ptr<Face>> faces_;
   std::map<std::string, int> chainIds_;
   std::vector<std::unique_ptr<ChainData>> chains_;

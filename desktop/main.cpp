@@ -1,4 +1,8 @@
 // padshelf: parses the options and runs the app.
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 #include <iostream>
 
 #include "desktop/App.h"
@@ -9,6 +13,12 @@
 #endif
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+  // A large catalogue passes through several buffers of tens of megabytes that live only briefly;
+  // a fixed threshold maps each one apart and gives it back when freed, where glibc's moving
+  // threshold would keep them in the heap for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   auto options = desktop::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options) {
     std::cerr << options.error().message << "\n";

@@ -1,8 +1,9 @@
-// Texture pixels, read-back and PNG coding (SDL_image), render targets.
+// Texture pixels, read-back and PNG coding (libpng; SDL_image for other formats), render targets.
 #include "engine/Resources.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_loadso.h>
 #include <png.h>
 
 #include "engine/Log.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -25,6 +27,27 @@ namespace {
 std::mutex& ImageLibraryLock() {
   static std::mutex lock;
   return lock;
+}
+
+// SDL_image, with its decoders for JPEG, TIFF and WebP and their libraries, is loaded at the first
+// picture that is not an 8-bit PNG (libpng reads those), so most runs never load it. Null when it
+// cannot be loaded (`error` says why).
+decltype(&IMG_Load_RW) ImageLoader(std::string& error) {
+  static const auto loaded = [] {
+    std::pair<decltype(&IMG_Load_RW), std::string> result{nullptr, {}};
+    void* library = nullptr;
+    for (const char* name :
+         {"libSDL2_image-2.0.so.0", "libSDL2_image.so", "libSDL2_image-2.0.0.dylib", "SDL2_image.dll"}) {
+      if ((library = SDL_LoadObject(name)) != nullptr) break;
+    }
+    if (library) {
+      result.first = reinterpret_cast<decltype(&IMG_Load_RW)>(SDL_LoadFunction(library, "IMG_Load_RW"));
+    }
+    if (!result.first) result.second = std::string("SDL_image cannot be loaded: ") + SDL_GetError();
+    return result;  // the library stays loaded for the rest of the run
+  }();
+  error = loaded.second;
+  return loaded.first;
 }
 
 // An 8-bit PNG (libpng's simple reader takes 16-bit files for linear light and would brighten them).
@@ -59,26 +82,6 @@ Result<std::shared_ptr<Texture2D>> DecodePng(const std::vector<std::uint8_t>& by
 std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
-
-// An SDL_RWops that appends to a vector.
-struct VectorWriter {
-  static size_t Write(SDL_RWops* ctx, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size * count);
-    return count;
-  }
-  static Sint64 Size(SDL_RWops*) { return -1; }
-  static Sint64 Seek(SDL_RWops* ctx, Sint64, int whence) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
-    return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(out->size()) : -1;
-  }
-  static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-  static int Close(SDL_RWops* ctx) {
-    SDL_FreeRW(ctx);
-    return 0;
-  }
-};
 
 }  // namespace
 
@@ -145,25 +148,27 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
 Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
   if (width_ == 0 || height_ == 0) return Fail("png: cannot encode the empty texture '" + name_ + "'");
   DecodeNow();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!surface) return Fail(std::string("png: cannot wrap texture pixels: ") + SDL_GetError());
-  std::vector<std::uint8_t> out;
-  SDL_RWops* rw = SDL_AllocRW();
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &out;
-  rw->size = VectorWriter::Size;
-  rw->seek = VectorWriter::Seek;
-  rw->read = VectorWriter::Read;
-  rw->write = VectorWriter::Write;
-  rw->close = VectorWriter::Close;
-  int rc = 0;
-  {
-    std::lock_guard lock(ImageLibraryLock());
-    rc = IMG_SavePNG_RW(surface, rw, 1);
+  // libpng's fast mode: the same pixels in a larger file, several times sooner (a 540 x 960
+  // screenshot took 20 ms at the default compression).
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width_);
+  image.height = static_cast<png_uint_32>(height_);
+  image.format = PNG_FORMAT_RGBA;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, pixels_.data(), 0, nullptr)) {
+    const std::string why = image.message;
+    png_image_free(&image);
+    return Fail("png: encoding '" + name_ + "' failed: " + why);
   }
-  SDL_FreeSurface(surface);
-  if (rc != 0) return Fail(std::string("png: encoding failed: ") + IMG_GetError());
+  std::vector<std::uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr)) {
+    const std::string why = image.message;
+    png_image_free(&image);
+    return Fail("png: encoding '" + name_ + "' failed: " + why);
+  }
+  out.resize(size);
   return out;
 }
 
@@ -172,12 +177,16 @@ Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std:
   if (bytes.empty()) return Fail("image: '" + name + "' is empty, not an image");
   if (IsPng8(bytes)) return DecodePng(bytes, std::move(name));
   SDL_Surface* loaded = nullptr;
+  std::string why;
   {
     std::lock_guard lock(ImageLibraryLock());
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (const auto load = ImageLoader(why)) {
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      loaded = rw ? load(rw, 1) : nullptr;
+      if (!loaded) why = IMG_GetError();
+    }
   }
-  if (!loaded) return Fail("image: '" + name + "' is not an image (" + IMG_GetError() + ")");
+  if (!loaded) return Fail("image: '" + name + "' is not an image (" + why + ")");
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) return Fail("image: cannot convert '" + name + "' to RGBA: " + SDL_GetError());

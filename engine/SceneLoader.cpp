@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -83,6 +84,39 @@ bool IsPlainName(std::string_view name) {
   });
 }
 
+// The most containers around any value or key of a JSON text, as the parser's callback counts
+// depth (an upper bound for text that is not valid JSON).
+int DeepestValue(std::string_view text) {
+  int open = 0, deepest = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+      case ',':
+      case ':':
+        break;
+      case '}':
+      case ']':
+        --open;
+        break;
+      case '{':
+      case '[':
+        deepest = std::max(deepest, open++);
+        break;
+      case '"':
+        deepest = std::max(deepest, open);
+        for (++i; i < text.size() && text[i] != '"'; ++i)
+          if (text[i] == '\\') ++i;
+        break;
+      default:
+        deepest = std::max(deepest, open);
+    }
+  }
+  return deepest;
+}
+
 Result<json> ReadJson(const fs::path& file) {
   const std::string where = "scene: " + file.string() + ": ";
   std::error_code ec;
@@ -90,15 +124,18 @@ Result<json> ReadJson(const fs::path& file) {
   if (ec) return Fail(where + "cannot read the file (" + ec.message() + "); check the path");
   if (size > kMaxFileBytes) return Fail(where + "larger than 32 MiB; is this really a scene file?");
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (!in) return Fail(where + "cannot read the file; check its permissions");
   try {
+    // The plain parser is several times faster than one that calls back for every value, so the
+    // depth is checked by a scan first; only a text that may be too deep is parsed with the check.
+    if (DeepestValue(text) <= kMaxJsonDepth) return json::parse(text);
     auto limitDepth = [](int depth, json::parse_event_t, json&) {
       if (depth > kMaxJsonDepth) throw TooDeep{};
       return true;
     };
-    return json::parse(text.str(), limitDepth);
+    return json::parse(text, limitDepth);
   } catch (const json::exception& e) {
     std::string what = e.what();
     if (auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);

@@ -1,7 +1,8 @@
 // Desktop image downloads: one libcurl multi handle on a thread that waits on its sockets (so
 // connections are reused and a slot is free the moment its transfer ends), a first-come queue behind
-// the parallel cap, the disk cache, and one decode thread whose results reach the main thread through
-// the main-thread queue, where one picture per link is shared by every request for it.
+// the parallel cap, the disk cache, and a few decode threads that wait for room in the budget of decoded
+// pixels and whose results reach the main thread through the main-thread queue, where one picture per
+// link is shared by every request for it.
 #include "platform/CurlHttp.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -101,11 +103,16 @@ std::optional<ImageSize> WebpSize(const std::vector<std::uint8_t>& b) {
   return std::nullopt;
 }
 
-engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels,
-                                std::string_view shown) {
+std::optional<ImageSize> SizeOf(const std::vector<std::uint8_t>& bytes) {
   std::optional<ImageSize> size = PngSize(bytes);
   if (!size) size = JpegSize(bytes);
   if (!size) size = WebpSize(bytes);
+  return size;
+}
+
+engine::Result<void> CheckImage(const std::vector<std::uint8_t>& bytes, std::int64_t maxPixels,
+                                std::string_view shown) {
+  const std::optional<ImageSize> size = SizeOf(bytes);
   if (!size || size->width <= 0 || size->height <= 0) {
     return engine::Fail("http: " + Quoted(shown) + " is not an image (no PNG, JPEG or WebP header in " +
                         std::to_string(bytes.size()) + " bytes); check that the link points at a picture");
@@ -127,6 +134,38 @@ engine::Result<void> CheckImageHeader(const std::vector<std::uint8_t>& bytes, st
 
 namespace {
 
+// ---- The budget of decoded pixels. The decode threads take room before they decode, under the
+// budget's lock, which also guards their queue; a picture gives its room back when its last holder
+// lets it go, on whatever thread that is, and wakes them.
+
+struct PictureBudget {
+  explicit PictureBudget(std::uint64_t bytes) : limit(bytes) {}
+
+  void Give(std::uint64_t bytes) {
+    {
+      std::lock_guard lock(mutex);
+      inUse -= std::min(bytes, inUse);
+    }
+    room.notify_all();
+  }
+
+  const std::uint64_t limit;
+  mutable std::mutex mutex;
+  std::condition_variable room;
+  std::uint64_t inUse = 0;
+  std::uint64_t peak = 0;
+};
+
+// A picture whose room in the budget goes back when its last holder lets it go.
+TexturePtr Budgeted(TexturePtr picture, std::shared_ptr<PictureBudget> budget, std::uint64_t bytes) {
+  engine::Texture2D* raw = picture.get();
+  return TexturePtr(
+      raw, [picture = std::move(picture), budget = std::move(budget), bytes](engine::Texture2D*) mutable {
+        picture.reset();
+        budget->Give(bytes);
+      });
+}
+
 // ---- Decoding off the main thread.
 
 struct DecodeJob {
@@ -137,19 +176,34 @@ struct DecodeJob {
   std::shared_ptr<std::atomic<bool>> dropped;
   // Written to the disk cache, with `bytes` as its body, once the picture decodes.
   std::optional<CachedImage> store;
-  bool fromCache = false;  // a body that fails to decode is then removed from the cache
+  bool fromCache = false;        // a body that fails to decode is then removed from the cache
+  std::uint64_t pixelBytes = 0;  // decoded size, from the checked header
+  float rank = 0;
 };
 
-// A few threads that decode in parallel (Texture2D::DecodeImage is safe from any thread).
+// Where a fetch stands in the order of decoding: lower rank first, then the order of request.
+struct Place {
+  float rank = 0;
+  std::uint64_t fetchId = 0;
+  auto operator<=>(const Place&) const = default;
+};
+
+Place PlaceOf(const DecodeJob& job) { return {job.rank, job.fetchId}; }
+
+// A few threads that decode in parallel (Texture2D::DecodeImage is safe from any thread). The job
+// with the first place goes first, and waits while its picture does not fit the budget. While room
+// is short, a picture also leaves room for the fetches placed before it that are still on their way,
+// so what callers rank first takes the room whichever transfer ends first.
 class DecodeWorker {
  public:
   using Done = std::function<void(std::uint64_t, engine::Result<TexturePtr>)>;
 
   ~DecodeWorker() { Stop(); }
 
-  void Start(Done done, HttpImageCache* cache, int threads) {
+  void Start(Done done, HttpImageCache* cache, std::shared_ptr<PictureBudget> budget, int threads) {
     done_ = std::move(done);
     cache_ = cache;
+    budget_ = std::move(budget);
     for (int i = 0; i < std::max(1, threads); ++i) {
       threads_.emplace_back([this] {
         Run();
@@ -159,20 +213,68 @@ class DecodeWorker {
   }
 
   void Push(DecodeJob job) {
+    const std::optional<ImageSize> size = SizeOf(job.bytes);
+    job.pixelBytes =
+        size ? static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(size->height) * 4u : 0u;
+    if (job.pixelBytes > budget_->limit) {
+      Forget(job.fetchId);
+      done_(job.fetchId,
+            engine::Fail("http: " + Quoted(job.shown) + " needs " + std::to_string(job.pixelBytes) +
+                         " bytes decoded, more than the whole picture budget of " +
+                         std::to_string(budget_->limit) + "; use a smaller picture"));
+      return;
+    }
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(budget_->mutex);
+      // The rank it was last given, which may be newer than the one its transfer started with.
+      if (auto found = expected_.find(job.fetchId); found != expected_.end()) job.rank = found->second.rank;
       jobs_.push_back(std::move(job));
     }
-    wake_.notify_one();
+    budget_->room.notify_all();
+  }
+
+  // A fetch that will bring a job (or fail) later.
+  void Expect(std::uint64_t fetchId, float rank, std::shared_ptr<std::atomic<bool>> dropped) {
+    std::lock_guard lock(budget_->mutex);
+    expected_.emplace(fetchId, Expected{rank, std::move(dropped)});
+  }
+  // A new rank for a fetch on its way or waiting for room; nothing for one decoded or gone.
+  void Rerank(std::uint64_t fetchId, float rank) {
+    bool waiting = false;
+    {
+      std::lock_guard lock(budget_->mutex);
+      if (auto found = expected_.find(fetchId); found != expected_.end()) found->second.rank = rank;
+      for (DecodeJob& job : jobs_)
+        if (job.fetchId == fetchId) job.rank = rank;
+      waiting = starved_;  // only a job that waits for room may go first now
+    }
+    if (waiting) budget_->room.notify_all();
+  }
+  // A fetch that failed before decoding: the later ones stop leaving room for it.
+  void Forget(std::uint64_t fetchId) {
+    {
+      std::lock_guard lock(budget_->mutex);
+      expected_.erase(fetchId);
+    }
+    budget_->room.notify_all();
+  }
+
+  // A job was dropped: it leaves the queue even while it waits for room.
+  void Dropped() {
+    if (!budget_) return;
+    { std::lock_guard lock(budget_->mutex); }
+    budget_->room.notify_all();
   }
 
   // Waits for the decodes under way and drops the rest.
   void Stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
+    if (budget_) {
+      {
+        std::lock_guard lock(budget_->mutex);
+        stopping_ = true;
+      }
+      budget_->room.notify_all();
     }
-    wake_.notify_all();
     for (std::thread& thread : threads_)
       if (thread.joinable()) thread.join();
     threads_.clear();
@@ -184,20 +286,53 @@ class DecodeWorker {
     for (;;) {
       DecodeJob job;
       {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        std::unique_lock lock(budget_->mutex);
+        std::deque<DecodeJob>::iterator next;
+        budget_->room.wait(lock, [&] {
+          if (stopping_) return true;
+          std::erase_if(jobs_, [](const DecodeJob& j) { return j.dropped->load(); });
+          next = std::min_element(jobs_.begin(), jobs_.end(), [](const DecodeJob& a, const DecodeJob& b) {
+            return PlaceOf(a) < PlaceOf(b);
+          });
+          if (next == jobs_.end()) return false;
+          starved_ = !Admits(*next);
+          return !starved_;
+        });
         if (stopping_) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
+        job = std::move(*next);
+        jobs_.erase(next);
+        expected_.erase(job.fetchId);
+        budget_->inUse += job.pixelBytes;
+        budget_->peak = std::max(budget_->peak, budget_->inUse);
       }
-      if (!job.dropped->load()) Decode(job);
+      Decode(job);
     }
+  }
+
+  // Whether `job` may take its room now (with the budget's mutex held): its own picture and, for
+  // each fetch placed before it and still on its way, one more of its size must fit. Only counted
+  // when room is short.
+  bool Admits(const DecodeJob& job) {
+    if (job.pixelBytes == 0) return true;
+    const std::uint64_t room = budget_->limit - budget_->inUse;
+    if (job.pixelBytes > room) return false;
+    const std::uint64_t fit = room / job.pixelBytes;
+    if (expected_.size() < fit) return true;
+    std::erase_if(expected_, [](const auto& item) { return item.second.dropped->load(); });
+    const Place place = PlaceOf(job);
+    std::uint64_t earlier = 0;
+    for (const auto& [fetchId, e] : expected_)
+      if (fetchId != job.fetchId && Place{e.rank, fetchId} < place) ++earlier;
+    return earlier < fit;
   }
 
   void Decode(DecodeJob& job) {
     engine::Result<TexturePtr> result = engine::Texture2D::DecodeImage(job.bytes, job.link);
     const bool decoded = result.has_value();
-    if (!decoded) {
+    if (decoded) {
+      result = Budgeted(std::move(*result), budget_, job.pixelBytes);
+    } else {
+      budget_->Give(job.pixelBytes);
       result =
           engine::Fail("http: " + Quoted(job.shown) + " could not be decoded: " + result.error().message);
     }
@@ -212,10 +347,16 @@ class DecodeWorker {
 
   Done done_;
   HttpImageCache* cache_ = nullptr;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<DecodeJob> jobs_;
-  bool stopping_ = false;
+  std::shared_ptr<PictureBudget> budget_;
+  std::deque<DecodeJob> jobs_;  // guarded by the budget's mutex
+  // Fetches on their way, by id, with their dropped flags; likewise guarded.
+  struct Expected {
+    float rank = 0;
+    std::shared_ptr<std::atomic<bool>> dropped;
+  };
+  std::unordered_map<std::uint64_t, Expected> expected_;
+  bool starved_ = false;   // the first job waits for room (rather than for a free thread)
+  bool stopping_ = false;  // likewise
   std::vector<std::thread> threads_;
 };
 
@@ -229,6 +370,7 @@ struct FetchJob {
   bool online = true;
   bool cacheable = false;  // an http(s) link with a disk cache
   std::shared_ptr<std::atomic<bool>> dropped;
+  float rank = 0;
 };
 
 struct Transfer {
@@ -339,20 +481,26 @@ class TransferWorker {
     if (multi_) thread_ = std::thread([this] { Run(); });
   }
 
+  // The worker takes everything asked so far when it wakes, so only the first of a run of requests
+  // needs to wake it (many are asked in one frame).
   void Add(FetchJob job) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
+      wake = added_.empty() && cancelled_.empty();
       added_.push_back(std::move(job));
     }
-    curl_multi_wakeup(multi_);
+    if (wake) curl_multi_wakeup(multi_);
   }
 
   void Cancel(std::uint64_t id) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
+      wake = added_.empty() && cancelled_.empty();
       cancelled_.push_back(id);
     }
-    curl_multi_wakeup(multi_);
+    if (wake) curl_multi_wakeup(multi_);
   }
 
   // Ends every transfer and the thread.
@@ -445,7 +593,8 @@ class TransferWorker {
   }
 
   void Serve(const FetchJob& job, CachedImage image, std::optional<CachedImage> store) {
-    decoder_.Push({job.id, std::move(image.body), job.link, job.shown, job.dropped, std::move(store), true});
+    decoder_.Push({job.id, std::move(image.body), job.link, job.shown, job.dropped, std::move(store), true, 0,
+                   job.rank});
   }
 
   engine::Result<void> SetUp(Transfer& transfer) {
@@ -536,8 +685,8 @@ class TransferWorker {
       return fail_(job.id, std::move(checked.error().message));
     std::optional<CachedImage> store = job.cacheable ? EntryFor(transfer, nullptr) : std::nullopt;
     if (job.cacheable && !store && transfer.cached) cache_->Remove(job.link);
-    decoder_.Push(
-        {job.id, std::move(transfer.body), job.link, job.shown, job.dropped, std::move(store), false});
+    decoder_.Push({job.id, std::move(transfer.body), job.link, job.shown, job.dropped, std::move(store),
+                   false, 0, job.rank});
   }
 
   std::string Describe(const Transfer& transfer, CURLcode code, long status) const {
@@ -659,6 +808,7 @@ struct CurlHttp::Core {
       : queue(mainQueue),
         settings(std::move(httpSettings)),
         cache(OpenCache(settings)),
+        budget(std::make_shared<PictureBudget>(settings.pictureBudgetBytes)),
         transfers(settings, cache.get(), decoder) {}
 
   ~Core() {
@@ -678,21 +828,27 @@ struct CurlHttp::Core {
         if (auto core = self.lock()) core->Delivered(fetchId, result);
       });
     };
-    decoder.Start(deliver, cache.get(), settings.decodeThreads);
-    transfers.Start([deliver](std::uint64_t fetchId, std::string error) {
+    decoder.Start(deliver, cache.get(), budget, settings.decodeThreads);
+    transfers.Start([this, deliver](std::uint64_t fetchId, std::string error) {
+      decoder.Forget(fetchId);
       deliver(fetchId, engine::Fail(std::move(error)));
     });
   }
 
-  ImageDownload Download(const std::string& link, const std::weak_ptr<Core>& self) {
+  ImageDownload Download(const std::string& link, float rank, const std::weak_ptr<Core>& self) {
     const std::uint64_t id = nextId++;
     auto resolved = ResolveLink(settings.baseLink, link);
     auto owned = std::make_unique<Request>(queue, LinkForDisplay(resolved ? *resolved : link));
     Request& request = *owned;
     requests.emplace(id, std::move(owned));
-    ImageDownload download(request.source.task(), [self, id] {
-      if (auto core = self.lock()) core->Release(id);
-    });
+    ImageDownload download(
+        request.source.task(),
+        [self, id] {
+          if (auto core = self.lock()) core->Release(id);
+        },
+        [self, id](float rank) {
+          if (auto core = self.lock()) core->Rerank(id, rank);
+        });
 
     const bool online = !settings.networkReachable || settings.networkReachable();
     const std::string unreachable =
@@ -716,7 +872,7 @@ struct CurlHttp::Core {
     } else if (TexturePtr picture = InUse(*resolved)) {
       PostSettle(id, picture, self);
     } else {
-      Join(request, id, *resolved, online);
+      Join(request, id, *resolved, online, rank);
     }
     return download;
   }
@@ -735,11 +891,19 @@ struct CurlHttp::Core {
       if (waiters.empty()) {
         fetch->second.dropped->store(true);
         transfers.Cancel(fetch->first);
+        decoder.Dropped();
         byLink.erase(fetch->second.link);
         fetches.erase(fetch);
       }
     }
     requests.erase(found);
+  }
+
+  // The request's fetch takes the rank (the last word of any request that waits for it counts).
+  void Rerank(std::uint64_t id, float rank) {
+    auto found = requests.find(id);
+    if (found == requests.end() || std::isnan(rank)) return;
+    if (fetches.count(found->second->fetchId)) decoder.Rerank(found->second->fetchId, rank);
   }
 
   // A fetch's outcome, on the main thread: every request that waits for it settles in request order.
@@ -766,7 +930,8 @@ struct CurlHttp::Core {
   }
 
  private:
-  void Join(Request& request, std::uint64_t id, const std::string& link, bool online) {
+  void Join(Request& request, std::uint64_t id, const std::string& link, bool online, float rank) {
+    if (std::isnan(rank)) rank = 0;
     if (auto under = byLink.find(link); under != byLink.end()) {
       request.fetchId = under->second;
       fetches.at(under->second).waiters.push_back(id);
@@ -778,9 +943,11 @@ struct CurlHttp::Core {
     fetch.link = link;
     fetch.waiters.push_back(id);
     byLink.emplace(link, fetchId);
+    // Known to the decoder from now on, so a picture ranked after it that arrives first leaves it room.
+    decoder.Expect(fetchId, rank, fetch.dropped);
     // A link that carries a password is never written to disk.
-    const bool cacheable = cache && SchemeOf(link) != "file" && LinkForDisplay(link) == link;
-    transfers.Add({fetchId, link, request.shown, online, cacheable, fetch.dropped});
+    const bool cacheable = cache && SchemeOf(link) != "file" && request.shown == link;
+    transfers.Add({fetchId, link, request.shown, online, cacheable, fetch.dropped, rank});
   }
 
   // The picture of `link` while something still shows it.
@@ -813,6 +980,7 @@ struct CurlHttp::Core {
   HttpSettings settings;
   CurlGlobal curl;
   std::unique_ptr<HttpImageCache> cache;
+  std::shared_ptr<PictureBudget> budget;
   DecodeWorker decoder;
   TransferWorker transfers;
   std::uint64_t nextId = 1;
@@ -831,7 +999,14 @@ CurlHttp::CurlHttp(engine::MainThreadQueue& queue, HttpSettings settings)
 
 CurlHttp::~CurlHttp() = default;
 
-ImageDownload CurlHttp::DownloadImage(const std::string& link) { return core_->Download(link, core_); }
+ImageDownload CurlHttp::DownloadImage(const std::string& link, float rank) {
+  return core_->Download(link, rank, core_);
+}
+
+PictureUse CurlHttp::pictureUse() const {
+  std::lock_guard lock(core_->budget->mutex);
+  return {core_->budget->inUse, core_->budget->peak};
+}
 
 // Transfers and decoding run on their own threads; completions arrive through the main-thread queue.
 void CurlHttp::Poll() {}

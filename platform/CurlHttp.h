@@ -42,6 +42,16 @@ struct HttpSettings {
   std::filesystem::path cacheFolder;
   // Size limit of that folder; the least recently used images go first.
   std::uint64_t cacheMaxBytes = 64u * 1024u * 1024u;
+  // Decoded pixels (width x height x 4 bytes) of the downloaded pictures alive at once. A picture
+  // that does not fit waits, undecoded, until pictures in use are let go; one larger than the whole
+  // budget fails.
+  std::uint64_t pictureBudgetBytes = 256u * 1024u * 1024u;
+};
+
+// The decoded bytes of the downloaded pictures alive now, and the most there have been at once.
+struct PictureUse {
+  std::uint64_t bytes = 0;
+  std::uint64_t peak = 0;
 };
 
 // The check a downloaded body passes before it is decoded: a PNG, JPEG or WebP header whose picture
@@ -59,8 +69,12 @@ class CurlHttp final : public Http {
   CurlHttp(const CurlHttp&) = delete;
   CurlHttp& operator=(const CurlHttp&) = delete;
 
-  ImageDownload DownloadImage(const std::string& link) override;
+  using Http::DownloadImage;
+  ImageDownload DownloadImage(const std::string& link, float rank) override;
   void Poll() override;
+
+  // Any thread.
+  PictureUse pictureUse() const;
 
  private:
   struct Core;

@@ -19,15 +19,18 @@ using TextureTask = engine::Task<std::shared_ptr<engine::Texture2D>>;
 class ImageDownload : public TextureTask {
  public:
   ImageDownload() = default;
-  ImageDownload(TextureTask task, std::function<void()> release)
-      : TextureTask(std::move(task)), release_(std::move(release)) {}
+  ImageDownload(TextureTask task, std::function<void()> release, std::function<void(float)> rerank = nullptr)
+      : TextureTask(std::move(task)), release_(std::move(release)), rerank_(std::move(rerank)) {}
   ImageDownload(ImageDownload&& other) noexcept
-      : TextureTask(std::move(other)), release_(std::exchange(other.release_, nullptr)) {}
+      : TextureTask(std::move(other)),
+        release_(std::exchange(other.release_, nullptr)),
+        rerank_(std::exchange(other.rerank_, nullptr)) {}
   ImageDownload& operator=(ImageDownload&& other) noexcept {
     if (this != &other) {
       Release();
       TextureTask::operator=(std::move(other));
       release_ = std::exchange(other.release_, nullptr);
+      rerank_ = std::exchange(other.rerank_, nullptr);
     }
     return *this;
   }
@@ -40,11 +43,19 @@ class ImageDownload : public TextureTask {
   // Stops a download still under way: its task is cancelled and nothing is delivered later.
   // After completion it only frees the request. Safe to call more than once.
   void Release() {
+    rerank_ = nullptr;
     if (auto release = std::exchange(release_, nullptr)) release();
+  }
+
+  // Gives a download under way a new rank (see Http::DownloadImage); nothing once it has settled or
+  // been released.
+  void Rerank(float rank) {
+    if (rerank_ && !IsDone()) rerank_(rank);
   }
 
  private:
   std::function<void()> release_;
+  std::function<void(float)> rerank_;
 };
 
 class Http {
@@ -53,8 +64,11 @@ class Http {
 
   // Starts downloading the image at `link`; a link without a scheme is resolved against the
   // service's base link. Failures fault the task with a text that starts with "http: " and names
-  // the link. Completion is delivered on the main thread.
-  virtual ImageDownload DownloadImage(const std::string& link) = 0;
+  // the link. Completion is delivered on the main thread. `rank` orders the downloads under way
+  // where they compete (for the room of decoded pictures): lower first, equal ones in request order;
+  // ImageDownload::Rerank changes it.
+  virtual ImageDownload DownloadImage(const std::string& link, float rank) = 0;
+  ImageDownload DownloadImage(const std::string& link) { return DownloadImage(link, 0); }
 
   // Advances downloads without blocking; the host calls it once a frame on the main thread. A
   // service whose downloads advance on threads of their own does nothing here.

@@ -120,8 +120,17 @@ std::optional<json> ReadStoredObject(const fs::path& path) {
   std::error_code error;
   if (!fs::exists(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !in.is_open()) {
+  // One read of the whole file: the stored document can hold megabytes of list text.
+  std::string text;
+  if (in.is_open()) {
+    const auto size = fs::file_size(path, error);
+    if (!error) {
+      text.resize(static_cast<std::size_t>(size));
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+  }
+  if (in.bad() || !in.is_open() || error) {
     LogDamaged(path, "cannot be read");
     return std::nullopt;
   }
@@ -143,7 +152,8 @@ std::int64_t WholeMember(const json& object, const char* name) {
   return it != object.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
 }
 
-std::optional<Entries> StoredEntries(const json& document, const fs::path& path) {
+// The texts are moved out of `document`.
+std::optional<Entries> StoredEntries(json& document, const fs::path& path) {
   const auto it = document.find("entries");
   if (it == document.end() || !it->is_object()) {
     LogDamaged(path, "no \"entries\" object");
@@ -155,7 +165,7 @@ std::optional<Entries> StoredEntries(const json& document, const fs::path& path)
       LogDamaged(path, "a value is not a text");
       return std::nullopt;
     }
-    entries.emplace(key, value.get<std::string>());
+    entries.emplace(key, std::move(value.get_ref<std::string&>()));
   }
   return entries;
 }
@@ -196,10 +206,11 @@ FetchInfo InfoFromJson(const json& document) {
 // ---- The published document -------------------------------------------------------------------
 
 // The text the phone service would give for a value: numbers in their shortest form.
-std::optional<std::string> ValueText(const json& value) {
+// A text is moved out of `value`.
+std::optional<std::string> ValueText(json& value) {
   switch (value.type()) {
     case json::value_t::string:
-      return value.get<std::string>();
+      return std::move(value.get_ref<std::string&>());
     case json::value_t::boolean:
       return value.get<bool>() ? "true" : "false";
     case json::value_t::number_integer:
@@ -235,7 +246,7 @@ engine::Result<Entries> ParseRemoteConfigDocument(std::string_view body, const s
     return engine::Fail("remote-config: the document at " + url + " is a JSON " + document.type_name() +
                         ", not an object of keys; the values fetched before stay in use; fix the document");
   }
-  const json* keys = &document;
+  json* keys = &document;
   if (const auto it = document.find("entries"); it != document.end() && it->is_object()) keys = &*it;
   Entries entries;
   for (const auto& [key, value] : keys->items()) {
@@ -261,6 +272,8 @@ struct FetchOutcome {
   FetchKind kind = FetchKind::Failed;
   Entries entries;
   std::string etag;
+  // The active values of the same address when the entries and the tag equal them.
+  std::shared_ptr<const Entries> sameAsActive;
   Clock::time_point throttledUntil{};
   std::string error;
 };
@@ -530,10 +543,13 @@ struct HttpRemoteConfig::State {
   HttpRemoteConfigSettings settings;
   engine::MainThreadQueue* queue = nullptr;
   Entries defaults;
-  Entries active;
-  std::optional<Entries> fetched;  // the last values fetched from settings.url
-  std::string etag;                // of `fetched`
-  FetchInfo info;                  // the record of finished fetches
+  // Values are shared, never copied: the fetched values are the active ones once activated (or when
+  // a fetch brings the same values again), and GetValue hands out the held texts.
+  std::shared_ptr<const Entries> active = std::make_shared<const Entries>();
+  std::string activeUrl, activeEtag;       // as the active file records them
+  std::shared_ptr<const Entries> fetched;  // the last values fetched from settings.url; none yet
+  std::string etag;                        // of `fetched`
+  FetchInfo info;                          // the record of finished fetches
   std::optional<engine::TaskSource<engine::Unit>> fetchInFlight;
 
   fs::path File(const char* name) const { return settings.dataDir / name; }
@@ -543,7 +559,9 @@ struct HttpRemoteConfig::State {
     bool activeRead = false;
     if (activeDocument) {
       if (auto entries = StoredEntries(*activeDocument, File(kActiveFile))) {
-        active = std::move(*entries);
+        active = std::make_shared<const Entries>(std::move(*entries));
+        activeUrl = TextMember(*activeDocument, "url");
+        activeEtag = TextMember(*activeDocument, "etag");
         activeRead = true;
       }
     }
@@ -555,7 +573,8 @@ struct HttpRemoteConfig::State {
         separateCopy ? ReadStoredObject(File(kFetchedFile)) : std::move(activeDocument);
     if (fetchedDocument && TextMember(*fetchedDocument, "url") == settings.url) {
       if (separateCopy) {
-        fetched = StoredEntries(*fetchedDocument, File(kFetchedFile));
+        if (auto entries = StoredEntries(*fetchedDocument, File(kFetchedFile)))
+          fetched = std::make_shared<const Entries>(std::move(*entries));
       } else if (activeRead) {
         fetched = active;
       }
@@ -632,15 +651,27 @@ struct HttpRemoteConfig::State {
                          Worker& worker) {
     self->fetchInFlight = source;
     FetchJob job{self->settings, self->fetched ? self->etag : std::string()};
+    // The active values go along (read only, shared) so that a fetch that brings them again stores
+    // nothing new: the active file already holds them with this address and tag.
+    std::shared_ptr<const Entries> active =
+        self->activeUrl == self->settings.url ? self->active : std::shared_ptr<const Entries>();
     worker.Submit(*self->queue, [job = std::move(job), before = self->info, self, source, queue = self->queue,
                                  stop = &worker.stopFlag(), fetchedFile = self->File(kFetchedFile),
-                                 infoFile = self->File(kInfoFile)]() mutable {
+                                 infoFile = self->File(kInfoFile), active = std::move(active),
+                                 activeEtag = self->activeEtag]() mutable {
       FetchOutcome outcome = RunFetch(job, *stop);
       const FetchInfo record = InfoAfter(before, outcome, Clock::now());
       if (outcome.kind == FetchKind::Fetched) {
-        SaveOrLog(fetchedFile, json{{"url", job.settings.url},
-                                    {"etag", outcome.etag},
-                                    {"entries", EntriesJson(outcome.entries)}});
+        if (active && outcome.etag == activeEtag && outcome.entries == *active) {
+          outcome.sameAsActive = std::move(active);
+          outcome.entries.clear();
+          std::error_code error;
+          fs::remove(fetchedFile, error);
+        } else {
+          SaveOrLog(fetchedFile, json{{"url", job.settings.url},
+                                      {"etag", outcome.etag},
+                                      {"entries", EntriesJson(outcome.entries)}});
+        }
       }
       if (outcome.kind != FetchKind::Stopped) SaveOrLog(infoFile, InfoJson(record, job.settings.url));
       queue->Post([self, source, record, outcome = std::move(outcome)]() mutable {
@@ -654,7 +685,9 @@ struct HttpRemoteConfig::State {
     info = record;
     switch (outcome.kind) {
       case FetchKind::Fetched:
-        fetched = std::move(outcome.entries);
+        // The same values as the active ones are kept once.
+        fetched = outcome.sameAsActive ? std::move(outcome.sameAsActive)
+                                       : std::make_shared<const Entries>(std::move(outcome.entries));
         etag = std::move(outcome.etag);
         source.Complete({});
         break;
@@ -725,12 +758,17 @@ engine::Task<engine::Unit> HttpRemoteConfig::Fetch(std::chrono::seconds cacheExp
 
 engine::Task<engine::Unit> HttpRemoteConfig::Activate() {
   State& state = *state_;
-  if (!state.fetched || *state.fetched == state.active) return CompleteSoon(*state.queue, engine::Unit{});
-  state.active = *state.fetched;
+  if (!state.fetched || state.fetched == state.active || *state.fetched == *state.active) {
+    if (state.fetched) state.fetched = state.active;
+    return CompleteSoon(*state.queue, engine::Unit{});
+  }
+  state.active = state.fetched;
+  state.activeUrl = state.settings.url;
+  state.activeEtag = state.etag;
   engine::TaskSource<engine::Unit> source;
   engine::MainThreadQueue* queue = state.queue;
   // The active file also records where the values came from, so the fetched copy can go.
-  json record{{"url", state.settings.url}, {"etag", state.etag}, {"entries", EntriesJson(state.active)}};
+  json record{{"url", state.settings.url}, {"etag", state.etag}, {"entries", EntriesJson(*state.active)}};
   worker_->Submit(*queue, [queue, source, record = std::move(record), file = state.File(kActiveFile),
                            fetchedFile = state.File(kFetchedFile)]() mutable {
     if (auto saved = SaveFile(file, Dump(record)); !saved) {
@@ -745,7 +783,9 @@ engine::Task<engine::Unit> HttpRemoteConfig::Activate() {
 }
 
 ConfigValue HttpRemoteConfig::GetValue(std::string_view key) const {
-  if (const auto it = state_->active.find(key); it != state_->active.end()) return ConfigValue(it->second);
+  const std::shared_ptr<const Entries>& active = state_->active;
+  if (const auto it = active->find(key); it != active->end())
+    return ConfigValue(std::shared_ptr<const std::string>(active, &it->second));
   if (const auto it = state_->defaults.find(key); it != state_->defaults.end())
     return ConfigValue(it->second);
   return ConfigValue();
@@ -753,12 +793,12 @@ ConfigValue HttpRemoteConfig::GetValue(std::string_view key) const {
 
 std::vector<std::string> HttpRemoteConfig::Keys() const {
   std::set<std::string> keys;
-  for (const auto& [key, value] : state_->active) keys.insert(key);
+  for (const auto& [key, value] : *state_->active) keys.insert(key);
   for (const auto& [key, value] : state_->defaults) keys.insert(key);
   return {keys.begin(), keys.end()};
 }
 
-ConfigTexts HttpRemoteConfig::ActivatedValues() const { return state_->active; }
+const ConfigTexts& HttpRemoteConfig::ActivatedValues() const { return *state_->active; }
 
 std::string HttpRemoteConfig::Address() const { return state_->settings.url; }
 

@@ -57,7 +57,7 @@ class HttpRemoteConfig final : public RemoteConfig {
 
   ConfigValue GetValue(std::string_view key) const override;
   std::vector<std::string> Keys() const override;
-  ConfigTexts ActivatedValues() const override;
+  const ConfigTexts& ActivatedValues() const override;
   std::string Address() const override;
   FetchInfo LastFetchInfo() const override;
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,18 +65,20 @@ inline std::string ConfigDefaultText(const ConfigDefault& value) {
   return joined;
 }
 
-// One value as the get-value operation returns it. A key nobody defined reads as "" and 0.
+// One value as the get-value operation returns it. A key nobody defined reads as "" and 0. A value
+// may share the service's own text instead of copying it (a list text can be megabytes long).
 class ConfigValue {
  public:
   ConfigValue() = default;
-  explicit ConfigValue(std::string text) : text_(std::move(text)) {}
+  explicit ConfigValue(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+  explicit ConfigValue(std::shared_ptr<const std::string> shared) : text_(std::move(shared)) {}
 
-  const std::string& AsText() const { return text_; }
+  const std::string& AsText() const { return text_ ? *text_ : Empty(); }
 
   // The text read as a floating-point number (surrounding blanks ignored); 0 when the text is not
   // wholly a finite number.
   double AsNumber() const {
-    std::string_view view = text_;
+    std::string_view view = AsText();
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!view.empty() && blank(view.front())) view.remove_prefix(1);
     while (!view.empty() && blank(view.back())) view.remove_suffix(1);
@@ -95,7 +98,11 @@ class ConfigValue {
   }
 
  private:
-  std::string text_;
+  static const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+  }
+  std::shared_ptr<const std::string> text_;
 };
 
 enum class LastFetchStatus {
@@ -132,8 +139,9 @@ class RemoteConfig {
   // Every key that has an activated value or a default, sorted.
   virtual std::vector<std::string> Keys() const = 0;
   // The values the last Activate made current, in this run or an earlier one (they survive
-  // restarts); empty when none were ever activated. Defaults are not among them.
-  virtual ConfigTexts ActivatedValues() const = 0;
+  // restarts); empty when none were ever activated. Defaults are not among them. The reference
+  // stays valid until the next call of a non-const operation.
+  virtual const ConfigTexts& ActivatedValues() const = 0;
   // The address of the document the values are fetched from (http, https or file); empty when the
   // service has none.
   virtual std::string Address() const = 0;

@@ -302,8 +302,8 @@ SqlitePreferences::SqlitePreferences(std::string path, int lockFd, sqlite3* db, 
     : path_(std::move(path)), lockFd_(lockFd), db_(db), unsaved_(unsaved) {}
 
 SqlitePreferences::~SqlitePreferences() {
-  for (sqlite3_stmt* statement : {statements_.has, statements_.get, statements_.set, statements_.remove,
-                                  statements_.removeAll, statements_.all}) {
+  for (sqlite3_stmt* statement : {statements_.has, statements_.get, statements_.set, statements_.same,
+                                  statements_.remove, statements_.removeAll, statements_.all}) {
     sqlite3_finalize(statement);
   }
   // Closing the last connection checkpoints the log into the main file.
@@ -316,6 +316,7 @@ engine::Result<void> SqlitePreferences::Prepare() {
       {&statements_.has, "SELECT 1 FROM prefs WHERE key = ?1"},
       {&statements_.get, "SELECT value FROM prefs WHERE key = ?1"},
       {&statements_.set, "INSERT OR REPLACE INTO prefs(key, value) VALUES (?1, ?2)"},
+      {&statements_.same, "SELECT 1 FROM prefs WHERE key = ?1 AND value = ?2"},
       {&statements_.remove, "DELETE FROM prefs WHERE key = ?1"},
       {&statements_.removeAll, "DELETE FROM prefs"},
       {&statements_.all, "SELECT key, value FROM prefs ORDER BY key"},
@@ -416,15 +417,20 @@ std::int32_t SqlitePreferences::GetInt(const std::string& key, std::int32_t defa
 }
 
 std::string SqlitePreferences::GetString(const std::string& key, const std::string& defaultValue) const {
-  StatementUse use(statements_.get);
-  const std::optional<int> type = StepRead(key);
-  if (!type) return defaultValue;
-  if (*type != SQLITE_TEXT) {
-    WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(*type) +
-                                ", not a text; reading it as \"" + defaultValue + "\"");
-    return defaultValue;
+  std::string text;
+  {
+    StatementUse use(statements_.get);
+    const std::optional<int> type = StepRead(key);
+    if (!type) return defaultValue;
+    if (*type != SQLITE_TEXT) {
+      WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(*type) +
+                                  ", not a text; reading it as \"" + defaultValue + "\"");
+      return defaultValue;
+    }
+    text = ColumnText(statements_.get, 0);
   }
-  return ColumnText(statements_.get, 0);
+  ReleaseBuffersAfter(statements_.get, text.size());  // after the reset of the statement in use
+  return text;
 }
 
 void SqlitePreferences::SetInt(const std::string& key, std::int32_t value) {
@@ -434,9 +440,37 @@ void SqlitePreferences::SetInt(const std::string& key, std::int32_t value) {
 }
 
 void SqlitePreferences::SetString(const std::string& key, const std::string& value) {
+  // A long text stored again unchanged (a list text at every start) costs a read instead of a write.
+  constexpr std::size_t kLong = 4096;
+  if (value.size() >= kLong && HoldsText(key, value)) return;
   BindText(statements_.set, 1, key);
   BindText(statements_.set, 2, value);
-  RunWrite(statements_.set, "store " + Quoted(key));
+  RunWrite(statements_.set, "store " + Quoted(key));  // resets the statement
+  ReleaseBuffersAfter(statements_.set, value.size());
+}
+
+bool SqlitePreferences::HoldsText(const std::string& key, const std::string& value) const {
+  bool same = false;
+  {
+    StatementUse use(statements_.same);
+    BindText(statements_.same, 1, key);
+    BindText(statements_.same, 2, value);
+    same = sqlite3_step(statements_.same) == SQLITE_ROW;
+  }
+  ReleaseBuffersAfter(statements_.same, value.size());
+  return same;
+}
+
+void SqlitePreferences::ReleaseBuffersAfter(sqlite3_stmt*& statement, std::size_t valueBytes) const {
+  constexpr std::size_t kLarge = 1 << 20;
+  if (valueBytes < kLarge) return;
+  sqlite3_stmt* fresh = nullptr;
+  if (sqlite3_prepare_v3(db_, sqlite3_sql(statement), -1, SQLITE_PREPARE_PERSISTENT, &fresh, nullptr) !=
+      SQLITE_OK) {
+    return;  // the old statement stays in use; only its memory is not given back
+  }
+  sqlite3_finalize(statement);
+  statement = fresh;
 }
 
 void SqlitePreferences::DeleteKey(const std::string& key) {

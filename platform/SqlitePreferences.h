@@ -56,6 +56,7 @@ class SqlitePreferences final : public Preferences {
     sqlite3_stmt* has = nullptr;
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* same = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     sqlite3_stmt* all = nullptr;
@@ -72,13 +73,18 @@ class SqlitePreferences final : public Preferences {
   // Steps the read of `key` (the caller holds the statement in use): the stored value's column type, or
   // nothing when the key is absent or the read failed (warned once).
   std::optional<int> StepRead(const std::string& key) const;
+  // Whether `key` holds exactly the text `value`.
+  bool HoldsText(const std::string& key, const std::string& value) const;
+  // A statement keeps the buffers of the largest value it carried for its next use; after a large
+  // value (a list text of megabytes) a freshly prepared one takes its place and they are given back.
+  void ReleaseBuffersAfter(sqlite3_stmt*& statement, std::size_t valueBytes) const;
   // Logs `message` the first time `tag` is seen, so a per-frame read cannot flood the log.
   void WarnOnce(const std::string& tag, const std::string& message) const;
 
   std::string path_;
   int lockFd_ = -1;
   sqlite3* db_ = nullptr;
-  Statements statements_;
+  mutable Statements statements_;
   bool unsaved_ = false;
   bool inTransaction_ = false;
   bool transactionFailed_ = false;

@@ -120,8 +120,10 @@ engine::Result<std::string> ResolveLink(std::string_view base, std::string_view 
 }
 
 std::string LinkForDisplay(std::string_view link) {
-  UrlHandle url(curl_url());
   const std::string text(link);
+  // A password sits in the user part, which ends with '@': without one there is nothing to hide.
+  if (text.find('@') == std::string::npos) return text;
+  UrlHandle url(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
     return text;
   }

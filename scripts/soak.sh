@@ -34,9 +34,17 @@ echo "soak: $seconds s of app time (seed $seed) in ${wall%.*} s of wall time, ex
 failed=0
 [ "$status" -eq 0 ] || { echo "soak: the run failed:"; tail -20 "$work/out.log"; failed=1; }
 
-# Error lines other than those the monkey's own doing or the sample catalogue explains (network switched
-# off, a second consent form requested while one is shown, a reward pop-up reached without its button, a
-# sample entry without an image link).
+# Error lines other than those the monkey's own doing or the sample catalogue explains:
+# - the network lines: the monkey switches the network off;
+# - "a consent form is already on screen" and "the reward has no button to go to": the monkey presses
+#   any shown button, also one that a full-screen dialog covers: the privacy-options button under the
+#   open privacy form, or a list's back button under the reward pop-up (which destroys the filter
+#   button the pop-up was opened for, so the reward that follows has none). A user cannot: the
+#   dialogs' full-screen images stop the pointer and the gamepad focus, and the back key presses only
+#   the dialog's own close button (a monkey that presses only the button on top at its centre sees
+#   neither line);
+# - "the image link is empty": the sample's fifth cross-promotion game has no "urlIcon" on purpose
+#   (the case of a game without an icon link; tests/e2e/VideosAndMoreGamesTest checks its entry).
 expected='no network|not reachable|unreachable|offline|network is off|could not fetch|a consent form is already on screen|the reward has no button to go to|the image link is empty'
 unexpected=$(grep '^ERROR: ' "$work/out.log" | grep -Ev "$expected" || true)
 echo "soak: $(grep -c '^ERROR: ' "$work/out.log" || true) error lines, $(printf '%s' "$unexpected" | grep -c . || true) unexpected"

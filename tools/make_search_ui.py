@@ -10,6 +10,10 @@ Usage: tools/make_search_ui.py
 
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_list_popups import FILL, call, comp, obj, rect  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "scenes", "main.json")
@@ -38,43 +42,6 @@ def load_table():
 
 
 FIELDS, LABELS = load_table()
-
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
-    r = {"anchorMin": list(amin), "anchorMax": list(amax)}
-    if pos != (0, 0):
-        r["anchoredPosition"] = list(pos)
-    r["sizeDelta"] = list(size)
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-FILL = rect((0, 0), (1, 1))
-
-
-def obj(name, r=None, components=(), children=(), active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if r:
-        o["rect"] = r
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(kind, **fields):
-    return {"type": kind, "fields": fields}
-
-
-def call(target, component, operation, arg=None):
-    c = {"target": target, "component": component, "operation": operation}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 SOUND = call("/App", "IniciandoApp", "SuenaSonidoBoton")

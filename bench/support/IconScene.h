@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
+#include "catalogue/PictureQueue.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
@@ -98,7 +100,16 @@ struct IconServer {
 
 // The catalogue tests' world (the shell with its start-up finished) with the desktop download service,
 // one record per link in the holder, and a catalogue pop-up whose list template is the real
-// ListaCatalogo prefab (with EntradaCatalogo).
+// ListaCatalogo prefab (with EntradaCatalogo). `line` says how the entries' line of downloads is set.
+enum class Line {
+  // Reaches every entry however far from the band and holds nothing back: every icon is asked for
+  // in the frame that builds the list, as before the line existed (the whole pipeline at wire speed).
+  EveryEntryAtOnce,
+  // Reaches every entry, with the app's bound on downloads at once.
+  EveryEntryBounded,
+  // The app's own settings: only entries near the band are asked for.
+  App,
+};
 struct IconScene {
   engine::Assets assets{engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")};
   padshelf_test::CatalogueWorld w;
@@ -106,7 +117,8 @@ struct IconScene {
   AppManager* manager = nullptr;
   std::string error;
 
-  IconScene(const std::vector<std::string>& links, const platform::HttpSettings& settings) {
+  IconScene(const std::vector<std::string>& links, const platform::HttpSettings& settings,
+            Line line = Line::EveryEntryAtOnce) {
     engine::Log::SetEcho(false);
     w.provide = [this, settings](engine::World& world) {
       http = std::make_unique<platform::CurlHttp>(world.mainThread(), settings);
@@ -114,6 +126,10 @@ struct IconScene {
       world.Provide<platform::Http>(http.get());
     };
     w.Build(false);
+    PictureQueueSettings& queue = PictureQueue::Of(*w.world)->settings;
+    if (line != Line::App) queue.nearScreens = queue.farScreens = std::numeric_limits<float>::infinity();
+    if (line == Line::EveryEntryAtOnce)
+      queue.maxRequests = queue.grantsOnAsking = std::max<int>(1, static_cast<int>(links.size()));
     auto& records = w.holder->botonesContenido;
     for (std::size_t i = 0; i < links.size(); ++i) records.push_back(Record(static_cast<int>(i), links[i]));
 

@@ -41,7 +41,7 @@ FakeHttp::~FakeHttp() {
   for (auto& [id, p] : state_->pending) p.source.Cancel("http: the fake download service was destroyed");
 }
 
-ImageDownload FakeHttp::DownloadImage(const std::string& link) {
+ImageDownload FakeHttp::DownloadImage(const std::string& link, float /*rank*/) {
   const std::uint64_t id = state_->nextId++;
   state_->requested.push_back(link);
   auto& added = state_->pending[id];

@@ -19,7 +19,8 @@ class FakeHttp final : public Http {
   FakeHttp(const FakeHttp&) = delete;
   FakeHttp& operator=(const FakeHttp&) = delete;
 
-  ImageDownload DownloadImage(const std::string& link) override;
+  using Http::DownloadImage;
+  ImageDownload DownloadImage(const std::string& link, float rank) override;
   // Settles every pending request whose link has a scripted answer.
   void Poll() override;
 

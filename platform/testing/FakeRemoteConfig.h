@@ -45,7 +45,7 @@ class FakeRemoteConfig final : public RemoteConfig {
   engine::Task<engine::Unit> Activate() override;
   ConfigValue GetValue(std::string_view key) const override;
   std::vector<std::string> Keys() const override;
-  ConfigTexts ActivatedValues() const override { return active_; }
+  const ConfigTexts& ActivatedValues() const override { return active_; }
   std::string Address() const override { return address; }
 
   // The document's address Address() reports; empty by default.

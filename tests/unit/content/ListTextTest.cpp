@@ -162,4 +162,31 @@ TEST(ListText, AMillionEmptyLinesAreSkippedPieces) {
   EXPECT_EQ(parsed.scan.firstSkippedPiece, 1);
 }
 
+// The scan reads sixteen bytes at a time: a separator at every offset around a block's edge, and
+// texts of every length up to three blocks, split as a byte-at-a-time split does.
+TEST(ListText, SeparatorsAtEveryOffsetAroundTheBlockEdges) {
+  const auto reference = [](const std::string& text) {
+    std::vector<std::string> pieces(1);
+    for (const char c : text) {
+      if (c == '\t' || c == '\n')
+        pieces.emplace_back();
+      else
+        pieces.back() += c;
+    }
+    return pieces;
+  };
+  for (std::size_t length = 0; length <= 48; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char separator : {'\t', '\n', ','}) {
+        std::string text(length, 'x');
+        for (std::size_t i = 3; i < length; i += 7) text[i] = ',';
+        text[at] = separator;
+        const auto parsed = ParseListText<ContenidoVideo>(text);
+        ASSERT_EQ(parsed.pieces, reference(text)) << "length " << length << ", separator at " << at;
+        ASSERT_EQ(padshelf::CountListSeparators(text) + 1, parsed.pieces.size());
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -183,6 +183,11 @@ TEST_P(BrokenScene, FailsNamingFilePointerAndCause) {
 
 const std::string kUnparsable = R"({"objects": [
   {"name": "A",, }]})";
+const std::string kTooDeep =
+    R"({"objects": [{"name": "A", "note": )" + std::string(205, '[') + std::string(205, ']') + "}]}";
+// Brackets inside a text do not nest: the depth stays 3, and the next error is the field's type.
+const std::string kBracketsInAText =
+    Field(kProbe, R"("title": ")" + std::string(300, '[') + R"(\"{{", "cuont": 3)");
 const std::string kUnknownType = R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
 const std::string kUnknownField = Field(kProbe, R"("cuont": 3)");
 const std::string kUnknownEnum = Field(kProbe, R"("mood": "Sleepy")");
@@ -230,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Broken{"Unparsable", kUnparsable.c_str(),
                "broken.json: invalid JSON: parse error at line 2, column 16"},
+        Broken{"TooDeep", kTooDeep.c_str(), "broken.json: invalid JSON: nested deeper than 200 levels"},
+        Broken{"BracketsInAText", kBracketsInAText.c_str(), "unknown field 'cuont'"},
         Broken{"UnknownType", kUnknownType.c_str(),
                "broken.json: /objects/0/components/0/type: unknown component type 'Nope'"},
         Broken{"UnknownField", kUnknownField.c_str(),

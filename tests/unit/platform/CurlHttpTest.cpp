@@ -115,6 +115,12 @@ class CurlHttpTest : public ::testing::Test {
       --active_;
       res.set_content(AsString(png_), "image/png");
     });
+    // 8 x 8 pictures for the budget; a name that starts with "gated" is answered once the gate opens.
+    server_.Get(R"(/px/(\w+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+      if (req.matches[1].str().starts_with("gated")) WaitFor([this] { return gateOpen_.load(); }, 10s);
+      res.set_content(AsString(smallPng_), "image/png");
+      ++seenSmall_;
+    });
     server_.Start();
     http_ = Make(TestSettings());
   }
@@ -167,6 +173,10 @@ class CurlHttpTest : public ::testing::Test {
   std::string FileUrl(const std::filesystem::path& path) const { return "file://" + path.string(); }
 
   const std::vector<std::uint8_t> png_ = MakePng(4, 3);
+  const std::vector<std::uint8_t> smallPng_ = MakePng(8, 8);
+  static constexpr std::uint64_t kSmallBytes = 8 * 8 * 4;
+  std::atomic<bool> gateOpen_{false};
+  std::atomic<int> seenSmall_{0};
   std::filesystem::path dir_;
   std::atomic<int> slowSeen_{0};
   std::atomic<int> active_{0};
@@ -387,6 +397,87 @@ TEST_F(CurlHttpTest, RequestsForOneLinkShareOneDownloadAndOnePictureUntilNoneSho
   EXPECT_TRUE(shared.expired()) << "the picture outlived every entry that showed it";
   ExpectRedIcon(Fetch(link));
   EXPECT_EQ(seenImages_.load(), 2);
+}
+
+// ---- The budget of decoded pictures.
+
+TEST_F(CurlHttpTest, APictureThatDoesNotFitWaitsUntilOneIsLetGo) {
+  HttpSettings settings = TestSettings();
+  settings.pictureBudgetBytes = 2 * kSmallBytes;
+  http_ = Make(settings);
+  ImageDownload first = http_->DownloadImage(server_.Url("/px/1.png"));
+  ImageDownload second = http_->DownloadImage(server_.Url("/px/2.png"));
+  ASSERT_TRUE(RunUntil([&] { return first.IsDone() && second.IsDone(); }));
+  ASSERT_TRUE(first.IsCompleted() && second.IsCompleted());
+  EXPECT_EQ(http_->pictureUse().bytes, 2 * kSmallBytes);
+
+  ImageDownload third = http_->DownloadImage(server_.Url("/px/3.png"));
+  ASSERT_TRUE(RunUntil([&] { return seenSmall_.load() == 3; }));
+  for (int i = 0; i < 50; ++i) {
+    queue_.Drain();
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_FALSE(third.IsDone()) << "decoded past the budget";
+  EXPECT_TRUE(queue_.HasPendingWork());
+
+  first = ImageDownload();  // nothing holds the first picture any more
+  ASSERT_TRUE(RunUntil([&] { return third.IsDone(); }));
+  EXPECT_TRUE(third.IsCompleted()) << third.error();
+  EXPECT_EQ(http_->pictureUse().bytes, 2 * kSmallBytes);
+  EXPECT_EQ(http_->pictureUse().peak, 2 * kSmallBytes);
+}
+
+TEST_F(CurlHttpTest, ThePictureRankedFirstTakesTheRoomWhicheverArrivesFirst) {
+  HttpSettings settings = TestSettings();
+  settings.pictureBudgetBytes = kSmallBytes;
+  http_ = Make(settings);
+  ImageDownload near = http_->DownloadImage(server_.Url("/px/gatednear.png"), 0);
+  ImageDownload far = http_->DownloadImage(server_.Url("/px/far.png"), 3);
+  ASSERT_TRUE(RunUntil([&] { return seenSmall_.load() == 1; }));  // the far one is in
+  for (int i = 0; i < 50; ++i) {
+    queue_.Drain();
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_FALSE(far.IsDone()) << "took the room the nearer picture is on its way for";
+  gateOpen_ = true;
+  ASSERT_TRUE(RunUntil([&] { return near.IsDone(); }));
+  EXPECT_TRUE(near.IsCompleted()) << near.error();
+  EXPECT_FALSE(far.IsDone());
+  near = ImageDownload();
+  ASSERT_TRUE(RunUntil([&] { return far.IsDone(); }));
+  EXPECT_TRUE(far.IsCompleted()) << far.error();
+}
+
+TEST_F(CurlHttpTest, ANewRankTakesEffectOnTheWay) {
+  HttpSettings settings = TestSettings();
+  settings.pictureBudgetBytes = kSmallBytes;
+  http_ = Make(settings);
+  ImageDownload first = http_->DownloadImage(server_.Url("/px/gatedfirst.png"), 0);
+  ImageDownload moved = http_->DownloadImage(server_.Url("/px/moved.png"), 3);
+  moved.Rerank(-1);  // its entry came nearer than the other's
+  ASSERT_TRUE(RunUntil([&] { return moved.IsDone(); }));
+  EXPECT_TRUE(moved.IsCompleted()) << moved.error();
+  gateOpen_ = true;
+  ASSERT_TRUE(RunUntil([&] { return seenSmall_.load() == 2; }));
+  for (int i = 0; i < 50; ++i) {
+    queue_.Drain();
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_FALSE(first.IsDone()) << "decoded past the budget";
+  moved = ImageDownload();
+  ASSERT_TRUE(RunUntil([&] { return first.IsDone(); }));
+  EXPECT_TRUE(first.IsCompleted()) << first.error();
+}
+
+TEST_F(CurlHttpTest, APictureLargerThanTheWholeBudgetFails) {
+  HttpSettings settings = TestSettings();
+  settings.pictureBudgetBytes = kSmallBytes - 1;
+  http_ = Make(settings);
+  ImageDownload download = Fetch(server_.Url("/px/1.png"));
+  ASSERT_TRUE(download.IsFaulted());
+  EXPECT_THAT(download.error(), HasSubstr("picture budget"));
+  EXPECT_THAT(download.error(), HasSubstr("/px/1.png"));
+  EXPECT_FALSE(queue_.HasPendingWork());
 }
 
 TEST_F(CurlHttpTest, ReleasingOneOfTwoRequestsForALinkKeepsTheOther) {

@@ -296,6 +296,36 @@ TEST_F(HttpRemoteConfigTest, RevalidatesByEntityTagAcrossRestarts) {
   EXPECT_EQ(config->GetValue("shop").AsText(), "") << "a key the new document dropped is gone";
 }
 
+// A server without entity tags sends the whole document at every start: the same values again
+// store no second copy, a value read earlier keeps its text when new values are activated, and the
+// next start reads the changed values.
+TEST_F(HttpRemoteConfigTest, TheSameValuesFetchedAgainAreStoredOnceAndReadValuesStay) {
+  server_.Set(DocumentServer::Serve(kFirstDocument));
+  const fs::path fetchedFile = dataDir_ / "data" / "remote-config-fetched.json";
+  {
+    auto config = Make(server_.Url());
+    FetchAndActivate(*config);
+  }
+  auto config = Make(server_.Url());
+  ASSERT_TRUE(Await(config->Fetch(0s)).IsCompleted());
+  EXPECT_FALSE(fs::exists(fetchedFile)) << "the fetched values are the active ones, kept once";
+  ASSERT_TRUE(Await(config->Activate()).IsCompleted());
+  const ConfigValue earlier = config->GetValue("title");
+
+  server_.Set(DocumentServer::Serve(kSecondDocument));
+  ASSERT_TRUE(Await(config->Fetch(0s)).IsCompleted());
+  EXPECT_TRUE(fs::exists(fetchedFile)) << "new values wait in their own file until activated";
+  ASSERT_TRUE(Await(config->Activate()).IsCompleted());
+  EXPECT_FALSE(fs::exists(fetchedFile));
+  EXPECT_EQ(earlier.AsText(), "Hola") << "a value read before the activate keeps its text";
+  EXPECT_EQ(config->GetValue("title").AsText(), "Adios");
+  EXPECT_EQ(config->ActivatedValues().at("coins"), "300");
+  config.reset();
+
+  auto restarted = Make(server_.Url());
+  EXPECT_EQ(restarted->GetValue("title").AsText(), "Adios");
+}
+
 std::string HttpDate(Clock::time_point time) {
   const std::time_t seconds = Clock::to_time_t(time);
   std::tm parts{};

@@ -214,6 +214,33 @@ TEST_F(SqliteStore, ValuesSurviveARestart) {
   EXPECT_EQ(p->GetInt("MUSIC"), 1);
 }
 
+// List texts of megabytes: stored again unchanged, changed by one byte at the end, written inside a
+// transaction, and every statement still serves small values after the large ones passed through.
+TEST_F(SqliteStore, LongTextsRoundTripUnchangedAndChanged) {
+  std::string list(3u << 20, 'x');
+  for (std::size_t i = 0; i < list.size(); i += 97) list[i] = '\n';
+  {
+    auto p = Open();
+    p->SetString("listaAppsNew", list);
+    p->SetString("listaAppsNew", list);  // the same text again
+    EXPECT_EQ(p->GetString("listaAppsNew"), list);
+    list.back() = 'y';
+    EXPECT_TRUE(p->WriteTogether([&] {
+      p->SetString("listaAppsNew", list);
+      p->SetString("listaVrNew", list);
+    }));
+    EXPECT_EQ(p->GetString("listaAppsNew"), list);
+    p->SetInt("listaVrNew", 3);  // a number under a key that held a long text
+    p->SetString("IDIOMA", "Spanish");
+    EXPECT_EQ(p->GetString("IDIOMA"), "Spanish");
+    EXPECT_TRUE(p->HasKey("listaAppsNew"));
+  }
+  auto p = Open();
+  EXPECT_EQ(p->GetString("listaAppsNew"), list);
+  EXPECT_EQ(p->GetInt("listaVrNew"), 3);
+  EXPECT_EQ(p->GetString("IDIOMA"), "Spanish");
+}
+
 // A child process writes MONEDAS 450 and listaAppsNew "1;Game;..." and exits at once: no save, no
 // close, no destructor, so the values are only in the write-ahead log.
 void WriteInAProcessThatDies(const std::string& path) {
