@@ -8,6 +8,8 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
+#include "catalogue/ListBuilding.h"
+#include "catalogue/ListSizing.h"
 #include "discover/CatalogueMarks.h"
 #include "discover/EntryMarks.h"
 #include "engine/GameObject.h"
@@ -172,8 +174,19 @@ void CatalogueViews::DropUnmarkedFavourites(const AppGame* pad) {
   std::erase_if(b->contenidoList, [&](const Contenido& r) { return !marks->IsFavourite(r.id); });
   world().SetActiveMany(gone, false);
   for (engine::GameObject* o : gone) world().Destroy(o);
-  // The list's own re-count: the shown entries, the content sized to them, the empty panel for none.
-  b->CambiaScroll();
+  const bool left = std::any_of(b->botonesEnPantalla.begin(), b->botonesEnPantalla.end(),
+                                [](const engine::Ref<AppGame>& ref) { return bool(ref); });
+  if (!left) {
+    // The list's own re-count with no entry: its empty panel.
+    b->CambiaScroll();
+    return;
+  }
+  // Entries remain (perhaps all hidden by the search or the free/paid filter for now): the content is
+  // sized to the shown ones, and the empty panel stays for a list with nothing left.
+  b->numeroJuegosActivos = CuentaDe(b->gameObject().GetComponentsInChildren<AppGame>(false).size());
+  DimensionaContenido(b->gameObject(), b->scrollRectPadre.get(), b->anchoCelda, b->altoCelda,
+                      b->numeroJuegosActivos);
+  if (b->puedeOptimizar) b->OptimizaScroll();
 }
 
 void CatalogueViews::ShowTitle() {

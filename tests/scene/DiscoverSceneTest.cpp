@@ -176,6 +176,18 @@ TEST_F(DiscoverSceneTest, SearchInsideFavouritesCountsTheEntriesLeftAfterAnUnsta
   Search().Clear();
   h.Frames(1);
   EXPECT_THAT(ShownNames(), ElementsAre("Charlie", "Delta"));
+
+  // The only match unstarred: nothing shown, but the list is not empty, so no empty panel.
+  Search().TypeText("delta");
+  h.Frames(1);
+  ASSERT_TRUE(h.Press(PathOf("Delta", "/Contenido/Star")));
+  h.Frames(1);
+  EXPECT_EQ(Text(kBar + "/Count"), "0 / 1");
+  EXPECT_FALSE(h.Shown(List() + "/PanelError"));
+  Search().Clear();
+  h.Frames(1);
+  EXPECT_THAT(ShownNames(), ElementsAre("Charlie"));
+  EXPECT_FALSE(h.Shown(List() + "/PanelError"));
 }
 
 TEST_F(DiscoverSceneTest, ShouldersJumpByLetterInFavouritesByNameButPageTheRecentlyOpenedList) {
