@@ -1,9 +1,8 @@
 // The search of the catalogue pop-up: a query typed on the on-screen keyboard or the physical one
 // narrows the live view to the entries whose name contains it, without case or accents, and the
-// search bar shows the query and how many entries match. The names of a build are folded once (again
-// only when entries leave the list); a keystroke only hides and shows the entries whose state changes (in two
-// batches), within what the free/paid filter shows, and sizes the list to them. Clearing the query shows the
-// view as it was.
+// search bar shows the query and how many entries match. The names of a build are folded once; a
+// keystroke only hides and shows the entries whose state changes (in two batches), within what the
+// free/paid filter shows, and sizes the list to them. Clearing the query shows the view as it was.
 #pragma once
 
 #include <string>
@@ -67,6 +66,7 @@ class CatalogueSearch : public engine::Component {
   std::string query_;
   discover::SearchIndex index_;
   std::vector<engine::Ref<AppGame>> entries_;  // the indexed entries, in index order
+  std::size_t listed_ = 0;                     // entries the builder listed when last followed
   engine::Ref<AppGamesBuilder> indexed_;
   unsigned priceRuns_ = 0;
   bool dirty_ = false;

@@ -172,8 +172,10 @@ void CatalogueViews::DropUnmarkedFavourites(const AppGame* pad) {
   std::erase_if(b->botonesEnPantalla,
                 [&](const engine::Ref<AppGame>& ref) { return ref && leaves(&ref->gameObject()); });
   std::erase_if(b->contenidoList, [&](const Contenido& r) { return !marks->IsFavourite(r.id); });
+  // NOTE: the entries leave hidden and are destroyed with the list: destroying a child now would
+  // have the engine rebuild its update order over the whole list (8 ms of a frame at 10,000).
+  // Nothing shows them again, since every pass that does walks the builder's entries.
   world().SetActiveMany(gone, false);
-  for (engine::GameObject* o : gone) world().Destroy(o);
   const bool left = std::any_of(b->botonesEnPantalla.begin(), b->botonesEnPantalla.end(),
                                 [](const engine::Ref<AppGame>& ref) { return bool(ref); });
   if (!left) {
@@ -183,7 +185,9 @@ void CatalogueViews::DropUnmarkedFavourites(const AppGame* pad) {
   }
   // Entries remain (perhaps all hidden by the search or the free/paid filter for now): the content is
   // sized to the shown ones, and the empty panel stays for a list with nothing left.
-  b->numeroJuegosActivos = CuentaDe(b->gameObject().GetComponentsInChildren<AppGame>(false).size());
+  std::size_t shown = 0;
+  for (const auto& ref : b->botonesEnPantalla) shown += ref && ref->gameObject().activeSelf() ? 1 : 0;
+  b->numeroJuegosActivos = CuentaDe(shown);
   DimensionaContenido(b->gameObject(), b->scrollRectPadre.get(), b->anchoCelda, b->altoCelda,
                       b->numeroJuegosActivos);
   if (b->puedeOptimizar) b->OptimizaScroll();
