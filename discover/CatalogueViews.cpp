@@ -140,7 +140,7 @@ void CatalogueViews::DropUnmarkedFavourites(const AppGame* pad) {
   seenRevision_ = marks->revision();
   AppGamesBuilder* b = LiveBuilder();
   if (!b || b->start || b->recordView.get() != this) return;  // a list still to build reads the marks
-  // The entries are taken out one by one, with no new build: the others keep their places, icons and
+  // The entries are taken out with no new build: the others keep their places, icons and
   // order, and the search and the jump by letter see the list without them.
   std::vector<engine::GameObject*> gone;
   bool padLeft = false;
