@@ -2,6 +2,7 @@
 #include "discover/CatalogueSearch.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
@@ -75,11 +76,23 @@ void CatalogueSearch::FollowList() {
     // never per keystroke.
     indexed_ = b;
     entries_ = b->botonesEnPantalla;
+    listed_ = entries_.size();
     index_.Clear();
     priceRuns_ = b->priceFilterRuns();
     narrowed_ = false;
     dirty_ = true;
     if (Shown(keyboardPanel)) EnsureIndex();
+  }
+  if (b->botonesEnPantalla.size() != listed_) {
+    // Entries taken out of the list (one unmarked in the Favourites view) leave their places in the
+    // index empty, so no name is folded again; the rest are narrowed and counted again.
+    std::unordered_set<const AppGame*> kept;
+    kept.reserve(b->botonesEnPantalla.size());
+    for (const auto& ref : b->botonesEnPantalla) kept.insert(ref.get());
+    for (auto& ref : entries_)
+      if (ref && !kept.contains(ref.get())) ref.Reset();
+    listed_ = b->botonesEnPantalla.size();
+    dirty_ = true;
   }
   if (b->priceFilterRuns() != priceRuns_) {
     // The free/paid filter showed every entry again: narrow once more within what it keeps.

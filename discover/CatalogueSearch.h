@@ -66,6 +66,7 @@ class CatalogueSearch : public engine::Component {
   std::string query_;
   discover::SearchIndex index_;
   std::vector<engine::Ref<AppGame>> entries_;  // the indexed entries, in index order
+  std::size_t listed_ = 0;                     // entries the builder listed when last followed
   engine::Ref<AppGamesBuilder> indexed_;
   unsigned priceRuns_ = 0;
   bool dirty_ = false;

@@ -1,12 +1,15 @@
 // The Favourites, Recently opened and New views, and the marks given to the entry template.
 #include "discover/CatalogueViews.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
+#include "catalogue/ListBuilding.h"
+#include "catalogue/ListSizing.h"
 #include "discover/CatalogueMarks.h"
 #include "discover/EntryMarks.h"
 #include "engine/GameObject.h"
@@ -29,6 +32,8 @@ engine::GameObject* FindBelow(engine::GameObject& root, std::string_view path) {
   }
   return at;
 }
+
+bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 
 AppGamesBuilder* TemplateBuilder(const AppManager* commands) {
   if (!commands || !commands->plantillaList) return nullptr;
@@ -90,6 +95,7 @@ void CatalogueViews::Open(View view) {
   // The template's later copies are the pop-up's own views again.
   if (builder) builder->recordView = {};
   list_ = m->plantillaMuestra;
+  if (const CatalogueMarks* marks = CatalogueMarks::instance()) seenRevision_ = marks->revision();
   ShowTitle();
 }
 
@@ -110,19 +116,88 @@ const CatalogueViews::ObjectRef* CatalogueViews::TitleOf(View view) const {
 void CatalogueViews::Update() {
   // The pad's secondary action on a focused entry (or its star) marks or unmarks it.
   const engine::FrameInput& input = world().input();
+  const AppGame* padEntry = nullptr;  // the entry toggled with the pad, which has its focus
   if (input.secondaryDown)
     for (engine::GameObject* o = input.secondaryTarget.get(); o; o = o->parent())
       if (auto* marks = o->GetComponent<EntryMarks>()) {
         marks->ToggleFavourite();
+        padEntry = marks->entry.get();
         break;
       }
+  DropUnmarkedFavourites(padEntry);
   ShowTitle();
+}
+
+AppGamesBuilder* CatalogueViews::LiveBuilder() const {
+  const AppManager* m = commands.get();
+  const bool up = list_ && m && m->plantillaMuestra.get() == list_.get();
+  return up ? list_->GetComponentInChildren<AppGamesBuilder>(false) : nullptr;
+}
+
+void CatalogueViews::DropUnmarkedFavourites(const AppGame* pad) {
+  const CatalogueMarks* marks = CatalogueMarks::instance();
+  if (view_ != View::Favourites || !marks || marks->revision() == seenRevision_) return;
+  seenRevision_ = marks->revision();
+  AppGamesBuilder* b = LiveBuilder();
+  if (!b || b->start || b->recordView.get() != this) return;  // a list still to build reads the marks
+  // The entries are taken out with no new build: the others keep their places, icons and
+  // order, and the search and the jump by letter see the list without them.
+  std::vector<engine::GameObject*> gone;
+  bool padLeft = false;
+  for (const auto& ref : b->botonesEnPantalla) {
+    AppGame* e = ref.get();
+    if (!e || marks->IsFavourite(e->_id)) continue;
+    gone.push_back(&e->gameObject());
+    padLeft = padLeft || e == pad;
+  }
+  if (gone.empty()) return;
+  const auto leaves = [&](const engine::GameObject* o) {
+    return std::find(gone.begin(), gone.end(), o) != gone.end();
+  };
+  if (padLeft && pad->gameObject().parent()) {
+    // The pad's focus goes to the next shown entry in list order, or else the one before.
+    const std::vector<engine::GameObject*>& siblings = pad->gameObject().parent()->children();
+    const auto at = std::find(siblings.begin(), siblings.end(), &pad->gameObject());
+    const auto stays = [&](const engine::GameObject* o) {
+      return o->activeSelf() && !leaves(o) && o->GetComponent<AppGame>();
+    };
+    auto next = std::find_if(at, siblings.end(), stays);
+    if (next == siblings.end()) {
+      auto before = std::find_if(std::make_reverse_iterator(at), siblings.rend(), stays);
+      if (before != siblings.rend()) world().RequestFocus(**before);
+    } else {
+      world().RequestFocus(**next);
+    }
+  }
+  std::erase_if(b->botonesEnPantalla,
+                [&](const engine::Ref<AppGame>& ref) { return ref && leaves(&ref->gameObject()); });
+  std::erase_if(b->contenidoList, [&](const Contenido& r) { return !marks->IsFavourite(r.id); });
+  // NOTE: the entries leave hidden and are destroyed with the list: destroying a child now would
+  // have the engine rebuild its update order over the whole list (8 ms of a frame at 10,000).
+  // Nothing shows them again, since every pass that does walks the builder's entries.
+  world().SetActiveMany(gone, false);
+  const bool left = std::any_of(b->botonesEnPantalla.begin(), b->botonesEnPantalla.end(),
+                                [](const engine::Ref<AppGame>& ref) { return bool(ref); });
+  if (!left) {
+    // The list's own re-count with no entry: its empty panel.
+    b->CambiaScroll();
+    return;
+  }
+  // Entries remain (perhaps all hidden by the search or the free/paid filter for now): the content is
+  // sized to the shown ones, and the empty panel stays for a list with nothing left.
+  std::size_t shown = 0;
+  for (const auto& ref : b->botonesEnPantalla) shown += ref && ref->gameObject().activeSelf() ? 1 : 0;
+  b->numeroJuegosActivos = CuentaDe(shown);
+  DimensionaContenido(b->gameObject(), b->scrollRectPadre.get(), b->anchoCelda, b->altoCelda,
+                      b->numeroJuegosActivos);
+  if (b->puedeOptimizar) b->OptimizaScroll();
 }
 
 void CatalogueViews::ShowTitle() {
   const AppManager* m = commands.get();
   const bool up = list_ && m && m->plantillaMuestra.get() == list_.get();
-  const View titled = up ? view_ : View::None;
+  // The search bar takes the title's place; the title comes back when the search closes.
+  const View titled = up && !Shown(searchBar) ? view_ : View::None;
   if (titled == titled_) return;
   for (View v : {View::Favourites, View::RecentlyOpened, View::New})
     if (const ObjectRef* title = TitleOf(v)) engine::Show(*title, v == titled);
@@ -162,6 +237,7 @@ void CatalogueViews::Describe(engine::TypeInfo<CatalogueViews>& t) {
       .field("favouritesTitle", &CatalogueViews::favouritesTitle)
       .field("recentTitle", &CatalogueViews::recentTitle)
       .field("newTitle", &CatalogueViews::newTitle)
+      .field("searchBar", &CatalogueViews::searchBar)
       .field("entryStar", &CatalogueViews::entryStar)
       .field("entryNewBadge", &CatalogueViews::entryNewBadge)
       .field("entryNewBadgeLabel", &CatalogueViews::entryNewBadgeLabel)

@@ -1,8 +1,10 @@
 // The discover views of the catalogue pop-up: Favourites (the marked entries of every kind), Recently
 // opened (newest first) and New (entries new since the last visit). Each opens a fresh list through
 // the pop-up's commands (AppManager) with this component as the list builder's record view, in the
-// commands' current order, and shows its translated title over the pop-up's while that list is up.
-// At creation it gives the entry template its marks (EntryMarks: star and NEW badge).
+// commands' current order, and shows its translated title over the pop-up's while that list is up and
+// the search bar does not take the title's place. An entry unmarked inside the Favourites view leaves
+// that list at once. At creation it gives the entry template its marks (EntryMarks: star and NEW
+// badge).
 #pragma once
 
 #include <string>
@@ -16,6 +18,8 @@ class GameObject;
 
 namespace padshelf {
 
+class AppGame;
+class AppGamesBuilder;
 class AppManager;
 class CambiaIdioma;
 
@@ -27,6 +31,8 @@ class CatalogueViews : public RecordView {
   ObjectRef favouritesTitle;
   ObjectRef recentTitle;
   ObjectRef newTitle;
+  // While this is shown (the search bar, in the title's place) no view title shows.
+  ObjectRef searchBar;
   // Inside the entry template: the star button and the NEW badge.
   std::string entryStar = "Contenido/Star";
   std::string entryNewBadge = "Contenido/NewBadge";
@@ -37,8 +43,8 @@ class CatalogueViews : public RecordView {
   // Creation and each showing: the entry template gets its marks, once.
   void Awake() override;
   void OnEnable() override;
-  // Each frame: the pad's secondary action on an entry toggles its favourite mark; the title of the
-  // view whose list is up.
+  // Each frame: the pad's secondary action on an entry toggles its favourite mark; entries no longer
+  // marked leave the Favourites list; the title of the view whose list is up.
   void Update() override;
 
   void ShowFavourites();
@@ -56,10 +62,15 @@ class CatalogueViews : public RecordView {
   void GiveEntriesMarks();
   void ShowTitle();
   const ObjectRef* TitleOf(View view) const;
+  AppGamesBuilder* LiveBuilder() const;
+  // Takes the entries no longer marked out of the live Favourites list; the pad's focus, when it was
+  // on `pad`, goes to a neighbour.
+  void DropUnmarkedFavourites(const AppGame* pad);
 
   View view_ = View::None;  // the view of the last list opened here
   ObjectRef list_;          // that list
   View titled_ = View::None;
+  unsigned long long seenRevision_ = 0;  // of the marks, when the Favourites list was last checked
 };
 
 }  // namespace padshelf

@@ -7,6 +7,7 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
+#include "catalogue/RecordView.h"
 #include "discover/SearchText.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
@@ -64,6 +65,8 @@ AppGamesBuilder* LetterJump::SortedBuilder() const {
   engine::GameObject* list = m ? m->plantillaMuestra.get() : nullptr;
   AppGamesBuilder* b = list ? list->GetComponentInChildren<AppGamesBuilder>(false) : nullptr;
   if (!b || b->start) return nullptr;
+  // A view in an order of its own (recently opened) is not in name order, whatever the chosen sort.
+  if (b->recordView && b->recordView->KeepsOwnOrder()) return nullptr;
   return b->ordenTipo == TIPO_ORDEN::NOMBRE_AZ || b->ordenTipo == TIPO_ORDEN::NOMBRE_ZA ? b : nullptr;
 }
 

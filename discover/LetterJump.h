@@ -2,7 +2,8 @@
 // shown, the shoulder buttons (Page Up / Page Down) move the list to the first entry of the next or
 // previous initial, grouped by ICU collation so that accented initials stay with their base letter
 // ("Élan" under E), move the gamepad focus there and show the letter large for a moment. In other
-// views, and while a pop-up in front covers the catalogue, the shoulders page as before.
+// orders, in a view that keeps an order of its own (recently opened) and while a pop-up in front
+// covers the catalogue, the shoulders page as before.
 #pragma once
 
 #include <string>

@@ -12,7 +12,8 @@ translations in capitals (with the Turkish dotted capital I and Greek capitals w
 Usage: tools/apply_translations.py [--check] [--add] [--table table.json ...] [file.json ...]
   default files: assets/scenes/*.json and assets/prefabs/*.json
   --table: the tables to use (repeatable); default: every assets/i18n/*.json
-  --check: change nothing; exit 1 when a label has no entry in the table or its fields differ from it
+  --check: change nothing; exit 1 when a label has no entry in the tables or its fields differ from
+           them (every table is read: labels.json, discover_labels.json, search.json, ...), and name it
   --add:   also give a CambiaIdioma to every text label whose text is in the table and that has none
            (a code-written title gets one with its English text only)
   --share: also fill the shell's twenty share texts (textEspShare ... texUkrShare of IniciandoApp)
@@ -238,6 +239,9 @@ def main():
               f"{report['titles']} code-written titles left English-only")
         for line in report["unmatched"]:
             print(f"  no translation for {line}")
+        if args.check:
+            for line in report["stale"]:
+                print(f"  differs from the tables: {line}")
         failed = failed or bool(report["unmatched"]) or (args.check and bool(report["stale"]))
     return 1 if failed and args.check else 0
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the discover views' parts: in assets/scenes/main.json the catalogue pop-up's row of view
 buttons (Favourites, Recently opened, New) with the list area below it, the views' titles over the
-pop-up's title, the CatalogueViews component on the pop-up and the CatalogueMarks object; in
+pop-up's title (hidden while the search bar, from tools/make_search_ui.py, takes their place), the CatalogueViews component on the pop-up and the CatalogueMarks object; in
 assets/prefabs/EntradaCatalogo.json the entry's star button and NEW badge (hidden until an entry
 gets its marks). Everything else stays as it is; running it again gives the same files. Run
 tools/apply_translations.py afterwards for the labels' twenty translations
@@ -32,6 +32,8 @@ VIEWS = (("ShowFavourites", "VistaFavoritos", "Favourites", "Favourites"),
 
 
 def view_row():
+    """The view buttons look as the pop-up's category and order buttons do: none of them marks the
+    current choice (the header's title names it)."""
     path = f"{POPUP}/popupAppGamesContent/Vistas"
     buttons = [button(f"{path}/{name}", name, None, [call(POPUP, "CatalogueViews", operation)],
                       children=[label("Label", text, rect((0, 0), (1, 1), size=(-8, 0)), size=15, bold=True)])
@@ -53,6 +55,7 @@ def views_component():
     base = f"{POPUP}/popupAppGamesHeader/DiscoverTitles"
     return comp("CatalogueViews", commands={"path": POPUP, "type": "AppManager"},
                 favouritesTitle=f"{base}/Favourites", recentTitle=f"{base}/Recent", newTitle=f"{base}/New",
+                searchBar=f"{POPUP}/popupAppGamesHeader/SearchBar",
                 entryStar="Contenido/Star", entryNewBadge="Contenido/NewBadge",
                 entryNewBadgeLabel="Contenido/NewBadge/Label",
                 newBadgeTexts={"path": f"{POPUP}/DiscoverTexts/NewBadge", "type": "CambiaIdioma"})

@@ -1,0 +1,106 @@
+// tools/apply_translations.py --check over the scene and its templates: the committed files pass,
+// and a label of each translation table (the shared one, the discover views', the search's) whose
+// texts differ from its table, or whose English text is in none, fails the check and is named.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "support/CaseNames.h"
+#include "support/RunBinary.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+const std::string kSource = PADSHELF_SOURCE_DIR;
+const std::string kTool = kSource + "/tools/apply_translations.py";
+
+padshelf_test::RunResult Check(const std::vector<std::string>& files = {}) {
+  std::vector<std::string> args{kTool, "--check"};
+  args.insert(args.end(), files.begin(), files.end());
+  return padshelf_test::RunBinary(PADSHELF_PYTHON3, args);
+}
+
+// The object at a slash-separated path of names in a scene document (first match per step).
+nlohmann::json* Find(nlohmann::json& scene, const std::string& path) {
+  nlohmann::json* objects = &scene.at("objects");
+  nlohmann::json* found = nullptr;
+  std::size_t at = 1;
+  while (at <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', at), path.size());
+    const std::string name = path.substr(at, slash - at);
+    found = nullptr;
+    for (auto& o : *objects)
+      if (o.value("name", "") == name) found = &o;
+    if (!found) return nullptr;
+    at = slash + 1;
+    if (at > path.size()) break;
+    if (!found->contains("children")) return nullptr;
+    objects = &found->at("children");
+  }
+  return found;
+}
+
+nlohmann::json* Switcher(nlohmann::json& object) {
+  if (!object.contains("components")) return nullptr;
+  for (auto& c : object.at("components"))
+    if (c.value("type", "") == "CambiaIdioma" && c.contains("fields")) return &c.at("fields");
+  return nullptr;
+}
+
+struct Doctored {
+  const char* name;
+  const char* path;   // the label, in assets/scenes/main.json
+  const char* field;  // the text field changed
+  const char* text;
+  const char* said;  // what the check says of it
+};
+
+void PrintTo(const Doctored& row, std::ostream* os) { *os << row.name; }
+
+const Doctored kRows[] = {
+    {"SharedTable", "/Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaTodos/Label", "textFra",
+     "Jouets", "differs from the tables:"},
+    {"DiscoverTable", "/Canvas/popupAppGames/popupAppGamesHeader/DiscoverTitles/Favourites/Label", "textDeu",
+     "Lieblinge", "differs from the tables:"},
+    {"SearchTable", "/Canvas/popupAppGames/popupAppGamesHeader/SearchBar/Hint", "textEsp", "Escribe",
+     "differs from the tables:"},
+    {"SearchKeyboardLabel", "/Canvas/popupAppGames/SearchKeyboard/Panel/Specials/Done/Label", "textEng",
+     "Finished", "no translation for"},
+};
+
+class TranslationsCheckTest : public testing::TestWithParam<Doctored> {};
+
+TEST(TranslationsCheck, TheCommittedScenesAndTemplatesPass) {
+  const auto run = Check();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("assets/scenes/main.json"));
+}
+
+TEST_P(TranslationsCheckTest, ALabelThatLeftItsTableFailsAndIsNamed) {
+  const Doctored& row = GetParam();
+  std::ifstream in(kSource + "/assets/scenes/main.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  nlohmann::json* label = Find(scene, row.path);
+  ASSERT_NE(label, nullptr) << row.path;
+  nlohmann::json* texts = Switcher(*label);
+  ASSERT_NE(texts, nullptr) << row.path << " has no CambiaIdioma";
+  (*texts)[row.field] = row.text;
+  padshelf_test::TempDir dir("padshelf-translations");
+  const std::string copy = (dir.path() / "main.json").string();
+  std::ofstream(copy) << scene.dump(2);
+
+  const auto run = Check({copy});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(std::string(row.said) + " " + row.path)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TranslationsCheckTest, testing::ValuesIn(kRows), padshelf_test::CaseNamer());
+
+}  // namespace
