@@ -86,7 +86,24 @@ void EntradaLista::Switch(bool on) {
 
 void EntradaLista::MuestraCargando(bool shown) const {
   const Partes p = partes();
-  if (p.objetoLoading) engine::Show(*p.objetoLoading, shown);
+  if (!p.objetoLoading) return;
+  engine::World& w = world();
+  const unsigned long long before = w.changeStamp();
+  engine::Show(*p.objetoLoading, shown);
+  // Only the indicator's own flag changed (no layout group rearranged, nothing its lifecycle calls
+  // did): when it lies inside the entry and is none of the visibility switches, it moves no entry and
+  // switches nothing the lists' visibility pass looks at.
+  if (w.changeStamp() == before + 1 && IsInnerObject(p.objetoLoading->get(), p)) w.NoteInnerChanges(1);
+}
+
+bool EntradaLista::IsInnerObject(const engine::GameObject* object, const Partes& p) const {
+  if (!object) return false;
+  if (p.objetosOcultar)
+    for (const ObjectRef& switched : *p.objetosOcultar)
+      if (switched.get() == object) return false;
+  for (const engine::GameObject* up = object->parent(); up; up = up->parent())
+    if (up == &gameObject()) return true;
+  return false;
 }
 
 void EntradaLista::PonTexto(const engine::Ref<engine::Text>& label, const std::string& text) {

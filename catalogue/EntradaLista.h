@@ -79,6 +79,8 @@ class EntradaLista : public engine::Component {
 
  private:
   void Switch(bool on);
+  // True when `object` lies strictly inside the entry's object and is none of its switched objects.
+  bool IsInnerObject(const engine::GameObject* object, const Partes& p) const;
   PictureQueue& Pictures();
   void GiveBackPicture();
   void TakeBackPicture();

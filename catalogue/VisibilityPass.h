@@ -23,7 +23,8 @@ concept VisibleEntry = requires(E& e) {
 };
 
 // What the last pass over a list saw. A pass over the same entries when nothing in the world has
-// moved, been shown, hidden, enabled or disabled since would switch nothing, so it is skipped.
+// moved, been shown, hidden, enabled or disabled since would switch nothing, so it is skipped. Changes
+// marked inner (World::NoteInnerChanges) are left out of the count.
 struct VisibilityPassMemo {
   unsigned long long stamp = 0;
   const void* entries = nullptr;
@@ -65,8 +66,9 @@ template <VisibleEntry E>
 void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& entries, float& limiteSup,
                        float& limiteInf, VisibilityPassMemo* memo = nullptr) {
   const float top = static_cast<float>(world.screenHeight());
-  if (memo && memo->stamp == world.changeStamp() && memo->entries == entries.data() &&
-      memo->count == entries.size() && limiteSup == top && limiteInf == 0)
+  const unsigned long long stamp = world.changeStamp() - world.innerChanges();
+  if (memo && memo->stamp == stamp && memo->entries == entries.data() && memo->count == entries.size() &&
+      limiteSup == top && limiteInf == 0)
     return;
   limiteSup = top;
   limiteInf = 0;
@@ -74,7 +76,7 @@ void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& 
   // computed rectangle stays current and is read as it is.
   world.UpdateLayout();
   SwitchByBand(entries, 1, limiteInf, limiteSup);
-  if (memo) *memo = {world.changeStamp(), entries.data(), entries.size()};
+  if (memo) *memo = {world.changeStamp() - world.innerChanges(), entries.data(), entries.size()};
 }
 
 // A list's visibility pass with the memo of its last run, so that a pass that would switch nothing is

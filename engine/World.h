@@ -130,6 +130,11 @@ class World {
   // nothing of that kind changed in between.
   unsigned long long changeStamp() const { return changeStamp_; }
   void NoteChange() { ++changeStamp_; }
+  // The part of changeStamp() its makers marked as inner: a flag flipped deep inside an object that
+  // moves nothing and that nothing outside that object switches (an entry's own loading indicator).
+  // A pass that watches only where objects lie and what it switches itself leaves these out.
+  unsigned long long innerChanges() const { return innerChanges_; }
+  void NoteInnerChanges(unsigned long long count) { innerChanges_ += count; }
   // App time at which the next frame has work (a deferred call, a routine, a timed removal, a
   // pending start); `time()` when the next frame has. Empty when nothing is waiting for time.
   // Components that update every frame count as work every frame.
@@ -239,6 +244,7 @@ class World {
   std::vector<RefBase> updateOrder_;
   bool orderDirty_ = true;
   unsigned long long changeStamp_ = 1;
+  unsigned long long innerChanges_ = 0;
   std::unique_ptr<Scheduler> scheduler_;
   std::vector<RefBase> pendingDestroy_;
   std::vector<TimedDestroy> timedDestroy_;

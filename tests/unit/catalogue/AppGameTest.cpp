@@ -5,10 +5,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <thread>
 
+#include "catalogue/VisibilityPass.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "platform/CurlHttp.h"
+#include "support/CaseNames.h"
 #include "support/CatalogueWorld.h"
 #include "support/LocalHttpServer.h"
 
@@ -213,5 +218,53 @@ TEST_F(AppGameTest, OnlinePressHandsTheLinkToTheOpenerSixTenthsOfASecondLater) {
             (std::vector<std::string>{"https://play.example/7", "https://play.example/7"}));
   EXPECT_FALSE(popupSinConexion->activeSelf());
 }
+
+// An arriving icon hides the entry's loading indicator. That alone moves no entry and switches nothing
+// the visibility pass switches, so the pass after it is skipped; an indicator that is one of the
+// switched objects, lies outside the entry or rearranges a layout group runs the pass again.
+struct IndicatorCase {
+  const char* name;
+  std::function<void(AppGame&, engine::World&)> arrange;
+  bool passRunsAgain;
+  bool indicatorShownAfter;  // a pass that runs shows a switched indicator again
+};
+void PrintTo(const IndicatorCase& c, std::ostream* os) { *os << c.name; }
+
+class AppGameIndicatorTest : public AppGameTest, public testing::WithParamInterface<IndicatorCase> {};
+
+TEST_P(AppGameIndicatorTest, HidingTheIndicatorRunsThePassOnlyWhenItCouldSwitchSomething) {
+  auto picture = std::make_shared<engine::Texture2D>(4, 4, "star");
+  http.Serve("icons/7.png", picture);
+  AppGame* e = Entry(Record("7", "Star Pilot"));
+  GetParam().arrange(*e, *world);
+  padshelf::VisibilityPass pass;
+  std::vector<engine::Ref<AppGame>> entries{engine::Ref<AppGame>(e)};
+  float sup = 0, inf = 0;
+  pass.Run(*world, entries, sup, inf);
+  ASSERT_TRUE(e->enPantalla);
+  e->enPantalla = false;  // set by the pass only: it shows whether the pass ran
+  http.Poll();
+  Frames(1);
+  ASSERT_EQ(e->IconImage->texture, picture);
+  pass.Run(*world, entries, sup, inf);
+  EXPECT_EQ(e->enPantalla, GetParam().passRunsAgain);
+  EXPECT_EQ(e->objetoLoading->activeSelf(), GetParam().indicatorShownAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indicators, AppGameIndicatorTest,
+    testing::Values(
+        IndicatorCase{"IndicatorInsideTheEntry", [](AppGame&, engine::World&) {}, false, false},
+        IndicatorCase{"IndicatorIsSwitched",
+                      [](AppGame& e, engine::World&) { e.objetosOcultar.push_back(e.objetoLoading); }, true,
+                      true},
+        IndicatorCase{"IndicatorOutsideTheEntry",
+                      [](AppGame& e, engine::World& w) { e.objetoLoading = w.CreateObject("Cargando"); },
+                      true, false},
+        IndicatorCase{
+            "IndicatorInALayoutGroup",
+            [](AppGame& e, engine::World&) { e.gameObject().AddComponent<engine::VerticalLayoutGroup>(); },
+            true, false}),
+    padshelf_test::CaseNamer());
 
 }  // namespace

@@ -91,7 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"BandChangedByHand", [](Lists& l) { l.sup = 10; }, true,
                  [](Lists& l) { EXPECT_EQ(l.sup, 960); }},
         PassCase{"AnotherList", [](Lists& l) { l.pass.Run(*l.world, l.others, l.sup, l.inf); }, true},
-        PassCase{"EntryAdded", [](Lists& l) { l.entries.emplace_back(l.Add(10)); }, true}),
+        PassCase{"EntryAdded", [](Lists& l) { l.entries.emplace_back(l.Add(10)); }, true},
+        PassCase{"InnerChange",
+                 [](Lists& l) {
+                   const unsigned long long before = l.world->changeStamp();
+                   l.world->CreateObject("inner", &l.entries[0]->gameObject())->SetActive(false);
+                   l.world->NoteInnerChanges(l.world->changeStamp() - before);
+                 },
+                 false},
+        PassCase{"InnerChangeAndAMove",
+                 [](Lists& l) {
+                   l.world->NoteChange();
+                   l.world->NoteInnerChanges(1);
+                   l.entries[2]->gameObject().rect().SetAnchoredPosition({100, 700});
+                 },
+                 true, [](Lists& l) { EXPECT_TRUE(l.entries[2]->enPantalla); }}),
     padshelf_test::CaseNamer());
 
 }  // namespace
