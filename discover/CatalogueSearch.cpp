@@ -182,7 +182,10 @@ void CatalogueSearch::Narrow() {
   // With no query and nothing hidden by one, the entries are left exactly as the view has them.
   const bool touch = narrowed_ || !folded.empty();
   int matches = 0, total = 0;
-  std::vector<engine::GameObject*> show, hide;
+  std::vector<engine::GameObject*>& show = show_;
+  std::vector<engine::GameObject*>& hide = hide_;
+  show.clear();
+  hide.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     AppGame* e = entries_[i].get();
     if (!e) continue;

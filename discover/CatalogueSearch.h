@@ -72,6 +72,8 @@ class CatalogueSearch : public engine::Component {
   bool dirty_ = false;
   bool restoreBack_ = false;
   bool narrowed_ = false;  // some entry may be hidden by the query
+  // The entries a narrowing shows and hides, kept between narrowings so a keystroke allocates nothing.
+  std::vector<engine::GameObject*> show_, hide_;
   int matches_ = 0;
   int total_ = 0;
   std::vector<char> hits_;

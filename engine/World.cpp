@@ -337,8 +337,34 @@ void World::OnActiveChanged(GameObject& object) {
   PropagateActive(object);
 }
 
+namespace {
+
+// A scratch list kept from one activation walk to the next, so that hiding or showing thousands of
+// objects does not grow fresh lists each time. A walk started from inside another's lifecycle calls
+// finds the spare taken and grows its own.
+template <class T>
+class Scratch {
+ public:
+  explicit Scratch(std::vector<T>& spare) : spare_(spare), list_(std::move(spare)) { list_.clear(); }
+  ~Scratch() {
+    list_.clear();
+    if (list_.capacity() > spare_.capacity()) spare_ = std::move(list_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& operator*() { return list_; }
+
+ private:
+  std::vector<T>& spare_;
+  std::vector<T> list_;
+};
+
+}  // namespace
+
 void World::SetActiveMany(const std::vector<GameObject*>& objects, bool active) {
-  std::vector<GameObject*> roots;
+  thread_local std::vector<GameObject*> spareRoots;
+  Scratch<GameObject*> scratchRoots(spareRoots);
+  std::vector<GameObject*>& roots = *scratchRoots;
   roots.reserve(objects.size());
   for (GameObject* o : objects) {
     if (!o || o->activeSelf_ == active) continue;
@@ -359,8 +385,10 @@ void World::PropagateActive(const std::vector<GameObject*>& roots) {
     Ref<GameObject> object;
     bool on;
   };
-  std::vector<Flip> changed;
-  std::vector<Flip> subtree;
+  thread_local std::vector<Flip> spareChanged, spareSubtree;
+  Scratch<Flip> scratchChanged(spareChanged), scratchSubtree(spareSubtree);
+  std::vector<Flip>& changed = *scratchChanged;
+  std::vector<Flip>& subtree = *scratchSubtree;
   auto visit = [&](auto& self, GameObject& node, bool parentOn) -> void {
     const bool state = node.activeSelf_ && parentOn;
     if (state == node.activeInHierarchy_) return;
@@ -386,7 +414,9 @@ void World::PropagateActive(const std::vector<GameObject*>& roots) {
     return;
   }
   // Every routine of what was hidden ends, in one walk over the routines (none when it has none).
-  std::vector<GameObject*> hidden;
+  thread_local std::vector<GameObject*> spareHidden;
+  Scratch<GameObject*> scratchHidden(spareHidden);
+  std::vector<GameObject*>& hidden = *scratchHidden;
   for (auto& flip : changed)
     if (!flip.on) hidden.push_back(flip.object.get());
   if (!hidden.empty() && LiveRoutinesIn(hidden) > 0)
