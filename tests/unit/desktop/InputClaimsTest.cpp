@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "support/ScreenBox.h"
 
 using namespace engine;
 using desktop::Input;
@@ -41,14 +42,7 @@ class InputClaimsTest : public ::testing::Test {
   Input input{world};
 
   GameObject* Box(const std::string& name, Rect r, GameObject* parent = nullptr) {
-    GameObject* o = world.CreateObject(name, parent);
-    const Rect p = parent ? parent->rect().worldRect() : world.canvasRect();
-    o->rect().SetAnchorMin({0, 0});
-    o->rect().SetAnchorMax({0, 0});
-    o->rect().SetPivot({0, 0});
-    o->rect().SetAnchoredPosition({r.x - p.x, r.y - p.y});
-    o->rect().SetSizeDelta({r.width, r.height});
-    return o;
+    return padshelf_test::PlaceBox(world, name, r, parent);
   }
   Button* ButtonBox(const std::string& name, Rect r, GameObject* parent = nullptr) {
     return Box(name, r, parent)->AddComponent<Button>();

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
+#include "support/ScreenBox.h"
 
 using namespace engine;
 using desktop::Direction;
@@ -35,14 +36,7 @@ class InputTest : public ::testing::Test {
 
   // An object at a rectangle in screen pixels (the screen is 540 × 960 at scale 1).
   GameObject* Box(const std::string& name, Rect r, GameObject* parent = nullptr) {
-    GameObject* o = world.CreateObject(name, parent);
-    const Rect p = parent ? parent->rect().worldRect() : world.canvasRect();
-    o->rect().SetAnchorMin({0, 0});
-    o->rect().SetAnchorMax({0, 0});
-    o->rect().SetPivot({0, 0});
-    o->rect().SetAnchoredPosition({r.x - p.x, r.y - p.y});
-    o->rect().SetSizeDelta({r.width, r.height});
-    return o;
+    return padshelf_test::PlaceBox(world, name, r, parent);
   }
   Button* ButtonBox(const std::string& name, Rect r, GameObject* parent = nullptr) {
     auto* b = Box(name, r, parent)->AddComponent<Button>();

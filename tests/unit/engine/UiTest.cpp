@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
+#include "support/ScreenBox.h"
 
 using namespace engine;
 
@@ -36,14 +37,7 @@ class UiTest : public ::testing::Test {
 
   // An object at a rectangle in screen pixels (scale 1), under `parent` or at the root.
   GameObject* Box(const char* name, Rect r, GameObject* parent = nullptr) {
-    GameObject* o = world.CreateObject(name, parent);
-    const Rect p = parent ? parent->rect().worldRect() : world.canvasRect();
-    o->rect().SetAnchorMin({0, 0});
-    o->rect().SetAnchorMax({0, 0});
-    o->rect().SetPivot({0, 0});
-    o->rect().SetAnchoredPosition({r.x - p.x, r.y - p.y});
-    o->rect().SetSizeDelta({r.width, r.height});
-    return o;
+    return padshelf_test::PlaceBox(world, name, r, parent);
   }
   Button* ButtonBox(const char* name, Rect r, GameObject* parent = nullptr) {
     return Box(name, r, parent)->AddComponent<Button>();

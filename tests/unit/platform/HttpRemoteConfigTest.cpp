@@ -166,6 +166,14 @@ class HttpRemoteConfigTest : public ::testing::Test {
   fs::path dataDir_;
 };
 
+// A document of `spaces` blanks and an empty object; built in steps, as gcc 12 misreads the bounds of
+// `std::string(n, ' ') + "{}"` under ThreadSanitizer's optimised build.
+std::string Oversized(std::size_t spaces) {
+  std::string document(spaces, ' ');
+  document.append("{}");
+  return document;
+}
+
 TEST_F(HttpRemoteConfigTest, FetchedValuesAreReadOnceActivated) {
   server_.Set(DocumentServer::Serve(kFirstDocument));
   auto config = Make(server_.Url());
@@ -443,7 +451,7 @@ TEST_F(HttpRemoteConfigTest, FailedFetchKeepsThePreviousValues) {
        "holds a JSON array"},
       {"a null value", DocumentServer::Serve(R"({"title": null})"), 4096, 5s, "holds a JSON null"},
       {"server error", DocumentServer::Serve("oops").WithStatus(500), 4096, 5s, "answered HTTP 500"},
-      {"too large", DocumentServer::Serve(std::string(8192, ' ') + "{}"), 4096, 5s, "larger than 4096 bytes"},
+      {"too large", DocumentServer::Serve(Oversized(8192)), 4096, 5s, "larger than 4096 bytes"},
       {"redirect to a file", DocumentServer::Serve("").WithLocation("file://" + localDocument.string()), 4096,
        5s, "could not fetch"},
       {"too slow", DocumentServer::Serve(kSecondDocument).WithDelay(10s), 4096, 300ms, "timed out"},
