@@ -246,7 +246,9 @@ class DecodeWorker {
       if (auto found = expected_.find(fetchId); found != expected_.end()) found->second.rank = rank;
       for (DecodeJob& job : jobs_)
         if (job.fetchId == fetchId) job.rank = rank;
-      waiting = starved_;  // only a job that waits for room may go first now
+      // A thread asleep while jobs are queued waits for room: the new rank may let one go first. (A
+      // flag set by the last look at the queue goes stale once another thread takes the job it saw.)
+      waiting = sleepers_ > 0 && !jobs_.empty();
     }
     if (waiting) budget_->room.notify_all();
   }
@@ -288,6 +290,7 @@ class DecodeWorker {
       {
         std::unique_lock lock(budget_->mutex);
         std::deque<DecodeJob>::iterator next;
+        ++sleepers_;
         budget_->room.wait(lock, [&] {
           if (stopping_) return true;
           std::erase_if(jobs_, [](const DecodeJob& j) { return j.dropped->load(); });
@@ -295,9 +298,9 @@ class DecodeWorker {
             return PlaceOf(a) < PlaceOf(b);
           });
           if (next == jobs_.end()) return false;
-          starved_ = !Admits(*next);
-          return !starved_;
+          return Admits(*next);
         });
+        --sleepers_;
         if (stopping_) return;
         job = std::move(*next);
         jobs_.erase(next);
@@ -355,7 +358,7 @@ class DecodeWorker {
     std::shared_ptr<std::atomic<bool>> dropped;
   };
   std::unordered_map<std::uint64_t, Expected> expected_;
-  bool starved_ = false;   // the first job waits for room (rather than for a free thread)
+  int sleepers_ = 0;       // decode threads waiting for a job or for room; likewise
   bool stopping_ = false;  // likewise
   std::vector<std::thread> threads_;
 };
