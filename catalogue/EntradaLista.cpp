@@ -50,13 +50,18 @@ void EntradaLista::NoteBandDistance(float screens) {
       gaveBack_ = true;
       download_->Release();
     }
-  } else if (download_ && screens != rank_) {
+    return;
+  }
+  if (holdsPicture_ && !RoomFor(screens)) GiveBackPicture();
+  if (download_ && screens != rank_) {
     rank_ = screens;  // the nearer, the sooner it takes room among the pictures under way
     download_->Rerank(screens);
-  } else if (gaveBack_ && !descargando_ && screens <= reach.nearScreens) {
+  } else if (gaveBack_ && !descargando_ && screens <= reach.nearScreens && RoomFor(screens)) {
     TakeBackPicture();
   }
 }
+
+bool EntradaLista::RoomFor(float screens) { return screens <= Pictures().roomWantedAt(); }
 
 void EntradaLista::GiveBackPicture() {
   const Partes p = partes();
@@ -173,6 +178,7 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
                " is not downloaded (the host must provide one)");
     co_return;
   }
+  Pictures().Watch(*http);
   MarcaDescarga marca(this, descargando_, interrumpida_, download_);
   // A bounded number of downloads at once, the entries nearest the visible band first. The place is
   // given up when the routine ends, however it ends.
@@ -209,8 +215,9 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
   gaveBack_ = false;
   holdsPicture_ = true;
   icon->texture = *download.result();
-  // Applied, and given back at once when the entry went far while it waited.
-  if (distance_ > Pictures().settings.farScreens) GiveBackPicture();
+  // Applied, and given back at once when the entry went far while it waited, or when a picture
+  // nearer the band waits for the room this one takes.
+  if (distance_ > Pictures().settings.farScreens || !RoomFor(distance_)) GiveBackPicture();
 }
 
 }  // namespace padshelf

@@ -44,8 +44,9 @@ class EntradaLista : public engine::Component {
   void DesactivaElementos();
 
   // The visibility pass's word on how far the entry's pivot lies from the visible band, in screen
-  // heights (0 inside). An entry beyond the queue's far reach gives its downloaded picture back; one
-  // that gave it back takes it again (from the shared picture or the disk cache) once it is near.
+  // heights (0 inside). An entry beyond the queue's far reach, or farther than a picture that waits
+  // for room, gives its downloaded picture back; one that gave it back takes it again (from the
+  // shared picture or the disk cache) once it is near and no nearer picture waits.
   void NoteBandDistance(float screens);
   float bandDistance() const { return distance_; }
 
@@ -84,6 +85,8 @@ class EntradaLista : public engine::Component {
   PictureQueue& Pictures();
   void GiveBackPicture();
   void TakeBackPicture();
+  // Whether an entry `screens` from the band may hold a picture: none nearer waits for room.
+  bool RoomFor(float screens);
 
   engine::Ref<engine::Image> ownImage_;
   engine::Ref<engine::Button> ownButton_;

@@ -5,6 +5,7 @@
 
 #include "engine/MainThreadQueue.h"
 #include "engine/World.h"
+#include "platform/Http.h"
 
 namespace padshelf {
 namespace {
@@ -41,8 +42,23 @@ void PictureQueue::Ticket::Leave() {
 
 const std::shared_ptr<PictureQueue>& PictureQueue::Of(engine::World& world) {
   QueueSlot& slot = world.Statics<QueueSlot>();
-  if (!slot.queue) slot.queue = std::make_shared<PictureQueue>(world.mainThread());
+  if (!slot.queue) {
+    slot.queue = std::make_shared<PictureQueue>(world.mainThread());
+    // The next visibility passes run again, so the entries hear the new distance.
+    slot.queue->onRoomWanted = [&world] { world.NoteChange(); };
+  }
   return slot.queue;
+}
+
+void PictureQueue::Watch(platform::Http& http) {
+  if (watched_ == &http) return;
+  watched_ = &http;
+  http.OnRoomWanted([weak = weak_from_this()](float screens) {
+    auto queue = weak.lock();
+    if (!queue) return;
+    queue->roomWantedAt_ = screens;
+    if (queue->onRoomWanted) queue->onRoomWanted();
+  });
 }
 
 PictureQueue::Ticket PictureQueue::Ask(float distance) {

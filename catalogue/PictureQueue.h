@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,10 @@ namespace engine {
 class MainThreadQueue;
 class World;
 }  // namespace engine
+
+namespace platform {
+class Http;
+}  // namespace platform
 
 namespace padshelf {
 
@@ -81,8 +87,21 @@ class PictureQueue : public std::enable_shared_from_this<PictureQueue> {
   int inFlight() const { return inFlight_; }
   std::size_t waiting() const { return waiting_.size(); }
 
+  // Listens to `http` (once per service) for the distance of the first picture that waits for room
+  // among the decoded pictures.
+  void Watch(platform::Http& http);
+  // That distance from the band, in screen heights; infinity while no picture waits. An entry
+  // farther than it gives its picture back, and takes none again until the distance grows past its
+  // own, so a picture near the band never waits for room held by one farther away.
+  float roomWantedAt() const { return roomWantedAt_; }
+  // Runs each time that distance changes: the entries are to look again.
+  std::function<void()> onRoomWanted;
+
   // The world is going: nothing more is posted to its main-thread queue.
-  void Close() { mainThread_ = nullptr; }
+  void Close() {
+    mainThread_ = nullptr;
+    onRoomWanted = nullptr;
+  }
 
  private:
   void Leave(Turn& turn);
@@ -101,7 +120,9 @@ class PictureQueue : public std::enable_shared_from_this<PictureQueue> {
   int inFlight_ = 0;
   std::uint64_t nextOrder_ = 0;
   bool refillPosted_ = false;
-  int grantedOnAsking_ = 0;  // since the last refill
+  int grantedOnAsking_ = 0;                  // since the last refill
+  const platform::Http* watched_ = nullptr;  // compared only, never followed
+  float roomWantedAt_ = std::numeric_limits<float>::infinity();
 };
 
 }  // namespace padshelf

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -197,11 +198,16 @@ Place PlaceOf(const DecodeJob& job) { return {job.rank, job.fetchId}; }
 class DecodeWorker {
  public:
   using Done = std::function<void(std::uint64_t, engine::Result<TexturePtr>)>;
+  // Hears the rank of the first job when it waits for room, infinity once none does; called with
+  // the budget's mutex held, each time that rank changes.
+  using Wanted = std::function<void(float)>;
 
   ~DecodeWorker() { Stop(); }
 
-  void Start(Done done, HttpImageCache* cache, std::shared_ptr<PictureBudget> budget, int threads) {
+  void Start(Done done, Wanted wanted, HttpImageCache* cache, std::shared_ptr<PictureBudget> budget,
+             int threads) {
     done_ = std::move(done);
+    wanted_ = std::move(wanted);
     cache_ = cache;
     budget_ = std::move(budget);
     for (int i = 0; i < std::max(1, threads); ++i) {
@@ -293,12 +299,10 @@ class DecodeWorker {
         ++sleepers_;
         budget_->room.wait(lock, [&] {
           if (stopping_) return true;
-          std::erase_if(jobs_, [](const DecodeJob& j) { return j.dropped->load(); });
-          next = std::min_element(jobs_.begin(), jobs_.end(), [](const DecodeJob& a, const DecodeJob& b) {
-            return PlaceOf(a) < PlaceOf(b);
-          });
-          if (next == jobs_.end()) return false;
-          return Admits(*next);
+          next = First();
+          if (next != jobs_.end() && Admits(*next)) return true;
+          Report(next == jobs_.end() ? kNoneWaits : next->rank);
+          return false;
         });
         --sleepers_;
         if (stopping_) return;
@@ -307,9 +311,27 @@ class DecodeWorker {
         expected_.erase(job.fetchId);
         budget_->inUse += job.pixelBytes;
         budget_->peak = std::max(budget_->peak, budget_->inUse);
+        next = First();
+        Report(next == jobs_.end() || Admits(*next) ? kNoneWaits : next->rank);
       }
       Decode(job);
     }
+  }
+
+  static constexpr float kNoneWaits = std::numeric_limits<float>::infinity();
+
+  // The job placed first, after the dropped ones leave (with the budget's mutex held).
+  std::deque<DecodeJob>::iterator First() {
+    std::erase_if(jobs_, [](const DecodeJob& j) { return j.dropped->load(); });
+    return std::min_element(jobs_.begin(), jobs_.end(),
+                            [](const DecodeJob& a, const DecodeJob& b) { return PlaceOf(a) < PlaceOf(b); });
+  }
+
+  // Tells the listener when the rank of the first job that waits for room changed (mutex held).
+  void Report(float rank) {
+    if (rank == reported_) return;
+    reported_ = rank;
+    if (wanted_) wanted_(rank);
   }
 
   // Whether `job` may take its room now (with the budget's mutex held): its own picture and, for
@@ -349,6 +371,8 @@ class DecodeWorker {
   }
 
   Done done_;
+  Wanted wanted_;
+  float reported_ = kNoneWaits;  // guarded by the budget's mutex
   HttpImageCache* cache_ = nullptr;
   std::shared_ptr<PictureBudget> budget_;
   std::deque<DecodeJob> jobs_;  // guarded by the budget's mutex
@@ -831,7 +855,12 @@ struct CurlHttp::Core {
         if (auto core = self.lock()) core->Delivered(fetchId, result);
       });
     };
-    decoder.Start(deliver, cache.get(), budget, settings.decodeThreads);
+    auto wanted = [self, mainQueue](float rank) {
+      mainQueue->Post([self, rank] {
+        if (auto core = self.lock(); core && core->roomListener) core->roomListener(rank);
+      });
+    };
+    decoder.Start(deliver, wanted, cache.get(), budget, settings.decodeThreads);
     transfers.Start([this, deliver](std::uint64_t fetchId, std::string error) {
       decoder.Forget(fetchId);
       deliver(fetchId, engine::Fail(std::move(error)));
@@ -993,6 +1022,7 @@ struct CurlHttp::Core {
   std::unordered_map<std::string, std::uint64_t> byLink;  // fetches under way
   std::unordered_map<std::string, std::weak_ptr<engine::Texture2D>> pictures;
   std::size_t sweptSize = 0;
+  std::function<void(float)> roomListener;  // main thread
 };
 
 CurlHttp::CurlHttp(engine::MainThreadQueue& queue, HttpSettings settings)
@@ -1004,6 +1034,10 @@ CurlHttp::~CurlHttp() = default;
 
 ImageDownload CurlHttp::DownloadImage(const std::string& link, float rank) {
   return core_->Download(link, rank, core_);
+}
+
+void CurlHttp::OnRoomWanted(std::function<void(float)> listener) {
+  core_->roomListener = std::move(listener);
 }
 
 PictureUse CurlHttp::pictureUse() const {

@@ -72,6 +72,7 @@ class CurlHttp final : public Http {
   using Http::DownloadImage;
   ImageDownload DownloadImage(const std::string& link, float rank) override;
   void Poll() override;
+  void OnRoomWanted(std::function<void(float)> listener) override;
 
   // Any thread.
   PictureUse pictureUse() const;

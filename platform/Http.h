@@ -73,6 +73,12 @@ class Http {
   // Advances downloads without blocking; the host calls it once a frame on the main thread. A
   // service whose downloads advance on threads of their own does nothing here.
   virtual void Poll() = 0;
+
+  // Hears, on the main thread, the rank of the first download whose picture waits for room among the
+  // decoded pictures, each time that rank changes, and infinity once none waits: holders of pictures
+  // ranked after it can give them back. One listener at a time; a service whose pictures are not
+  // limited never calls it.
+  virtual void OnRoomWanted(std::function<void(float)> listener) { static_cast<void>(listener); }
 };
 
 }  // namespace platform

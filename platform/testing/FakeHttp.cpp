@@ -19,6 +19,7 @@ struct FakeHttp::State {
   std::map<std::string, engine::Result<TexturePtr>> answers;
   std::vector<std::string> requested;
   std::size_t released = 0;
+  std::function<void(float)> roomListener;
 
   bool Settle(const std::string& link, const engine::Result<TexturePtr>& answer) {
     auto found =
@@ -63,6 +64,14 @@ void FakeHttp::Poll() {
     while (state_->Settle(link, answer)) {
     }
   }
+}
+
+void FakeHttp::OnRoomWanted(std::function<void(float)> listener) {
+  state_->roomListener = std::move(listener);
+}
+
+void FakeHttp::WantRoom(float screens) {
+  if (state_->roomListener) state_->roomListener(screens);
 }
 
 void FakeHttp::Serve(const std::string& link, TexturePtr texture) {

@@ -2,6 +2,7 @@
 // the next Poll, and lets the test settle or leave pending any other request.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@ class FakeHttp final : public Http {
   // Settles the oldest pending request for `link` now; false when there is none.
   bool Complete(const std::string& link, std::shared_ptr<engine::Texture2D> texture);
   bool Fail(const std::string& link, std::string error);
+
+  void OnRoomWanted(std::function<void(float)> listener) override;
+  // Tells the listener that a picture `screens` from the band waits for room (infinity: none waits).
+  void WantRoom(float screens);
 
   // Every link asked for, in order.
   const std::vector<std::string>& requested() const;

@@ -1,7 +1,8 @@
 // The picture budget over a real list: 200 entries whose icons are distinct pictures at the pixel cap
 // (4096 x 4096), served by a local HTTP server through the desktop download service with its disk
-// cache. The decoded bytes never pass the budget, the entries in the band show their pictures, and a
-// far entry's picture comes back from the disk cache when it is near again.
+// cache. The decoded bytes never pass the budget, the entries in the band show their pictures (also
+// when the room is held by entries just outside it), and a far entry's picture comes back from the
+// disk cache when it is near again.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -162,6 +163,20 @@ TEST_F(PictureBudgetTest, TwoHundredCappedPicturesStayWithinTheBudgetAndTheBandS
   EXPECT_EQ(Hits(first->iconUrl), 1);
   EXPECT_LE(curl_->pictureUse().peak, budget_) << "decoded pictures went past the budget";
   EXPECT_LE(curl_->pictureUse().bytes, budget_);
+}
+
+// A screen at a time, the entries that leave the band stay near and keep their pictures: the room
+// they take must go to the band's new entries.
+TEST_F(PictureBudgetTest, ScrollingAScreenAtATimeTheBandTakesTheRoomOfEntriesThatStayNear) {
+  ASSERT_TRUE(RunUntil([&] { return BandShowsItsPictures(); }));
+  auto* view = manager->plantillaMuestra->GetComponentInChildren<engine::ScrollRect>(true);
+  // The list opens at its end; each step shows the screen before.
+  for (int step = 1; step <= 6; ++step) {
+    view->ScrollBy({0, float(kScreenHeight)});
+    ASSERT_TRUE(RunUntil([&] { return BandShowsItsPictures(); }))
+        << "screen " << step << ": the band waits for room held by entries outside it";
+  }
+  EXPECT_LE(curl_->pictureUse().peak, budget_);
 }
 
 }  // namespace

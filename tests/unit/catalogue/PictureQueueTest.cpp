@@ -1,10 +1,11 @@
 // The line of icon downloads over a catalogue list: a bounded number asked at once, the entries nearest
-// the visible band first, none for entries out of reach, and a far entry giving its picture back and
-// taking it again when it comes near.
+// the visible band first, none for entries out of reach, a far entry giving its picture back and
+// taking it again when it comes near, and the room of decoded pictures going to the nearest.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,40 @@ TEST_F(PictureQueueTest, AFarEntryGivesItsPictureBackAndTakesItAgainWhenNear) {
   EXPECT_EQ(entry->IconImage->texture, picture);
   EXPECT_THAT(RequestedSince(before), testing::Contains(entry->iconUrl));
   EXPECT_FALSE(entry->objetoLoading->activeSelf());
+}
+
+TEST_F(PictureQueueTest, APictureThatWaitsForRoomTakesItFromHoldersFartherFromTheBand) {
+  queue().settings.maxRequests = kEntries;
+  Centre(20);
+  auto picture = Picture();
+  std::vector<AppGame*> holders;
+  for (AppGame* e : Entries())
+    if (http.Complete(e->iconUrl, picture)) holders.push_back(e);
+  Frames(2);
+  ASSERT_GT(holders.size(), 3u) << "the band and its near entries hold pictures";
+
+  const float wanted = 0.4f;  // a picture that close to the band waits for room
+  http.WantRoom(wanted);
+  const std::size_t before = http.requested().size();
+  Frames(3);
+  int gaveBack = 0;
+  for (AppGame* e : holders) {
+    const bool farther = e->bandDistance() > wanted;
+    gaveBack += farther ? 1 : 0;
+    EXPECT_EQ(e->IconImage->texture != nullptr, !farther) << e->iconUrl << " at " << e->bandDistance();
+  }
+  ASSERT_GT(gaveBack, 0);
+  EXPECT_THAT(RequestedSince(before), testing::IsEmpty()) << "asked again while a nearer picture waits";
+
+  http.WantRoom(std::numeric_limits<float>::infinity());  // it found its room
+  for (AppGame* e : holders) http.Serve(e->iconUrl, picture);
+  for (int i = 0; i < 5; ++i) {
+    http.Poll();
+    Frames(1);
+  }
+  for (AppGame* e : holders)
+    EXPECT_EQ(e->IconImage->texture, picture) << e->iconUrl << " did not take it again";
+  EXPECT_EQ(RequestedSince(before).size(), static_cast<std::size_t>(gaveBack));
 }
 
 TEST_F(PictureQueueTest, ADownloadUnderWayIsLetGoWhenItsEntryGoesFar) {

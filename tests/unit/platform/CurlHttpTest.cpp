@@ -469,6 +469,32 @@ TEST_F(CurlHttpTest, ANewRankTakesEffectOnTheWay) {
   EXPECT_TRUE(first.IsCompleted()) << first.error();
 }
 
+TEST_F(CurlHttpTest, TheRankThatWaitsForRoomIsHeardUntilItFits) {
+  HttpSettings settings = TestSettings();
+  settings.pictureBudgetBytes = kSmallBytes;
+  http_ = Make(settings);
+  std::vector<float> heard;
+  http_->OnRoomWanted([&](float rank) { heard.push_back(rank); });
+  ImageDownload held = Fetch(server_.Url("/px/held.png"));
+  ASSERT_TRUE(held.IsCompleted()) << held.error();
+  EXPECT_THAT(heard, testing::IsEmpty()) << "nothing waited";
+
+  ImageDownload waiting = http_->DownloadImage(server_.Url("/px/waiting.png"), 2);
+  ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }));
+  EXPECT_THAT(heard, testing::ElementsAre(2.0f));
+  // A new rank while the decode threads sleep on the waiting picture wakes them to look again.
+  waiting.Rerank(1);
+  ASSERT_TRUE(RunUntil([&] { return heard.size() == 2; }));
+  EXPECT_EQ(heard.back(), 1.0f);
+  EXPECT_FALSE(waiting.IsDone());
+
+  held = ImageDownload();  // the holder gives its picture back
+  ASSERT_TRUE(RunUntil([&] { return waiting.IsDone(); }));
+  EXPECT_TRUE(waiting.IsCompleted()) << waiting.error();
+  ASSERT_TRUE(RunUntil([&] { return heard.size() == 3; }));
+  EXPECT_EQ(heard.back(), std::numeric_limits<float>::infinity()) << "none waits any more";
+}
+
 TEST_F(CurlHttpTest, APictureLargerThanTheWholeBudgetFails) {
   HttpSettings settings = TestSettings();
   settings.pictureBudgetBytes = kSmallBytes - 1;
