@@ -24,7 +24,11 @@ void EntradaLista::Awake() {
 }
 
 void EntradaLista::OnEnable() {
-  if (!interrumpida_ || descargando_) return;
+  // An entry far from the band would only wait in the line: it starts again once it is near.
+  if (interrumpida_ && !descargando_ && distance_ <= Pictures().settings.nearScreens) Restart();
+}
+
+void EntradaLista::Restart() {
   interrumpida_ = false;
   const Partes p = partes();
   StartCoroutine(DescargaIcono(p.enlaceIcono ? *p.enlaceIcono : std::string()));
@@ -58,6 +62,8 @@ void EntradaLista::NoteBandDistance(float screens) {
     download_->Rerank(screens);
   } else if (gaveBack_ && !descargando_ && screens <= reach.nearScreens && RoomFor(screens)) {
     TakeBackPicture();
+  } else if (interrumpida_ && !descargando_ && screens <= reach.nearScreens && isActiveAndEnabled()) {
+    Restart();
   }
 }
 
@@ -76,8 +82,7 @@ void EntradaLista::TakeBackPicture() {
     interrumpida_ = true;  // OnEnable starts it
     return;
   }
-  const Partes p = partes();
-  StartCoroutine(DescargaIcono(p.enlaceIcono ? *p.enlaceIcono : std::string()));
+  Restart();
 }
 
 void EntradaLista::ActivaElementos() { Switch(true); }

@@ -35,7 +35,7 @@ class EntradaLista : public engine::Component {
   // Creation: finds the optional image and button of the entry's own object.
   void Awake() override;
   // Shown again (after a filter or a hidden pop-up, which end its routines): an icon download that
-  // was cut short starts again.
+  // was cut short starts again, at once when the entry is near the band, else once it comes near.
   void OnEnable() override;
 
   // The visibility pass's switches: the entry's own image and button (when present) and every object
@@ -85,6 +85,8 @@ class EntradaLista : public engine::Component {
   PictureQueue& Pictures();
   void GiveBackPicture();
   void TakeBackPicture();
+  // Starts the icon download again from the entry's link.
+  void Restart();
   // Whether an entry `screens` from the band may hold a picture: none nearer waits for room.
   bool RoomFor(float screens);
 

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class LayoutGroup;
 class World;
 
 class Component : public Object {
@@ -62,6 +63,10 @@ class Component : public Object {
   virtual void OnDisable() {}
   // on removal, when Awake has run.
   virtual void OnDestroy() {}
+
+  // This component as a layout group, or null: the layout asks every component of every object it
+  // places, where a dynamic_cast would cost a walk over the class hierarchy.
+  virtual LayoutGroup* asLayoutGroup() { return nullptr; }
 
  private:
   friend class World;

@@ -86,7 +86,7 @@ void World::LayoutNode(GameObject& node, Rect parentRect, bool force) {
   bool arranged = false;
   if (recompute || node.arrangeDirty_) {
     for (auto& c : node.components_) {
-      auto* group = dynamic_cast<LayoutGroup*>(c.get());
+      LayoutGroup* group = c->asLayoutGroup();
       if (group && group->enabled()) {
         // The group marks the children it places as driven; the others follow their anchors.
         for (GameObject* child : node.children_) child->rect_.drivenByLayout = false;

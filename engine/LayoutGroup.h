@@ -10,6 +10,7 @@ class LayoutGroup : public Component {
   // Sets the computed rectangle of every shown child of `self`, whose rectangle is `selfRect`
   // (screen pixels); `scale` converts reference units to pixels.
   virtual void Arrange(GameObject& self, Rect selfRect, float scale) = 0;
+  LayoutGroup* asLayoutGroup() final { return this; }
 
   static void Describe(TypeInfo<LayoutGroup>&) {}
 };

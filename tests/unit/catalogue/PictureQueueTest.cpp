@@ -163,6 +163,25 @@ TEST_F(PictureQueueTest, APictureThatWaitsForRoomTakesItFromHoldersFartherFromTh
   EXPECT_EQ(RequestedSince(before).size(), static_cast<std::size_t>(gaveBack));
 }
 
+TEST_F(PictureQueueTest, AFarEntryShownAgainStaysOutOfTheLineUntilItIsNear) {
+  queue().settings.maxRequests = kEntries;
+  Centre(5);
+  std::vector<engine::GameObject*> far;
+  for (int i = 30; i < kEntries; ++i) far.push_back(&Entries()[i]->gameObject());
+  const std::size_t waiting = queue().waiting();
+  ASSERT_GE(waiting, far.size()) << "each far entry waits for its turn";
+  world->SetActiveMany(far, false);  // a filter hides them: their downloads end
+  Frames(2);
+  world->SetActiveMany(far, true);
+  Frames(2);
+  EXPECT_EQ(queue().waiting(), waiting - far.size()) << "far entries shown again wait in the line";
+
+  const std::size_t before = http.requested().size();
+  Centre(35);
+  const std::vector<std::string> asked = RequestedSince(before);
+  EXPECT_THAT(asked, testing::Contains(Entries()[35]->iconUrl)) << "a near entry shown again never asked";
+}
+
 TEST_F(PictureQueueTest, ADownloadUnderWayIsLetGoWhenItsEntryGoesFar) {
   queue().settings.maxRequests = kEntries;
   const std::size_t before = http.requested().size();
