@@ -49,6 +49,10 @@ void EntradaLista::NoteBandDistance(float screens) {
   }
   if (screens > reach.farScreens) {
     if (holdsPicture_) GiveBackPicture();
+    if (turn_ && !turn_->granted && !turn_->left) {  // no need to wait in the line: it starts again when near
+      dismissed_ = true;
+      turn_->source.Complete({});
+    }
     if (download_) {  // its picture would be given back on arrival: the room and the request go to others
       abandoned_ = true;
       gaveBack_ = true;
@@ -191,6 +195,12 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
   turn_ = ticket.turn();
   co_await ticket.granted();
   turn_.reset();
+  if (std::exchange(dismissed_, false)) {
+    // Far from the band: it starts again once near. The entry may have come near meanwhile, so the
+    // next visibility pass looks at it again.
+    world().NoteChange();
+    co_return;
+  }
   // Released when the routine ends, however it ends.
   rank_ = distance_;
   platform::ImageDownload download = http->DownloadImage(link, rank_);

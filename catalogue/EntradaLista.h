@@ -98,6 +98,7 @@ class EntradaLista : public engine::Component {
   std::shared_ptr<PictureQueue::Turn> turn_;     // the place in line of the download that waits
   platform::ImageDownload* download_ = nullptr;  // the download under way, while its routine waits
   bool abandoned_ = false;                       // that download was let go: the entry went far
+  bool dismissed_ = false;                       // the wait for a turn was ended: the entry went far
   float distance_ = 0;
   float rank_ = 0;                             // the distance the download under way was last ranked by
   bool holdsPicture_ = false;                  // the icon shows a downloaded picture

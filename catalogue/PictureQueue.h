@@ -3,6 +3,7 @@
 // until they come near. One per world; the entries (EntradaLista) and the visibility pass use it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -85,7 +86,11 @@ class PictureQueue : public std::enable_shared_from_this<PictureQueue> {
   void Moved(bool cameWithinReach);
 
   int inFlight() const { return inFlight_; }
-  std::size_t waiting() const { return waiting_.size(); }
+  // Entries that wait for a place (those that left are swept from the line at the next ordering).
+  std::size_t waiting() const {
+    return static_cast<std::size_t>(std::count_if(
+        waiting_.begin(), waiting_.end(), [](const auto& turn) { return !turn->left && !turn->granted; }));
+  }
 
   // Listens to `http` (once per service) for the distance of the first picture that waits for room
   // among the decoded pictures.

@@ -163,23 +163,31 @@ TEST_F(PictureQueueTest, APictureThatWaitsForRoomTakesItFromHoldersFartherFromTh
   EXPECT_EQ(RequestedSince(before).size(), static_cast<std::size_t>(gaveBack));
 }
 
-TEST_F(PictureQueueTest, AFarEntryShownAgainStaysOutOfTheLineUntilItIsNear) {
+TEST_F(PictureQueueTest, FarEntriesWaitOutsideTheLineAlsoWhenShownAgainAndAskOnceNear) {
   queue().settings.maxRequests = kEntries;
   Centre(5);
+  // Everything within reach is granted; only the entries between reach and the far limit may wait.
+  const auto waitingAtMost = [&] {
+    std::size_t between = 0;
+    for (AppGame* e : Entries())
+      between += e->bandDistance() > queue().settings.nearScreens &&
+                 e->bandDistance() <= queue().settings.farScreens;
+    return between;
+  };
+  EXPECT_LE(queue().waiting(), waitingAtMost()) << "far entries wait in the line";
+
   std::vector<engine::GameObject*> far;
   for (int i = 30; i < kEntries; ++i) far.push_back(&Entries()[i]->gameObject());
-  const std::size_t waiting = queue().waiting();
-  ASSERT_GE(waiting, far.size()) << "each far entry waits for its turn";
-  world->SetActiveMany(far, false);  // a filter hides them: their downloads end
+  world->SetActiveMany(far, false);  // a filter hides them, then shows them again
   Frames(2);
   world->SetActiveMany(far, true);
   Frames(2);
-  EXPECT_EQ(queue().waiting(), waiting - far.size()) << "far entries shown again wait in the line";
+  EXPECT_LE(queue().waiting(), waitingAtMost()) << "far entries shown again wait in the line";
 
   const std::size_t before = http.requested().size();
   Centre(35);
-  const std::vector<std::string> asked = RequestedSince(before);
-  EXPECT_THAT(asked, testing::Contains(Entries()[35]->iconUrl)) << "a near entry shown again never asked";
+  EXPECT_THAT(RequestedSince(before), testing::Contains(Entries()[35]->iconUrl))
+      << "a far entry did not ask once near";
 }
 
 TEST_F(PictureQueueTest, ADownloadUnderWayIsLetGoWhenItsEntryGoesFar) {
