@@ -252,8 +252,7 @@ class DecodeWorker {
       if (auto found = expected_.find(fetchId); found != expected_.end()) found->second.rank = rank;
       for (DecodeJob& job : jobs_)
         if (job.fetchId == fetchId) job.rank = rank;
-      // A thread asleep while jobs are queued waits for room: the new rank may let one go first. (A
-      // flag set by the last look at the queue goes stale once another thread takes the job it saw.)
+      // A thread asleep while jobs are queued waits for room: the new rank may let one go first.
       waiting = sleepers_ > 0 && !jobs_.empty();
     }
     if (waiting) budget_->room.notify_all();
