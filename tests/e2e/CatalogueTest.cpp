@@ -19,13 +19,7 @@ class CatalogueTest : public padshelf_test::LinkRecordingRun {
 TEST_F(CatalogueTest, BrowseFilterTranslateAndOpenAnEntry) {
   const std::string list = kList;
   const std::string popup = "/Canvas/popupAppGames/popupAppGamesContent";
-  auto run = Run(R"(
-until shown /Canvas/pantallaPolitica 20
-press /Canvas/pantallaPolitica/PolicyAccept
-until shown /Canvas/pantallaMenu 10
-press /Canvas/pantallaMenu/MenuCatalogue
-wait 2
-expect count AppGame 45
+  auto run = Run(std::string(kFirstStartToCatalogue) + R"(expect count AppGame 45
 # An order command keeps to the games; the category command then keeps the order.
 press )" + popup +
                  R"(/Ordenes/OrdenPorNombreZA
@@ -67,11 +61,7 @@ wait 0.5
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(run.output, testing::Not(HasSubstr("device: opening")));  // not yet at 0.5 s
 
-  auto later = Run(R"(
-until shown /Canvas/pantallaMenu 20
-press /Canvas/pantallaMenu/MenuCatalogue
-wait 2
-press )" + popup + R"(/Ordenes/OrdenPorNombreZA
+  auto later = Run(std::string(kLaterStartToCatalogue) + R"(press )" + popup + R"(/Ordenes/OrdenPorNombreZA
 wait 2
 press )" + list + R"(/Vista/Juegos/EntradaCatalogo
 wait 0.7

@@ -17,13 +17,8 @@ class DiscoverTest : public padshelf_test::LinkRecordingRun {
 
 TEST_F(DiscoverTest, ThePadMarksAndOpensAnEntryThatTheViewsListAfterARestart) {
   const std::string titles = std::string(kPopup) + "/popupAppGamesHeader/DiscoverTitles";
-  auto run = Run(R"(
-until shown /Canvas/pantallaPolitica 20
-press /Canvas/pantallaPolitica/PolicyAccept
-until shown /Canvas/pantallaMenu 10
-press /Canvas/pantallaMenu/MenuCatalogue
-wait 2
-# Down from the header through the commands to the first entry (A-Z: Ace Court Tennis).
+  auto run = Run(std::string(kFirstStartToCatalogue) +
+                 R"(# Down from the header through the commands to the first entry (A-Z: Ace Court Tennis).
 key down
 key down
 key down
@@ -43,11 +38,7 @@ expect pref padshelf.recent G034
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(Opened(), testing::HasSubstr("com.padshelfsample.acecourttennis"));
 
-  auto later = Run(R"(
-until shown /Canvas/pantallaMenu 20
-press /Canvas/pantallaMenu/MenuCatalogue
-wait 2
-press )" + std::string(kPopup) +
+  auto later = Run(std::string(kLaterStartToCatalogue) + R"(press )" + std::string(kPopup) +
                    R"(/popupAppGamesContent/Vistas/VistaFavoritos
 wait 2
 expect count AppGame 1

@@ -18,13 +18,7 @@ class SearchTest : public padshelf_test::LinkRecordingRun {
 TEST_F(SearchTest, ThePadTypesOnTheKeyboardAndTheBackKeyClosesIt) {
   const std::string p = kPopup;
   const std::string bar = p + "/popupAppGamesHeader/SearchBar";
-  auto run = Run(R"(
-until shown /Canvas/pantallaPolitica 20
-press /Canvas/pantallaPolitica/PolicyAccept
-until shown /Canvas/pantallaMenu 10
-press /Canvas/pantallaMenu/MenuCatalogue
-wait 2
-expect count AppGame 45
+  auto run = Run(std::string(kFirstStartToCatalogue) + R"(expect count AppGame 45
 press )" + p + R"(/popupAppGamesHeader/SearchButton
 frames 2
 expect shown )" + p +
@@ -95,13 +89,7 @@ expect hidden )" +
 TEST_F(SearchTest, ShouldersJumpByLetterInTheNameOrderAndClearingRestores) {
   const std::string p = kPopup;
   const std::string letter = p + "/popupAppGamesContent/Search/LetterBadge";
-  auto run = Run(R"(
-until shown /Canvas/pantallaPolitica 20
-press /Canvas/pantallaPolitica/PolicyAccept
-until shown /Canvas/pantallaMenu 10
-press /Canvas/pantallaMenu/MenuCatalogue
-wait 2
-key rb
+  auto run = Run(std::string(kFirstStartToCatalogue) + R"(key rb
 expect shown )" + letter +
                  R"(
 expect text )" + letter +

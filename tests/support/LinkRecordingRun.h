@@ -22,6 +22,21 @@ namespace padshelf_test {
 
 class LinkRecordingRun : public ::testing::Test {
  protected:
+  // Script openings: a first start accepts the policy and opens the game catalogue; a later start
+  // (the policy accepted) opens it from the menu.
+  static constexpr const char* kFirstStartToCatalogue = R"(
+until shown /Canvas/pantallaPolitica 20
+press /Canvas/pantallaPolitica/PolicyAccept
+until shown /Canvas/pantallaMenu 10
+press /Canvas/pantallaMenu/MenuCatalogue
+wait 2
+)";
+  static constexpr const char* kLaterStartToCatalogue = R"(
+until shown /Canvas/pantallaMenu 20
+press /Canvas/pantallaMenu/MenuCatalogue
+wait 2
+)";
+
   explicit LinkRecordingRun(const std::string& name) {
     dir_ =
         std::filesystem::temp_directory_path() / ("padshelf-e2e-" + name + "-" + std::to_string(::getpid()));
