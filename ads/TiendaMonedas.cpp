@@ -77,6 +77,9 @@ void TiendaMonedas::VideoRewardShop() {
   shell->SetNumeroMonedas(StoredBalance(*shell));
   PlayRewardSound(*shell);
   shell->SetNumeroMonedas(SaturatingAdd(shell->numeroMonedas(), shell->valorMonedasRewardShop()));
+  // Stored at once, before the pop-up says "+N": a quit or a crash inside the delay would lose a
+  // credit the user was shown. The delayed store still runs and writes the balance of its moment.
+  StoreBalance(*shell);
   ShowCoinsGained(*shell);
   Invoke(&TiendaMonedas::MonedasShopVideo, kStoreDelay);
   SwapShopForCoinsGained(*shell);
@@ -105,6 +108,7 @@ void TiendaMonedas::Describe(engine::TypeInfo<TiendaMonedas>& t) {
       .operation("RealizaCompra", &TiendaMonedas::RealizaCompra)
       .operation("VideoRewardShop", &TiendaMonedas::VideoRewardShop)
       .operation("MonedasShopVideo", &TiendaMonedas::MonedasShopVideo)
+      .runsBeforeQuit()
       .operation("RewardVideoVer", &TiendaMonedas::RewardVideoVer)
       .operation("RewardVideoQuitar", &TiendaMonedas::RewardVideoQuitar)
       .operation("RewardVideoTiempo", &TiendaMonedas::RewardVideoTiempo)

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include <SDL.h>
@@ -30,7 +31,7 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void OnSignal(int) { g_interrupted = 1; }
+void OnSignal(int signal) { g_interrupted = signal; }
 
 std::filesystem::path FromEnvironment(const char* variable, const std::filesystem::path& fallbackUnderHome) {
   if (const char* value = std::getenv(variable); value && *value) return value;
@@ -137,7 +138,7 @@ engine::Result<> App::Open() {
   });
   ProvideServices();
   OpenFrontEnd();
-  if (options_.headless || !options_.script.empty()) {
+  if (options_.headless) {
     StartHeadlessVideo();
     if (auto started = StartHeadlessRenderer(); !started) engine::Log::Error(started.error().message);
   }
@@ -224,8 +225,13 @@ void App::ProvideServices() {
 }
 
 int App::Run() {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
+  const int status = RunFrames();
+  Leave();
+  return status;
+}
+
+int App::RunFrames() {
   engine::RunnerSettings settings;
   settings.step = options_.step;
   // The monkey never quits the app on purpose.
@@ -243,10 +249,45 @@ int App::Run() {
   return 0;
 }
 
+void App::Leave() {
+  // Every way out (Leave, the window's close, a signal, the end of a script) leaves as Leave does:
+  // what the user was shown as done is stored before the services stop.
+  if (g_interrupted != 0) {
+    engine::Log::Info(std::string("padshelf: ") +
+                      (strsignal(g_interrupted) ? strsignal(g_interrupted) : "a signal") +
+                      " received; leaving after the pending stores");
+  }
+  world_->RunBeforeQuit();
+}
+
+void App::WindowFrame() { frontEnd_->Step(*world_, *this, false); }
+
+engine::Result<> App::Click(engine::Vector2 at, bool down) {
+  if (!frontEnd_) return engine::Fail("click: there is no window to click in");
+  frontEnd_->PushClick(at, down);
+  return {};
+}
+
+engine::Result<> App::Wheel(engine::Vector2 at, engine::Vector2 steps) {
+  if (!frontEnd_) return engine::Fail("scroll: there is no window to scroll in");
+  frontEnd_->PushWheel(at, steps);
+  return {};
+}
+
+void App::Deliver(const SDL_Event& event) {
+  // In a window, input goes through the window system's queue as a user's does.
+  if (frontEnd_) {
+    SDL_Event copy = event;
+    SDL_PushEvent(&copy);
+  } else {
+    KeyInput().HandleEvent(event);
+  }
+}
+
 // A run without a script opens the window before the scene loads, so sounds that play on awake go
 // through the audio device; without a display it goes on headless.
 void App::OpenFrontEnd() {
-  if (options_.headless || !options_.script.empty()) return;
+  if (options_.headless) return;
   options_.headless = true;
   if (!DisplayNamed()) {
     std::cerr << "padshelf: no display found; running headless\n";
@@ -346,14 +387,20 @@ engine::Result<> App::Key(const std::string& name, bool down) {
     if (name != word) continue;
     e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
     e.cbutton.button = static_cast<Uint8>(button);
-    KeyInput().HandleEvent(e);
+    Deliver(e);
     return {};
   }
-  if (name == "backspace") {
+  static const std::pair<const char*, SDL_Scancode> kKeys[] = {
+      {"backspace", SDL_SCANCODE_BACKSPACE},
+      {"back", SDL_SCANCODE_ESCAPE},
+  };
+  for (const auto& [word, scancode] : kKeys) {
+    if (name != word) continue;
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
-    e.key.keysym.sym = SDLK_BACKSPACE;
-    KeyInput().HandleEvent(e);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    Deliver(e);
     return {};
   }
   return engine::Fail("key: no key named '" + name +
@@ -369,12 +416,14 @@ engine::Result<> App::Type(const std::string& text) {
     std::size_t n = std::min(text.size() - at, sizeof(e.text.text) - 1);
     while (n > 1 && at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) --n;
     text.copy(e.text.text, n, at);
-    KeyInput().HandleEvent(e);
+    Deliver(e);
     at += n;
   }
   return {};
 }
 
-bool App::QuitRequested() const { return g_interrupted != 0 || device_->quitRequested(); }
+bool App::QuitRequested() const {
+  return g_interrupted != 0 || device_->quitRequested() || (frontEnd_ && frontEnd_->closed());
+}
 
 }  // namespace desktop

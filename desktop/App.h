@@ -1,5 +1,5 @@
 // The app host: builds the world with every component type, the desktop services and the scene, then
-// runs it headless (fixed step, optional script) or in the window.
+// runs it headless (fixed step, optional script) or in the window (a script there too, in real time).
 #pragma once
 
 #include <filesystem>
@@ -22,6 +22,8 @@
 #include "platform/SimulatedAds.h"
 #include "platform/SqlitePreferences.h"
 #include "platform/StdRandom.h"
+
+union SDL_Event;
 
 namespace desktop {
 
@@ -60,6 +62,10 @@ class App final : public engine::AutomationHost {
   engine::Result<> Key(const std::string& name, bool down) override;
   engine::Result<> Type(const std::string& text) override;
   bool QuitRequested() const override;
+  bool Windowed() const override { return frontEnd_ != nullptr; }
+  void WindowFrame() override;
+  engine::Result<> Click(engine::Vector2 at, bool down) override;
+  engine::Result<> Wheel(engine::Vector2 at, engine::Vector2 steps) override;
 
  private:
   App(Options options, AppPaths paths);
@@ -78,6 +84,12 @@ class App final : public engine::AutomationHost {
   void OpenFrontEnd();
   // The window's input, or the one a run without a window makes at its first key.
   Input& KeyInput();
+  // A key or text event: queued for the window's next frame, or handled at once without a window.
+  void Deliver(const SDL_Event& event);
+  // The frames of the run: the script's, the window's or the headless loop's; the exit status.
+  int RunFrames();
+  // Every way out ends here: the stores still waiting run before the services stop.
+  void Leave();
 
   Options options_;
   AppPaths paths_;

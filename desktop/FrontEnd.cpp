@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/Log.h"
@@ -84,33 +85,82 @@ void FrontEnd::Attach(engine::World& world) {
 
 int FrontEnd::Run(engine::World& world, engine::AutomationHost& host) {
   if (attached_ != &world) Attach(world);
-  bool quit = false;
-  auto last = Clock::now();
-  float seconds = static_cast<float>(window_->frameInterval());
-  bool slept = false;
-  while (!quit) {
-    const auto started = Clock::now();
-    const bool drew = Frame(world, host, seconds, quit);
-    // A presented frame waits for the display (vsync); otherwise keep to the display's rate, and
-    // with nothing to do wait for an event or the next due time.
-    if (!drew || !window_->vsync() || window_->minimized()) {
-      const double interval = window_->frameInterval();
-      const double idle = std::max(interval, SecondsToNextWork(world));
-      std::this_thread::sleep_until(started + std::chrono::duration<double>(interval));
-      slept = idle > interval;
-      if (slept) {
-        const double left = idle - std::chrono::duration<double>(Clock::now() - started).count();
-        if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left, 3600.0) * 1000) + 1);
-      }
-    }
-    const auto now = Clock::now();
-    // A stall (a drag of the window, a breakpoint) counts as one long frame; a wait for work the
-    // app scheduled counts whole, so what is due comes due.
-    const float real = std::chrono::duration<float>(now - last).count();
-    seconds = slept ? std::max(real, 0.0001f) : std::clamp(real, 0.0001f, settings_.maxFrameSeconds);
-    last = now;
-  }
+  while (!closed_) Step(world, host, true);
   return 0;
+}
+
+void FrontEnd::Step(engine::World& world, engine::AutomationHost& host, bool mayIdle) {
+  if (attached_ != &world) Attach(world);
+  if (!last_) {
+    last_ = Clock::now();
+    seconds_ = static_cast<float>(window_->frameInterval());
+  }
+  const auto started = Clock::now();
+  const bool drew = Frame(world, host, seconds_, closed_);
+  // A presented frame waits for the display (vsync); otherwise keep to the display's rate, and
+  // with nothing to do wait for an event or the next due time.
+  bool slept = false;
+  if (!drew || !window_->vsync() || window_->minimized()) {
+    const double interval = window_->frameInterval();
+    const double idle = mayIdle ? std::max(interval, SecondsToNextWork(world)) : interval;
+    std::this_thread::sleep_until(started + std::chrono::duration<double>(interval));
+    slept = idle > interval;
+    if (slept) {
+      const double left = idle - std::chrono::duration<double>(Clock::now() - started).count();
+      if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(left, 3600.0) * 1000) + 1);
+    }
+  }
+  const auto now = Clock::now();
+  // A stall (a drag of the window, a breakpoint) counts as one long frame; a wait for work the
+  // app scheduled counts whole, so what is due comes due.
+  const float real = std::chrono::duration<float>(now - *last_).count();
+  seconds_ = slept ? std::max(real, 0.0001f) : std::clamp(real, 0.0001f, settings_.maxFrameSeconds);
+  last_ = now;
+}
+
+void FrontEnd::PushClick(engine::Vector2 at, bool down) {
+  const SDL_Point p = ToWindow(at);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.windowID = SDL_GetWindowID(window_->window());
+  move.motion.x = p.x;
+  move.motion.y = p.y;
+  SDL_PushEvent(&move);
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = move.motion.windowID;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = p.x;
+  e.button.y = p.y;
+  SDL_PushEvent(&e);
+}
+
+void FrontEnd::PushWheel(engine::Vector2 at, engine::Vector2 steps) {
+  const SDL_Point p = ToWindow(at);
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(window_->window());
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.preciseX = steps.x;
+  e.wheel.preciseY = steps.y;
+  e.wheel.x = static_cast<Sint32>(steps.x);
+  e.wheel.y = static_cast<Sint32>(steps.y);
+  e.wheel.mouseX = p.x;
+  e.wheel.mouseY = p.y;
+  SDL_PushEvent(&e);
+}
+
+SDL_Point FrontEnd::ToWindow(engine::Vector2 at) const {
+  // Screen pixels (y up) to window points (y down), the inverse of the input's mapping.
+  const PixelSize points = window_->windowSize();
+  const PixelSize pixels = window_->drawableSize();
+  const float sx = pixels.width > 0 ? static_cast<float>(points.width) / static_cast<float>(pixels.width) : 1;
+  const float sy =
+      pixels.height > 0 ? static_cast<float>(points.height) / static_cast<float>(pixels.height) : 1;
+  return {static_cast<int>(std::lround(at.x * sx)),
+          static_cast<int>(std::lround((static_cast<float>(pixels.height) - at.y) * sy))};
 }
 
 double FrontEnd::SecondsToNextWork(engine::World& world) const {

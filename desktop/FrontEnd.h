@@ -2,7 +2,9 @@
 // (events, outside services, the world's frame, drawing with the focus ring, presenting).
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/Audio.h"
@@ -45,6 +47,15 @@ class FrontEnd {
   // Runs frames at the display's rate until the window closes or the host asks to quit.
   // Returns the process exit status.
   int Run(engine::World& world, engine::AutomationHost& host);
+  // One real frame and its wait: for the display, and with `mayIdle` also for the next event or due
+  // work when nothing changes (a script's frames never idle, so its waits end on time).
+  void Step(engine::World& world, engine::AutomationHost& host, bool mayIdle);
+  // The window was closed (or the host asked to quit) during a frame.
+  bool closed() const { return closed_; }
+  // Input as the window system delivers it, read by the next frame: a left click pressed or
+  // released, or a wheel turned, at a screen point (pixels, y up).
+  void PushClick(engine::Vector2 at, bool down);
+  void PushWheel(engine::Vector2 at, engine::Vector2 steps);
 
   Window& window() { return *window_; }
   Renderer& renderer() { return *renderer_; }
@@ -60,6 +71,7 @@ class FrontEnd {
   void Draw(engine::World& world);
   // Real seconds until the world next has work (a frame interval when it has some every frame).
   double SecondsToNextWork(engine::World& world) const;
+  SDL_Point ToWindow(engine::Vector2 at) const;
 
   FrontEndSettings settings_;
   std::unique_ptr<Window> window_;
@@ -74,6 +86,10 @@ class FrontEnd {
   unsigned long long drawnStamp_ = 0;
   std::uint64_t drawnSignature_ = 0;
   const void* drawnFocus_ = nullptr;
+  // The frame loop's clock.
+  std::optional<std::chrono::steady_clock::time_point> last_;
+  float seconds_ = 0;
+  bool closed_ = false;
 };
 
 }  // namespace desktop

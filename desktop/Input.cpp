@@ -18,10 +18,12 @@
 namespace desktop {
 
 using engine::Button;
+using engine::EnclosingScroll;
 using engine::GameObject;
 using engine::Rect;
 using engine::ScrollRect;
 using engine::Vector2;
+using engine::VisiblePart;
 
 namespace {
 
@@ -79,29 +81,6 @@ T* EnabledComponent(const GameObject& o) {
   for (const auto& c : o.components())
     if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
   return nullptr;
-}
-
-// The nearest scroll view whose content holds the object.
-ScrollRect* EnclosingScroll(const GameObject& object) {
-  for (const GameObject* a = object.parent(); a; a = a->parent()) {
-    auto* s = EnabledComponent<ScrollRect>(*a);
-    if (!s) continue;
-    const GameObject* content = s->content.get();
-    if (content && (content == &object || object.IsChildOf(content))) return s;
-  }
-  return nullptr;
-}
-
-// The part of the object's rectangle left by masks, scroll views and the screen.
-std::optional<Rect> VisiblePart(const GameObject& o) {
-  const engine::World& w = o.world();
-  Rect r = engine::Intersect(o.rect().worldRect(), Rect{0, 0, static_cast<float>(w.screenWidth()),
-                                                        static_cast<float>(w.screenHeight())});
-  if (auto clip = engine::MaskClip(o)) r = engine::Intersect(r, *clip);
-  for (const ScrollRect* s = EnclosingScroll(o); s; s = EnclosingScroll(s->gameObject()))
-    r = engine::Intersect(r, s->viewRect());
-  if (!HasArea(r)) return std::nullopt;
-  return r;
 }
 
 void ScrollToShow(ScrollRect& scroll, const Rect& r) {

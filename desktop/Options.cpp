@@ -20,7 +20,8 @@ Options:
   --language NAME     the system language, as an English name in one word (Spanish, ChineseSimplified)
   --headless          no window and no audio device; fixed time step
   --step SECONDS      the fixed time step of headless runs (default 1/60)
-  --script FILE       run an automation script headless, then exit (status 1 on a failed command)
+  --script FILE       run an automation script, then exit (status 1 on a failed command); in the
+                      window, at the display's pace and through its input, unless --headless
   --scene FILE        the scene file to load (default: assets/scenes/main.json)
   --version           print the version and exit
   --help              print this help and exit
@@ -85,7 +86,6 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
       return engine::Fail("padshelf: unknown option '" + args[i] + "' (see --help)");
     }
   }
-  if (!o.script.empty()) o.headless = true;
   return o;
 }
 

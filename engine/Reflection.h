@@ -116,6 +116,8 @@ struct OperationDesc {
   const RefTarget* argTarget = nullptr;  // for ArgKind::Component
   std::function<void(Component&, const Argument&)> call;
   void (Component::*noArg)() = nullptr;  // identity of argument-less operations, for Invoke
+  // A store: a deferred call of it still waiting when the app quits runs before the app exits.
+  bool runsBeforeQuit = false;
 };
 
 struct TypeDesc {
@@ -366,6 +368,12 @@ struct TypeInfo {
   // Marks the field added last as a secret: the scene sets it, the component uses it, nothing shows it.
   TypeInfo& secret() {
     desc.fields.back().secret = true;
+    return *this;
+  }
+  // Marks the operation added last as a store: a deferred call of it that is still waiting when the
+  // app quits runs first (World::RunBeforeQuit), so nothing the user was shown as done is lost.
+  TypeInfo& runsBeforeQuit() {
+    desc.operations.back().runsBeforeQuit = true;
     return *this;
   }
   // Takes every field and operation of a described base type.

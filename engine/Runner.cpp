@@ -9,6 +9,7 @@
 #include "engine/Event.h"
 #include "engine/FieldText.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 #include "engine/StateDump.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -48,6 +49,10 @@ Runner::Runner(World& world, AutomationHost& host, RunnerSettings settings)
     : world_(world), host_(host), settings_(settings) {}
 
 void Runner::Frame() {
+  if (host_.Windowed()) {
+    host_.WindowFrame();
+    return;
+  }
   const auto started = std::chrono::steady_clock::now();
   host_.BeforeFrame();
   if (backPhase_ == 2) {
@@ -78,6 +83,12 @@ Result<> Runner::Frames(long long count) {
 
 Result<> Runner::WaitSeconds(double seconds) {
   if (seconds < 0) return Fail("a wait cannot be negative");
+  if (host_.Windowed()) {
+    // Real frames last what the display makes them last.
+    const double until = world_.time() + seconds - kTimeEpsilon;
+    while (world_.time() < until) TRY_VOID(Frames(1));
+    return {};
+  }
   return Frames(static_cast<long long>(std::ceil(seconds / settings_.step - 1e-6)));
 }
 
@@ -140,8 +151,38 @@ Result<> Runner::Press(const std::string& target) {
   if (!o->activeInHierarchy()) return Fail(target + " is not shown");
   if (!button->enabled() || !button->interactable)
     return Fail("the button on " + target + " is not interactable");
-  button->Press();
-  return {};
+  return PressButton(*button, target);
+}
+
+Result<> Runner::PressButton(Button& button, const std::string& what) {
+  if (!host_.Windowed()) {
+    button.Press();
+    return {};
+  }
+  // Down in one frame, up in the next, where a user's click would land.
+  const std::optional<Vector2> at = PressPoint(button);
+  if (!at) return Fail(what + " is covered, clipped away or off the screen: a click cannot reach it");
+  TRY_VOID(host_.Click(*at, true));
+  TRY_VOID(Frames(1));
+  TRY_VOID(host_.Click(*at, false));
+  return Frames(1);
+}
+
+Result<> Runner::Scroll(const std::string& target, float pixels) {
+  GameObject* o = TRY(Target(target));
+  auto* scroll = o->GetComponent<ScrollRect>();
+  if (!scroll) return Fail(target + " has no scroll view");
+  if (!host_.Windowed()) {
+    scroll->ScrollBy({0, pixels});
+    return {};
+  }
+  const Rect view = scroll->viewRect();
+  const Vector2 middle{view.x + view.width / 2, view.y + view.height / 2};
+  if (ScrollRectAt(world_, middle) != scroll) return Fail("the middle of " + target + " is covered");
+  // The wheel moves the content by its steps times the view's sensitivity, the other way round.
+  const float perStep = scroll->scrollSensitivity != 0 ? scroll->scrollSensitivity : 1.0f;
+  TRY_VOID(host_.Wheel(middle, {0, -pixels / perStep}));
+  return Frames(1);
 }
 
 Result<> Runner::PressCall(const std::vector<std::string>& words) {
@@ -153,10 +194,7 @@ Result<> Runner::PressCall(const std::vector<std::string>& words) {
   const std::string* arg = words.size() == 3 ? &words[2] : nullptr;
   for (Button* button : world_.FindComponents<Button>()) {
     if (!button->enabled() || !button->interactable) continue;
-    if (button->onClick.Calls(component, operation, arg)) {
-      button->Press();
-      return {};
-    }
+    if (button->onClick.Calls(component, operation, arg)) return PressButton(*button, words[1]);
   }
   return Fail("no shown, interactable button calls " + words[1] + (arg ? " with " + Quote(*arg) : ""));
 }
@@ -267,12 +305,18 @@ Result<> Runner::Execute(const ScriptCommand& command) {
     TRY_VOID(need(3));
     Vector2 p{static_cast<float>(TRY(ParseNumber(w[1], "x"))),
               static_cast<float>(TRY(ParseNumber(w[2], "y")))};
+    if (host_.Windowed()) {
+      TRY_VOID(host_.Click(p, true));
+      TRY_VOID(Frames(1));
+      TRY_VOID(host_.Click(p, false));
+      return Frames(1);
+    }
     if (Button* b = ButtonAt(world_, p)) b->Press();
     return {};
   }
   if (verb == "key") {
     if (w.size() != 2) return Fail("usage: key back|up|down|left|right|a|y|lb|rb|backspace");
-    if (w[1] == "back") {
+    if (w[1] == "back" && !host_.Windowed()) {
       backPhase_ = 2;
       return Frames(2);
     }
@@ -289,11 +333,7 @@ Result<> Runner::Execute(const ScriptCommand& command) {
   }
   if (verb == "scroll") {
     TRY_VOID(need(3));
-    GameObject* o = TRY(Target(w[1]));
-    auto* scroll = o->GetComponent<ScrollRect>();
-    if (!scroll) return Fail(w[1] + " has no scroll view");
-    scroll->ScrollBy({0, static_cast<float>(TRY(ParseNumber(w[2], "pixels")))});
-    return {};
+    return Scroll(w[1], static_cast<float>(TRY(ParseNumber(w[2], "pixels"))));
   }
   if (verb == "network") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return Fail("usage: network on|off");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/AutomationScript.h"
+#include "engine/Math.h"
 #include "engine/Monkey.h"
 #include "engine/Result.h"
 #include "engine/StateDump.h"
@@ -13,6 +14,7 @@
 namespace engine {
 
 class World;
+class Button;
 class Component;
 class GameObject;
 
@@ -41,6 +43,23 @@ class AutomationHost {
     return Fail("type: this host takes no typed text");
   }
   virtual bool QuitRequested() const { return false; }
+
+  // A host with a window runs each frame itself, at the display's pace and with the window's events;
+  // the runner's input commands then reach the app as window events: Click, Wheel, Key and Type.
+  virtual bool Windowed() const { return false; }
+  virtual void WindowFrame() {}
+  // The left mouse button pressed (`down` true) or released at a screen point (pixels, y up).
+  virtual Result<> Click(Vector2 at, bool down) {
+    (void)at;
+    (void)down;
+    return Fail("click: this host has no window to click in");
+  }
+  // The mouse wheel turned by `steps` notches (y up turns it away from the user) over a screen point.
+  virtual Result<> Wheel(Vector2 at, Vector2 steps) {
+    (void)at;
+    (void)steps;
+    return Fail("scroll: this host has no window to scroll in");
+  }
 };
 
 struct RunnerSettings {
@@ -70,6 +89,9 @@ class Runner {
   Result<Component*> TypeInstance(const std::string& typeName) const;
   Result<std::string> ReadField(const std::string& componentField) const;
   Result<> Press(const std::string& target);
+  // Presses the button as its front end would: at once headless, by a click in a window.
+  Result<> PressButton(Button& button, const std::string& what);
+  Result<> Scroll(const std::string& target, float pixels);
   Result<> PressCall(const std::vector<std::string>& words);
   Result<> Expect(const std::vector<std::string>& words);
   Result<> ExpectOrder(const std::vector<std::string>& words);

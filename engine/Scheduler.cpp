@@ -60,6 +60,21 @@ void Scheduler::RunDue(double now) {
   for (auto& d : later) deferred_.push(d);
 }
 
+void Scheduler::RunBeforeQuit() {
+  // Calls these calls schedule are dropped with the rest: the app is leaving.
+  std::vector<Deferred> waiting;
+  while (!deferred_.empty()) {
+    waiting.push_back(deferred_.top());
+    deferred_.pop();
+  }
+  for (Deferred& d : waiting) {
+    auto* c = static_cast<Component*>(d.target.object());
+    if (!c || !d.op->runsBeforeQuit) continue;
+    c->world().Guard(c, d.op->name.c_str(), [&] { d.op->call(*c, Argument{}); });
+  }
+  while (!deferred_.empty()) deferred_.pop();
+}
+
 // ---- routines ----
 
 void Scheduler::Start(Component& owner, Routine routine) {

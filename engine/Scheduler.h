@@ -36,6 +36,8 @@ class Scheduler {
   // Runs the calls due by `now`; calls scheduled meanwhile wait for the next frame.
   void RunDue(double now);
   std::size_t scheduledCount() const { return deferred_.size(); }
+  // Runs now, in due order, every waiting call of an operation that runs before quit; drops the rest.
+  void RunBeforeQuit();
 
   // ---- routines ----
   // Runs the routine to its first suspension now.

@@ -492,6 +492,13 @@ void World::Tick(float deltaTime) {
   g_current = outer ? outer : this;
 }
 
+void World::RunBeforeQuit() {
+  World* outer = g_current;
+  g_current = this;
+  scheduler_->RunBeforeQuit();
+  g_current = outer ? outer : this;
+}
+
 void World::ClaimInput(InputClaim what, const Component& by) { claims_[static_cast<int>(what)] = &by; }
 
 void World::ReleaseInput(InputClaim what, const Component& by) {

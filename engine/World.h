@@ -112,6 +112,9 @@ class World {
 
   // ---- frames ----
   void Tick(float deltaTime);
+  // The app is quitting: the deferred calls of stores (operations described with runsBeforeQuit)
+  // run now; no other deferred call runs any more.
+  void RunBeforeQuit();
   FrameInput& input() { return input_; }
   // A component takes the shoulders or typed text while it is live, enabled and shown; the latest
   // claim wins. Releasing drops only the releasing component's own claim.

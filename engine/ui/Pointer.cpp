@@ -65,4 +65,47 @@ ScrollRect* ScrollRectAt(World& world, Vector2 screenPoint) {
   return NearestEnabled<ScrollRect>(HitAt(world, screenPoint));
 }
 
+ScrollRect* EnclosingScroll(const GameObject& object) {
+  for (const GameObject* a = object.parent(); a; a = a->parent()) {
+    for (const auto& c : a->components()) {
+      auto* s = dynamic_cast<ScrollRect*>(c.get());
+      if (!s || !s->enabled()) continue;
+      const GameObject* content = s->content.get();
+      if (content && (content == &object || object.IsChildOf(content))) return s;
+      break;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<Rect> VisiblePart(const GameObject& o) {
+  const World& w = o.world();
+  Rect r = Intersect(o.rect().worldRect(),
+                     Rect{0, 0, static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())});
+  if (auto clip = MaskClip(o)) r = Intersect(r, *clip);
+  for (const ScrollRect* s = EnclosingScroll(o); s; s = EnclosingScroll(s->gameObject()))
+    r = Intersect(r, s->viewRect());
+  if (r.width <= 0 || r.height <= 0) return std::nullopt;
+  return r;
+}
+
+std::optional<Vector2> PressPoint(Button& button) {
+  GameObject& o = button.gameObject();
+  if (!o.activeInHierarchy()) return std::nullopt;
+  const std::optional<Rect> part = VisiblePart(o);
+  if (!part) return std::nullopt;
+  // The middle first, then a grid over the rest: a badge or a star may lie on the middle.
+  constexpr int kSteps = 4;
+  std::optional<Vector2> found;
+  auto tryAt = [&](float fx, float fy) {
+    const Vector2 p{part->x + part->width * fx, part->y + part->height * fy};
+    if (!found && ButtonAt(o.world(), p) == &button) found = p;
+  };
+  tryAt(0.5f, 0.5f);
+  for (int y = 1; y < kSteps && !found; ++y)
+    for (int x = 1; x < kSteps && !found; ++x)
+      tryAt(static_cast<float>(x) / kSteps, static_cast<float>(y) / kSteps);
+  return found;
+}
+
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Points are in screen pixels, origin bottom-left, y up.
 #pragma once
 
+#include <optional>
+
 #include "engine/Math.h"
 
 namespace engine {
@@ -22,5 +24,14 @@ Button* ButtonAt(World& world, Vector2 screenPoint);
 // The scroll view that a drag starting at the point moves: the nearest enabled ScrollRect on the
 // hit object or its ancestors.
 ScrollRect* ScrollRectAt(World& world, Vector2 screenPoint);
+
+// The nearest enabled scroll view whose content holds the object.
+ScrollRect* EnclosingScroll(const GameObject& object);
+// The part of the object's rectangle left by masks, enclosing scroll views and the screen; none
+// when nothing of it is left.
+std::optional<Rect> VisiblePart(const GameObject& object);
+// A point where a pointer press reaches the button (the middle of its visible part when nothing
+// lies on top there); none when the button is hidden, clipped away or covered.
+std::optional<Vector2> PressPoint(Button& button);
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // Coin rewards on the real scene: each reward operation's balance in memory and in the store, the
-// coins-gained pop-up, the 0.6 s delay of the shop video's stored balance, credits that stop at the
-// 32-bit limits, and the shop's amount label.
+// coins-gained pop-up, the shop video's balance stored at once and again 0.6 s later, credits that stop at
+// the 32-bit limits, and the shop's amount label.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -66,8 +66,8 @@ TEST_F(CoinRewardSceneTest, EachOperationCreditsTheBalanceInMemoryAndInTheStore)
       {"RecompensaVideoShop", [](TiendaMonedas& t) { t.RecompensaVideoShop(); }, 300, 300, 500, 500, true},
       // The memory balance is credited, and the pop-up shows the shop's amount, not the credit.
       {"RealizaCompra 70", [](TiendaMonedas& t) { t.RealizaCompra(70); }, 300, 10, 370, 370, true},
-      // From the stored balance; the store follows 0.6 s later.
-      {"VideoRewardShop", [](TiendaMonedas& t) { t.VideoRewardShop(); }, 999, 300, 500, 300, true},
+      // From the stored balance, and stored at once.
+      {"VideoRewardShop", [](TiendaMonedas& t) { t.VideoRewardShop(); }, 999, 300, 500, 500, true},
       {"RewardVideoVer", [](TiendaMonedas& t) { t.RewardVideoVer(); }, 999, 120, 170, 170, false},
       {"RewardVideoQuitar", [](TiendaMonedas& t) { t.RewardVideoQuitar(); }, 999, 120, 200, 200, false},
       {"RewardVideoTiempo", [](TiendaMonedas& t) { t.RewardVideoTiempo(); }, 999, 120, 160, 160, false},
@@ -77,8 +77,8 @@ TEST_F(CoinRewardSceneTest, EachOperationCreditsTheBalanceInMemoryAndInTheStore)
       {"RealizaCompra at the top", [](TiendaMonedas& t) { t.RealizaCompra(kMax); }, 1, 0, kMax, kMax, true},
       {"RealizaCompra at the bottom", [](TiendaMonedas& t) { t.RealizaCompra(kMin); }, -1, 0, kMin, kMin,
        true},
-      {"VideoRewardShop at the top", [](TiendaMonedas& t) { t.VideoRewardShop(); }, 0, kMax - 1, kMax,
-       kMax - 1, true},
+      {"VideoRewardShop at the top", [](TiendaMonedas& t) { t.VideoRewardShop(); }, 0, kMax - 1, kMax, kMax,
+       true},
       {"RewardVideoVer at the top", [](TiendaMonedas& t) { t.RewardVideoVer(); }, 0, kMax, kMax, kMax, false},
   };
   for (const Case& c : cases) {
@@ -98,14 +98,24 @@ TEST_F(CoinRewardSceneTest, EachOperationCreditsTheBalanceInMemoryAndInTheStore)
   }
 }
 
-TEST_F(CoinRewardSceneTest, ShopVideoStoresItsBalanceOnlyAfterSixTenthsOfASecond) {
+TEST_F(CoinRewardSceneTest, ShopVideoStoresItsCreditAtOnceAndTheBalanceOfTheMomentSixTenthsLater) {
   Balances(300, 300);
   tienda->VideoRewardShop();
   EXPECT_EQ(shell->numeroMonedas, 500);
-  h.Frames(17);  // 0.567 s
-  EXPECT_EQ(Stored(), 300);
-  h.Frames(2);  // 0.633 s
+  EXPECT_EQ(Stored(), 500);    // nothing shown as credited waits for the delay
+  shell->numeroMonedas = 450;  // spent in memory meanwhile
+  h.Frames(17);                // 0.567 s
   EXPECT_EQ(Stored(), 500);
+  h.Frames(2);  // 0.633 s: the delayed store writes the balance in memory
+  EXPECT_EQ(Stored(), 450);
+}
+
+TEST_F(CoinRewardSceneTest, AQuitInsideTheDelayRunsTheDelayedStoreFirst) {
+  Balances(300, 300);
+  tienda->VideoRewardShop();
+  shell->numeroMonedas = 450;
+  h.world().RunBeforeQuit();
+  EXPECT_EQ(Stored(), 450);
 }
 
 TEST_F(CoinRewardSceneTest, WatchingTheShopVideoPaysThroughTheScene) {

@@ -48,10 +48,21 @@ struct Stepper : Component {
   static void Describe(TypeInfo<Stepper>&) {}
 };
 
+// A component with a deferred store, which must not be lost at quit, and a deferred action, which is.
+struct Saver : Component {
+  std::vector<std::string> done;
+  void Store() { done.push_back("store"); }
+  void Open() { done.push_back("open"); }
+  static void Describe(TypeInfo<Saver>& t) {
+    t.operation("Store", &Saver::Store).runsBeforeQuit().operation("Open", &Saver::Open);
+  }
+};
+
 class Routines : public ::testing::Test, public TestWorld {
  protected:
   Routines() {
     registry.Add<Stepper>("Stepper");
+    registry.Add<Saver>("Saver");
     object = w().CreateObject("o");
     stepper = object->AddComponent<Stepper>();
     recorder = object->AddComponent<Recorder>();
@@ -181,6 +192,21 @@ TEST_F(Routines, DeferredCallsRunInDueOrderAndCancelInvokeDropsThem) {
   recorder->CancelInvoke();
   w().Tick(0.2f);
   EXPECT_EQ(recorder->pings, 1);
+}
+
+TEST_F(Routines, AtQuitWaitingStoresRunInDueOrderAndEveryOtherDeferredCallIsDropped) {
+  auto* saver = object->AddComponent<Saver>();
+  auto* gone = w().CreateObject("gone")->AddComponent<Saver>();
+  saver->Invoke(&Saver::Open, 0.1f);
+  saver->Invoke(&Saver::Store, 0.6f);
+  saver->Invoke(&Saver::Store, 0.3f);
+  gone->Invoke(&Saver::Store, 0.1f);
+  w().DestroyImmediate(&gone->gameObject());
+  w().Tick(0.05f);
+  w().RunBeforeQuit();
+  EXPECT_THAT(saver->done, ElementsAre("store", "store"));
+  w().Tick(1);  // nothing is left to run
+  EXPECT_THAT(saver->done, ElementsAre("store", "store"));
 }
 
 TEST_F(Routines, OutsideCompletionsArriveThroughTheMainThreadQueue) {
