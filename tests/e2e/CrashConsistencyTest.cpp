@@ -3,7 +3,8 @@
 // After each kill the next start opens every store without moving anything aside, and every stored
 // value is the one from before the run or the one a whole run leaves, coins and unlocks included; the
 // list texts of one document are all old or all new. PADSHELF_CRASH_KILLS sets the number of kills
-// (default 20; `make soak` runs a few hundred).
+// (default 20; `make soak` runs a few hundred). Runs in a real window (Xvfb) are killed between the
+// moment the coins pop-up says "+250" and the shop's delayed store: the coins are stored all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,8 +18,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/RunBinary.h"
+#include "support/ShopVideoScript.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -222,6 +227,47 @@ TEST_F(CrashConsistencyTest, AKilledRunLeavesEveryValueOldOrNew) {
     ExpectAllowed(seen, allowed, trace);
   }
   if (!HasFailure()) std::cout << "crash consistency: " << kills << " kills, every next start consistent\n";
+}
+
+TEST_F(CrashConsistencyTest, AWindowKilledAfterTheCoinsPopUpSaidPlusTwoFiftyHasTheCoinsStored) {
+  padshelf_test::VirtualDisplay display;
+  if (display.name().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+  std::ofstream(dir_ / "coins.json") << R"({"entries": {"monedasRewardShop": 250}})";
+  struct Kill {
+    std::chrono::milliseconds after;
+    fs::path data, shown;
+    padshelf_test::Child child;
+  };
+  std::mt19937 random(20270104);
+  std::uniform_int_distribution<int> jitter(0, 50);
+  std::vector<Kill> kills;
+  // Side by side, each in its own window; all inside the 0.6 s before the delayed store (the dump
+  // that says the pop-up is up takes part of it).
+  for (int base : {0, 50, 100, 150}) {
+    Kill k{std::chrono::milliseconds(base + jitter(random)), dir_ / ("window-" + std::to_string(base)),
+           dir_ / ("shown-" + std::to_string(base) + ".json")};
+    const fs::path script = dir_ / ("window-" + std::to_string(base) + ".script");
+    std::ofstream(script) << padshelf_test::kFirstStartToShopCoins << "dump " << k.shown.string()
+                          << "\nwait 60\n";
+    k.child =
+        padshelf_test::StartBinary(PADSHELF_BINARY,
+                                   {"--online", "--data-dir", k.data.string(), "--config-url",
+                                    "file://" + (dir_ / "coins.json").string(), "--script", script.string()},
+                                   {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
+    kills.push_back(std::move(k));
+  }
+  for (Kill& k : kills) {
+    const std::string trace = "killed " + std::to_string(k.after.count()) + " ms after the pop-up";
+    if (!padshelf_test::WaitForFile(k.child, k.shown, std::chrono::seconds(90))) {
+      ADD_FAILURE() << trace << ": the pop-up never showed\n"
+                    << padshelf_test::Finish(k.child, std::chrono::seconds(1)).output;
+      continue;
+    }
+    std::this_thread::sleep_for(k.after);
+    ::kill(k.child.pid, SIGKILL);
+    padshelf_test::Finish(k.child, std::chrono::seconds(10));
+    EXPECT_EQ(At(NextStart(k.data), "MONEDAS"), json(550)) << trace;
+  }
 }
 
 }  // namespace

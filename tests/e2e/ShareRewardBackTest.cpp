@@ -68,7 +68,7 @@ expect hidden /ShareToast/Panel/NoClipboardLine
 expect text /ShareToast/Panel/PathLine ")" +
                  (dir_ / "cache" / "padshelf" / "shared img.png").string() + R"("
 expect log "the text is on the clipboard, ready to paste"
-# The shop's video to its end: the remote amount, in memory at once and stored 0.6 s later.
+# The shop's video to its end: the remote amount, in memory and in the store at once.
 expect pref MONEDAS 300
 press /Canvas/pantallaMenu/MenuTop/MenuShop
 frames 2
@@ -82,6 +82,7 @@ expect shown /Canvas/popupRecompensaMonedas
 expect hidden /Canvas/popupShop
 expect text /Canvas/popupRecompensaMonedas/popupRecompensaMonedasPanel/CoinsAmount "+250"
 expect field IniciandoApp.numeroMonedas 550
+expect pref MONEDAS 550
 wait 0.7
 expect pref MONEDAS 550
 # Back: the coins pop-up's button, then from the main menu the leave question, and leave.
