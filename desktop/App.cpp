@@ -253,11 +253,24 @@ void App::Leave() {
   // Every way out (Leave, the window's close, a signal, the end of a script) leaves as Leave does:
   // what the user was shown as done is stored before the services stop.
   if (g_interrupted != 0) {
-    engine::Log::Info(std::string("padshelf: ") +
-                      (strsignal(g_interrupted) ? strsignal(g_interrupted) : "a signal") +
+    const char* name = strsignal(g_interrupted);
+    engine::Log::Info(std::string("padshelf: ") + (name ? name : "a signal") +
                       " received; leaving after the pending stores");
+  } else if (closeRequested_ || (frontEnd_ && frontEnd_->closed() && !device_->quitRequested())) {
+    engine::Log::Info("padshelf: the window was closed; leaving after the pending stores");
   }
   world_->RunBeforeQuit();
+}
+
+engine::Result<> App::Close() {
+  if (!frontEnd_) {
+    closeRequested_ = true;
+    return {};
+  }
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  return {};
 }
 
 void App::WindowFrame() { frontEnd_->Step(*world_, *this, false); }
@@ -423,7 +436,8 @@ engine::Result<> App::Type(const std::string& text) {
 }
 
 bool App::QuitRequested() const {
-  return g_interrupted != 0 || device_->quitRequested() || (frontEnd_ && frontEnd_->closed());
+  return g_interrupted != 0 || closeRequested_ || device_->quitRequested() ||
+         (frontEnd_ && frontEnd_->closed());
 }
 
 }  // namespace desktop

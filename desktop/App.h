@@ -62,6 +62,7 @@ class App final : public engine::AutomationHost {
   engine::Result<> Key(const std::string& name, bool down) override;
   engine::Result<> Type(const std::string& text) override;
   bool QuitRequested() const override;
+  engine::Result<> Close() override;
   bool Windowed() const override { return frontEnd_ != nullptr; }
   void WindowFrame() override;
   engine::Result<> Click(engine::Vector2 at, bool down) override;
@@ -116,6 +117,7 @@ class App final : public engine::AutomationHost {
   std::unique_ptr<FrontEnd> frontEnd_;          // the window, input and audio of a windowed run
   std::unique_ptr<Input> headlessInput_;        // the focus and keys of a scripted run, from its first key
   bool headlessVideo_ = false;                  // this app started SDL's video for a run without a window
+  bool closeRequested_ = false;                 // a script closed the app without a window
 };
 
 }  // namespace desktop

@@ -335,6 +335,10 @@ Result<> Runner::Execute(const ScriptCommand& command) {
     TRY_VOID(need(3));
     return Scroll(w[1], static_cast<float>(TRY(ParseNumber(w[2], "pixels"))));
   }
+  if (verb == "close") {
+    TRY_VOID(need(1));
+    return host_.Close();
+  }
   if (verb == "network") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return Fail("usage: network on|off");
     return host_.SetNetwork(w[1] == "on");

@@ -43,6 +43,8 @@ class AutomationHost {
     return Fail("type: this host takes no typed text");
   }
   virtual bool QuitRequested() const { return false; }
+  // The window's close button (headless: the same request to quit).
+  virtual Result<> Close() { return Fail("close: this host has no window to close"); }
 
   // A host with a window runs each frame itself, at the display's pace and with the window's events;
   // the runner's input commands then reach the app as window events: Click, Wheel, Key and Type.
