@@ -83,8 +83,7 @@ std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::er
 
 DependencyStatus StatusFor(const std::string& url) {
   if (url.empty()) return DependencyStatus::UnavailableMissing;
-  return IsDownloadScheme(AddressSchemeOf(url)) ? DependencyStatus::Available
-                                                : DependencyStatus::UnavailableInvalid;
+  return ParseLink("", url) ? DependencyStatus::Available : DependencyStatus::UnavailableInvalid;
 }
 
 // ---- Files in the data folder -----------------------------------------------------------------
@@ -353,10 +352,11 @@ void AddHeader(CurlHeaders& headers, const std::string& header) {
   }
 }
 
-void SetOptions(CURL* curl, const HttpRemoteConfigSettings& settings, Transfer& transfer, curl_slist* headers,
-                char* errorText) {
-  curl_easy_setopt(curl, CURLOPT_URL, settings.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+void SetOptions(CURL* curl, const ParsedLink& address, const HttpRemoteConfigSettings& settings,
+                Transfer& transfer, curl_slist* headers, char* errorText) {
+  curl_easy_setopt(curl, CURLOPT_URL, address.address.c_str());
+  // Only the protocol of the scheme that was checked, and never a redirect to a local file.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, address.scheme == "file" ? "file" : "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
@@ -414,13 +414,14 @@ FetchOutcome Interpret(long status, const Transfer& transfer, const FetchJob& jo
 
 FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
   const std::string& url = job.settings.url;
-  const std::string scheme = AddressSchemeOf(url);
   if (url.empty())
     return Failed("remote-config: no configuration address is set; give one with --config-url");
-  if (!IsDownloadScheme(scheme)) {
+  const auto address = ParseLink("", url);
+  if (!address) {
     return Failed("remote-config: cannot fetch " + url +
-                  ": only http, https and file addresses are supported");
+                  ": only http, https and file addresses are supported (" + address.error().message + ")");
   }
+  const std::string& scheme = address->scheme;
   FetchOutcome stopped;
   stopped.kind = FetchKind::Stopped;
   stopped.error = "remote-config: the fetch of " + url + " was stopped because the service closed";
@@ -436,7 +437,7 @@ FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
   transfer.maxBytes = job.settings.maxBytes;
   transfer.stop = &stop;
   char errorText[CURL_ERROR_SIZE] = {};
-  SetOptions(curl.get(), job.settings, transfer, headers.get(), errorText);
+  SetOptions(curl.get(), *address, job.settings, transfer, headers.get(), errorText);
 
   const CURLcode code = curl_easy_perform(curl.get());
   if (stop.load()) return stopped;
