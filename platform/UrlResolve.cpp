@@ -57,7 +57,7 @@ std::string Tidy(std::string_view link) {
 }
 
 // The link for a message: quoted, without its password, with control characters made visible.
-std::string Shown(std::string_view link) { return Quoted(Printable(LinkForDisplay(link))); }
+std::string Shown(std::string_view link) { return Quoted(LinkForDisplay(link)); }
 
 engine::Result<std::string> GetPart(CURLU* url, CURLUPart part, unsigned flags, std::string_view link) {
   char* raw = nullptr;
@@ -174,18 +174,18 @@ bool MayNameLocalFiles(std::string_view documentAddress) {
 std::string LinkForDisplay(std::string_view link) {
   const std::string text(link);
   // A password sits in the user part, which ends with '@': without one there is nothing to hide.
-  if (text.find('@') == std::string::npos) return text;
+  if (text.find('@') == std::string::npos) return Printable(text);
   UrlHandle url(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-    return text;
+    return Printable(text);
   }
   char* password = nullptr;
   const bool hasPassword = curl_url_get(url.get(), CURLUPART_PASSWORD, &password, 0) == CURLUE_OK;
   curl_free(password);
-  if (!hasPassword) return text;
+  if (!hasPassword) return Printable(text);
   curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
   auto shown = GetPart(url.get(), CURLUPART_URL, 0, link);
-  return shown ? *shown : std::string("(a link with a password)");
+  return shown ? Printable(*shown) : std::string("(a link with a password)");
 }
 
 std::string FileLinkOf(const std::filesystem::path& absolutePath) {

@@ -43,7 +43,8 @@ engine::Result<std::string> ResolveLink(std::string_view base, std::string_view 
 // over http or https or from an address that does not parse.
 bool MayNameLocalFiles(std::string_view documentAddress);
 
-// `link` with any password taken out, for log lines and error texts.
+// `link` with any password taken out and control characters written as \xNN, for log lines and
+// error texts.
 std::string LinkForDisplay(std::string_view link);
 
 // The file link of an absolute local path ("file:///home/me/a%20b.json"), percent-encoded by libcurl.
