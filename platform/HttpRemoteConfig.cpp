@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -189,7 +190,22 @@ json InfoJson(const FetchInfo& info, const std::string& url) {
               {"throttled_until_ms", ToMillis(info.throttledEndTime)}};
 }
 
-FetchInfo InfoFromJson(const json& document) {
+// The stored throttle end in milliseconds; none for a record without one (an unthrottled record
+// holds 0) and for a value that is no time after 1970 in whole milliseconds.
+std::optional<std::int64_t> StoredThrottleEnd(const json& document) {
+  const auto it = document.find("throttled_until_ms");
+  if (it == document.end() || !it->is_number_integer()) return std::nullopt;
+  // JSON reads a value past the signed range as unsigned: a far future, capped when read.
+  const std::int64_t millis = it->is_number_unsigned()
+                                  ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                        it->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
+                                  : it->get<std::int64_t>();
+  return millis > 0 ? std::optional(millis) : std::nullopt;
+}
+
+// A stored record; a throttle end that makes no sense reads as none (and a throttled record without
+// an end as a failure of no known reason), said once, so the next fetch is not held back by it.
+FetchInfo InfoFromJson(const json& document, const fs::path& path) {
   FetchInfo info;
   const std::string status = TextMember(document, "status");
   const std::string reason = TextMember(document, "reason");
@@ -198,7 +214,20 @@ FetchInfo InfoFromJson(const json& document) {
   if (reason == "throttled") info.reason = FetchFailureReason::Throttled;
   if (reason == "error") info.reason = FetchFailureReason::Error;
   info.fetchTime = FromMillis(WholeMember(document, "fetch_time_ms"));
-  info.throttledEndTime = FromMillis(WholeMember(document, "throttled_until_ms"));
+  const auto stored = document.find("throttled_until_ms");
+  const bool present = stored != document.end();
+  const std::optional<std::int64_t> throttledUntil = StoredThrottleEnd(document);
+  if (throttledUntil) info.throttledEndTime = FromMillis(*throttledUntil);
+  // 0 is what a record that was never throttled holds.
+  const bool none = !present || (stored->is_number_integer() && *stored == 0);
+  if (!throttledUntil && (info.reason == FetchFailureReason::Throttled || !none)) {
+    engine::Log::Error(
+        "remote-config: ignored the stored end of the wait before the next fetch "
+        "(\"throttled_until_ms\": " +
+        (present ? Dump(*stored) : std::string("none")) + " in " + path.string() +
+        "), which is no time; the next fetch goes ahead");
+    if (info.reason == FetchFailureReason::Throttled) info.reason = FetchFailureReason::None;
+  }
   return info;
 }
 
@@ -584,7 +613,7 @@ struct HttpRemoteConfig::State {
     }
     if (auto document = ReadStoredObject(File(kInfoFile));
         document && TextMember(*document, "url") == settings.url) {
-      info = InfoFromJson(*document);
+      info = InfoFromJson(*document, File(kInfoFile));
       CapStoredThrottle(Clock::now());
     }
   }

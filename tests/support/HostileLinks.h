@@ -42,7 +42,8 @@ inline std::string HostileLinkTo(const HostileLink& row, const std::string& path
   std::string winpath = path;
   std::replace(winpath.begin(), winpath.end(), '/', '\\');
   std::string link = row.link;
-  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{path}", path}, {"{winpath}", winpath}})
+  for (const auto& [mark, value] :
+       {std::pair<std::string, std::string>{"{path}", path}, {"{winpath}", winpath}})
     if (const auto at = link.find(mark); at != std::string::npos) link.replace(at, mark.size(), value);
   return link;
 }
