@@ -22,9 +22,9 @@ namespace padshelf_test {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using platform::CachedImage;
 using platform::HttpImageCache;
+using ::testing::HasSubstr;
 
 constexpr std::uint64_t kLimit = 1024 * 1024;
 
@@ -45,7 +45,8 @@ int LinesWith(std::string_view text) {
 // Runs `body` in a child process that cannot write `folder` and returns what it reported: the
 // folder's permission bits stop a user, and root, whom they do not stop, gets a read-only bind mount
 // in a mount namespace of the child's own. None when neither can be had here.
-std::optional<std::string> InReadOnlyFolder(const fs::path& folder, const std::function<std::string()>& body) {
+std::optional<std::string> InReadOnlyFolder(const fs::path& folder,
+                                            const std::function<std::string()>& body) {
   int out[2];
   if (::pipe(out) != 0) return std::nullopt;
   const pid_t child = ::fork();
@@ -53,7 +54,8 @@ std::optional<std::string> InReadOnlyFolder(const fs::path& folder, const std::f
     ::close(out[0]);
     bool readOnly = true;
     if (::geteuid() == 0) {
-      readOnly = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+      readOnly = ::unshare(CLONE_NEWNS) == 0 &&
+                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                  ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
                  ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     } else {
