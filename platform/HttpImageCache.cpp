@@ -213,9 +213,10 @@ std::optional<std::string> HttpImageCache::Store(const CachedImage& image) {
     // Every entry would fail alike: the folder is told once, not each picture.
     if (!readOnlyTold_) {
       readOnlyTold_ = true;
-      engine::Log::Info("http: the image cache folder " + folder_.string() + " cannot be written (" +
-                        written.error().Reason() +
-                        "); pictures are downloaded again on the next start; check the folder's permissions");
+      engine::Log::Error(
+          "http: the image cache folder " + folder_.string() + " cannot be written (" +
+          written.error().Reason() +
+          "); pictures are downloaded again on the next start; check the folder's permissions");
     }
     return std::nullopt;
   }

@@ -447,8 +447,10 @@ FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
     return Failed("remote-config: no configuration address is set; give one with --config-url");
   const auto address = ParseLink("", url);
   if (!address) {
-    return Failed("remote-config: cannot fetch " + url +
-                  ": only http, https and file addresses are supported (" + address.error().message + ")");
+    std::string why = address.error().message;
+    if (why.starts_with("http: ")) why.erase(0, 6);
+    return Failed("remote-config: cannot fetch " + url + " (" + why +
+                  "); only http, https and file addresses are supported");
   }
   const std::string& scheme = address->scheme;
   FetchOutcome stopped;
