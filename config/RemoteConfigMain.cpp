@@ -151,11 +151,13 @@ void LogFetchInfo(const platform::FetchInfo& info) {
 }  // namespace
 
 bool LocalLinkForbidden(engine::World& world, std::string_view link) {
-  if (platform::SchemeOf(link) != "file") return false;
   const auto* service = world.Service<platform::RemoteConfig>();
   if (!service) return false;
-  const std::string scheme = platform::SchemeOf(service->Address());
-  return scheme == "http" || scheme == "https";
+  const std::string address = service->Address();
+  if (platform::MayNameLocalFiles(address)) return false;
+  // Read as the download reads it, so no spelling of a file link passes here and is fetched there.
+  const auto parsed = platform::ParseLink(address, link);
+  return parsed && parsed->scheme == "file";
 }
 
 std::string LocalLinkRefusedLine(std::string_view where, std::string_view link) {

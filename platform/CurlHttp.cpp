@@ -397,6 +397,7 @@ struct FetchJob {
   bool cacheable = false;  // an http(s) link with a disk cache
   std::shared_ptr<std::atomic<bool>> dropped;
   float rank = 0;
+  bool local = false;  // a file: link; any other is fetched over http or https only
 };
 
 struct Transfer {
@@ -640,7 +641,8 @@ class TransferWorker {
     set(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
     set(CURLOPT_ERRORBUFFER, transfer.errorText);
     set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // Only the protocol of the scheme that was checked, and never a redirect to a local file.
+    set(CURLOPT_PROTOCOLS_STR, transfer.job.local ? "file" : "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, settings_.maxRedirects);
@@ -868,8 +870,8 @@ struct CurlHttp::Core {
 
   ImageDownload Download(const std::string& link, float rank, const std::weak_ptr<Core>& self) {
     const std::uint64_t id = nextId++;
-    auto resolved = ResolveLink(settings.baseLink, link);
-    auto owned = std::make_unique<Request>(queue, LinkForDisplay(resolved ? *resolved : link));
+    auto resolved = ParseLink(settings.baseLink, link);
+    auto owned = std::make_unique<Request>(queue, LinkForDisplay(resolved ? resolved->address : link));
     Request& request = *owned;
     requests.emplace(id, std::move(owned));
     ImageDownload download(
@@ -891,16 +893,20 @@ struct CurlHttp::Core {
       failure = unreachable;
     } else if (!resolved) {
       failure = resolved.error().message;
-    } else if (SchemeOf(*resolved) == "file") {
-      if (!online) {
+    } else if (resolved->scheme == "file") {
+      if (!MayNameLocalFiles(settings.baseLink)) {
+        failure = "http: refused the link " + Quoted(request.shown) +
+                  ": a document fetched over http or https may not point at local files; use an http or "
+                  "https link";
+      } else if (!online) {
         failure = unreachable;
-      } else if (auto readable = CheckLocalFile(*resolved, request.shown); !readable) {
+      } else if (auto readable = CheckLocalFile(resolved->address, request.shown); !readable) {
         failure = readable.error().message;
       }
     }
     if (failure) {
       PostSettle(id, engine::Fail(std::move(*failure)), self);
-    } else if (TexturePtr picture = InUse(*resolved)) {
+    } else if (TexturePtr picture = InUse(resolved->address)) {
       PostSettle(id, picture, self);
     } else {
       Join(request, id, *resolved, online, rank);
@@ -961,7 +967,8 @@ struct CurlHttp::Core {
   }
 
  private:
-  void Join(Request& request, std::uint64_t id, const std::string& link, bool online, float rank) {
+  void Join(Request& request, std::uint64_t id, const ParsedLink& parsed, bool online, float rank) {
+    const std::string& link = parsed.address;
     if (std::isnan(rank)) rank = 0;
     if (auto under = byLink.find(link); under != byLink.end()) {
       request.fetchId = under->second;
@@ -977,8 +984,9 @@ struct CurlHttp::Core {
     // Known to the decoder from now on, so a picture ranked after it that arrives first leaves it room.
     decoder.Expect(fetchId, rank, fetch.dropped);
     // A link that carries a password is never written to disk.
-    const bool cacheable = cache && SchemeOf(link) != "file" && request.shown == link;
-    transfers.Add({fetchId, link, request.shown, online, cacheable, fetch.dropped, rank});
+    const bool local = parsed.scheme == "file";
+    const bool cacheable = cache && !local && request.shown == link;
+    transfers.Add({fetchId, link, request.shown, online, cacheable, fetch.dropped, rank, local});
   }
 
   // The picture of `link` while something still shows it.

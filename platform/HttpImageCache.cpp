@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
+#include "platform/UrlResolve.h"
 
 namespace platform {
 namespace {
@@ -182,7 +184,14 @@ std::optional<CachedImage> HttpImageCache::Find(const std::string& link) {
     Forget(file);
     return std::nullopt;
   }
-  if (image->link != link) return std::nullopt;  // another link with the same hash
+  if (image->link != link) {  // another link with the same hash, or a file copied in
+    if (mismatchTold_.insert(file).second) {
+      engine::Log::Info("http: the image cache entry " + path.string() + " was stored for the link '" +
+                        LinkForDisplay(image->link) + "', not for '" + LinkForDisplay(link) +
+                        "'; it is not used, and the next download of the picture replaces it");
+    }
+    return std::nullopt;
+  }
   Touch(file);
   return image;
 }
@@ -197,8 +206,20 @@ std::optional<std::string> HttpImageCache::Store(const CachedImage& image) {
   std::lock_guard lock(mutex_);
   // Not synced: an entry a power cut loses is fetched again, and one it tears fails its checksum.
   if (auto written = engine::WriteFileAtomically(path, bytes, 0600, engine::FileDurability::Unsynced);
-      !written)
-    return "writing " + path.string() + ": " + written.error().Describe() + "; check free disk space";
+      !written) {
+    const int code = written.error().code;
+    if (code != EROFS && code != EACCES && code != EPERM)
+      return "writing " + path.string() + ": " + written.error().Describe() + "; check free disk space";
+    // Every entry would fail alike: the folder is told once, not each picture.
+    if (!readOnlyTold_) {
+      readOnlyTold_ = true;
+      engine::Log::Error(
+          "http: the image cache folder " + folder_.string() + " cannot be written (" +
+          written.error().Reason() +
+          "); pictures are downloaded again on the next start; check the folder's permissions");
+    }
+    return std::nullopt;
+  }
   Forget(file);
   entries_[file] = {bytes.size(), ++clock_};
   total_ += bytes.size();

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -42,10 +43,12 @@ class HttpImageCache {
   // entries there. `maxBytes` bounds the bodies and headers kept.
   HttpImageCache(std::filesystem::path folder, std::uint64_t maxBytes);
 
-  // The entry for `link`, marked as just used; a damaged entry is removed and reads as absent.
+  // The entry for `link`, marked as just used; a damaged entry is removed and reads as absent, and
+  // one stored for another link reads as absent and is logged once.
   std::optional<CachedImage> Find(const std::string& link);
   // Writes (or replaces) the entry for `image.link`, then evicts the least recently used entries
-  // until the folder fits. Returns the reason when the entry could not be written.
+  // until the folder fits. Returns the reason when the entry could not be written, except in a
+  // folder that cannot be written at all: that is logged here, once per cache.
   std::optional<std::string> Store(const CachedImage& image);
   void Remove(const std::string& link);
 
@@ -70,6 +73,8 @@ class HttpImageCache {
   std::unordered_map<std::string, Entry> entries_;  // by file name
   std::uint64_t total_ = 0;
   std::uint64_t clock_ = 0;  // use order; starts above every entry found at start
+  bool readOnlyTold_ = false;
+  std::unordered_set<std::string> mismatchTold_;  // entry files stored for another link, logged
 };
 
 }  // namespace platform

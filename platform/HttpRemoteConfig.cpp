@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -83,8 +84,7 @@ std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::er
 
 DependencyStatus StatusFor(const std::string& url) {
   if (url.empty()) return DependencyStatus::UnavailableMissing;
-  return IsDownloadScheme(AddressSchemeOf(url)) ? DependencyStatus::Available
-                                                : DependencyStatus::UnavailableInvalid;
+  return ParseLink("", url) ? DependencyStatus::Available : DependencyStatus::UnavailableInvalid;
 }
 
 // ---- Files in the data folder -----------------------------------------------------------------
@@ -190,7 +190,22 @@ json InfoJson(const FetchInfo& info, const std::string& url) {
               {"throttled_until_ms", ToMillis(info.throttledEndTime)}};
 }
 
-FetchInfo InfoFromJson(const json& document) {
+// The stored throttle end in milliseconds; none for a record without one (an unthrottled record
+// holds 0) and for a value that is no time after 1970 in whole milliseconds.
+std::optional<std::int64_t> StoredThrottleEnd(const json& document) {
+  const auto it = document.find("throttled_until_ms");
+  if (it == document.end() || !it->is_number_integer()) return std::nullopt;
+  // JSON reads a value past the signed range as unsigned: a far future, capped when read.
+  const std::int64_t millis = it->is_number_unsigned()
+                                  ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                        it->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
+                                  : it->get<std::int64_t>();
+  return millis > 0 ? std::optional(millis) : std::nullopt;
+}
+
+// A stored record; a throttle end that makes no sense reads as none (and a throttled record without
+// an end as a failure of no known reason), said once, so the next fetch is not held back by it.
+FetchInfo InfoFromJson(const json& document, const fs::path& path) {
   FetchInfo info;
   const std::string status = TextMember(document, "status");
   const std::string reason = TextMember(document, "reason");
@@ -199,7 +214,20 @@ FetchInfo InfoFromJson(const json& document) {
   if (reason == "throttled") info.reason = FetchFailureReason::Throttled;
   if (reason == "error") info.reason = FetchFailureReason::Error;
   info.fetchTime = FromMillis(WholeMember(document, "fetch_time_ms"));
-  info.throttledEndTime = FromMillis(WholeMember(document, "throttled_until_ms"));
+  const auto stored = document.find("throttled_until_ms");
+  const bool present = stored != document.end();
+  const std::optional<std::int64_t> throttledUntil = StoredThrottleEnd(document);
+  if (throttledUntil) info.throttledEndTime = FromMillis(*throttledUntil);
+  // 0 is what a record that was never throttled holds.
+  const bool none = !present || (stored->is_number_integer() && *stored == 0);
+  if (!throttledUntil && (info.reason == FetchFailureReason::Throttled || !none)) {
+    engine::Log::Error(
+        "remote-config: ignored the stored end of the wait before the next fetch "
+        "(\"throttled_until_ms\": " +
+        (present ? Dump(*stored) : std::string("none")) + " in " + path.string() +
+        "), which is no time; the next fetch goes ahead");
+    if (info.reason == FetchFailureReason::Throttled) info.reason = FetchFailureReason::None;
+  }
   return info;
 }
 
@@ -353,10 +381,11 @@ void AddHeader(CurlHeaders& headers, const std::string& header) {
   }
 }
 
-void SetOptions(CURL* curl, const HttpRemoteConfigSettings& settings, Transfer& transfer, curl_slist* headers,
-                char* errorText) {
-  curl_easy_setopt(curl, CURLOPT_URL, settings.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+void SetOptions(CURL* curl, const ParsedLink& address, const HttpRemoteConfigSettings& settings,
+                Transfer& transfer, curl_slist* headers, char* errorText) {
+  curl_easy_setopt(curl, CURLOPT_URL, address.address.c_str());
+  // Only the protocol of the scheme that was checked, and never a redirect to a local file.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, address.scheme == "file" ? "file" : "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
@@ -414,13 +443,16 @@ FetchOutcome Interpret(long status, const Transfer& transfer, const FetchJob& jo
 
 FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
   const std::string& url = job.settings.url;
-  const std::string scheme = AddressSchemeOf(url);
   if (url.empty())
     return Failed("remote-config: no configuration address is set; give one with --config-url");
-  if (!IsDownloadScheme(scheme)) {
-    return Failed("remote-config: cannot fetch " + url +
-                  ": only http, https and file addresses are supported");
+  const auto address = ParseLink("", url);
+  if (!address) {
+    std::string why = address.error().message;
+    if (why.starts_with("http: ")) why.erase(0, 6);
+    return Failed("remote-config: cannot fetch " + url + " (" + why +
+                  "); only http, https and file addresses are supported");
   }
+  const std::string& scheme = address->scheme;
   FetchOutcome stopped;
   stopped.kind = FetchKind::Stopped;
   stopped.error = "remote-config: the fetch of " + url + " was stopped because the service closed";
@@ -436,7 +468,7 @@ FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
   transfer.maxBytes = job.settings.maxBytes;
   transfer.stop = &stop;
   char errorText[CURL_ERROR_SIZE] = {};
-  SetOptions(curl.get(), job.settings, transfer, headers.get(), errorText);
+  SetOptions(curl.get(), *address, job.settings, transfer, headers.get(), errorText);
 
   const CURLcode code = curl_easy_perform(curl.get());
   if (stop.load()) return stopped;
@@ -583,7 +615,7 @@ struct HttpRemoteConfig::State {
     }
     if (auto document = ReadStoredObject(File(kInfoFile));
         document && TextMember(*document, "url") == settings.url) {
-      info = InfoFromJson(*document);
+      info = InfoFromJson(*document, File(kInfoFile));
       CapStoredThrottle(Clock::now());
     }
   }

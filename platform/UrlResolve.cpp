@@ -24,6 +24,22 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 bool IsSpaceOrControl(unsigned char c) { return c <= 0x20 || c == 0x7f; }
 
+// `text` with its control characters written as \xNN, so a log line stays one readable line.
+std::string Printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // Drops surrounding whitespace and control characters, and encodes inner spaces, as browsers do.
 std::string Tidy(std::string_view link) {
   while (!link.empty() && IsSpaceOrControl(static_cast<unsigned char>(link.front()))) link.remove_prefix(1);
@@ -39,6 +55,9 @@ std::string Tidy(std::string_view link) {
   }
   return out;
 }
+
+// The link for a message: quoted, without its password, with control characters made visible.
+std::string Shown(std::string_view link) { return Quoted(LinkForDisplay(link)); }
 
 engine::Result<std::string> GetPart(CURLU* url, CURLUPart part, unsigned flags, std::string_view link) {
   char* raw = nullptr;
@@ -79,61 +98,94 @@ bool IsDownloadScheme(std::string_view scheme) {
   return scheme == "http" || scheme == "https" || scheme == "file";
 }
 
-engine::Result<std::string> ResolveLink(std::string_view base, std::string_view link) {
+engine::Result<ParsedLink> ParseLink(std::string_view base, std::string_view link) {
   const std::string tidy = Tidy(link);
   if (tidy.empty())
     return engine::Fail("http: the image link is empty; the list entry has no link to download");
-
+  // libcurl reads a link up to its first NUL, and browsers skip inner tabs and line breaks: a link
+  // that still holds one would be checked as one text and fetched as another.
+  if (const auto bad = std::find_if(tidy.begin(), tidy.end(),
+                                    [](char c) { return IsSpaceOrControl(static_cast<unsigned char>(c)); });
+      bad != tidy.end()) {
+    return engine::Fail("http: the link " + Shown(tidy) +
+                        " is not a valid link (it holds the control character " +
+                        Printable(std::string_view(&*bad, 1)) + "); remove it from the list text");
+  }
+  if (tidy.find('\\') != std::string::npos) {
+    return engine::Fail("http: the link " + Shown(tidy) +
+                        " is not a valid link (it holds a backslash, as a Windows path does); links use '/'");
+  }
   const std::string scheme = SchemeOf(tidy);
+  if (scheme.empty()) {
+    // RFC 3986: the first segment of a relative link holds no ':', which would read as a scheme.
+    const std::size_t colon = tidy.find(':');
+    if (colon != std::string::npos && colon < tidy.find_first_of("/?#")) {
+      return engine::Fail("http: the link " + Shown(tidy) +
+                          " is not a valid link (the text before its first ':' is not a scheme); write the "
+                          "scheme plainly (https://...)");
+    }
+  }
   if (!scheme.empty() && !IsDownloadScheme(scheme)) {
-    return engine::Fail("http: refused the link " + Quoted(LinkForDisplay(tidy)) +
+    return engine::Fail("http: refused the link " + Shown(tidy) +
                         ": only http, https and file links are downloaded");
   }
   const std::string tidyBase = Tidy(base);
   if (scheme.empty() && tidyBase.empty()) {
-    return engine::Fail("http: the relative link " + Quoted(tidy) +
+    return engine::Fail("http: the relative link " + Shown(tidy) +
                         " has no base link to resolve against; give the link a scheme (https://...)");
   }
 
   UrlHandle url(curl_url());
-  if (!url) return engine::Fail("http: out of memory parsing the link " + Quoted(tidy));
+  if (!url) return engine::Fail("http: out of memory parsing the link " + Shown(tidy));
   if (scheme.empty()) {
     const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, tidyBase.c_str(), 0);
     if (rc != CURLUE_OK) {
-      return engine::Fail("http: the base link " + Quoted(LinkForDisplay(tidyBase)) +
-                          " is not a valid link (" + curl_url_strerror(rc) +
-                          "); check the configuration address");
+      return engine::Fail("http: the base link " + Shown(tidyBase) + " is not a valid link (" +
+                          curl_url_strerror(rc) + "); check the configuration address");
     }
   }
   const CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, tidy.c_str(), 0);
   if (rc != CURLUE_OK) {
-    return engine::Fail("http: the link " + Quoted(LinkForDisplay(tidy)) + " is not a valid link (" +
-                        curl_url_strerror(rc) + ")");
+    return engine::Fail("http: the link " + Shown(tidy) + " is not a valid link (" + curl_url_strerror(rc) +
+                        ")");
   }
-  std::string resolved = TRY(GetPart(url.get(), CURLUPART_URL, 0, tidy));
+  ParsedLink parsed;
+  parsed.address = TRY(GetPart(url.get(), CURLUPART_URL, 0, tidy));
+  parsed.scheme = TRY(GetPart(url.get(), CURLUPART_SCHEME, 0, tidy));
   // A relative link takes the base's scheme, which must pass the same check.
-  if (!IsDownloadScheme(SchemeOf(resolved))) {
-    return engine::Fail("http: refused the link " + Quoted(LinkForDisplay(resolved)) +
+  if (!IsDownloadScheme(parsed.scheme)) {
+    return engine::Fail("http: refused the link " + Shown(parsed.address) +
                         ": only http, https and file links are downloaded");
   }
-  return resolved;
+  return parsed;
+}
+
+engine::Result<std::string> ResolveLink(std::string_view base, std::string_view link) {
+  ParsedLink parsed = TRY(ParseLink(base, link));
+  return std::move(parsed.address);
+}
+
+bool MayNameLocalFiles(std::string_view documentAddress) {
+  if (Tidy(documentAddress).empty()) return true;
+  const auto parsed = ParseLink("", documentAddress);
+  return parsed && parsed->scheme == "file";
 }
 
 std::string LinkForDisplay(std::string_view link) {
   const std::string text(link);
   // A password sits in the user part, which ends with '@': without one there is nothing to hide.
-  if (text.find('@') == std::string::npos) return text;
+  if (text.find('@') == std::string::npos) return Printable(text);
   UrlHandle url(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-    return text;
+    return Printable(text);
   }
   char* password = nullptr;
   const bool hasPassword = curl_url_get(url.get(), CURLUPART_PASSWORD, &password, 0) == CURLUE_OK;
   curl_free(password);
-  if (!hasPassword) return text;
+  if (!hasPassword) return Printable(text);
   curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
   auto shown = GetPart(url.get(), CURLUPART_URL, 0, link);
-  return shown ? *shown : std::string("(a link with a password)");
+  return shown ? Printable(*shown) : std::string("(a link with a password)");
 }
 
 std::string FileLinkOf(const std::filesystem::path& absolutePath) {

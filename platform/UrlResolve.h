@@ -20,14 +20,31 @@ std::string AddressSchemeOf(std::string_view address);
 // True for the schemes the app downloads from (images, the remote configuration): http, https, file.
 bool IsDownloadScheme(std::string_view scheme);
 
-// The absolute form of `link`: a link with its own scheme stands alone, one without is resolved
-// against `base` (for example the remote configuration document's address). Surrounding
-// whitespace is dropped and inner spaces are encoded. Fails, with an "http: " message naming the
-// link, for an empty or malformed link, a relative link without a base, and any scheme other than
-// http, https or file.
+// A link parsed once. Whatever checks its scheme and whatever fetches or caches it read this, so
+// the check and the fetch cannot see two different links.
+struct ParsedLink {
+  std::string address;  // absolute, as libcurl writes it back: what is fetched and the cache key
+  std::string scheme;   // of `address`, in lower case: "http", "https" or "file"
+};
+
+// Parses `link` once: a link with its own scheme stands alone, one without is resolved against
+// `base` (for example the remote configuration document's address). Surrounding whitespace and
+// control characters are dropped and inner spaces are encoded. Fails, with an "http: " message
+// naming the link, for an empty link, one that still holds a control character or a backslash,
+// one whose text before its first ':' is no scheme ("%66ile:"), a relative link without a base, a
+// link libcurl does not parse, and any scheme other than http, https or file.
+engine::Result<ParsedLink> ParseLink(std::string_view base, std::string_view link);
+
+// The address of ParseLink(base, link).
 engine::Result<std::string> ResolveLink(std::string_view base, std::string_view link);
 
-// `link` with any password taken out, for log lines and error texts.
+// Whether the links of the document at `documentAddress` may name local files: yes for a document
+// read from a file: address and for one without an address (built-in values), no for one fetched
+// over http or https or from an address that does not parse.
+bool MayNameLocalFiles(std::string_view documentAddress);
+
+// `link` with any password taken out and control characters written as \xNN, for log lines and
+// error texts.
 std::string LinkForDisplay(std::string_view link);
 
 // The file link of an absolute local path ("file:///home/me/a%20b.json"), percent-encoded by libcurl.

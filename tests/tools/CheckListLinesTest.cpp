@@ -97,6 +97,7 @@ const BrokenLine kBrokenLines[] = {
     {"StoreLinkRelative", G, Game(4, "details?id=x"), "link-scheme", E, 1, 4},
     {"IconOverFtp", G, Game(5, "ftp://cdn.example/neon.png"), "link-scheme", E, 1, 5},
     {"IconAsALocalFile", G, Game(5, "file:///home/me/neon.png"), "link-scheme", E, 1, 5},
+    {"IconAsALocalFileAfterASpace", G, Game(5, " file:///home/me/neon.png"), "link-scheme", E, 1, 5},
     {"IconThatDoesNotParse", G, Game(5, "http://[bad/neon.png"), "link-unresolved", E, 1, 5},
     {"StoreLinkThatDoesNotParse", G, Game(4, "https://[bad/neon"), "link-invalid", E, 1, 4},
     {"EmptyIcon", G, Game(5, ""), "empty-link", W, 1, 5},

@@ -24,6 +24,7 @@ struct Use {
 
 struct Transfer {
   std::string address;  // resolved
+  bool local = false;   // a file: link
   std::vector<Use> uses;
   std::vector<std::uint8_t> body;
   std::size_t cap = 0;
@@ -68,14 +69,18 @@ void FetchPictures(CheckResult& checked, const std::string& base, std::ostream& 
   std::size_t unplaced = 0;
   auto add = [&](const std::string& link, const std::string& list, int line, int field) {
     if (link.empty()) return;
-    auto resolved = platform::ResolveLink(base, link);
+    auto resolved = platform::ParseLink(base, link);
     if (!resolved) {
       // Reported by the link checks, except a relative link when no address is known.
       if (platform::SchemeOf(link).empty() && base.empty()) ++unplaced;
       return;
     }
-    Transfer& t = transfers[*resolved];
-    t.address = *resolved;
+    // As in the app: a local file only beside a document read from a file (reported by the link checks).
+    const bool local = resolved->scheme == "file";
+    if (local && !platform::MayNameLocalFiles(base)) return;
+    Transfer& t = transfers[resolved->address];
+    t.address = resolved->address;
+    t.local = local;
     t.uses.push_back({list, line, field, link});
   };
   for (std::size_t i = 0; i < checked.lists.games.size(); ++i)
@@ -111,7 +116,7 @@ void FetchPictures(CheckResult& checked, const std::string& base, std::ostream& 
     if (!t.easy) return;
     curl_easy_setopt(t.easy, CURLOPT_URL, t.address.c_str());
     // A file: link is a picture beside a document read from a file.
-    curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, t.local ? "file" : "http,https");
     curl_easy_setopt(t.easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(t.easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
@@ -137,7 +142,7 @@ void FetchPictures(CheckResult& checked, const std::string& base, std::ostream& 
       long status = 0;
       curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
       const CURLcode result = message->data.result;
-      const bool file = platform::SchemeOf(t->address) == "file";
+      const bool file = t->local;
       const std::size_t before = checked.report.findings.size();
       if (t->tooLarge) {
         AddFailure(checked, *t, "picture-unreachable",

@@ -69,7 +69,9 @@ std::optional<Finding> LinkChecker::Picture(std::string_view link, std::string_v
     return Problem(Severity::Warning, "empty-link",
                    "the " + name + " is empty, so the entry shows no picture",
                    "link the picture (an https:// link, or a link relative to the document's address)");
-  const std::string scheme = platform::SchemeOf(link);
+  // An absolute link parses without a base; its scheme is then the one the app would fetch with.
+  const auto own = platform::ParseLink("", link);
+  const std::string scheme = own ? own->scheme : platform::SchemeOf(link);
   if (!scheme.empty() && scheme != "http" && scheme != "https")
     return Problem(
         Severity::Error, "link-scheme",

@@ -18,6 +18,7 @@
 #include "platform/testing/FakeDevice.h"
 #include "platform/testing/FakeRemoteConfig.h"
 #include "support/CaseNames.h"
+#include "support/HostileLinks.h"
 
 using engine::Log;
 using padshelf::RemoteConfigMain;
@@ -410,5 +411,22 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"Offline", false, false, Answer::Complete, Answer::Pending, 1, false},
                       WaitCase{"EarlierValues", true, true, Answer::Complete, Answer::Pending, 1, false}),
     padshelf_test::CaseNamer());
+
+// The local-file rule reads a link as the download does (the platform tests feed the download the
+// same spellings): whatever names a local file is refused beside a document fetched over https,
+// and nothing is beside a document read from a file.
+class LocalLinkSpellings : public RemoteConfigTest,
+                           public testing::WithParamInterface<padshelf_test::HostileLink> {};
+
+TEST_P(LocalLinkSpellings, AreReadAsTheDownloadReadsThem) {
+  const std::string link = padshelf_test::HostileLinkTo(GetParam(), "/home/u/secret.png");
+  remote->address = "https://config.example/padshelf.json";
+  EXPECT_EQ(padshelf::LocalLinkForbidden(*world, link), GetParam().local);
+  remote->address = "file:///usr/share/padshelf/config.json";
+  EXPECT_FALSE(padshelf::LocalLinkForbidden(*world, link));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LocalLinkSpellings, testing::ValuesIn(padshelf_test::HostileLinks()),
+                         padshelf_test::CaseNamer());
 
 }  // namespace

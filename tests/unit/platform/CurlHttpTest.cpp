@@ -21,6 +21,8 @@
 #include <unistd.h>
 
 #include "platform/HttpImageCache.h"
+#include "support/CaseNames.h"
+#include "support/HostileLinks.h"
 #include "support/LocalHttpServer.h"
 
 namespace padshelf_test {
@@ -99,6 +101,9 @@ class CurlHttpTest : public ::testing::Test {
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
+    });
+    server_.Get("/to-icon-file", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(FileUrl(dir_ / "icons" / "a.png"));
     });
     server_.Get(R"(/img/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
       {
@@ -319,6 +324,47 @@ TEST_F(CurlHttpTest, ResolvesRelativeLinksAgainstTheBase) {
   http_ = Make(overFile);
   ExpectRedIcon(Fetch("icons/a.png"));
   ExpectRedIcon(Fetch(server_.Url("/icon.png")));  // an absolute link ignores the base
+}
+
+// However a local file link is spelled, a document fetched over http may not point an icon at it,
+// and one read from a file may; the file is a real picture, so a link that got through would show.
+class CurlHttpHostileLinkTest : public CurlHttpTest,
+                                public ::testing::WithParamInterface<padshelf_test::HostileLink> {};
+
+TEST_P(CurlHttpHostileLinkTest, IsReadAsTheLocalFileRuleReadsIt) {
+  const HostileLink& row = GetParam();
+  const std::string link = HostileLinkTo(row, (dir_ / "icons" / "a.png").string());
+  HttpSettings overHttp = TestSettings();
+  overHttp.baseLink = server_.Url("/conf/remote.json");
+  http_ = Make(overHttp);
+  ImageDownload refused = Fetch(link);
+  ASSERT_TRUE(refused.IsFaulted()) << "a local picture was shown beside an http document";
+  EXPECT_THAT(refused.error(), StartsWith("http: "));
+  EXPECT_THAT(refused.error(), HasSubstr(row.local ? "may not point at local files" : "is not a valid link"));
+
+  HttpSettings overFile = TestSettings();
+  overFile.baseLink = FileUrl(dir_ / "remote.json");
+  http_ = Make(overFile);
+  ImageDownload beside = Fetch(link);
+  if (row.local) {
+    ExpectRedIcon(beside);
+  } else {
+    ASSERT_TRUE(beside.IsFaulted());
+    EXPECT_THAT(beside.error(), HasSubstr("is not a valid link"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, CurlHttpHostileLinkTest, ::testing::ValuesIn(HostileLinks()),
+                         CaseNamer());
+
+TEST_F(CurlHttpTest, BesideAnHttpDocumentATrimmedWebLinkLoadsAndNoRedirectReachesAFile) {
+  HttpSettings overHttp = TestSettings();
+  overHttp.baseLink = server_.Url("/conf/remote.json");
+  http_ = Make(overHttp);
+  ExpectRedIcon(Fetch("  " + server_.Url("/icon.png") + "\r\n"));
+  ImageDownload redirected = Fetch(server_.Url("/to-icon-file"));
+  ASSERT_TRUE(redirected.IsFaulted()) << "a redirect reached a local picture";
+  EXPECT_THAT(redirected.error(), StartsWith("http: refused"));
 }
 
 TEST_F(CurlHttpTest, ReadsOnlyExistingPlainFiles) {

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "platform/HttpRemoteConfig.h"
 #include "platform/testing/FakeRemoteConfig.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace padshelf_test {
@@ -413,6 +414,67 @@ TEST_F(HttpRemoteConfigTest, AStoredThrottleEndIsCappedWhenRead) {
   EXPECT_EQ(config->LastFetchInfo().throttledEndTime,
             std::chrono::time_point_cast<std::chrono::milliseconds>(capped));
 }
+
+// A throttle end stored by an earlier run holds fetches back until it passes; a stored value that is
+// no time is said once and ignored, so no throttle until 1970 is reported and the fetch goes ahead.
+struct StoredThrottleCase {
+  const char* name;
+  std::string value;   // the JSON text of "throttled_until_ms"
+  bool throttles;      // the next fetch waits
+  const char* logged;  // a part of the one line said when the record is read; none for a sane value
+};
+
+void PrintTo(const StoredThrottleCase& c, std::ostream* os) { *os << c.name; }
+
+std::string MillisFromNow(Clock::duration offset) {
+  return std::to_string(
+      std::chrono::duration_cast<std::chrono::milliseconds>((Clock::now() + offset).time_since_epoch())
+          .count());
+}
+
+class StoredThrottle : public HttpRemoteConfigTest,
+                       public ::testing::WithParamInterface<StoredThrottleCase> {};
+
+TEST_P(StoredThrottle, HoldsFetchesBackOnlyUntilASaneEnd) {
+  const StoredThrottleCase& c = GetParam();
+  server_.Set(DocumentServer::Serve(kFirstDocument));
+  fs::create_directories(dataDir_ / "data");
+  std::ofstream(dataDir_ / "data" / "remote-config-fetch-info.json")
+      << R"({"url": ")" << server_.Url()
+      << R"(", "status": "failure", "reason": "throttled", "fetch_time_ms": 0, "throttled_until_ms": )"
+      << c.value << "}";
+
+  auto config = Make(server_.Url());
+  const int said = static_cast<int>(engine::Log::Lines().size());
+  EXPECT_EQ(said, c.logged ? 1 : 0);
+  if (c.logged) EXPECT_TRUE(engine::Log::Contains(c.logged));
+  EXPECT_EQ(config->LastFetchInfo().reason == FetchFailureReason::Throttled, c.logged == nullptr)
+      << "a throttle reported without a sane end";
+
+  const auto fetch = Await(config->Fetch(0s));
+  if (c.throttles) {
+    ASSERT_TRUE(fetch.IsFaulted());
+    EXPECT_THAT(fetch.error(), HasSubstr("is throttled until"));
+    EXPECT_EQ(server_.requests(), 0);
+  } else {
+    EXPECT_TRUE(fetch.IsCompleted()) << fetch.error();
+    EXPECT_EQ(server_.requests(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredThrottle,
+    ::testing::Values(StoredThrottleCase{"Negative", "-5", false,
+                                         "ignored the stored end of the wait before the next "
+                                         "fetch (\"throttled_until_ms\": -5 in "},
+                      StoredThrottleCase{"Huge", "1e300", false, "(\"throttled_until_ms\": 1e+300 in "},
+                      StoredThrottleCase{"Text", R"("x")", false, R"(("throttled_until_ms": "x" in )"},
+                      StoredThrottleCase{"Null", "null", false, "(\"throttled_until_ms\": null in "},
+                      StoredThrottleCase{"Zero", "0", false, "(\"throttled_until_ms\": 0 in "},
+                      StoredThrottleCase{"NotANumber", "NaN", false, "is damaged (not a JSON object)"},
+                      StoredThrottleCase{"SaneFuture", MillisFromNow(1h), true, nullptr},
+                      StoredThrottleCase{"SanePast", MillisFromNow(-1h), false, nullptr}),
+    padshelf_test::CaseNamer());
 
 TEST_F(HttpRemoteConfigTest, CacheExpiryServesTheFetchedValuesWithoutTheNetwork) {
   server_.Set(DocumentServer::Serve(kFirstDocument));
