@@ -95,7 +95,7 @@ std::optional<Vector2> PressPoint(Button& button) {
   const std::optional<Rect> part = VisiblePart(o);
   if (!part) return std::nullopt;
   // The middle first, then a grid over the rest: a badge or a star may lie on the middle.
-  constexpr int kSteps = 4;
+  constexpr int kSteps = 8;
   std::optional<Vector2> found;
   auto tryAt = [&](float fx, float fy) {
     const Vector2 p{part->x + part->width * fx, part->y + part->height * fy};

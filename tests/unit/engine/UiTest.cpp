@@ -304,6 +304,23 @@ TEST_F(AudioTest, BackEndReceivesPlaybackAndFieldChanges) {
 
 // ---- pointer ----
 
+TEST_F(UiTest, APressPointIsWhereAClickReachesTheButtonAndNoneWhereNothingDoes) {
+  Button* lower = ButtonBox("lower", {0, 0, 200, 200});
+  // Its middle covered by another button: a click lands on an uncovered part.
+  Button* middle = ButtonBox("middle", {50, 50, 100, 100});
+  const auto at = PressPoint(*lower);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(ButtonAt(world, *at), lower);
+  EXPECT_EQ(PressPoint(*middle), std::optional<Vector2>(Vector2{100, 100}));
+  // Wholly covered, hidden, or off the screen: no click reaches it.
+  Box("cover", {0, 0, 300, 300})->AddComponent<Image>();
+  EXPECT_FALSE(PressPoint(*lower));
+  Button* off = ButtonBox("off", {600, 0, 100, 100});
+  EXPECT_FALSE(PressPoint(*off));
+  middle->gameObject().SetActive(false);
+  EXPECT_FALSE(PressPoint(*middle));
+}
+
 TEST_F(UiTest, ButtonAtPicksTheTopMostShownInteractableButton) {
   Button* lower = ButtonBox("lower", {0, 0, 200, 200});
   Button* upper = ButtonBox("upper", {100, 100, 200, 200});
