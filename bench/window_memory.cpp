@@ -34,8 +34,8 @@ double StatusMiB(std::string_view field) {
 }
 
 // The child: "DRIVER:PORT". Opens a window on that SDL render driver, opens the list, lets the pictures
-// arrive, scrolls to the middle and back over two seconds each way, drawing every frame, and prints "resident MIB peak MIB
-// decoded MIB shown N textures N renderer NAME".
+// arrive, scrolls to the middle and back over two seconds each way, drawing every frame, and prints "resident
+// MIB peak MIB decoded MIB shown N textures N renderer NAME".
 int RunChild(std::string_view what) {
   const std::string driver(what.substr(0, what.find(':')));
   const std::string base = "http://127.0.0.1:" + std::string(what.substr(what.find(':') + 1));
