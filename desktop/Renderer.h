@@ -79,6 +79,10 @@ class Renderer {
   // `view`, without clearing.
   void DrawTree(engine::World& world, const engine::GameObject* root, const View& view);
 
+  // Destroys the textures of downloaded pictures that nothing holds any more, so their room in the
+  // picture budget goes back. Every drawing does it first; a host calls it in a frame it does not draw.
+  void ReleaseGivenBack();
+
   void SetLanguage(std::string language) { settings_.language = std::move(language); }
   SDL_Renderer* sdl() const { return sdl_; }
   RenderTargets& targets() { return targets_; }
@@ -181,8 +185,6 @@ class Renderer {
   void FlushClear();
   void ReportOnce(const void* key, const std::string& message);
   void ReleaseIdle();
-  // Destroys the textures of budgeted pictures that nothing holds any more.
-  void ReleaseGivenBack();
 
   SDL_Renderer* sdl_;
   std::unique_ptr<FontLibrary> ownedFonts_;

@@ -134,6 +134,19 @@ TEST_F(PictureTextureTest, AGivenBackPictureReleasesItsTextureAndItsChargeByTheN
   }
 }
 
+TEST_F(PictureTextureTest, AHeadlessFrameThatDrawsNothingStillReleasesAGivenBackPicture) {
+  auto budget = std::make_shared<CountingBudget>();
+  auto picture = Halves(64);
+  picture->SetBudget(budget);
+  RawImage* raw = Picture({50, 50, 100, 100}, picture);
+  Render();  // a screenshot, say
+  ASSERT_GT(budget->held, 0u);
+  raw->texture.reset();
+  picture.reset();
+  headless->RenderCameras(*world);  // what every headless frame draws
+  EXPECT_EQ(budget->held, 0u);
+}
+
 TEST_F(PictureTextureTest, ALargePictureDrawnSmallIsUploadedAgainWhenItIsDrawnInPart) {
   auto picture = Halves(2048);
   RawImage* raw = Picture({50, 50, 100, 100}, picture);
