@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <typeinfo>
 
@@ -761,18 +762,17 @@ bool Renderer::WritePixels(SDL_Texture* texture, const engine::Texture2D& pixels
           }
         }
       }
-      auto* out =
-          reinterpret_cast<Uint32*>(scratch_.data() + static_cast<std::size_t>(oy - band) * outRowBytes);
+      std::uint8_t* out = scratch_.data() + static_cast<std::size_t>(oy - band) * outRowBytes;
       for (int ox = 0; ox < outWidth; ++ox) {
         const std::uint64_t* sum = &sums[static_cast<std::size_t>(ox) * 5];
         const std::uint64_t alpha = sum[3];
-        if (alpha == 0) {
-          out[ox] = 0;
-          continue;
+        Uint32 pixel = 0;
+        if (alpha != 0) {
+          const auto channel = [&](std::uint64_t v) { return static_cast<Uint32>((v + alpha / 2) / alpha); };
+          const auto a = static_cast<Uint32>((alpha + sum[4] / 2) / sum[4]);
+          pixel = a << 24 | channel(sum[0]) << 16 | channel(sum[1]) << 8 | channel(sum[2]);  // ARGB8888
         }
-        const auto channel = [&](std::uint64_t v) { return static_cast<Uint32>((v + alpha / 2) / alpha); };
-        const auto a = static_cast<Uint32>((alpha + sum[4] / 2) / sum[4]);
-        out[ox] = a << 24 | channel(sum[0]) << 16 | channel(sum[1]) << 8 | channel(sum[2]);  // ARGB8888
+        std::memcpy(out + static_cast<std::size_t>(ox) * 4, &pixel, 4);
       }
     }
     const SDL_Rect rect{0, band, outWidth, n};
