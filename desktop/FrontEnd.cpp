@@ -193,6 +193,8 @@ bool FrontEnd::Frame(engine::World& world, engine::AutomationHost& host, float s
   if (!window_->minimized() && Changed(world, hadEvents)) {
     Draw(world);
     drew = true;
+  } else {
+    renderer_->ReleaseGivenBack();  // a picture given back out of view frees its room all the same
   }
   if (host.QuitRequested()) quit = true;
   return drew;

@@ -36,6 +36,7 @@ void HeadlessRenderer::Render(engine::World& world) {
 }
 
 void HeadlessRenderer::RenderCameras(engine::World& world) {
+  renderer_->ReleaseGivenBack();
   renderer_->targets().DrawCameras(world, [&](const engine::GameObject* root, const View& view) {
     renderer_->DrawTree(world, root, view);
   });

@@ -25,7 +25,8 @@ class HeadlessRenderer {
 
   // A whole frame of the world at its drawable size (render-texture cameras included).
   void Render(engine::World& world);
-  // Only the cameras with render textures, so their contents follow every headless frame.
+  // Only the cameras with render textures, so their contents follow every headless frame; the
+  // textures of pictures given back go too.
   void RenderCameras(engine::World& world);
   // From now on a read of the screen (ReadPixels, the capture service) first draws `world` when it
   // ran frames since the last drawing; null stops that. `world` must outlive this or be unset.

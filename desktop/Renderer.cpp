@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <typeinfo>
 
@@ -84,6 +85,22 @@ VAlign VerticalOf(engine::TextAnchor a) {
   return y < 0.25f ? VAlign::Upper : y < 0.75f ? VAlign::Middle : VAlign::Lower;
 }
 
+// How many pixels of each side of a w x h picture drawn whole at `dst` may be averaged into one: a
+// power of two that keeps at least twice the drawn size, for pictures of more than a million pixels.
+int ShrinkFor(int w, int h, SDL_FRect dst) {
+  constexpr long long kFromPixels = 1024 * 1024;
+  if (static_cast<long long>(w) * h <= kFromPixels || !(dst.w > 0) || !(dst.h > 0)) return 1;
+  int shrink = 1;
+  while (shrink < (1 << 12) && static_cast<float>(w / (shrink * 2)) >= 2 * dst.w &&
+         static_cast<float>(h / (shrink * 2)) >= 2 * dst.h)
+    shrink *= 2;
+  return shrink;
+}
+
+std::uint64_t TextureBytes(int w, int h) {
+  return static_cast<std::uint64_t>(std::max(0, w)) * static_cast<std::uint64_t>(std::max(0, h)) * 4;
+}
+
 int ScaledSize(int size, float scale) {
   const float px = static_cast<float>(size) * scale;
   if (!std::isfinite(px)) return FontLibrary::kMinPixelSize;
@@ -151,8 +168,13 @@ Renderer::~Renderer() {
 Renderer::Stats Renderer::stats() const {
   std::size_t baked = 0;
   for (const auto& [key, entry] : textures_) baked += entry.scaled ? 1 : 0;
+  std::uint64_t bytes = 0;
+  for (const auto& [key, entry] : textures_) {
+    if (entry.texture) bytes += TextureBytes(entry.uploadWidth, entry.uploadHeight);
+    if (entry.scaled) bytes += TextureBytes(entry.scaledWidth, entry.scaledHeight);
+  }
   for (const auto& [key, entry] : labels_) baked += entry.baked ? 1 : 0;
-  return Stats{uploads_, textures_.size(), drawn_, baked};
+  return Stats{uploads_, textures_.size(), drawn_, baked, bytes};
 }
 
 void Renderer::DrawFrame(engine::World& world, const std::function<void(SDL_Renderer*)>& overlay) {
@@ -186,6 +208,7 @@ void Renderer::DrawTree(engine::World& world, const engine::GameObject* root, co
 
 void Renderer::Prepare(engine::World& world) {
   ++frame_;
+  ReleaseGivenBack();
   world.UpdateLayout();
   // One walk over the shown objects: a button tints its target graphic wherever that graphic sits,
   // and the cameras say where the scene is drawn.
@@ -307,12 +330,18 @@ void Renderer::DrawImage(const engine::Image& image, const Pass& pass, SDL_FRect
                              " has no texture; the image is not drawn. Give the sprite an image.");
       return;
     }
-    texture = Upload(sprite->texture, image.gameObject());
-    if (!texture) return;
-    src = SpriteSource(*sprite, texture->width, texture->height);
-    if (src.w <= 0 || src.h <= 0) return;
+    const int w = sprite->texture->width(), h = sprite->texture->height();
+    src = SpriteSource(*sprite, w, h);
+    if (src.w <= 0 || src.h <= 0) {
+      Upload(sprite->texture, image.gameObject());  // says once why a texture without pixels shows nothing
+      return;
+    }
     if (image.preserveAspect && image.type != engine::Image::Type::Sliced)
       dst = FitAspect(dst, src.w / src.h);
+    const bool whole = src.x == 0 && src.y == 0 && src.w == static_cast<float>(w) &&
+                       src.h == static_cast<float>(h) && image.type == engine::Image::Type::Simple;
+    texture = Upload(sprite->texture, image.gameObject(), whole ? ShrinkFor(w, h, dst) : 1);
+    if (!texture) return;
   }
   const SDL_Rect box = Round(dst);
   if (IsEmpty(Intersect(box, clip))) return;
@@ -490,11 +519,14 @@ void Renderer::DrawRawImage(const engine::RawImage& image, SDL_FRect dst, const 
     Fill(dst, tint);
     return;
   }
-  CachedTexture* texture = Upload(image.texture, image.gameObject());
-  if (!texture) return;
   // The UV rectangle (bottom-up, 0..1) cut to the texture; the destination shrinks with the cut.
   const engine::UVRect& uv = image.uvRect;
   if (!(uv.width > 0) || !(uv.height > 0)) return;
+  const bool whole = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
+  CachedTexture* texture =
+      Upload(image.texture, image.gameObject(),
+             whole ? ShrinkFor(image.texture->width(), image.texture->height(), dst) : 1);
+  if (!texture) return;
   const float u0 = std::clamp(uv.x, 0.0f, 1.0f), u1 = std::clamp(uv.x + uv.width, 0.0f, 1.0f);
   const float v0 = std::clamp(uv.y, 0.0f, 1.0f), v1 = std::clamp(uv.y + uv.height, 0.0f, 1.0f);
   if (u1 <= u0 || v1 <= v0) return;
@@ -614,17 +646,22 @@ bool Renderer::BakeLabel(CachedLabel& entry) {
 }
 
 Renderer::CachedTexture* Renderer::Upload(const std::shared_ptr<engine::Texture2D>& texture,
-                                          const engine::GameObject& where) {
+                                          const engine::GameObject& where, int shrink) {
   const engine::Texture2D& pixels = *texture;
   auto [it, added] = textures_.try_emplace(&pixels);
   CachedTexture& entry = it->second;
   entry.lastUsed = frame_;
   if (!added && entry.owner.lock() != texture) {  // a freed texture's address, used again
+    entry.texture.reset();
+    entry.scaled.reset();
     entry = CachedTexture{};
     entry.lastUsed = frame_;
     added = true;
   }
-  if (!added && entry.version == pixels.version()) return entry.failed ? nullptr : &entry;
+  // Drawn no larger than its upload allows: nothing to do. Drawn larger, or in parts, when it was
+  // uploaded shrunk: uploaded again with more pixels.
+  if (!added && entry.version == pixels.version() && (entry.failed || entry.shrink <= shrink))
+    return entry.failed ? nullptr : &entry;
 
   entry.owner = texture;
   entry.version = pixels.version();
@@ -635,6 +672,7 @@ Renderer::CachedTexture* Renderer::Upload(const std::shared_ptr<engine::Texture2
   entry.lastWidth = entry.lastHeight = -1;
   auto fail = [&](const std::string& reason) -> CachedTexture* {
     entry.texture.reset();
+    entry.charge.Reset();
     entry.failed = true;
     engine::Log::Error("render: cannot draw the texture '" + pixels.name() + "' (" + std::to_string(w) +
                        " x " + std::to_string(h) + ") of " + where.Path() + ": " + reason +
@@ -647,19 +685,26 @@ Renderer::CachedTexture* Renderer::Upload(const std::shared_ptr<engine::Texture2
     return fail("it holds " + std::to_string(pixels.pixels().size()) + " bytes instead of " +
                 std::to_string(bytes));
   }
-  if (entry.texture && (entry.width != w || entry.height != h)) entry.texture.reset();
+  shrink = std::max(1, shrink);
+  const int uploadWidth = (w + shrink - 1) / shrink, uploadHeight = (h + shrink - 1) / shrink;
+  if (entry.texture && (entry.uploadWidth != uploadWidth || entry.uploadHeight != uploadHeight)) {
+    entry.texture.reset();
+    entry.charge.Reset();
+  }
   if (!entry.texture) {
-    entry.texture.reset(SDL_CreateTexture(sdl_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h));
+    // Static: SDL keeps no copy of its own to stream from.
+    entry.texture.reset(
+        SDL_CreateTexture(sdl_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, uploadWidth, uploadHeight));
     if (!entry.texture) return fail(std::string("the renderer refused it (") + SDL_GetError() + ")");
     SDL_SetTextureScaleMode(entry.texture.get(),
                             settings_.linearFiltering ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
-  scratch_.resize(bytes);
-  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.pixels().data(), w * 4, kTextureFormat,
-                        scratch_.data(), w * 4) != 0 ||
-      SDL_UpdateTexture(entry.texture.get(), nullptr, scratch_.data(), w * 4) != 0) {
+  entry.shrink = shrink;
+  entry.uploadWidth = uploadWidth;
+  entry.uploadHeight = uploadHeight;
+  Charge(entry);
+  if (!WritePixels(entry.texture.get(), pixels, shrink))
     return fail(std::string("uploading its pixels failed (") + SDL_GetError() + ")");
-  }
   entry.opaque = true;
   for (std::size_t i = 3; i < bytes; i += 4) {
     if (pixels.pixels()[i] != 255) {
@@ -672,6 +717,78 @@ Renderer::CachedTexture* Renderer::Upload(const std::shared_ptr<engine::Texture2
   entry.failed = false;
   ++uploads_;
   return &entry;
+}
+
+bool Renderer::WritePixels(SDL_Texture* texture, const engine::Texture2D& pixels, int shrink) {
+  // Converted a band of rows at a time, so a large picture needs no second whole-size copy.
+  constexpr std::size_t kBandBytes = 1u << 20;
+  const int w = pixels.width(), h = pixels.height();
+  const std::uint8_t* from = pixels.pixels().data();
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  if (shrink <= 1) {
+    const int rows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
+    scratch_.resize(static_cast<std::size_t>(std::min(rows, h)) * rowBytes);
+    for (int y = 0; y < h; y += rows) {
+      const int n = std::min(rows, h - y);
+      const SDL_Rect band{0, y, w, n};
+      if (SDL_ConvertPixels(w, n, SDL_PIXELFORMAT_RGBA32, from + static_cast<std::size_t>(y) * rowBytes,
+                            w * 4, kTextureFormat, scratch_.data(), w * 4) != 0 ||
+          SDL_UpdateTexture(texture, &band, scratch_.data(), w * 4) != 0)
+        return false;
+    }
+    return true;
+  }
+  // Each block's colour weighted by its alpha, so transparent pixels lend it no colour.
+  const int outWidth = (w + shrink - 1) / shrink, outHeight = (h + shrink - 1) / shrink;
+  const std::size_t outRowBytes = static_cast<std::size_t>(outWidth) * 4;
+  const int rows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / outRowBytes));
+  scratch_.resize(static_cast<std::size_t>(std::min(rows, outHeight)) * outRowBytes);
+  std::vector<std::uint64_t> sums(static_cast<std::size_t>(outWidth) * 5);
+  for (int band = 0; band < outHeight; band += rows) {
+    const int n = std::min(rows, outHeight - band);
+    for (int oy = band; oy < band + n; ++oy) {
+      std::fill(sums.begin(), sums.end(), 0);
+      for (int y = oy * shrink; y < std::min(h, (oy + 1) * shrink); ++y) {
+        const std::uint8_t* row = from + static_cast<std::size_t>(y) * rowBytes;
+        for (int ox = 0; ox < outWidth; ++ox) {
+          std::uint64_t* sum = &sums[static_cast<std::size_t>(ox) * 5];
+          for (int x = ox * shrink; x < std::min(w, (ox + 1) * shrink); ++x) {
+            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+            sum[0] += std::uint64_t{p[0]} * p[3];
+            sum[1] += std::uint64_t{p[1]} * p[3];
+            sum[2] += std::uint64_t{p[2]} * p[3];
+            sum[3] += p[3];
+            ++sum[4];
+          }
+        }
+      }
+      std::uint8_t* out = scratch_.data() + static_cast<std::size_t>(oy - band) * outRowBytes;
+      for (int ox = 0; ox < outWidth; ++ox) {
+        const std::uint64_t* sum = &sums[static_cast<std::size_t>(ox) * 5];
+        const std::uint64_t alpha = sum[3];
+        Uint32 pixel = 0;
+        if (alpha != 0) {
+          const auto channel = [&](std::uint64_t v) { return static_cast<Uint32>((v + alpha / 2) / alpha); };
+          const auto a = static_cast<Uint32>((alpha + sum[4] / 2) / sum[4]);
+          pixel = a << 24 | channel(sum[0]) << 16 | channel(sum[1]) << 8 | channel(sum[2]);  // ARGB8888
+        }
+        std::memcpy(out + static_cast<std::size_t>(ox) * 4, &pixel, 4);
+      }
+    }
+    const SDL_Rect rect{0, band, outWidth, n};
+    if (SDL_UpdateTexture(texture, &rect, scratch_.data(), outWidth * 4) != 0) return false;
+  }
+  return true;
+}
+
+void Renderer::Charge(CachedTexture& t) {
+  std::shared_ptr<engine::PixelBudget> budget = t.pixels ? t.pixels->budget() : nullptr;
+  std::uint64_t bytes = 0;
+  if (t.texture) bytes += TextureBytes(t.uploadWidth, t.uploadHeight);
+  if (t.scaled) bytes += TextureBytes(t.scaledWidth, t.scaledHeight);
+  t.charge.Set(budget, bytes);
+  if (t.charge.bytes() != 0 && std::find(budgeted_.begin(), budgeted_.end(), t.pixels) == budgeted_.end())
+    budgeted_.push_back(t.pixels);
 }
 
 bool Renderer::UniformColour(CachedTexture& t, const SDL_Rect& src, SDL_Color& colour) {
@@ -725,6 +842,8 @@ void Renderer::Copy(CachedTexture& t, SDL_FRect src, SDL_FRect dst, SDL_Color ti
   }
   SDL_Texture* from = t.texture.get();
   SDL_Rect fromRect = s;
+  // A shrunk upload is only drawn whole (Upload uploads it again for a part).
+  if (t.shrink > 1) fromRect = SDL_Rect{0, 0, t.uploadWidth, t.uploadHeight};
   const bool whole = s.x == 0 && s.y == 0 && s.w == t.width && s.h == t.height;
   if (bake_ && whole && (d.w != t.width || d.h != t.height)) {
     // Stretching is costly in software; an image drawn at one size twice in a row is stretched once.
@@ -747,7 +866,10 @@ void Renderer::Copy(CachedTexture& t, SDL_FRect src, SDL_FRect dst, SDL_Color ti
 SDL_Texture* Renderer::Scaled(CachedTexture& t, int width, int height) {
   constexpr long long kMaxScaledPixels = 1024 * 1024;
   if (t.scaled && t.scaledWidth == width && t.scaledHeight == height) return t.scaled.get();
-  t.scaled.reset();
+  if (t.scaled) {
+    t.scaled.reset();
+    Charge(t);
+  }
   if (static_cast<long long>(width) * height > kMaxScaledPixels) return nullptr;
   TexturePtr scaled(SDL_CreateTexture(sdl_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height));
   if (!scaled) return nullptr;
@@ -761,6 +883,7 @@ SDL_Texture* Renderer::Scaled(CachedTexture& t, int width, int height) {
   t.scaled = std::move(scaled);
   t.scaledWidth = width;
   t.scaledHeight = height;
+  Charge(t);
   return t.scaled.get();
 }
 
@@ -809,6 +932,17 @@ void Renderer::ReleaseIdle() {
     return item.second.owner.expired() || frame_ - item.second.lastUsed > idle;
   });
   std::erase_if(labels_, [&](const auto& item) { return frame_ - item.second.lastUsed > idle; });
+  std::erase_if(budgeted_, [&](const engine::Texture2D* key) { return !textures_.contains(key); });
+}
+
+void Renderer::ReleaseGivenBack() {
+  std::erase_if(budgeted_, [&](const engine::Texture2D* key) {
+    auto it = textures_.find(key);
+    if (it == textures_.end() || it->second.charge.bytes() == 0) return true;
+    if (!it->second.owner.expired()) return false;
+    textures_.erase(it);
+    return true;
+  });
 }
 
 }  // namespace desktop

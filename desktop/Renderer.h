@@ -19,6 +19,7 @@
 #include "desktop/RenderTargets.h"
 #include "desktop/TextLayout.h"
 #include "engine/Math.h"
+#include "engine/Resources.h"
 #include "engine/Result.h"
 #include "engine/World.h"
 
@@ -78,6 +79,10 @@ class Renderer {
   // `view`, without clearing.
   void DrawTree(engine::World& world, const engine::GameObject* root, const View& view);
 
+  // Destroys the textures of downloaded pictures that nothing holds any more, so their room in the
+  // picture budget goes back. Every drawing does it first; a host calls it in a frame it does not draw.
+  void ReleaseGivenBack();
+
   void SetLanguage(std::string language) { settings_.language = std::move(language); }
   SDL_Renderer* sdl() const { return sdl_; }
   RenderTargets& targets() { return targets_; }
@@ -88,6 +93,7 @@ class Renderer {
     std::size_t cachedTextures = 0;
     std::uint64_t graphicsDrawn = 0;  // images, raw images and labels drawn, since creation
     std::size_t bakedTextures = 0;    // stretched images and labels kept in textures of their own
+    std::uint64_t textureBytes = 0;   // pixels of the cached textures and their stretched copies
   };
   Stats stats() const;
 
@@ -100,10 +106,18 @@ class Renderer {
   struct CachedTexture {
     std::weak_ptr<engine::Texture2D> owner;
     const engine::Texture2D* pixels = nullptr;  // valid while the owner lives
+    // The bytes of `texture` and `scaled`, counted in the owner's budget; declared before them, so
+    // they go back after the textures are destroyed.
+    engine::PixelCharge charge;
     TexturePtr texture;
     std::uint64_t version = 0;
-    int width = 0;
+    int width = 0;  // of the owner's pixels; source rectangles are in these
     int height = 0;
+    // A large picture only ever drawn whole and small is uploaded with every `shrink` x `shrink`
+    // block of pixels averaged into one, as uploadWidth x uploadHeight.
+    int shrink = 1;
+    int uploadWidth = 0;
+    int uploadHeight = 0;
     bool opaque = false;
     bool failed = false;
     std::uint64_t lastUsed = 0;
@@ -154,7 +168,13 @@ class Renderer {
   void DrawRawImage(const engine::RawImage& image, SDL_FRect dst, const SDL_Rect& clip);
   void DrawLabel(const engine::TextDisplay& label, const Pass& pass, SDL_FRect dst, const SDL_Rect& clip);
   bool BakeLabel(CachedLabel& entry);
-  CachedTexture* Upload(const std::shared_ptr<engine::Texture2D>& texture, const engine::GameObject& where);
+  // `shrink`: how many pixels of each side may be averaged into one, for a picture drawn whole (see
+  // ShrinkFor); 1 for one drawn in parts.
+  CachedTexture* Upload(const std::shared_ptr<engine::Texture2D>& texture, const engine::GameObject& where,
+                        int shrink = 1);
+  bool WritePixels(SDL_Texture* texture, const engine::Texture2D& pixels, int shrink);
+  // Counts the bytes `t` holds in its owner's budget, if it has one.
+  void Charge(CachedTexture& t);
   void Copy(CachedTexture& t, SDL_FRect src, SDL_FRect dst, SDL_Color tint);
   SDL_Texture* Scaled(CachedTexture& t, int width, int height);
   static bool UniformColour(CachedTexture& t, const SDL_Rect& src, SDL_Color& colour);
@@ -174,6 +194,7 @@ class Renderer {
   std::unique_ptr<GlyphAtlas> atlas_;
   RenderTargets targets_;
   std::unordered_map<const engine::Texture2D*, CachedTexture> textures_;
+  std::vector<const engine::Texture2D*> budgeted_;  // keys of the entries with a charge, checked each frame
   std::unordered_map<const engine::TextDisplay*, CachedLabel> labels_;
   std::unordered_map<const engine::Image*, engine::Color> buttonTints_;
   std::vector<engine::Camera*> cameras_;  // enabled or not, on shown objects, in hierarchy order

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -14,6 +15,58 @@ namespace engine {
 
 class PictureDecoder;
 struct PendingDecode;
+
+// Where the bytes of a texture's pixels are counted (the download service's budget of decoded
+// pictures). A renderer that keeps copies of those pixels counts the copies there too while it keeps
+// them. Any thread.
+class PixelBudget {
+ public:
+  virtual ~PixelBudget() = default;
+  virtual void Charge(std::uint64_t bytes) = 0;
+  virtual void Give(std::uint64_t bytes) = 0;
+};
+
+// Bytes counted in a budget while this is held; given back when it is reset or destroyed. Move-only.
+class PixelCharge {
+ public:
+  PixelCharge() = default;
+  PixelCharge(PixelCharge&& other) noexcept
+      : budget_(std::move(other.budget_)), bytes_(std::exchange(other.bytes_, 0)) {}
+  PixelCharge& operator=(PixelCharge&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      budget_ = std::move(other.budget_);
+      bytes_ = std::exchange(other.bytes_, 0);
+    }
+    return *this;
+  }
+  PixelCharge(const PixelCharge&) = delete;
+  PixelCharge& operator=(const PixelCharge&) = delete;
+  ~PixelCharge() { Reset(); }
+
+  // Gives back what was held and counts `bytes` in `budget` (nothing when it is null).
+  // The new bytes are counted before the old go back, so nobody takes the room in between.
+  void Set(std::shared_ptr<PixelBudget> budget, std::uint64_t bytes) {
+    if (!budget || bytes == 0) {
+      Reset();
+      return;
+    }
+    budget->Charge(bytes);
+    Reset();
+    budget_ = std::move(budget);
+    bytes_ = bytes;
+  }
+  void Reset() {
+    if (budget_) budget_->Give(bytes_);
+    budget_.reset();
+    bytes_ = 0;
+  }
+  std::uint64_t bytes() const { return bytes_; }
+
+ private:
+  std::shared_ptr<PixelBudget> budget_;
+  std::uint64_t bytes_ = 0;
+};
 
 // RGBA8 pixels, rows from the top.
 class Texture2D {
@@ -57,6 +110,9 @@ class Texture2D {
   // leaves the texture transparent.
   static Result<std::shared_ptr<Texture2D>> FromEncoded(std::vector<std::uint8_t> bytes, std::string name);
   bool decoded() const { return encoded_.empty() && !ahead_; }
+  // The budget these pixels are counted in, if any; copies of the texture are not counted there.
+  const std::shared_ptr<PixelBudget>& budget() const { return budget_; }
+  void SetBudget(std::shared_ptr<PixelBudget> budget) { budget_ = std::move(budget); }
 
  private:
   friend class PictureDecoder;
@@ -76,6 +132,7 @@ class Texture2D {
   mutable std::vector<std::uint8_t> encoded_;     // not yet decoded
   mutable std::shared_ptr<PendingDecode> ahead_;  // a decode of the encoded bytes on another thread
   std::uint64_t version_ = 0;
+  std::shared_ptr<PixelBudget> budget_;
 };
 
 // A picture cut from a texture; knows its own name.

@@ -139,10 +139,17 @@ namespace {
 // budget's lock, which also guards their queue; a picture gives its room back when its last holder
 // lets it go, on whatever thread that is, and wakes them.
 
-struct PictureBudget {
+// A renderer's copies of a picture count here too (engine::PixelBudget), while it keeps them.
+struct PictureBudget final : engine::PixelBudget {
   explicit PictureBudget(std::uint64_t bytes) : limit(bytes) {}
 
-  void Give(std::uint64_t bytes) {
+  // Never waits: what a renderer already holds only keeps later pictures waiting.
+  void Charge(std::uint64_t bytes) override {
+    std::lock_guard lock(mutex);
+    inUse += bytes;
+    peak = std::max(peak, inUse);
+  }
+  void Give(std::uint64_t bytes) override {
     {
       std::lock_guard lock(mutex);
       inUse -= std::min(bytes, inUse);
@@ -160,6 +167,7 @@ struct PictureBudget {
 // A picture whose room in the budget goes back when its last holder lets it go.
 TexturePtr Budgeted(TexturePtr picture, std::shared_ptr<PictureBudget> budget, std::uint64_t bytes) {
   engine::Texture2D* raw = picture.get();
+  raw->SetBudget(budget);
   return TexturePtr(
       raw, [picture = std::move(picture), budget = std::move(budget), bytes](engine::Texture2D*) mutable {
         picture.reset();
@@ -338,7 +346,8 @@ class DecodeWorker {
   // when room is short.
   bool Admits(const DecodeJob& job) {
     if (job.pixelBytes == 0) return true;
-    const std::uint64_t room = budget_->limit - budget_->inUse;
+    // A renderer's copies may take the budget past its limit.
+    const std::uint64_t room = budget_->inUse < budget_->limit ? budget_->limit - budget_->inUse : 0;
     if (job.pixelBytes > room) return false;
     const std::uint64_t fit = room / job.pixelBytes;
     if (expected_.size() < fit) return true;

@@ -42,13 +42,14 @@ struct HttpSettings {
   std::filesystem::path cacheFolder;
   // Size limit of that folder; the least recently used images go first.
   std::uint64_t cacheMaxBytes = 64u * 1024u * 1024u;
-  // Decoded pixels (width x height x 4 bytes) of the downloaded pictures alive at once. A picture
-  // that does not fit waits, undecoded, until pictures in use are let go; one larger than the whole
-  // budget fails.
+  // Decoded pixels (width x height x 4 bytes) of the downloaded pictures alive at once, with the
+  // copies a renderer keeps of them (engine::Texture2D::budget). A picture that does not fit waits,
+  // undecoded, until pictures in use are let go; one larger than the whole budget fails.
   std::uint64_t pictureBudgetBytes = 256u * 1024u * 1024u;
 };
 
-// The decoded bytes of the downloaded pictures alive now, and the most there have been at once.
+// The decoded bytes of the downloaded pictures alive now (with a renderer's copies of them), and the
+// most there have been at once.
 struct PictureUse {
   std::uint64_t bytes = 0;
   std::uint64_t peak = 0;
