@@ -55,8 +55,9 @@ TEST(TextReportTest, ShowsTwentyOfACodeThenCountsTheRestAndEndsWithASummary) {
   const std::vector<std::string> lines = Lines(text);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_THAT(lines, Contains("config.json: … and 3 more of unknown-category; --json lists every finding"));
-  EXPECT_EQ(lines[lines.size() - 2],
-            "config.json: summary: 2 errors (too-few-fields 2), 24 warnings (unknown-category 23, unknown-key 1)");
+  EXPECT_EQ(
+      lines[lines.size() - 2],
+      "config.json: summary: 2 errors (too-few-fields 2), 24 warnings (unknown-category 23, unknown-key 1)");
   EXPECT_EQ(lines.back(), "config.json: 2 errors, 24 warnings");
 }
 
