@@ -365,24 +365,31 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
     report.Add(TooLargeFinding("the document", body.size(), true));
     return result;
   }
-  // A pass that builds nothing comes first, so that a text the app's reader refuses, or one too deep
-  // to build, is reported without building it.
-  const JsonProbe probe = ProbeJson(body);
-  if (!probe.ok) {
-    AddRefusal(report, body, probe);
-    return result;
-  }
   // The parser reads up to a NUL byte and takes it for the end of the text.
   const std::size_t nul = body.find('\0');
-  const std::string_view parsed = body.substr(0, nul);
-  if (const int depth = platform::JsonNestingDepth(parsed); depth > platform::kJsonMaxDepth) {
-    report.Add(Make(Severity::Error, "doc-too-deep", "",
-                    "the document nests arrays and objects " + std::to_string(depth) +
-                        " levels deep, more than the " + std::to_string(platform::kJsonMaxDepth) +
-                        " padshelf-check reads; the app takes only texts, numbers and booleans as values, so "
-                        "it refuses such a document, or ignores the member that holds the nesting, after "
-                        "building it in memory level by level",
-                    "write every value as a JSON text, number or boolean"));
+  if (const int depth = platform::JsonNestingDepth(body.substr(0, nul)); depth > platform::kJsonMaxDepth) {
+    // Too deep to build: a pass that builds nothing tells a text the parser refuses from a deep one.
+    if (const JsonProbe probe = ProbeJson(body); !probe.ok) {
+      AddRefusal(report, body, probe);
+    } else {
+      report.Add(
+          Make(Severity::Error, "doc-too-deep", "",
+               "the document nests arrays and objects " + std::to_string(depth) +
+                   " levels deep, more than the " + std::to_string(platform::kJsonMaxDepth) +
+                   " padshelf-check reads; the app takes only texts, numbers and booleans as values, "
+                   "so it refuses such a document, or ignores the member that holds the nesting, after "
+                   "building it in memory level by level",
+               "write every value as a JSON text, number or boolean"));
+    }
+    return result;
+  }
+  // The app's own reader gives its texts for the values and its verdict on the whole document; it
+  // reads on another thread while the checker parses the same bytes for the JSON types.
+  auto appReading =
+      std::async(std::launch::async, [&] { return platform::ParseRemoteConfigDocument(body, source); });
+  const Json document = Json::parse(body, nullptr, false);
+  if (document.is_discarded()) {
+    AddRefusal(report, body, ProbeJson(body));
     return result;
   }
   if (nul != std::string_view::npos) {
@@ -393,15 +400,6 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
             (after > 0 ? " and the " + std::to_string(after) + (after == 1 ? " byte" : " bytes") + " after it"
                        : std::string()),
         "remove the NUL byte and everything after it"));
-  }
-  // The app's own reader gives its texts for the values and its verdict on the whole document; it
-  // reads on another thread while the checker parses the same bytes for the JSON types.
-  auto appReading =
-      std::async(std::launch::async, [&] { return platform::ParseRemoteConfigDocument(body, source); });
-  const Json document = Json::parse(body, nullptr, false);
-  if (document.is_discarded()) {
-    AddJsonError(report, "doc-json", "", body, probe, "the document");  // the probe found no fault
-    return result;
   }
   if (!document.is_object()) {
     report.Add(Make(Severity::Error, "doc-not-object", "",
