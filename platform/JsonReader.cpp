@@ -12,7 +12,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::size_t kMaxBytes = 8u << 20;
-constexpr int kMaxDepth = 64;
 
 const Json& Value(const void* value) { return *static_cast<const Json*>(value); }
 
@@ -30,9 +29,21 @@ std::string PointerStep(std::string_view name) {
   return step;
 }
 
-// The deepest nesting of arrays and objects, counted without parsing, so a hostile text cannot
-// make the parser or the value's destructor recurse without bound.
-int NestingDepth(std::string_view text) {
+// The parser's message without its library prefix ("[json.exception.parse_error.101] ").
+std::string ParseMessage(const std::exception& error) {
+  std::string message = error.what();
+  if (const auto end = message.find("] ");
+      message.starts_with("[json.exception") && end != std::string::npos) {
+    message.erase(0, end + 2);
+  }
+  return message;
+}
+
+}  // namespace
+
+// Counted without parsing, so a hostile text cannot make the parser or the value's destructor
+// recurse without bound.
+int JsonNestingDepth(std::string_view text) {
   int depth = 0;
   int deepest = 0;
   bool inString = false;
@@ -53,18 +64,6 @@ int NestingDepth(std::string_view text) {
   }
   return deepest;
 }
-
-// The parser's message without its library prefix ("[json.exception.parse_error.101] ").
-std::string ParseMessage(const std::exception& error) {
-  std::string message = error.what();
-  if (const auto end = message.find("] ");
-      message.starts_with("[json.exception") && end != std::string::npos) {
-    message.erase(0, end + 2);
-  }
-  return message;
-}
-
-}  // namespace
 
 JsonNode::Kind JsonNode::kind() const {
   const Json& value = Value(value_);
@@ -122,8 +121,9 @@ engine::Result<void> Visit(std::string_view text, std::string_view what,
     return engine::Fail(prefix + "the text is " + std::to_string(text.size()) + " bytes, more than the " +
                         std::to_string(kMaxBytes) + " this reader accepts");
   }
-  if (NestingDepth(text) > kMaxDepth) {
-    return engine::Fail(prefix + "the text nests more than " + std::to_string(kMaxDepth) + " levels deep");
+  if (JsonNestingDepth(text) > kJsonMaxDepth) {
+    return engine::Fail(prefix + "the text nests more than " + std::to_string(kJsonMaxDepth) +
+                        " levels deep");
   }
   Json root;
   try {

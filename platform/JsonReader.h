@@ -120,6 +120,12 @@ class JsonFields {
   std::vector<Binding> bindings_;
 };
 
+// The deepest nesting of arrays and objects ReadJson reads.
+inline constexpr int kJsonMaxDepth = 64;
+
+// The deepest nesting of arrays and objects in `text` (0 for a text without either).
+int JsonNestingDepth(std::string_view text);
+
 namespace json_detail {
 // Parses `text` and hands its top-level value to `visit`; errors come back prefixed "json: <what>: ".
 engine::Result<void> Visit(std::string_view text, std::string_view what,

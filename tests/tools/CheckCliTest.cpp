@@ -1,7 +1,14 @@
-// padshelf-check's command line as a maker runs it: exit statuses, a document read from an http
-// address, and --fetch against pictures served by a local HTTP server.
+// padshelf-check's command line as a maker runs it: exit statuses, the size cap on files, standard
+// input and downloads, a document read from an http address, and --fetch against pictures served by a
+// local HTTP server.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -9,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/HttpRemoteConfig.h"
 #include "support/CaseNames.h"
 #include "support/LocalHttpServer.h"
 #include "support/RunBinary.h"
@@ -76,6 +84,145 @@ TEST_P(ExitStatusTest, FollowsTheFindings) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, ExitStatusTest, testing::ValuesIn(kStatuses), padshelf_test::CaseNamer());
 
+const std::size_t kCap = platform::HttpRemoteConfigSettings{}.maxBytes;
+
+// Runs padshelf-check with standard input from `input` (-1: none) and, outside AddressSanitizer
+// builds, an address space of 1 GiB, so reading a larger input whole ends in std::bad_alloc.
+padshelf_test::RunResult CheckWithLittleMemory(const std::vector<std::string>& args, int input,
+                                               const std::filesystem::path& log) {
+  std::vector<std::string> all{PADSHELF_CHECK_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int none = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  padshelf_test::RunResult result;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit limit{1ul << 30, 1ul << 30};
+    ::setrlimit(RLIMIT_AS, &limit);
+#endif
+    ::dup2(input >= 0 ? input : none, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(out);
+  ::close(none);
+  if (input >= 0) ::close(input);
+  int status = 0;
+  bool killed = false;
+  // A guard against a child that never ends, not a measure: it has minutes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      killed = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (pid > 0 && !killed && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  result.output = ReadFile(log);
+  return result;
+}
+
+// How the input reaches the tool.
+enum class Feed { Path, StdinFile, EndlessPipe };
+
+struct CapCase {
+  const char* name;
+  Feed feed;
+  std::string start;   // the first bytes of the file
+  std::uint64_t size;  // up to here the rest is a hole of zeros, or `fill`
+  char fill;           // 0: a sparse file; else this byte, written out
+  char end;            // 0: nothing; else as many of it follow as `fill` filled
+  std::vector<std::string> expected;
+  int status;
+};
+
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kEmpty = R"({"entries": {}})";
+
+const CapCase kCaps[] = {
+    {"FiveGigabyteFileIsNotRead",
+     Feed::Path,
+     kEmpty,
+     5ull << 30,
+     0,
+     0,
+     {"error: the document is larger than 32 MiB (5368709120 bytes)", "[doc-too-large]"},
+     2},
+    {"FiveGigabyteFileOnStandardInput",
+     Feed::StdinFile,
+     kEmpty,
+     5ull << 30,
+     0,
+     0,
+     {"<stdin>: error: the document is larger than 32 MiB (5368709120 bytes)", "[doc-too-large]"},
+     2},
+    {"EndlessPipeStopsAfterTheCap",
+     Feed::EndlessPipe,
+     "",
+     0,
+     0,
+     0,
+     {"<stdin>: error: the document is larger than 32 MiB (at least 33554433 bytes)", "[doc-too-large]"},
+     2},
+    {"FileOfExactlyTheCapIsRead", Feed::Path, kEmpty, kCap, 0, 0, {"[doc-nul]", ": 0 errors, 1 warning"}, 0},
+    {"FileOneByteOverTheCap", Feed::Path, kEmpty, kCap + 1, 0, 0, {"(33554433 bytes)", "[doc-too-large]"}, 2},
+    {"UnclosedArraysOfTheCap", Feed::Path, "", kCap, '[', 0, {"[doc-json]", "unexpected end of input"}, 2},
+    {"DeepArraysOfTheCap", Feed::StdinFile, "", kCap / 2, '[', ']', {"[doc-too-deep]", "16777216 levels"}, 2},
+};
+
+class InputCapTest : public testing::TestWithParam<CapCase> {};
+
+TEST_P(InputCapTest, RefusesCleanlyWithoutReadingTheWholeInput) {
+  const CapCase& c = GetParam();
+  ::signal(SIGPIPE, SIG_IGN);  // the endless writer learns of the end from EPIPE
+  padshelf_test::TempDir dir("padshelf-check-cap");
+  const auto input = dir.path() / "config.json";
+  if (c.feed != Feed::EndlessPipe) {
+    std::ofstream(input, std::ios::binary) << c.start;
+    if (c.fill) {
+      std::ofstream out(input, std::ios::binary | std::ios::app);
+      const std::size_t count = static_cast<std::size_t>(c.size - c.start.size());
+      out << std::string(count, c.fill);
+      if (c.end) out << std::string(count, c.end);
+    } else {
+      std::filesystem::resize_file(input, c.size);
+    }
+  }
+  std::thread writer;
+  int stdinFd = -1;
+  if (c.feed == Feed::StdinFile) stdinFd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (c.feed == Feed::EndlessPipe) {
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    stdinFd = ends[0];
+    writer = std::thread([fd = ends[1]] {
+      const std::string chunk(1 << 16, '{');
+      while (::write(fd, chunk.data(), chunk.size()) > 0) {
+      }
+      ::close(fd);
+    });
+  }
+  const auto run =
+      CheckWithLittleMemory({c.feed == Feed::Path ? input.string() : "-"}, stdinFd, dir.path() / "out.log");
+  if (writer.joinable()) writer.join();
+  EXPECT_EQ(run.status, c.status) << run.output.substr(0, 2000);
+  for (const std::string& text : c.expected)
+    EXPECT_THAT(run.output, HasSubstr(text)) << run.output.substr(0, 2000);
+  EXPECT_THAT(run.output, testing::Not(HasSubstr("bad_alloc")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, InputCapTest, testing::ValuesIn(kCaps), padshelf_test::CaseNamer());
+
 class ServedDocumentTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -103,6 +250,36 @@ TEST_F(ServedDocumentTest, ReadsTheDocumentAtAnAddressAndResolvesAgainstIt) {
   EXPECT_EQ(gone.status, 2);
   EXPECT_THAT(gone.output, HasSubstr("HTTP 404"));
   EXPECT_THAT(gone.output, HasSubstr("[doc-unreadable]"));
+}
+
+TEST_F(ServedDocumentTest, StopsADownloadOnceItPassesTheCap) {
+  // One answer that never ends and names no length, one whose length is over the cap.
+  server_.Get("/endless.json", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [](std::size_t offset, httplib::DataSink& sink) {
+      std::string chunk(1 << 16, ' ');
+      if (offset == 0) chunk[0] = '{';
+      return sink.write(chunk.data(), chunk.size());
+    });
+  });
+  const std::size_t declared = kCap + (1 << 20);
+  server_.Get("/long.json", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(declared, "application/json",
+                             [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               const std::string chunk(std::min<std::size_t>(length, 1 << 16), ' ');
+                               (void)offset;
+                               return sink.write(chunk.data(), chunk.size());
+                             });
+  });
+  server_.Start();
+  const auto endless = Check({server_.Url("/endless.json")});
+  EXPECT_EQ(endless.status, 2) << endless.output;
+  EXPECT_THAT(endless.output, HasSubstr("error: the document is larger than 32 MiB (at least "));
+  EXPECT_THAT(endless.output, HasSubstr("[doc-too-large]"));
+  const auto long_ = Check({server_.Url("/long.json")});
+  EXPECT_EQ(long_.status, 2) << long_.output;
+  EXPECT_THAT(long_.output, HasSubstr("the document is larger than 32 MiB (at least " +
+                                      std::to_string(declared) + " bytes)"));
+  EXPECT_THAT(long_.output, HasSubstr("[doc-too-large]"));
 }
 
 TEST_F(ServedDocumentTest, FetchReportsPicturesThatAreMissingOrNotPictures) {

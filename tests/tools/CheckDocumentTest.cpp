@@ -1,5 +1,6 @@
 // padshelf-check on whole documents: the JSON, the keys and their types, the cross-promotion text,
 // the bundled sample document, and the shape of the JSON report.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "platform/HttpRemoteConfig.h"
 #include "support/CaseNames.h"
 #include "tools/padshelf-check/DocumentCheck.h"
 #include "tools/padshelf-check/Tool.h"
@@ -121,6 +123,85 @@ TEST_P(DocumentTest, ReportsExactlyTheseFindings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentTest, testing::ValuesIn(kDocuments), padshelf_test::CaseNamer());
+
+// Bytes around the JSON value: what the app's document reader makes of them, and what the check says.
+struct StrayBytesCase {
+  const char* name;
+  std::string body;
+  std::vector<Brief> findings;
+  bool appAccepts;  // the app's own document reader takes it
+};
+
+void PrintTo(const StrayBytesCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kSmall = Document({{"version", "1"}});  // 27 bytes on one line
+
+std::string Nested(int levels, const std::string& open, const std::string& close,
+                   const std::string& inner = "") {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += open;
+  text += inner;
+  for (int i = 0; i < levels; ++i) text += close;
+  return text;
+}
+
+using namespace std::string_literals;
+
+const StrayBytesCase kStrayBytes[] = {
+    {"WhitespaceAfterTheValueIsClean", kSmall + " \n\t\r\n", {}, true},
+    // The app's parser takes a NUL byte for the end of the text and ignores what follows it.
+    {"NulAfterTheValue", kSmall + "\0junk"s, {{"doc-nul", "", 1, 28, "", false}}, true},
+    {"NulAfterANewline", kSmall + "\n\0"s, {{"doc-nul", "", 2, 1, "", false}}, true},
+    {"NulBeforeASecondDocument", kSmall + "\0"s + kSmall, {{"doc-nul", "", 1, 28, "", false}}, true},
+    {"NulInsideAText", "{\"entries\": {\"version\": \"1\0\"}}"s, {{"doc-nul", "", 1, 27, "", true}}, false},
+    {"NulBetweenTokens", "{\"entries\":\0{}}"s, {{"doc-nul", "", 1, 12, "", true}}, false},
+    {"NulFirst", "\0{}"s, {{"doc-nul", "", 1, 1, "", true}}, false},
+    {"WordAfterTheValue", kSmall + " junk", {{"doc-trailing-data", "", 1, 29, "", true}}, false},
+    {"NumberAfterTheValue", kSmall + " 123", {{"doc-trailing-data", "", 1, 29, "", true}}, false},
+    {"TextAfterTheValue", kSmall + " \"a b c\"", {{"doc-trailing-data", "", 1, 29, "", true}}, false},
+    {"SecondDocument", kSmall + "\n" + kSmall, {{"doc-trailing-data", "", 2, 1, "", true}}, false},
+    {"DataThenNul", kSmall + "x\0"s, {{"doc-trailing-data", "", 1, 28, "", true}}, false},
+    {"OpenBraces", "{{{{{{{{", {{"doc-json", "", 1, 2, "", true}}, false},
+    {"UnclosedArrays", std::string(100000, '['), {{"doc-json", "", 1, 100001, "", true}}, false},
+    {"DeepArrays", Nested(100000, "[", "]"), {{"doc-too-deep", "", 0, 0, "", true}}, false},
+    {"DeepValueUnderEntries",
+     "{\"entries\": {\"order\": " + Nested(63, "[", "]") + "}}",
+     {{"doc-too-deep", "", 0, 0, "", true}},
+     false},
+    {"ValueAtTheDepthLimit",
+     "{\"entries\": {\"order\": " + Nested(62, "[", "]") + "}}",
+     {{"value-rejected", "order", 0, 0, "", true}},
+     false},
+    {"DeepMemberBesideEntries",
+     "{\"entries\": {\"version\": \"1\"}, \"notes\": " + Nested(64, "{\"a\":", "}", "1") + "}",
+     {{"doc-too-deep", "", 0, 0, "", true}},
+     true},
+};
+
+class StrayBytesTest : public testing::TestWithParam<StrayBytesCase> {};
+
+TEST_P(StrayBytesTest, AreReportedAsTheAppReadsThem) {
+  const StrayBytesCase& c = GetParam();
+  const auto result = CheckDocument(c.body, "config.json", kBase);
+  std::vector<Brief> found;
+  for (const Finding& f : result.report.findings) found.push_back(BriefOf(f));
+  EXPECT_EQ(found, c.findings) << padshelf::check::TextReport(result.report);
+  EXPECT_EQ(platform::ParseRemoteConfigDocument(c.body, "config.json").has_value(), c.appAccepts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, StrayBytesTest, testing::ValuesIn(kStrayBytes),
+                         padshelf_test::CaseNamer());
+
+TEST(StrayBytesTest, NamesTheByteOffsetAndWhatTheAppDoes) {
+  const auto nul = CheckDocument(kSmall + "\0junk"s, "config.json", kBase);
+  ASSERT_EQ(nul.report.findings.size(), 1u);
+  EXPECT_THAT(nul.report.findings[0].message, testing::HasSubstr("byte offset 27"));
+  EXPECT_THAT(nul.report.findings[0].message, testing::HasSubstr("ignores it and the 4 bytes after it"));
+  const auto junk = CheckDocument(kSmall + "\n\njunk", "config.json", kBase);
+  ASSERT_EQ(junk.report.findings.size(), 1u);
+  EXPECT_THAT(junk.report.findings[0].message, testing::HasSubstr("4 bytes from byte offset 29"));
+  EXPECT_THAT(junk.report.findings[0].message, testing::HasSubstr("refuses the whole document"));
+}
 
 std::string ReadSample() {
   std::ifstream in(PADSHELF_SOURCE_DIR "/assets/sample/config.json", std::ios::binary);

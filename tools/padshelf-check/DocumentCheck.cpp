@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <future>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "config/RemoteConfigMain.h"
 #include "more_games/CrossPromoItem.h"
 #include "platform/HttpRemoteConfig.h"
+#include "platform/JsonReader.h"
 #include "tools/padshelf-check/Nearest.h"
 
 namespace padshelf::check {
@@ -42,23 +45,93 @@ Finding Make(Severity severity, const char* code, std::string list, std::string 
   return f;
 }
 
+// Counts the bytes nlohmann-json takes from a text, so the end of its top-level value is known.
+class CountingIterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  CountingIterator(const char* at, std::size_t* consumed) : at_(at), consumed_(consumed) {}
+  reference operator*() const { return *at_; }
+  CountingIterator& operator++() {
+    ++at_;
+    ++*consumed_;
+    return *this;
+  }
+  CountingIterator operator++(int) {
+    CountingIterator before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
+
+ private:
+  const char* at_;
+  std::size_t* consumed_;
+};
+
+// What a pass of the parser over a text found.
+struct JsonProbe {
+  bool ok = false;
+  std::size_t errorByte = 0;  // bytes read when it failed (the failing byte is the last of them)
+  std::string reason;
+  std::optional<std::size_t> valueEnd;  // the offset after the top-level array or object, once closed
+};
+
+// A pass of the parser that builds no value, so a deep or long text costs no memory per value.
+class Prober final : public nlohmann::json_sax<Json> {
+ public:
+  Prober(JsonProbe& probe, const std::size_t& consumed) : probe_(probe), consumed_(consumed) {}
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return ++depth_, true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return ++depth_, true; }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+    probe_.errorByte = position;
+    probe_.reason = e.what();
+    return false;
+  }
+
+ private:
+  // A closing bracket is a token of one byte, so the parser has read nothing past it yet.
+  bool Close() {
+    if (--depth_ == 0) probe_.valueEnd = consumed_;
+    return true;
+  }
+
+  JsonProbe& probe_;
+  const std::size_t& consumed_;
+  std::size_t depth_ = 0;
+};
+
+JsonProbe ProbeJson(std::string_view text) {
+  JsonProbe probe;
+  std::size_t consumed = 0;
+  Prober prober(probe, consumed);
+  probe.ok = Json::sax_parse(CountingIterator(text.data(), &consumed),
+                             CountingIterator(text.data() + text.size(), &consumed), &prober);
+  return probe;
+}
+
 // The parser's failure for a text that nlohmann-json refuses: line and column of the error.
 void AddJsonError(Report& report, const char* code, std::string list, std::string_view text,
-                  std::string what) {
-  std::size_t byte = 0;
-  std::string reason = "not valid JSON";
-  try {
-    const Json parsed = Json::parse(text);
-    (void)parsed;
-  } catch (const Json::parse_error& e) {
-    byte = e.byte > 0 ? e.byte - 1 : 0;
-    reason = e.what();
-    if (const auto colon = reason.find("]: "); colon != std::string::npos) reason = reason.substr(colon + 3);
-    if (const auto syntax = reason.find(": syntax error"); syntax != std::string::npos)
-      reason = reason.substr(syntax + 2);
-  } catch (const Json::exception& e) {
-    reason = e.what();
-  }
+                  const JsonProbe& probe, std::string what) {
+  const std::size_t byte = probe.errorByte > 0 ? probe.errorByte - 1 : 0;
+  std::string reason = probe.reason.empty() ? "not valid JSON" : probe.reason;
+  if (const auto colon = reason.find("]: "); colon != std::string::npos) reason = reason.substr(colon + 3);
+  if (const auto syntax = reason.find(": syntax error"); syntax != std::string::npos)
+    reason = reason.substr(syntax + 2);
   const auto [line, column] = Position(text, byte);
   Finding f = Make(Severity::Error, code, std::move(list),
                    what + " is not valid JSON at line " + std::to_string(line) + ", column " +
@@ -67,6 +140,44 @@ void AddJsonError(Report& report, const char* code, std::string list, std::strin
   f.line = line;
   f.column = column;
   report.Add(std::move(f));
+}
+
+// A finding at a byte of the document: "the document `head` at byte offset N (line, column)`tail`".
+Finding At(Severity severity, const char* code, std::string_view body, std::size_t offset,
+           const std::string& head, const std::string& tail, std::string fix) {
+  const auto [line, column] = Position(body, offset);
+  Finding f = Make(severity, code, "",
+                   "the document " + head + " at byte offset " + std::to_string(offset) + " (line " +
+                       std::to_string(line) + ", column " + std::to_string(column) + ")" + tail,
+                   std::move(fix));
+  f.line = line;
+  f.column = column;
+  return f;
+}
+
+// Why the parser refuses a document: data after its value, a NUL byte inside it, or its syntax.
+void AddRefusal(Report& report, std::string_view body, const JsonProbe& probe) {
+  constexpr const char* kRefused = "; the app refuses the whole document (it keeps the values it had)";
+  if (probe.valueEnd) {
+    const std::size_t from = std::min(body.find_first_not_of(" \t\n\r", *probe.valueEnd), body.size());
+    const auto [line, column] = Position(body, from);
+    Finding f = Make(Severity::Error, "doc-trailing-data", "",
+                     "the document goes on after its JSON value: " + std::to_string(body.size() - from) +
+                         " bytes from byte offset " + std::to_string(from) + " (line " +
+                         std::to_string(line) + ", column " + std::to_string(column) + ")" + kRefused,
+                     "remove everything after the closing bracket of the document");
+    f.line = line;
+    f.column = column;
+    report.Add(std::move(f));
+    return;
+  }
+  if (const std::size_t nul = body.find('\0'); nul != std::string_view::npos && probe.errorByte == nul + 1) {
+    report.Add(At(Severity::Error, "doc-nul", body, nul, "has a NUL byte inside its JSON value",
+                  std::string(", which the app's parser takes for the end of the text") + kRefused,
+                  "remove the NUL byte (inside a text, write it as \\u0000)"));
+    return;
+  }
+  AddJsonError(report, "doc-json", "", body, probe, "the document");
 }
 
 std::string JsonTypeName(const Json& value) {
@@ -182,9 +293,8 @@ std::vector<CrossGame> CheckCrossPromotion(std::string_view text, LinkChecker& l
   std::vector<CrossGame> games;
   const auto read = LeeCrossPromocion(text);
   if (!read) {
-    const Json probe = Json::parse(text, nullptr, false);
-    if (probe.is_discarded())
-      AddJsonError(report, "cross-json", "cross_promotion", text, "the cross-promotion text");
+    if (const JsonProbe probe = ProbeJson(text); !probe.ok)
+      AddJsonError(report, "cross-json", "cross_promotion", text, probe, "the cross-promotion text");
     else
       report.Add(Make(Severity::Error, "cross-json", "cross_promotion",
                       "the cross-promotion text cannot be read (" + read.error().message + ")",
@@ -234,15 +344,43 @@ std::vector<CrossGame> CheckCrossPromotion(std::string_view text, LinkChecker& l
   return games;
 }
 
+Finding TooLargeFinding(std::string_view what, std::uint64_t bytes, bool exact) {
+  const std::size_t cap = platform::HttpRemoteConfigSettings{}.maxBytes;
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const std::string capText =
+      cap % kMiB == 0 ? std::to_string(cap / kMiB) + " MiB" : std::to_string(cap) + " bytes";
+  return Make(Severity::Error, "doc-too-large", "",
+              std::string(what) + " is larger than " + capText + " (" + (exact ? "" : "at least ") +
+                  std::to_string(bytes) + " bytes), the app's cap on a document, so the app refuses " +
+                  (what == "the document" ? "it" : "a document that holds it") +
+                  " and keeps the values it had",
+              "make the lists shorter");
+}
+
 CheckResult CheckDocument(std::string_view body, const std::string& source, const std::string& base) {
   CheckResult result;
   Report& report = result.report;
   report.source = source;
   if (body.size() > platform::HttpRemoteConfigSettings{}.maxBytes) {
-    report.Add(Make(Severity::Error, "doc-too-large", "",
-                    "the document is " + std::to_string(body.size()) + " bytes, more than the " +
-                        std::to_string(platform::HttpRemoteConfigSettings{}.maxBytes) + " the app accepts",
-                    "make the lists shorter"));
+    report.Add(TooLargeFinding("the document", body.size(), true));
+    return result;
+  }
+  // The parser reads up to a NUL byte and takes it for the end of the text.
+  const std::size_t nul = body.find('\0');
+  if (const int depth = platform::JsonNestingDepth(body.substr(0, nul)); depth > platform::kJsonMaxDepth) {
+    // Too deep to build: a pass that builds nothing tells a text the parser refuses from a deep one.
+    if (const JsonProbe probe = ProbeJson(body); !probe.ok) {
+      AddRefusal(report, body, probe);
+    } else {
+      report.Add(
+          Make(Severity::Error, "doc-too-deep", "",
+               "the document nests arrays and objects " + std::to_string(depth) +
+                   " levels deep, more than the " + std::to_string(platform::kJsonMaxDepth) +
+                   " padshelf-check reads; the app takes only texts, numbers and booleans as values, "
+                   "so it refuses such a document, or ignores the member that holds the nesting, after "
+                   "building it in memory level by level",
+               "write every value as a JSON text, number or boolean"));
+    }
     return result;
   }
   // The app's own reader gives its texts for the values and its verdict on the whole document; it
@@ -251,8 +389,17 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
       std::async(std::launch::async, [&] { return platform::ParseRemoteConfigDocument(body, source); });
   const Json document = Json::parse(body, nullptr, false);
   if (document.is_discarded()) {
-    AddJsonError(report, "doc-json", "", body, "the document");
+    AddRefusal(report, body, ProbeJson(body));
     return result;
+  }
+  if (nul != std::string_view::npos) {
+    const std::size_t after = body.size() - nul - 1;
+    report.Add(At(
+        Severity::Warning, "doc-nul", body, nul, "has a NUL byte after its JSON value",
+        ", which the app's parser takes for the end of the text: the app ignores it" +
+            (after > 0 ? " and the " + std::to_string(after) + (after == 1 ? " byte" : " bytes") + " after it"
+                       : std::string()),
+        "remove the NUL byte and everything after it"));
   }
   if (!document.is_object()) {
     report.Add(Make(Severity::Error, "doc-not-object", "",

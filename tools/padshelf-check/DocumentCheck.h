@@ -2,6 +2,7 @@
 // app reads and their types, the five list texts and the cross-promotion JSON.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct CheckResult {
   CheckedLists lists;
   std::vector<CrossGame> crossGames;
 };
+
+// The finding for an input larger than the app's cap: `what` names it ("the document"), `bytes` is its
+// size or, unless `exact`, how much of it was seen.
+Finding TooLargeFinding(std::string_view what, std::uint64_t bytes, bool exact);
 
 // Checks a document (`body`, the bytes read). `source` names it in the findings; `base` is the
 // address it is published at (relative picture links resolve against it; empty: unknown).

@@ -2,7 +2,10 @@
 #include "tools/padshelf-check/Findings.h"
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 namespace padshelf::check {
 
@@ -25,7 +28,9 @@ const char* SeverityName(Severity s) { return s == Severity::Error ? "error" : "
 
 std::string TextReport(const Report& report) {
   std::string out;
+  std::map<std::string, int> shown;
   for (const Finding& f : report.findings) {
+    if (++shown[f.code] > kShownPerCode) continue;
     out += report.source;
     if (!f.list.empty()) out += ":" + f.list;
     if (f.line > 0) out += ":" + std::to_string(f.line);
@@ -37,9 +42,32 @@ std::string TextReport(const Report& report) {
     if (!f.fix.empty()) out += "; " + f.fix;
     out += " [" + f.code + "]\n";
   }
+  for (const auto& [code, count] : shown)
+    if (count > kShownPerCode)
+      out += report.source + ": … and " + std::to_string(count - kShownPerCode) + " more of " + code +
+             "; --json lists every finding\n";
   const int e = report.errors(), w = report.warnings();
-  out += report.source + ": " + std::to_string(e) + (e == 1 ? " error, " : " errors, ") + std::to_string(w) +
-         (w == 1 ? " warning" : " warnings") + "\n";
+  const auto plural = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + (n == 1 ? one : many);
+  };
+  if (report.findings.size() > static_cast<std::size_t>(kShownPerCode)) {
+    // Per severity, the codes by count, most first.
+    std::map<std::string, int> byCode[2];
+    for (const Finding& f : report.findings) ++byCode[f.severity == Severity::Error ? 0 : 1][f.code];
+    const auto counts = [](const std::map<std::string, int>& codes) {
+      std::vector<std::pair<std::string, int>> sorted(codes.begin(), codes.end());
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [](const auto& a, const auto& b) { return a.second > b.second; });
+      std::string text;
+      for (const auto& [code, count] : sorted)
+        text += (text.empty() ? "" : ", ") + code + " " + std::to_string(count);
+      return text.empty() ? text : " (" + text + ")";
+    };
+    out += report.source + ": summary: " + plural(e, " error", " errors") + counts(byCode[0]) + ", " +
+           plural(w, " warning", " warnings") + counts(byCode[1]) + "\n";
+  }
+  out +=
+      report.source + ": " + plural(e, " error, ", " errors, ") + plural(w, " warning", " warnings") + "\n";
   return out;
 }
 

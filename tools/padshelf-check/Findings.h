@@ -33,10 +33,16 @@ struct Report {
   int ExitStatus(bool strict) const;
 };
 
-// One line per finding, "SOURCE:LIST:LINE:FIELD: severity: message; fix [code]", then a summary line.
+// The text report shows at most this many findings of one code; a report with more findings than
+// this ends with a summary of the counts per code.
+inline constexpr int kShownPerCode = 20;
+
+// One line per finding, "SOURCE:LIST:LINE:FIELD: severity: message; fix [code]", at most
+// kShownPerCode of a code, then a line for each code with more ("… and N more of CODE"), the counts
+// per severity and code of a long report, and the totals line "SOURCE: N errors, M warnings".
 std::string TextReport(const Report& report);
-// {"source", "findings": [{"severity", "code", "list", "line", "field", "column", "message", "fix",
-// "suggestion", "fixable"}...], "errors", "warnings", "exit"}; every member always present (0, "" or
+// Every finding: {"source", "findings": [{"severity", "code", "list", "line", "field", "column", "message",
+// "fix", "suggestion", "fixable"}...], "errors", "warnings", "exit"}; every member always present (0, "" or
 // false when not given).
 std::string JsonReport(const Report& report, bool strict);
 

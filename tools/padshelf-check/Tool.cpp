@@ -40,16 +40,23 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   auto loaded = LoadSource(o.input);
   const std::string source = o.input == "-" ? "<stdin>" : o.input;
-  if (!loaded) {
+  // A report of one finding about the input as a whole, which ends the run.
+  const auto alone = [&](Finding f) {
     Report report;
     report.source = source;
-    Finding f;
-    f.code = "doc-unreadable";
-    f.message = loaded.error().message;
     report.Add(std::move(f));
     out << (o.json ? JsonReport(report, o.strict) : TextReport(report));
     return report.ExitStatus(o.strict);
+  };
+  if (!loaded) {
+    Finding f;
+    f.code = "doc-unreadable";
+    f.message = loaded.error().message;
+    return alone(std::move(f));
   }
+  if (loaded->tooLarge)
+    return alone(TooLargeFinding(o.list ? "the list text" : "the document", loaded->tooLarge->bytes,
+                                 loaded->tooLarge->exact));
   const std::string base = o.base.value_or(loaded->address);
   CheckResult result =
       o.list ? CheckListText(loaded->body, *o.list, source, base) : CheckDocument(loaded->body, source, base);
