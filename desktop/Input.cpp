@@ -129,6 +129,9 @@ Vector2 Input::FingerToScreen(float x, float y) const {
 // ---- events ----
 
 void Input::HandleEvent(const SDL_Event& e) {
+  // What was shown since the last frame starts first, so that hit tests and focus see what its
+  // Starts show or hide.
+  world_.RunPendingStarts();
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

@@ -278,6 +278,9 @@ Result<> Runner::Dump(const std::filesystem::path& file) {
 Result<> Runner::Execute(const ScriptCommand& command) {
   const auto& w = command.words;
   const std::string& verb = w[0];
+  // Input finds the screen as the Starts of what was shown since the last frame leave it, as the
+  // front end's input does.
+  if (verb == "press" || verb == "press-call" || verb == "tap" || verb == "scroll") world_.RunPendingStarts();
   auto need = [&](std::size_t n) -> Result<> {
     if (w.size() != n) return Fail("'" + verb + "' takes " + std::to_string(n - 1) + " argument(s)");
     return {};

@@ -479,6 +479,7 @@ void World::Tick(float deltaTime) {
   deltaTime_ = deltaTime;
   time_ += deltaTime;
   ++frame_;
+  inFrame_ = true;
   RunStarts();
   RunUpdates();
   mainThread_.Drain();
@@ -489,6 +490,20 @@ void World::Tick(float deltaTime) {
   if (pendingScene_) LoadPendingScene();
   UpdateLayout();
   input_ = {};
+  inFrame_ = false;
+  g_current = outer ? outer : this;
+}
+
+void World::RunPendingStarts() {
+  if (inFrame_ || pendingStart_.empty()) return;
+  // A Start that keeps showing new components (one that copies itself) must not hold the input
+  // forever: after this many rounds the rest waits for the next frame.
+  constexpr int kRounds = 16;
+  World* outer = g_current;
+  g_current = this;
+  inFrame_ = true;
+  for (int round = 0; round < kRounds && !pendingStart_.empty(); ++round) RunStarts();
+  inFrame_ = false;
   g_current = outer ? outer : this;
 }
 

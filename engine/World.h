@@ -115,6 +115,12 @@ class World {
   // The app is quitting: the deferred calls of stores (operations described with runsBeforeQuit)
   // run now; no other deferred call runs any more.
   void RunBeforeQuit();
+  // Starts, now, the components that are shown and waiting for their Start, and those their Starts
+  // show: input that arrives between frames (a press in the frame that shows a screen) reaches
+  // started components. Inside a frame it does nothing; the frame's start phase has them.
+  // NOTE: these Starts see the last frame's time and frame count, so what they schedule is due
+  // from then.
+  void RunPendingStarts();
   FrameInput& input() { return input_; }
   // A component takes the shoulders or typed text while it is live, enabled and shown; the latest
   // claim wins. Releasing drops only the releasing component's own claim.
@@ -240,6 +246,7 @@ class World {
   float canvasScale_ = 1;
   Rect canvasRect_{0, 0, 540, 960};
   bool layoutDirty_ = true;
+  bool inFrame_ = false;  // a Tick or a RunPendingStarts is running
 
   // Created components waiting for their Start, each once; others join when they are enabled.
   std::vector<RefBase> pendingStart_;

@@ -1,6 +1,8 @@
 // Button: press rules, state colours and the field table.
 #include "engine/ui/Button.h"
 
+#include "engine/World.h"
+
 namespace engine {
 
 bool Button::CanPress() const {
@@ -9,6 +11,8 @@ bool Button::CanPress() const {
 }
 
 bool Button::Press() {
+  // The handlers may reach components shown since the last frame: they start first.
+  world().RunPendingStarts();
   if (!CanPress()) return false;
   onClick.Invoke();
   return true;

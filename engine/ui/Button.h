@@ -22,8 +22,9 @@ class Button : public Component {
   Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
   Event onClick;
 
-  // Runs the click handlers when the button is enabled, interactable and its object shown.
-  // Returns whether it did.
+  // Runs the click handlers when the button is enabled, interactable and its object shown, after
+  // the Starts of components shown since the last frame (World::RunPendingStarts). Returns whether
+  // it ran them.
   bool Press();
   // True when a press would run the handlers now.
   bool CanPress() const;

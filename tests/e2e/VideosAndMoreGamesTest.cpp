@@ -29,14 +29,10 @@ TEST_F(VideosAndMoreGamesTest, PlayAVideoThenBrowseTheMakersGames) {
 until shown /Canvas/pantallaPolitica 20
 press /Canvas/pantallaPolitica/PolicyAccept
 until shown /Canvas/pantallaMenu 10
-# The video tutorials cost one watched video.
-press /Canvas/pantallaMenu/MenuVideos
-frames 2
-press /Canvas/popupReward/popupRewardPanel/RewardWatch
-until shown /AdOverlay/Rewarded 2
-wait 5.5
+# The video tutorials are free: pressed in the menu's first frame, they open at once.
 press /Canvas/pantallaMenu/MenuVideos
 wait 2
+expect hidden /Canvas/popupReward
 expect shown /Canvas/popupListaVideos
 expect count JPT_AbrirYoutube 7
 expect order JPT_AbrirYoutube._nombreVideo "Best phone clips" "Clean your pad safely" "Fix stick drift"

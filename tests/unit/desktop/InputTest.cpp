@@ -1,5 +1,6 @@
 // Front-end input: synthetic SDL events (mouse, touch, wheel, keys, gamepad) reach the right
 // buttons, scroll views, back key and gamepad focus.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,11 +14,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
+#include "support/Recorder.h"
 #include "support/ScreenBox.h"
 
 using namespace engine;
 using desktop::Direction;
 using desktop::Input;
+using padshelf_test::Journal;
+using testing::ElementsAre;
 
 namespace {
 
@@ -166,6 +170,64 @@ TEST_F(InputTest, ButtonStatesFollowHoverAndHold) {
 }
 
 // ---- scroll views ----
+
+// ---- a screen pressed in the frame it appears ----
+
+// A recorder whose Start shows the object it names (a pop-up over its screen).
+struct ShowsOnStart : padshelf_test::Recorder {
+  void Start() override {
+    Recorder::Start();
+    if (GameObject* o = other.get()) o->SetActive(true);
+  }
+  static void Describe(TypeInfo<ShowsOnStart>&) {}
+};
+
+class FreshScreenTest : public InputTest {
+ protected:
+  // A screen shown since the last frame, its Start still to come, with a button and a hidden pop-up
+  // over it that the Start shows when `coverOnStart`.
+  Button* ShowFreshScreen(bool coverOnStart) {
+    screen = Box("screen", world.canvasRect());
+    auto* s = screen->AddComponent<ShowsOnStart>();
+    s->label = "s";
+    Button* go = Box("go", {100, 100, 100, 100}, screen)->AddComponent<Button>();
+    go->onClick.AddListener([] { Journal().push_back("press"); });
+    GameObject* cover = Layer("cover");
+    cover->SetActive(false);
+    if (coverOnStart) s->other = cover;
+    screen->SetActive(false);
+    world.Tick(1.0f / 60);
+    Journal().clear();
+    screen->SetActive(true);
+    return go;
+  }
+  GameObject* screen = nullptr;
+};
+
+TEST_F(FreshScreenTest, ItsComponentsStartBeforeAPressReachesThem) {
+  enum class Route { Mouse, Touch, GamepadA };
+  for (Route route : {Route::Mouse, Route::Touch, Route::GamepadA}) {
+    SCOPED_TRACE(static_cast<int>(route));
+    Button* go = ShowFreshScreen(false);
+    if (route == Route::GamepadA) {
+      input.SetFocus(go);
+      Tap(SDL_CONTROLLER_BUTTON_A);
+    } else {
+      const Kind kind = route == Route::Mouse ? Kind::Mouse : Kind::Touch;
+      Down(kind, {150, 150});
+      Up(kind, {150, 150});
+    }
+    EXPECT_THAT(Journal(), ElementsAre("s.OnEnable", "s.Start", "press"));
+    world.DestroyImmediate(screen);
+  }
+}
+
+TEST_F(FreshScreenTest, APopUpItsStartShowsTakesThePointer) {
+  ShowFreshScreen(true);
+  Down(Kind::Mouse, {150, 150});
+  Up(Kind::Mouse, {150, 150});
+  EXPECT_THAT(Journal(), ElementsAre("s.OnEnable", "s.Start"));
+}
 
 class ScrollInputTest : public InputTest {
  protected:

@@ -2,9 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/AutomationScript.h"
 #include "engine/Log.h"
+#include "engine/Runner.h"
 #include "engine/Singleton.h"
+#include "engine/ui/Button.h"
 #include "support/Recorder.h"
+#include "support/ScreenBox.h"
 
 using namespace engine;
 using padshelf_test::Recorder;
@@ -73,6 +77,107 @@ TEST_F(Lifecycle, DisabledComponentGetsNoUpdateAndEnablingCallsOnEnable) {
   b->SetEnabled(true);
   w().Tick(0.1f);
   EXPECT_THAT(Calls(true), ElementsAre("b.OnEnable", "b.Start", "a.Update", "b.Update"));
+}
+
+// Runs script commands against the world; the host has nothing outside it.
+struct BareHost : AutomationHost {
+  Result<> SetNetwork(bool) override { return {}; }
+  Result<> SetLanguage(const std::string&) override { return {}; }
+  Result<std::vector<DumpPref>> Prefs() override { return std::vector<DumpPref>{}; }
+  Result<> Screenshot(const std::filesystem::path&) override { return {}; }
+};
+
+// A screen shown between frames and pressed before the next one, as a press in the frame that
+// shows it is: its components start before the press reaches them, whoever delivers the press,
+// and only once; one already marked for removal gets no Start.
+TEST_F(Lifecycle, APressBeforeTheNextFrameFindsTheShownComponentsStarted) {
+  const struct {
+    const char* route;
+    const char* command;  // none: Button::Press itself
+  } cases[] = {{"Button::Press", nullptr},
+               {"press", "press /screen/go"},
+               {"press-call", "press-call Recorder.Ping"},
+               {"tap", "tap 150 150"}};
+  BareHost host;
+  Runner runner(w(), host);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    GameObject* screen = padshelf_test::PlaceBox(w(), "screen", w().canvasRect());
+    AddRecorder(screen, "s");
+    Recorder* doomed = AddRecorder(screen, "d");
+    auto* go = padshelf_test::PlaceBox(w(), "go", {100, 100, 100, 100}, screen)->AddComponent<Button>();
+    go->onClick.calls.push_back({screen, "Recorder", "Ping", {}});
+    screen->SetActive(false);
+    w().Tick(0.1f);
+    padshelf_test::Journal().clear();
+
+    screen->SetActive(true);
+    w().Destroy(doomed);
+    if (c.command) {
+      auto script = ParseScript(c.command, "test");
+      ASSERT_TRUE(script) << script.error().message;
+      auto done = runner.Run(*script, "test");
+      ASSERT_TRUE(done) << done.error().message;
+    } else {
+      ASSERT_TRUE(go->Press());
+    }
+    w().Tick(0.1f);
+    EXPECT_THAT(Calls(),
+                ElementsAre("s.OnEnable", "d.OnEnable", "s.Start", "s.Ping", "d.OnDisable", "d.OnDestroy"));
+    w().DestroyImmediate(screen);
+  }
+}
+
+// A recorder whose Start shows the object it names.
+struct ShowsOnStart : Recorder {
+  void Start() override {
+    Recorder::Start();
+    if (GameObject* o = other.get()) o->SetActive(true);
+  }
+  static void Describe(TypeInfo<ShowsOnStart>&) {}
+};
+
+TEST_F(Lifecycle, WhatAStartShowsBeforeAPressAlsoStartsBeforeIt) {
+  w().BeginSceneBuild();
+  GameObject* screen = w().CreateObject("screen");
+  GameObject* panel = w().CreateObject("panel", screen);
+  auto* opener = screen->AddComponent<ShowsOnStart>();
+  opener->label = "s";
+  opener->other = panel;
+  AddRecorder(panel, "p");
+  auto* go = screen->AddComponent<Button>();
+  go->onClick.calls.push_back({panel, "Recorder", "Ping", {}});
+  panel->SetActive(false);
+  screen->SetActive(false);
+  w().EndSceneBuild();
+  w().Tick(0.1f);
+  screen->SetActive(true);
+  ASSERT_TRUE(go->Press());
+  EXPECT_THAT(Calls(),
+              ElementsAre("s.Awake", "s.OnEnable", "s.Start", "p.Awake", "p.OnEnable", "p.Start", "p.Ping"));
+}
+
+// The runner's tap finds what it presses after the fresh screen's Starts: here a pop-up over it.
+TEST_F(Lifecycle, ATapOnAFreshScreenPressesThePopUpItsStartShows) {
+  GameObject* screen = padshelf_test::PlaceBox(w(), "screen", w().canvasRect());
+  auto* opener = screen->AddComponent<ShowsOnStart>();
+  opener->label = "s";
+  auto* go = padshelf_test::PlaceBox(w(), "go", {100, 100, 100, 100}, screen)->AddComponent<Button>();
+  go->onClick.AddListener([] { padshelf_test::Journal().push_back("go"); });
+  GameObject* cover = padshelf_test::PlaceBox(w(), "cover", w().canvasRect());
+  cover->AddComponent<Button>()->onClick.AddListener([] { padshelf_test::Journal().push_back("cover"); });
+  opener->other = cover;
+  cover->SetActive(false);
+  screen->SetActive(false);
+  w().Tick(0.1f);
+  padshelf_test::Journal().clear();
+  screen->SetActive(true);
+  BareHost host;
+  Runner runner(w(), host);
+  auto script = ParseScript("tap 150 150", "test");
+  ASSERT_TRUE(script);
+  ASSERT_TRUE(runner.Run(*script, "test"));
+  EXPECT_THAT(Calls(), ElementsAre("s.OnEnable", "s.Start", "cover"));
 }
 
 TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrameAndSkipsStart) {
