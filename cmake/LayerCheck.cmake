@@ -37,6 +37,8 @@ endif()
 function(padshelf_layer_check target folder)
   list(JOIN ARGN "," allowed)
   set(stamp ${CMAKE_BINARY_DIR}/layers/${folder}.checked)
+  # Ninja makes an output's folder itself; the Makefile generators do not.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   add_custom_command(
     OUTPUT ${stamp}
