@@ -404,3 +404,73 @@ TEST_F(GeneraContenidoTest, TheFallbacksOfAnUnavailableServiceDoNotWipeTheStored
 }
 
 }  // namespace
+
+namespace {
+
+// A store started afresh (emptied or damaged) has lost the lists, not the document they came from:
+// offline each parser takes the published lists of the stored document again and stores them; a list
+// the document does not publish stays empty, and a stored list is used as ever.
+TEST_F(GeneraContenidoTest, OfflineAFreshStoreTakesTheStoredDocumentsListsAgain) {
+  remoteService.SetActiveValue("listaAppsNew", kGame);
+  remoteService.SetActiveValue("listaVrNew", kVr);
+  remoteService.SetActiveValue("listaVideosGamepad", kPadVideo);
+  remoteService.SetActiveValue("listaVideosEmulators", kEmuVideo);
+  Build();
+  prefs.SetString("listaVideosEmulators", kPadVideo);
+  SetOnline(false);
+  GeneraContenido* parser = AddParser();
+  padshelf::ContenidoPlantillaVideo* videos = nullptr;
+  AddVideoParser(videos);
+  Frames(1);
+  EXPECT_THAT(HolderIds(), ElementsAre("1", "2"));
+  EXPECT_EQ(parser->listaEmulators, "");
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kGame);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kVr);
+  EXPECT_FALSE(prefs.HasKey("listaEmulatorsNew"));
+  ASSERT_EQ(videos->botonesContenido.size(), 2u);
+  EXPECT_EQ(videos->botonesContenido[1].id, "10") << "the stored emulator videos stay in use";
+  EXPECT_EQ(prefs.GetString("listaVideosEmulators"), kPadVideo);
+  EXPECT_TRUE(
+      Log::Contains("content: the preferences store holds no catalogue lists, so they are taken again"));
+}
+
+// Values copied after the parse (a document that answered late) come from another document than the
+// lists shown: this run keeps the lists it began with, and the stored lists become the new
+// document's, so the next start shows one document's values and lists.
+TEST_F(GeneraContenidoTest, ALateDocumentsListsAreStoredForTheNextStart) {
+  using Op = platform::doubles::FakeRemoteConfig::Operation;
+  using Answer = platform::doubles::FakeRemoteConfig::Answer;
+  remoteService.SetActiveValue("listaAppsNew", kOther);
+  remoteService.SetActiveValue("listaVrNew", kOther);
+  Build();
+  prefs.SetString("listaAppsNew", kOther);
+  prefs.SetString("listaVrNew", kOther);
+  remoteService.SetRemoteValue("listaAppsNew", kGame);
+  remoteService.SetRemoteValue("listaVrNew", kVr);
+  remoteService.SetRemoteValue("listaEmulatorsNew", kEmu);
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  ASSERT_TRUE(parser->empieza);
+  EXPECT_THAT(HolderIds(), ElementsAre("9", "9"));
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kOther);
+
+  ASSERT_TRUE(remoteService.Settle(Op::CheckDependencies, Answer::Complete));
+  Frames(2);
+  ASSERT_TRUE(remoteService.Settle(Op::Fetch, Answer::Complete));
+  Frames(2);
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kOther) << "stored before the values were copied";
+  ASSERT_TRUE(remoteService.Settle(Op::Activate, Answer::Complete));
+  Frames(2);
+  ASSERT_TRUE(remote->updateValues);
+  EXPECT_THAT(HolderIds(), ElementsAre("9", "9"));
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kGame);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kVr);
+  EXPECT_EQ(prefs.GetString("listaEmulatorsNew"), kEmu);
+  EXPECT_TRUE(Log::Contains("content: the remote configuration's values arrived after the catalogue lists"));
+
+  prefs.ClearWrites();
+  Frames(3);
+  EXPECT_TRUE(prefs.writes().empty()) << "stored once";
+}
+
+}  // namespace
