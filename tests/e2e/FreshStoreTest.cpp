@@ -29,8 +29,8 @@ class FreshStoreTest : public testing::TestWithParam<StoreDamage> {
   padshelf_test::RunResult Run(const std::string& network, const fs::path& data, const std::string& script) {
     const fs::path file = dir_.path() / "run.script";
     std::ofstream(file) << script;
-    return padshelf_test::RunBinary(PADSHELF_BINARY, {"--headless", network, "--data-dir", data.string(),
-                                                      "--script", file.string()});
+    return padshelf_test::RunBinary(
+        PADSHELF_BINARY, {"--headless", network, "--data-dir", data.string(), "--script", file.string()});
   }
 
   padshelf_test::TempDir dir_{"padshelf-e2e-fresh-store"};
