@@ -154,7 +154,7 @@ bool LocalLinkForbidden(engine::World& world, std::string_view link) {
   if (platform::SchemeOf(link) != "file") return false;
   const auto* service = world.Service<platform::RemoteConfig>();
   if (!service) return false;
-  const std::string scheme = platform::SchemeOf(service->Address());
+  const std::string scheme = platform::SchemeOf(service->ActiveAddress());
   return scheme == "http" || scheme == "https";
 }
 

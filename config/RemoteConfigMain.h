@@ -116,9 +116,9 @@ class RemoteConfigMain : public engine::Component, public engine::Singleton<Remo
   double createdAt_ = 0;
 };
 
-// True when `link` names a local file and the remote values come from a document fetched over http
-// or https, which may not point icons at local files (a document read from a file: address, such as
-// the bundled catalogue, may).
+// True when `link` names a local file and the activated remote values come from a document fetched
+// over http or https, which may not point icons at local files (a document read from a file: address,
+// such as the bundled catalogue, may).
 bool LocalLinkForbidden(engine::World& world, std::string_view link);
 // The error line for such a link; `where` names the key and the record, after a subsystem prefix.
 std::string LocalLinkRefusedLine(std::string_view where, std::string_view link);

@@ -868,7 +868,8 @@ struct CurlHttp::Core {
 
   ImageDownload Download(const std::string& link, float rank, const std::weak_ptr<Core>& self) {
     const std::uint64_t id = nextId++;
-    auto resolved = ResolveLink(settings.baseLink, link);
+    auto resolved =
+        ResolveLink(settings.currentBaseLink ? settings.currentBaseLink() : settings.baseLink, link);
     auto owned = std::make_unique<Request>(queue, LinkForDisplay(resolved ? *resolved : link));
     Request& request = *owned;
     requests.emplace(id, std::move(owned));
@@ -881,7 +882,9 @@ struct CurlHttp::Core {
           if (auto core = self.lock()) core->Rerank(id, rank);
         });
 
-    const bool online = !settings.networkReachable || settings.networkReachable();
+    // A local file needs no network.
+    const bool online = (resolved && SchemeOf(*resolved) == "file") || !settings.networkReachable ||
+                        settings.networkReachable();
     const std::string unreachable =
         "http: cannot download " + Quoted(request.shown) + ": the network is unreachable";
     std::optional<std::string> failure;
@@ -892,11 +895,8 @@ struct CurlHttp::Core {
     } else if (!resolved) {
       failure = resolved.error().message;
     } else if (SchemeOf(*resolved) == "file") {
-      if (!online) {
-        failure = unreachable;
-      } else if (auto readable = CheckLocalFile(*resolved, request.shown); !readable) {
+      if (auto readable = CheckLocalFile(*resolved, request.shown); !readable)
         failure = readable.error().message;
-      }
     }
     if (failure) {
       PostSettle(id, engine::Fail(std::move(*failure)), self);

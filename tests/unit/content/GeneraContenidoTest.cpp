@@ -344,6 +344,7 @@ struct IconCase {
   const char* name;
   std::string address;
   bool refused;
+  std::optional<std::string> activeAddress = std::nullopt;  // where the activated values came from
 };
 
 void PrintTo(const IconCase& c, std::ostream* os) { *os << c.name; }
@@ -353,6 +354,7 @@ class LocalIcons : public GeneraContenidoTest, public testing::WithParamInterfac
 TEST_P(LocalIcons, AreRefusedForADocumentFetchedOverHttp) {
   const IconCase& c = GetParam();
   remoteService.address = c.address;
+  remoteService.activeAddress = c.activeAddress;
   Build();
   const std::string local =
       "4,Local,com.a.local,https://play.example/local,FILE:///home/u/icon.png,Arcade,PEGI_3,4,FREE,VR,TRUE";
@@ -376,12 +378,17 @@ TEST_P(LocalIcons, AreRefusedForADocumentFetchedOverHttp) {
   EXPECT_EQ(videoParser->totalContenido, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LocalIcons,
-                         testing::Values(IconCase{"Https", "https://config.example/padshelf.json", true},
-                                         IconCase{"Http", "http://127.0.0.1:8080/config.json", true},
-                                         IconCase{"File", "file:///usr/share/padshelf/config.json", false},
-                                         IconCase{"NoAddress", "", false}),
-                         padshelf_test::CaseNamer());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalIcons,
+    testing::Values(IconCase{"Https", "https://config.example/padshelf.json", true},
+                    IconCase{"Http", "http://127.0.0.1:8080/config.json", true},
+                    IconCase{"File", "file:///usr/share/padshelf/config.json", false},
+                    IconCase{"NoAddress", "", false},
+                    IconCase{"ActivatedFromHttpsStartedFromAFile", "file:///usr/share/padshelf/config.json",
+                             true, "https://config.example/padshelf.json"},
+                    IconCase{"ActivatedFromAFileStartedFromHttps", "https://config.example/padshelf.json",
+                             false, "file:///usr/share/padshelf/config.json"}),
+    padshelf_test::CaseNamer());
 
 }  // namespace
 
