@@ -895,8 +895,9 @@ struct CurlHttp::Core {
     } else if (!resolved) {
       failure = resolved.error().message;
     } else if (SchemeOf(*resolved) == "file") {
-      if (auto readable = CheckLocalFile(*resolved, request.shown); !readable)
+      if (auto readable = CheckLocalFile(*resolved, request.shown); !readable) {
         failure = readable.error().message;
+      }
     }
     if (failure) {
       PostSettle(id, engine::Fail(std::move(*failure)), self);
