@@ -450,4 +450,19 @@ TEST_F(SqliteStore, AnUnsavedStoreReadsTheFileAndWritesNothing) {
   EXPECT_FALSE(fs::exists(dir.path() / "none"));
 }
 
+// An empty file is a store cut short in an unsaved run too: it is named, and left where it is.
+TEST_F(SqliteStore, AnUnsavedStoreNamesAnEmptyFileAndLeavesIt) {
+  Open()->SetInt("MONEDAS", 999);
+  fs::resize_file(path, 0);
+  engine::Log::Clear();
+  auto p = SqlitePreferences::OpenUnsaved(path);
+  ASSERT_TRUE(p) << p.error().message;
+  EXPECT_TRUE((*p)->Entries().empty());
+  EXPECT_TRUE(engine::Log::Contains("prefs: the preferences store " + path +
+                                    " could not be read (the file is empty); settings are back to their "
+                                    "defaults for this run"));
+  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_TRUE(CorruptCopies(fs::path(path).parent_path()).empty());
+}
+
 }  // namespace
