@@ -102,7 +102,6 @@ engine::Result<> App::Open() {
   engine::MainThreadQueue& queue = world_->mainThread();
   platform::HttpSettings http;
   // Relative icon links resolve against the address of the document they came from: the activated one.
-  http.baseLink = paths_.configUrl;
   http.currentBaseLink = [this] { return remoteConfig_ ? remoteConfig_->ActiveAddress() : paths_.configUrl; };
   // Offline (forced, or switched by the automation) outside requests fail, as on a phone.
   auto reachable = [device = device_.get()] {

@@ -146,7 +146,7 @@ engine::Result<void> CreateStore(const std::string& path) {
   if (rc == SQLITE_OK) rc = sqlite3_exec(memory, kSchema, nullptr, nullptr, nullptr);
   sqlite3_int64 size = 0;
   unsigned char* bytes = rc == SQLITE_OK ? sqlite3_serialize(memory, "main", &size, 0) : nullptr;
-  const std::string why = Describe(memory, rc == SQLITE_OK ? SQLITE_NOMEM : rc);
+  const std::string why = rc == SQLITE_OK ? Describe(nullptr, SQLITE_NOMEM) : Describe(memory, rc);
   sqlite3_close(memory);
   if (!bytes) return engine::Fail("prefs: cannot make a new preferences store " + path + ": " + why);
   const auto written = engine::WriteFileAtomically(
