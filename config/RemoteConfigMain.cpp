@@ -153,7 +153,7 @@ void LogFetchInfo(const platform::FetchInfo& info) {
 bool LocalLinkForbidden(engine::World& world, std::string_view link) {
   const auto* service = world.Service<platform::RemoteConfig>();
   if (!service) return false;
-  const std::string address = service->Address();
+  const std::string address = service->ActiveAddress();
   if (platform::MayNameLocalFiles(address)) return false;
   // Read as the download reads it, so no spelling of a file link passes here and is fetched there.
   const auto parsed = platform::ParseLink(address, link);

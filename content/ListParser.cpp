@@ -54,13 +54,23 @@ void ListParser<Parser, Record, Holder>::Awake() {
 template <class Parser, class Record, class Holder>
 void ListParser<Parser, Record, Holder>::Update() {
   Parser& p = self();
-  const std::optional<Shell> shell = Shell::Current();
-  if (p.empieza || !shell || !shell->inicioTerminado()) return;
-  // A first start has no earlier values to show: the parse waits for this run's.
-  if (const RemoteConfigMain* remote = RemoteConfigMain::instance(); remote && remote->AwaitingFirstValues())
+  const RemoteConfigMain* remote = RemoteConfigMain::instance();
+  if (p.empieza) {
+    // Values copied after the parse belong to another document than the lists shown: the stored lists
+    // follow them, so that a later start shows one document's values and lists.
+    if (valuesAwaited_ && (!remote || remote->updateValues)) {
+      valuesAwaited_ = false;
+      StoreRemoteTexts(world(), p.Slots(), Parser::kLists);
+    }
     return;
+  }
+  const std::optional<Shell> shell = Shell::Current();
+  if (!shell || !shell->inicioTerminado()) return;
+  // A first start has no earlier values to show: the parse waits for this run's.
+  if (remote && remote->AwaitingFirstValues()) return;
   // Set first: whatever the texts hold, the parse runs once.
   p.empieza = true;
+  valuesAwaited_ = remote && !remote->updateValues;
   CompruebaKeyContenido();
 }
 

@@ -22,7 +22,8 @@ class ListParser : public engine::Component, public engine::Singleton<Parser> {
  public:
   // Creation: the singleton rule.
   void Awake() override;
-  // Each frame: the one-time check once the start-up check has finished and no values are awaited.
+  // Each frame: the one-time check once the start-up check has finished and no values are awaited;
+  // after it, when this run's values are copied later, their list texts are stored once.
   void Update() override;
 
   // Chooses the texts of every list, then builds.
@@ -32,6 +33,9 @@ class ListParser : public engine::Component, public engine::Singleton<Parser> {
 
  private:
   Parser& self() { return static_cast<Parser&>(*this); }
+
+  // The parse ran before this run's remote values were copied.
+  bool valuesAwaited_ = false;
 };
 
 }  // namespace padshelf

@@ -64,7 +64,29 @@ void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, cons
                        " are neither read from nor kept for offline starts (the host must provide one)");
   }
   if (!ListNetworkReachable(world)) {
-    for (const ListSlot& slot : slots) *slot.inUse = StoredListText(prefs, slot.key);
+    const RemoteConfigMain* remote = RemoteConfigMain::instance();
+    bool derived = false;
+    const auto take = [&] {
+      for (const ListSlot& slot : slots) {
+        if ((prefs && prefs->HasKey(slot.key)) || !remote || !remote->HoldsPublishedValue(slot.key) ||
+            !(remote->*slot.remote)) {
+          *slot.inUse = StoredListText(prefs, slot.key);
+          continue;
+        }
+        // The store lost the list (it was started afresh) but the document it came from is kept.
+        *slot.inUse = remote->*slot.remote;
+        if (prefs) prefs->SetString(slot.key, **slot.inUse);
+        derived = true;
+      }
+    };
+    if (prefs)
+      prefs->WriteTogether(take);
+    else
+      take();
+    if (derived) {
+      engine::Log::Info(std::string("content: the preferences store holds no ") + lists +
+                        ", so they are taken again from the stored remote configuration");
+    }
   } else if (const RemoteConfigMain* remote = RemoteConfigMain::instance()) {
     // The texts of one document are stored together or not at all, so an offline start never mixes two.
     const auto adopt = [&] {
@@ -84,6 +106,29 @@ void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, cons
     else
       adopt();
   }
+}
+
+bool StoreRemoteTexts(engine::World& world, std::span<const ListSlot> slots, const char* lists) {
+  auto* prefs = world.Service<platform::Preferences>();
+  const RemoteConfigMain* remote = RemoteConfigMain::instance();
+  if (!prefs || !remote) return false;
+  bool changed = false;
+  const bool kept = prefs->WriteTogether([&] {
+    for (const ListSlot& slot : slots) {
+      if (KeepsStoredText(prefs, *remote, slot)) continue;
+      const std::string text = (remote->*slot.remote).value_or(std::string());
+      if (prefs->HasKey(slot.key) && prefs->GetString(slot.key, {}) == text) continue;
+      prefs->SetString(slot.key, text);
+      changed = true;
+    }
+  });
+  if (!kept) return false;
+  if (changed) {
+    engine::Log::Info(std::string("content: the remote configuration's values arrived after the ") + lists +
+                      " were built; this run shows the lists it began with, and the next start the "
+                      "lists of the values it uses");
+  }
+  return changed;
 }
 
 }  // namespace padshelf

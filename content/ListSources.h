@@ -40,12 +40,18 @@ struct ListSlot {
   std::optional<std::string> RemoteConfigMain::*remote;
 };
 
-// The parsers' text choice for every slot: offline each takes its stored text; online, with the remote
-// configuration, each adopts the remote text (AdoptRemoteText), except that an empty remote text the
-// maker did not publish (its value has not arrived) never replaces a non-empty stored text: the
-// stored text stays in use (logged). `lists` names them in the log line written when no preferences
-// store is provided.
+// The parsers' text choice for every slot: offline each takes its stored text, or, when the store holds
+// none (a fresh store) and the remote configuration holds a published value of the list, that value,
+// which is stored again (logged); online, with the remote configuration, each adopts the remote text
+// (AdoptRemoteText), except that an empty remote text the maker did not publish (its value has not
+// arrived) never replaces a non-empty stored text: the stored text stays in use (logged). `lists`
+// names them in log lines.
 void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, const char* lists);
+
+// For values copied after the parse ran (a document that arrived late): stores the remote texts of
+// every slot as the online choice would, so the next start shows the lists of the document whose
+// values it uses; the texts in use stay. Gives whether a stored text changed (logged).
+bool StoreRemoteTexts(engine::World& world, std::span<const ListSlot> slots, const char* lists);
 
 // `joined` becomes the texts in use of the slots joined by single tabs, no text reading as the empty
 // text; its buffer is reused when it is large enough.

@@ -87,27 +87,12 @@ engine::Result<> App::Open() {
     return engine::Fail("padshelf: cannot create the data folder '" + paths_.data.string() +
                         "': " + ec.message() + "; pass a writable folder with --data-dir");
   }
-  // A folder or disk that does not take writes (read-only media, a full disk): the app runs on what is
-  // stored there and writes nothing, with one notice.
-  prefs_ = TRY(platform::SqlitePreferences::OpenOrUnsaved((paths_.data / "prefs.sqlite").string()));
-  const bool writable = !prefs_->unsaved();
-
   platform::DesktopDeviceSettings device = platform::DesktopDeviceSettings::FromEnvironment();
   device.version = PADSHELF_VERSION;
   if (!options_.language.empty()) device.language = options_.language;
   device.networkOverride = options_.online;
   device_ = std::make_unique<platform::DesktopDevice>(device);
   random_ = std::make_unique<platform::StdRandom>();
-  // Analytics are not worth stopping the app for: without the file the events are dropped (in a run
-  // that saves nothing, without a second notice).
-  const std::string analyticsPath = (paths_.data / "analytics.jsonl").string();
-  if (!writable) {
-    analytics_ = platform::JsonlAnalytics::Discarding(analyticsPath, clock_);
-  } else if (auto analytics = platform::JsonlAnalytics::Open(analyticsPath, clock_)) {
-    analytics_ = std::move(*analytics);
-  } else {
-    engine::Log::Error(analytics.error().message + "; the app goes on without recording analytics");
-  }
   share_ = std::make_unique<platform::DesktopShareSheet>();
   capture_ = std::make_unique<platform::DesktopCapture>(*device_);
 
@@ -117,7 +102,8 @@ engine::Result<> App::Open() {
 
   engine::MainThreadQueue& queue = world_->mainThread();
   platform::HttpSettings http;
-  http.baseLink = paths_.configUrl;  // relative icon links are resolved against the document
+  // Relative icon links resolve against the address of the document they came from: the activated one.
+  http.currentBaseLink = [this] { return remoteConfig_ ? remoteConfig_->ActiveAddress() : paths_.configUrl; };
   // Offline (forced, or switched by the automation) outside requests fail, as on a phone.
   auto reachable = [device = device_.get()] {
     return device->NetworkReachability() != platform::Reachability::NotReachable;
@@ -130,6 +116,27 @@ engine::Result<> App::Open() {
   remote.dataDir = paths_.data;
   remote.networkReachable = reachable;
   remoteConfig_ = std::make_unique<platform::HttpRemoteConfig>(remote, queue);
+  // A folder or disk that does not take writes (read-only media, a full disk): the app runs on what is
+  // stored there and writes nothing, with one notice. A store started afresh loses what only it holds;
+  // the content parsers take the lists again from the activated document.
+  const std::string afterReset =
+      std::string("coins, the policy answer and other settings start as on a first run") +
+      (remoteConfig_->ActivatedValues().empty()
+           ? ""
+           : "; the catalogue is taken again from the stored configuration");
+  prefs_ =
+      TRY(platform::SqlitePreferences::OpenOrUnsaved((paths_.data / "prefs.sqlite").string(), afterReset));
+  const bool writable = !prefs_->unsaved();
+  // Analytics are not worth stopping the app for: without the file the events are dropped (in a run
+  // that saves nothing, without a second notice).
+  const std::string analyticsPath = (paths_.data / "analytics.jsonl").string();
+  if (!writable) {
+    analytics_ = platform::JsonlAnalytics::Discarding(analyticsPath, clock_);
+  } else if (auto analytics = platform::JsonlAnalytics::Open(analyticsPath, clock_)) {
+    analytics_ = std::move(*analytics);
+  } else {
+    engine::Log::Error(analytics.error().message + "; the app goes on without recording analytics");
+  }
   ads_ = std::make_unique<platform::SimulatedAds>(queue, platform::SimulatedAdsSettings{}, prefs_.get());
   // The plugin calls the opener on its UI thread; the device is used on the main thread only.
   java_ = std::make_unique<platform::DesktopJava>(queue, [this, &queue](const std::string& link) {

@@ -879,7 +879,8 @@ struct CurlHttp::Core {
 
   ImageDownload Download(const std::string& link, float rank, const std::weak_ptr<Core>& self) {
     const std::uint64_t id = nextId++;
-    auto resolved = ParseLink(settings.baseLink, link);
+    const std::string base = settings.currentBaseLink ? settings.currentBaseLink() : settings.baseLink;
+    auto resolved = ParseLink(base, link);
     auto owned = std::make_unique<Request>(queue, LinkForDisplay(resolved ? resolved->address : link));
     Request& request = *owned;
     requests.emplace(id, std::move(owned));
@@ -892,7 +893,9 @@ struct CurlHttp::Core {
           if (auto core = self.lock()) core->Rerank(id, rank);
         });
 
-    const bool online = !settings.networkReachable || settings.networkReachable();
+    // A local file needs no network.
+    const bool online =
+        (resolved && resolved->scheme == "file") || !settings.networkReachable || settings.networkReachable();
     const std::string unreachable =
         "http: cannot download " + Quoted(request.shown) + ": the network is unreachable";
     std::optional<std::string> failure;
@@ -903,12 +906,10 @@ struct CurlHttp::Core {
     } else if (!resolved) {
       failure = resolved.error().message;
     } else if (resolved->scheme == "file") {
-      if (!MayNameLocalFiles(settings.baseLink)) {
+      if (!MayNameLocalFiles(base)) {
         failure = "http: refused the link " + Quoted(request.shown) +
                   ": a document fetched over http or https may not point at local files; use an http or "
                   "https link";
-      } else if (!online) {
-        failure = unreachable;
       } else if (auto readable = CheckLocalFile(resolved->address, request.shown); !readable) {
         failure = readable.error().message;
       }

@@ -22,6 +22,9 @@ namespace platform {
 struct HttpSettings {
   // Links without a scheme resolve against this (the remote configuration document's address).
   std::string baseLink;
+  // When set, asked at each request instead of baseLink: the address of the document the links come
+  // from, which can change while the service runs (a document from another address is activated).
+  std::function<std::string()> currentBaseLink;
   // Whether the device can reach the network now; when it answers false a download fails at once,
   // as it would on a phone without network. None: always.
   std::function<bool()> networkReachable;

@@ -790,7 +790,10 @@ engine::Task<engine::Unit> HttpRemoteConfig::Fetch(std::chrono::seconds cacheExp
 
 engine::Task<engine::Unit> HttpRemoteConfig::Activate() {
   State& state = *state_;
-  if (!state.fetched || state.fetched == state.active || *state.fetched == *state.active) {
+  // The same values fetched from another address are activated again, so that the address they
+  // resolve against is the one they now come from.
+  const bool sameValues = state.fetched && (state.fetched == state.active || *state.fetched == *state.active);
+  if (!state.fetched || (sameValues && state.activeUrl == state.settings.url)) {
     if (state.fetched) state.fetched = state.active;
     return CompleteSoon(*state.queue, engine::Unit{});
   }
@@ -833,6 +836,11 @@ std::vector<std::string> HttpRemoteConfig::Keys() const {
 const ConfigTexts& HttpRemoteConfig::ActivatedValues() const { return *state_->active; }
 
 std::string HttpRemoteConfig::Address() const { return state_->settings.url; }
+
+// An active file of an older version records no address: its values count as today's document's.
+std::string HttpRemoteConfig::ActiveAddress() const {
+  return state_->active->empty() || state_->activeUrl.empty() ? state_->settings.url : state_->activeUrl;
+}
 
 FetchInfo HttpRemoteConfig::LastFetchInfo() const {
   FetchInfo info = state_->info;

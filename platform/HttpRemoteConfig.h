@@ -59,6 +59,7 @@ class HttpRemoteConfig final : public RemoteConfig {
   std::vector<std::string> Keys() const override;
   const ConfigTexts& ActivatedValues() const override;
   std::string Address() const override;
+  std::string ActiveAddress() const override;
   FetchInfo LastFetchInfo() const override;
 
  private:

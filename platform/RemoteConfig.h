@@ -145,6 +145,10 @@ class RemoteConfig {
   // The address of the document the values are fetched from (http, https or file); empty when the
   // service has none.
   virtual std::string Address() const = 0;
+  // The address of the document the activated values came from, which their relative links resolve
+  // against (it differs from Address() after a start with another address that has not activated
+  // anything yet); Address() when none were activated or where they came from is not known.
+  virtual std::string ActiveAddress() const { return Address(); }
   virtual FetchInfo LastFetchInfo() const = 0;
 };
 

@@ -11,8 +11,10 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <span>
 #include <utility>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -130,6 +132,33 @@ tl::expected<sqlite3*, OpenError> OpenDatabase(const std::string& path) {
   return db;
 }
 
+// A file of no bytes reads as an empty database, but a store is never one: it is a store cut short.
+bool IsEmptyFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
+}
+
+// Writes a new store whole (an empty database with its table), so a start killed while creating it
+// leaves either no file or a sound one.
+engine::Result<void> CreateStore(const std::string& path) {
+  sqlite3* memory = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(memory, kSchema, nullptr, nullptr, nullptr);
+  sqlite3_int64 size = 0;
+  unsigned char* bytes = rc == SQLITE_OK ? sqlite3_serialize(memory, "main", &size, 0) : nullptr;
+  const std::string why = rc == SQLITE_OK ? Describe(nullptr, SQLITE_NOMEM) : Describe(memory, rc);
+  sqlite3_close(memory);
+  if (!bytes) return engine::Fail("prefs: cannot make a new preferences store " + path + ": " + why);
+  const auto written = engine::WriteFileAtomically(
+      path, std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(size)), 0644);
+  sqlite3_free(bytes);
+  if (!written) {
+    return engine::Fail("prefs: cannot create the preferences store " + path + ": " +
+                        written.error().Describe() + "; check that the data folder is writable");
+  }
+  return {};
+}
+
 // Moves a file from `from` to `to` when it exists.
 bool MoveIfPresent(const std::string& from, const std::string& to, std::string& error) {
   if (std::rename(from.c_str(), to.c_str()) == 0 || errno == ENOENT) return true;
@@ -228,7 +257,9 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenUnsave
   sqlite3_extended_result_codes(db, 1);
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    if (auto copied = CopyIntoMemory(path, db); !copied) {
+    engine::Result<void> copied = IsEmptyFile(path) ? engine::Result<void>(engine::Fail("the file is empty"))
+                                                    : CopyIntoMemory(path, db);
+    if (!copied) {
       engine::Log::Error("prefs: the preferences store " + path + " could not be read (" +
                          copied.error().message + "); settings are back to their defaults for this run");
     }
@@ -249,14 +280,16 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenUnsave
   return store;
 }
 
-engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const std::string& path) {
+engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const std::string& path,
+                                                                           std::string_view afterReset) {
   bool heldElsewhere = false;
-  return OpenStore(path, heldElsewhere);
+  return OpenStore(path, afterReset, heldElsewhere);
 }
 
-engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenOrUnsaved(const std::string& path) {
+engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenOrUnsaved(
+    const std::string& path, std::string_view afterReset) {
   bool heldElsewhere = false;
-  auto store = OpenStore(path, heldElsewhere);
+  auto store = OpenStore(path, afterReset, heldElsewhere);
   if (store || heldElsewhere) return store;
   engine::Log::Error(store.error().message +
                      "; starting on the values stored there, but settings are not being saved in this run");
@@ -264,6 +297,7 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenOrUnsa
 }
 
 engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenStore(const std::string& path,
+                                                                                std::string_view afterReset,
                                                                                 bool& heldElsewhere) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
@@ -274,7 +308,17 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenStore(
   }
   const int lockFd = TRY(Lock(path, heldElsewhere));
 
-  auto db = OpenDatabase(path);
+  const auto create = [&]() -> engine::Result<void> {
+    std::error_code missing;
+    if (std::filesystem::exists(path, missing) || missing) return {};
+    return CreateStore(path);
+  };
+  if (auto created = create(); !created) {
+    ::close(lockFd);
+    return tl::unexpected(created.error());
+  }
+  tl::expected<sqlite3*, OpenError> db =
+      IsEmptyFile(path) ? tl::unexpected(OpenError{true, "the file is empty"}) : OpenDatabase(path);
   if (!db && db.error().damaged) {
     auto aside = MoveAside(path);
     if (!aside) {
@@ -282,9 +326,12 @@ engine::Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::OpenStore(
       return tl::unexpected(aside.error());
     }
     engine::Log::Error("prefs: the preferences store " + path + " could not be read (" + db.error().message +
-                       "); moved it aside as " + *aside +
-                       " and started a fresh store, so settings are back to "
-                       "their defaults");
+                       "); moved it aside as " + *aside + " and started a fresh store, so " +
+                       std::string(afterReset));
+    if (auto created = create(); !created) {
+      ::close(lockFd);
+      return tl::unexpected(created.error());
+    }
     db = OpenDatabase(path);
   }
   if (!db) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/Result.h"
 #include "platform/Preferences.h"
@@ -19,18 +20,24 @@ namespace platform {
 // time: it holds an exclusive lock on "<path>.lock" for as long as the store is open.
 class SqlitePreferences final : public Preferences {
  public:
+  // What the error line about a fresh store says it means, unless the host says more.
+  static constexpr const char* kSettingsBackToDefaults = "settings are back to their defaults";
+
   // Opens the store at `path` (for example "<data>/prefs.sqlite"), creating it and its folder when
-  // absent. A file that is not a readable store is moved aside as "<path>.corrupt-YYYYMMDD-HHMMSS"
-  // with an error line, and a fresh store is opened in its place. Fails when another process has
-  // the store open, or when the folder cannot be written.
-  static engine::Result<std::unique_ptr<SqlitePreferences>> Open(const std::string& path);
+  // absent; a new store is written whole, so a file of no bytes is never one. A file that is not a
+  // readable store (an empty one included) is moved aside as "<path>.corrupt-YYYYMMDD-HHMMSS" with
+  // an error line that ends with `afterReset`, and a fresh store is opened in its place. Fails when
+  // another process has the store open, or when the folder cannot be written.
+  static engine::Result<std::unique_ptr<SqlitePreferences>> Open(
+      const std::string& path, std::string_view afterReset = kSettingsBackToDefaults);
   // For a data folder that cannot be written: reads the store at `path` (when there is one) without
   // writing anything there or beside it; its values are copied into memory, where this run's writes
   // are kept until the store closes. A missing or unreadable file gives an empty store.
   static engine::Result<std::unique_ptr<SqlitePreferences>> OpenUnsaved(const std::string& path);
   // Open, and where the folder or the disk does not take the store (read-only, full), OpenUnsaved
   // with one error line that settings are not being saved. A store held by another process still fails.
-  static engine::Result<std::unique_ptr<SqlitePreferences>> OpenOrUnsaved(const std::string& path);
+  static engine::Result<std::unique_ptr<SqlitePreferences>> OpenOrUnsaved(
+      const std::string& path, std::string_view afterReset = kSettingsBackToDefaults);
 
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
@@ -64,6 +71,7 @@ class SqlitePreferences final : public Preferences {
 
   SqlitePreferences(std::string path, int lockFd, sqlite3* db, bool unsaved);
   static engine::Result<std::unique_ptr<SqlitePreferences>> OpenStore(const std::string& path,
+                                                                      std::string_view afterReset,
                                                                       bool& heldElsewhere);
   engine::Result<void> Prepare();
   // Runs one SQL text without results; gives SQLite's code.

@@ -47,9 +47,12 @@ class FakeRemoteConfig final : public RemoteConfig {
   std::vector<std::string> Keys() const override;
   const ConfigTexts& ActivatedValues() const override { return active_; }
   std::string Address() const override { return address; }
+  std::string ActiveAddress() const override { return activeAddress.value_or(address); }
 
   // The document's address Address() reports; empty by default.
   std::string address;
+  // Where the activated values came from, when it differs from `address`.
+  std::optional<std::string> activeAddress;
   FetchInfo LastFetchInfo() const override { return info_; }
 
  private:

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/LocalHttpServer.h"
 #include "support/RunBinary.h"
@@ -35,14 +37,16 @@ class IconCacheTest : public ::testing::Test {
   }
   ~IconCacheTest() override { fs::remove_all(dir_); }
 
-  padshelf_test::RunResult Run(const std::string& network, const std::string& script) {
+  // `configUrl`: the address the start names, the served sample by default; empty: none.
+  padshelf_test::RunResult Run(const std::string& network, const std::string& script,
+                               const std::optional<std::string>& configUrl = std::nullopt) {
     const fs::path file = dir_ / "test.script";
     std::ofstream(file) << script;
-    return padshelf_test::RunBinary(
-        PADSHELF_BINARY,
-        {"--headless", network, "--data-dir", (dir_ / "data").string(), "--config-url",
-         server_.Url("/sample/config.json"), "--script", file.string()},
-        {"XDG_CACHE_HOME=" + (dir_ / "cache").string()});
+    std::vector<std::string> args{"--headless", network,      "--data-dir", (dir_ / "data").string(),
+                                  "--script",   file.string()};
+    const std::string url = configUrl.value_or(server_.Url("/sample/config.json"));
+    if (!url.empty()) args.insert(args.end(), {"--config-url", url});
+    return padshelf_test::RunBinary(PADSHELF_BINARY, args, {"XDG_CACHE_HOME=" + (dir_ / "cache").string()});
   }
 
   fs::path dir_;
@@ -65,6 +69,28 @@ until shown /Canvas/pantallaMenu 10
   auto offline = Run("--offline", "until shown /Canvas/pantallaMenu 20\n" + openCatalogue);
   ASSERT_EQ(offline.status, 0) << offline.output;
   EXPECT_THAT(offline.output, Not(HasSubstr("http: cannot download")));
+  EXPECT_EQ(icons_.load(), fetched) << "icons were fetched offline";
+}
+
+// The activated document's relative icon links resolve against the address it came from, whatever
+// address a later start names: offline starts with another address, or with none (the bundled
+// sample's file), show the icons kept by the online start.
+TEST_F(IconCacheTest, OfflineStartsNamingAnotherAddressShowTheActivatedDocumentsIcons) {
+  const std::string openCatalogue = "press /Canvas/pantallaMenu/MenuCatalogue\nwait 2\nexpect hidden " +
+                                    std::string(kFirstEntry) + "/Contenido/Cargando\n";
+  auto online = Run("--online", R"(until shown /Canvas/pantallaPolitica 20
+press /Canvas/pantallaPolitica/PolicyAccept
+until shown /Canvas/pantallaMenu 10
+)" + openCatalogue);
+  ASSERT_EQ(online.status, 0) << online.output;
+  const int fetched = icons_.load();
+
+  for (const std::string other : {std::string("http://127.0.0.1:9/elsewhere/config.json"), std::string()}) {
+    SCOPED_TRACE(other.empty() ? "no address" : other);
+    auto offline = Run("--offline", "until shown /Canvas/pantallaMenu 20\n" + openCatalogue, other);
+    ASSERT_EQ(offline.status, 0) << offline.output;
+    EXPECT_THAT(offline.output, Not(HasSubstr("http: cannot"))) << offline.output;
+  }
   EXPECT_EQ(icons_.load(), fetched) << "icons were fetched offline";
 }
 

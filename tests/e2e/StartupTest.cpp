@@ -45,7 +45,8 @@ class StartupTest : public ::testing::Test {
 
   fs::path dir_;
   int runs_ = 0;
-  std::atomic<int> answerDelayMs_{0};  // read by ServeSlowLists' handler, so it outlives the server
+  std::atomic<int> answerDelayMs_{0};       // read by ServeSlowLists' handler, so it outlives the server
+  std::atomic<bool> publishSecond_{false};  // read by ServeTwoDocuments' handler
   padshelf_test::LocalHttpServer server_;
 };
 
@@ -213,6 +214,74 @@ expect field RemoteConfigMain.updateValues true
 expect field GeneraContenido.totalContenido 3
 )" + SlowListsShown());
   ASSERT_EQ(first.status, 0) << first.output;
+}
+
+// A first document with one game and one VR app, and a second, published later, with two other games,
+// no VR app and another shop amount; the answer waits `delay` ms.
+const std::string kRally =
+    "5,Rally Storm,com.b.rally,https://play.example/rally,,Carreras,PEGI_3,4,FREE,JUEGO,FALSE";
+const std::string kWord =
+    "6,Word Quest,com.b.word,https://play.example/word,,Palabras,PEGI_3,3.5,FREE,JUEGO,FALSE";
+
+void ServeTwoDocuments(padshelf_test::LocalHttpServer& server, std::atomic<int>& delay,
+                       std::atomic<bool>& second) {
+  server.Get("/config.json", [&server, &delay, &second](const httplib::Request&, httplib::Response& res) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay.load());
+    while (std::chrono::steady_clock::now() < until && !server.stopping())
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string lists = second
+                                  ? R"("listaAppsNew": ")" + kRally + "\\t" + kWord + R"(", "listaVrNew": "")"
+                                  : R"("listaAppsNew": ")" + kGame + R"(", "listaVrNew": ")" + kVr + R"(")";
+    res.set_content(R"({"entries": {)" + lists + R"(, "listaEmulatorsNew": "", "monedasRewardShop": )" +
+                        (second ? "777" : "321") + "}}",
+                    "application/json");
+  });
+  server.Start();
+}
+
+// A document that answers after the start-up screens is activated in that run, after the lists were
+// built on the last run's: the next start, offline, shows that document's values with its own lists.
+TEST_F(StartupTest, ADocumentThatAnswersLateIsShownWholeByTheNextStart) {
+  ServeTwoDocuments(server_, answerDelayMs_, publishSecond_);
+  auto good = Run("--online", R"(
+until shown /Canvas/pantallaPolitica 20
+press /Canvas/pantallaPolitica/PolicyAccept
+until shown /Canvas/pantallaMenu 10
+)" + SlowListsShown());
+  ASSERT_EQ(good.status, 0) << good.output;
+
+  publishSecond_ = true;
+  answerDelayMs_ = static_cast<int>(kSlowAnswer.count());
+  auto late = Run("--online", R"(
+until shown /Canvas/pantallaCargando 20
+frames 2
+expect field GeneraContenido.empieza true
+expect field RemoteConfigMain.updateValues false
+expect field IniciandoApp.valorMonedasRewardShop 321
+until shown /Canvas/pantallaMenu 10
+press /Canvas/pantallaMenu/MenuCatalogue
+wait 8
+expect field RemoteConfigMain.updateValues true
+expect field RemoteConfigMain.monedasRewardShop 777
+# This run goes on with the lists it began with.
+expect count AppGame 1
+)");
+  ASSERT_EQ(late.status, 0) << late.output;
+
+  server_.Stop();
+  auto offline = Run("--offline", R"(
+until shown /Canvas/pantallaMenu 20
+expect field RemoteConfigMain.monedasRewardShop 777
+expect field IniciandoApp.valorMonedasRewardShop 777
+press /Canvas/pantallaMenu/MenuCatalogue
+wait 2
+expect count AppGame 2
+expect pref listaAppsNew ")" + kRally +
+                                      "\t" + kWord +
+                                      R"("
+expect pref listaVrNew ""
+)");
+  ASSERT_EQ(offline.status, 0) << offline.output;
 }
 
 }  // namespace

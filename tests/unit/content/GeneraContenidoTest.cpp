@@ -344,6 +344,7 @@ struct IconCase {
   const char* name;
   std::string address;
   bool refused;
+  std::optional<std::string> activeAddress = std::nullopt;  // where the activated values came from
 };
 
 void PrintTo(const IconCase& c, std::ostream* os) { *os << c.name; }
@@ -353,6 +354,7 @@ class LocalIcons : public GeneraContenidoTest, public testing::WithParamInterfac
 TEST_P(LocalIcons, AreRefusedForADocumentFetchedOverHttp) {
   const IconCase& c = GetParam();
   remoteService.address = c.address;
+  remoteService.activeAddress = c.activeAddress;
   Build();
   const std::string local =
       "4,Local,com.a.local,https://play.example/local,FILE:///home/u/icon.png,Arcade,PEGI_3,4,FREE,VR,TRUE";
@@ -376,12 +378,17 @@ TEST_P(LocalIcons, AreRefusedForADocumentFetchedOverHttp) {
   EXPECT_EQ(videoParser->totalContenido, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LocalIcons,
-                         testing::Values(IconCase{"Https", "https://config.example/padshelf.json", true},
-                                         IconCase{"Http", "http://127.0.0.1:8080/config.json", true},
-                                         IconCase{"File", "file:///usr/share/padshelf/config.json", false},
-                                         IconCase{"NoAddress", "", false}),
-                         padshelf_test::CaseNamer());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalIcons,
+    testing::Values(IconCase{"Https", "https://config.example/padshelf.json", true},
+                    IconCase{"Http", "http://127.0.0.1:8080/config.json", true},
+                    IconCase{"File", "file:///usr/share/padshelf/config.json", false},
+                    IconCase{"NoAddress", "", false},
+                    IconCase{"ActivatedFromHttpsStartedFromAFile", "file:///usr/share/padshelf/config.json",
+                             true, "https://config.example/padshelf.json"},
+                    IconCase{"ActivatedFromAFileStartedFromHttps", "https://config.example/padshelf.json",
+                             false, "file:///usr/share/padshelf/config.json"}),
+    padshelf_test::CaseNamer());
 
 }  // namespace
 
@@ -401,6 +408,76 @@ TEST_F(GeneraContenidoTest, TheFallbacksOfAnUnavailableServiceDoNotWipeTheStored
   EXPECT_EQ(parser->listaVR, kVr);
   EXPECT_EQ(prefs.GetString("listaVrNew"), kVr);
   EXPECT_THAT(HolderIds(), ElementsAre("2"));
+}
+
+}  // namespace
+
+namespace {
+
+// A store started afresh (emptied or damaged) has lost the lists, not the document they came from:
+// offline each parser takes the published lists of the stored document again and stores them; a list
+// the document does not publish stays empty, and a stored list is used as ever.
+TEST_F(GeneraContenidoTest, OfflineAFreshStoreTakesTheStoredDocumentsListsAgain) {
+  remoteService.SetActiveValue("listaAppsNew", kGame);
+  remoteService.SetActiveValue("listaVrNew", kVr);
+  remoteService.SetActiveValue("listaVideosGamepad", kPadVideo);
+  remoteService.SetActiveValue("listaVideosEmulators", kEmuVideo);
+  Build();
+  prefs.SetString("listaVideosEmulators", kPadVideo);
+  SetOnline(false);
+  GeneraContenido* parser = AddParser();
+  padshelf::ContenidoPlantillaVideo* videos = nullptr;
+  AddVideoParser(videos);
+  Frames(1);
+  EXPECT_THAT(HolderIds(), ElementsAre("1", "2"));
+  EXPECT_EQ(parser->listaEmulators, "");
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kGame);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kVr);
+  EXPECT_FALSE(prefs.HasKey("listaEmulatorsNew"));
+  ASSERT_EQ(videos->botonesContenido.size(), 2u);
+  EXPECT_EQ(videos->botonesContenido[1].id, "10") << "the stored emulator videos stay in use";
+  EXPECT_EQ(prefs.GetString("listaVideosEmulators"), kPadVideo);
+  EXPECT_TRUE(
+      Log::Contains("content: the preferences store holds no catalogue lists, so they are taken again"));
+}
+
+// Values copied after the parse (a document that answered late) come from another document than the
+// lists shown: this run keeps the lists it began with, and the stored lists become the new
+// document's, so the next start shows one document's values and lists.
+TEST_F(GeneraContenidoTest, ALateDocumentsListsAreStoredForTheNextStart) {
+  using Op = platform::doubles::FakeRemoteConfig::Operation;
+  using Answer = platform::doubles::FakeRemoteConfig::Answer;
+  remoteService.SetActiveValue("listaAppsNew", kOther);
+  remoteService.SetActiveValue("listaVrNew", kOther);
+  Build();
+  prefs.SetString("listaAppsNew", kOther);
+  prefs.SetString("listaVrNew", kOther);
+  remoteService.SetRemoteValue("listaAppsNew", kGame);
+  remoteService.SetRemoteValue("listaVrNew", kVr);
+  remoteService.SetRemoteValue("listaEmulatorsNew", kEmu);
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  ASSERT_TRUE(parser->empieza);
+  EXPECT_THAT(HolderIds(), ElementsAre("9", "9"));
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kOther);
+
+  ASSERT_TRUE(remoteService.Settle(Op::CheckDependencies, Answer::Complete));
+  Frames(2);
+  ASSERT_TRUE(remoteService.Settle(Op::Fetch, Answer::Complete));
+  Frames(2);
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kOther) << "stored before the values were copied";
+  ASSERT_TRUE(remoteService.Settle(Op::Activate, Answer::Complete));
+  Frames(2);
+  ASSERT_TRUE(remote->updateValues);
+  EXPECT_THAT(HolderIds(), ElementsAre("9", "9"));
+  EXPECT_EQ(prefs.GetString("listaAppsNew"), kGame);
+  EXPECT_EQ(prefs.GetString("listaVrNew"), kVr);
+  EXPECT_EQ(prefs.GetString("listaEmulatorsNew"), kEmu);
+  EXPECT_TRUE(Log::Contains("content: the remote configuration's values arrived after the catalogue lists"));
+
+  prefs.ClearWrites();
+  Frames(3);
+  EXPECT_TRUE(prefs.writes().empty()) << "stored once";
 }
 
 }  // namespace

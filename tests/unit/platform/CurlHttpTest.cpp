@@ -367,6 +367,37 @@ TEST_F(CurlHttpTest, BesideAnHttpDocumentATrimmedWebLinkLoadsAndNoRedirectReache
   EXPECT_THAT(redirected.error(), StartsWith("http: refused"));
 }
 
+// The base can follow the document in use: it is asked at each request.
+TEST_F(CurlHttpTest, ACurrentBaseLinkIsAskedAtEachRequest) {
+  std::string base = server_.Url("/none/remote.json");
+  HttpSettings settings = TestSettings();
+  settings.baseLink = server_.Url("/none/remote.json");
+  settings.currentBaseLink = [&] { return base; };
+  http_ = Make(settings);
+  base = server_.Url("/conf/remote.json");
+  ExpectRedIcon(Fetch("icons/a.png"));
+  base = FileUrl(dir_ / "remote.json");
+  ExpectRedIcon(Fetch("icons/a.png"));
+}
+
+// A local file needs no network: offline it is read, and a missing one says so, never that the network
+// is unreachable (with or without the disk cache).
+TEST_F(CurlHttpTest, OfflineLocalFilesAreReadAndAMissingOneIsNamed) {
+  for (const bool withCache : {false, true}) {
+    SCOPED_TRACE(withCache ? "with a disk cache" : "without a disk cache");
+    HttpSettings settings = TestSettings();
+    settings.networkReachable = [] { return false; };
+    if (withCache) settings.cacheFolder = dir_ / "cache";
+    http_ = Make(settings);
+    ExpectRedIcon(Fetch(FileUrl(dir_ / "icons" / "a.png")));
+    ImageDownload missing = Fetch(FileUrl(dir_ / "icons" / "none.png"));
+    ASSERT_TRUE(missing.IsFaulted());
+    EXPECT_THAT(missing.error(), StartsWith("http: cannot read '" + FileUrl(dir_ / "icons" / "none.png")));
+    EXPECT_THAT(missing.error(), HasSubstr("No such file"));
+    EXPECT_THAT(missing.error(), testing::Not(HasSubstr("network")));
+  }
+}
+
 TEST_F(CurlHttpTest, ReadsOnlyExistingPlainFiles) {
   ExpectRedIcon(Fetch(FileUrl(dir_ / "icons" / "a.png")));
   const struct {

@@ -237,6 +237,37 @@ TEST_F(HttpRemoteConfigTest, RestartWithoutNetworkKeepsTheActivatedValues) {
   }
 }
 
+// Relative links in the activated values resolve against the address they came from: a start with
+// another address keeps it until that address brings values of its own (the same values included);
+// an active file without an address (an older version's) falls back to today's address.
+TEST_F(HttpRemoteConfigTest, TheActiveAddressIsWhereTheActivatedValuesCameFrom) {
+  server_.Set(DocumentServer::Serve(kFirstDocument));
+  const fs::path published = dataDir_ / "published" / "config.json";
+  fs::create_directories(published.parent_path());
+  std::ofstream(published) << kFirstDocument;
+  const std::string fileAddress = "file://" + published.string();
+  {
+    auto config = Make(server_.Url());
+    EXPECT_EQ(config->ActiveAddress(), server_.Url()) << "nothing activated yet";
+    FetchAndActivate(*config);
+    EXPECT_EQ(config->ActiveAddress(), server_.Url());
+  }
+  {
+    auto config = Make(fileAddress);
+    EXPECT_EQ(config->Address(), fileAddress);
+    EXPECT_EQ(config->ActiveAddress(), server_.Url());
+    FetchAndActivate(*config);  // the same values, from the file
+    EXPECT_EQ(config->ActiveAddress(), fileAddress);
+  }
+  EXPECT_EQ(Make("")->ActiveAddress(), fileAddress) << "the address is stored with the values";
+
+  const fs::path active = dataDir_ / "data" / "remote-config-active.json";
+  std::ofstream(active, std::ios::trunc) << R"({"entries": {"title": "Hola"}})";
+  auto older = Make(server_.Url());
+  EXPECT_EQ(older->GetValue("title").AsText(), "Hola");
+  EXPECT_EQ(older->ActiveAddress(), server_.Url());
+}
+
 TEST_F(HttpRemoteConfigTest, AnUnreachableNetworkFailsTheFetchWithoutATransfer) {
   server_.Set(DocumentServer::Serve(kFirstDocument));
   {

@@ -1,5 +1,6 @@
 // The preferences store: the reading rules both stores share, and the SQLite file across restarts,
 // damage and a second process.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -297,25 +298,47 @@ TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreOpens) {
   EXPECT_EQ(Open()->GetInt("MONEDAS"), 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedStore,
-                         ::testing::Values(Damage{"GarbageBytes",
-                                                  [](const std::string& path) {
-                                                    std::ofstream out(path,
-                                                                      std::ios::binary | std::ios::trunc);
-                                                    for (int i = 0; i < 3000; ++i)
-                                                      out.put(static_cast<char>((i * 131 + 7) % 251));
-                                                  }},
-                                           Damage{"PagesOverwritten",
-                                                  [](const std::string& path) {
-                                                    // Keep the 100-byte header, so the file still looks like
-                                                    // a database, and ruin its pages.
-                                                    std::fstream out(path, std::ios::binary | std::ios::in |
-                                                                               std::ios::out);
-                                                    out.seekp(100);
-                                                    for (int i = 0; i < 8000; ++i)
-                                                      out.put(static_cast<char>(0xA5 ^ i));
-                                                  }}),
-                         padshelf_test::CaseNamer());
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStore,
+    ::testing::Values(Damage{"GarbageBytes",
+                             [](const std::string& path) {
+                               std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                               for (int i = 0; i < 3000; ++i) out.put(static_cast<char>((i * 131 + 7) % 251));
+                             }},
+                      Damage{"PagesOverwritten",
+                             [](const std::string& path) {
+                               // Keep the 100-byte header, so the file still looks like
+                               // a database, and ruin its pages.
+                               std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+                               out.seekp(100);
+                               for (int i = 0; i < 8000; ++i) out.put(static_cast<char>(0xA5 ^ i));
+                             }},
+                      Damage{"CutToZeroBytes", [](const std::string& path) { fs::resize_file(path, 0); }},
+                      Damage{"HeaderOverwritten",
+                             [](const std::string& path) {
+                               std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+                               out << "not a store, kept";
+                             }},
+                      Damage{"CutMidPage",
+                             [](const std::string& path) {
+                               fs::resize_file(path, fs::file_size(path) / 2 + 1000);
+                             }}),
+    padshelf_test::CaseNamer());
+
+// The host says what a fresh store means for the user, in the same line.
+TEST_F(SqliteStore, TheLineOfAFreshStoreSaysWhatTheHostTakesAgain) {
+  Open()->SetInt("MONEDAS", 999);
+  fs::resize_file(path, 0);
+  engine::Log::Clear();
+  auto p = SqlitePreferences::Open(path, "coins start as on a first run; the lists are taken again");
+  ASSERT_TRUE(p) << p.error().message;
+  ASSERT_EQ(engine::Log::Lines().size(), 1u);
+  EXPECT_THAT(
+      engine::Log::Lines()[0].text,
+      testing::MatchesRegex("prefs: the preferences store .* could not be read \\(the file is empty\\); "
+                            "moved it aside as .*\\.corrupt-.* and started a fresh store, so coins start "
+                            "as on a first run; the lists are taken again"));
+}
 
 TEST_F(SqliteStore, ASecondProcessIsRefusedAndNothingIsMovedAside) {
   auto first = Open();
@@ -425,6 +448,21 @@ TEST_F(SqliteStore, AnUnsavedStoreReadsTheFileAndWritesNothing) {
   ASSERT_TRUE(missing);
   EXPECT_TRUE((*missing)->Entries().empty());
   EXPECT_FALSE(fs::exists(dir.path() / "none"));
+}
+
+// An empty file is a store cut short in an unsaved run too: it is named, and left where it is.
+TEST_F(SqliteStore, AnUnsavedStoreNamesAnEmptyFileAndLeavesIt) {
+  Open()->SetInt("MONEDAS", 999);
+  fs::resize_file(path, 0);
+  engine::Log::Clear();
+  auto p = SqlitePreferences::OpenUnsaved(path);
+  ASSERT_TRUE(p) << p.error().message;
+  EXPECT_TRUE((*p)->Entries().empty());
+  EXPECT_TRUE(engine::Log::Contains("prefs: the preferences store " + path +
+                                    " could not be read (the file is empty); settings are back to their "
+                                    "defaults for this run"));
+  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_TRUE(CorruptCopies(fs::path(path).parent_path()).empty());
 }
 
 }  // namespace
