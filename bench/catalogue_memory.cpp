@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/ui/ScrollRect.h"
+#include "support/CappedPictures.h"
 #include "support/IconScene.h"
 #include "support/RunBinary.h"
 
@@ -22,8 +23,6 @@ namespace {
 constexpr int kEntries = 10'000;
 constexpr int kDistinct = 73;
 constexpr std::string_view kChildFlag = "--icon-memory-child=";
-constexpr int kCapped = 200;
-constexpr int kCappedSide = 4096;
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -52,55 +51,26 @@ int RunChild(std::string_view what) {
   return 0;
 }
 
-// Peak resident memory of this process so far.
-double PeakResidentMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
 // The capped child: "capped:PORT". Opens the list, lets the pictures arrive, scrolls to the middle
 // and back, and prints "resident MIB peak MIB decoded MIB shown N" (decoded: the budget's own peak).
 int RunCappedChild(std::string_view port) {
   const std::string base = "http://127.0.0.1:" + std::string(port);
-  std::vector<std::string> links;
-  for (int i = 0; i < kCapped; ++i) links.push_back(base + "/capped/" + std::to_string(i) + ".png");
-  IconScene scene(links, platform::HttpSettings{}, Line::App);
+  IconScene scene(CappedLinks(base), platform::HttpSettings{}, Line::App);
   if (!scene.error.empty()) {
     std::cerr << scene.error << "\n";
     return 1;
   }
   scene.manager->InstanciaPlantilla();
-  // Entries that show a capped picture (one given back shows the template's placeholder again).
-  auto shown = [&] {
-    int n = 0;
-    for (auto* e : scene.Builder()->gameObject().GetComponentsInChildren<AppGame>(true))
-      if (e->IconImage && e->IconImage->texture && e->IconImage->texture->width() == kCappedSide) ++n;
-    return n;
-  };
-  // Frames at 60 a second until a second passes with no picture arriving or going (at most 60 s).
-  auto settle = [&] {
-    const auto limit = Clock::now() + std::chrono::seconds(60);
-    int still = 0;
-    auto last = std::make_pair(scene.http->pictureUse().bytes, shown());
-    while (still < 60 && Clock::now() < limit) {
-      scene.IdleFrames(1);
-      const auto now = std::make_pair(scene.http->pictureUse().bytes, shown());
-      still = now == last ? still + 1 : 0;
-      last = now;
-    }
-  };
+  auto settle = [&] { SettlePictures(scene, [&] { scene.IdleFrames(1); }); };
   settle();
   auto* view = scene.manager->plantillaMuestra->GetComponentInChildren<engine::ScrollRect>(true);
   view->SetVerticalNormalizedPosition(0.5f);
   settle();
   view->SetVerticalNormalizedPosition(1.0f);
   settle();
-  std::cout << "resident " << ResidentMiB() << " peak " << PeakResidentMiB() << " decoded "
-            << static_cast<double>(scene.http->pictureUse().peak) / (1024.0 * 1024.0) << " shown " << shown()
-            << "\n";
+  std::cout << "resident " << ResidentMiB() << " peak " << StatusMiB("VmHWM:") << " decoded "
+            << static_cast<double>(scene.http->pictureUse().peak) / (1024.0 * 1024.0) << " shown "
+            << ShownCapped(scene) << "\n";
   return 0;
 }
 

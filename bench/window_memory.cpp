@@ -13,6 +13,7 @@
 #include "desktop/Renderer.h"
 #include "desktop/Window.h"
 #include "engine/ui/ScrollRect.h"
+#include "support/CappedPictures.h"
 #include "support/IconScene.h"
 #include "support/RunBinary.h"
 
@@ -21,17 +22,6 @@ using namespace bench_support;
 namespace {
 
 constexpr std::string_view kChildFlag = "--window-memory-child=";
-constexpr int kCapped = 200;
-constexpr int kCappedSide = 4096;
-
-// Resident and peak resident memory of this process (VmRSS, VmHWM), in MiB.
-double StatusMiB(std::string_view field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with(field)) return std::stod(line.substr(field.size())) / 1024.0;
-  return 0;
-}
 
 // The child: "DRIVER:PORT". Opens a window on that SDL render driver, opens the list, lets the pictures
 // arrive, scrolls to the middle and back over two seconds each way, drawing every frame, and prints "resident
@@ -40,9 +30,7 @@ int RunChild(std::string_view what) {
   const std::string driver(what.substr(0, what.find(':')));
   const std::string base = "http://127.0.0.1:" + std::string(what.substr(what.find(':') + 1));
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
-  std::vector<std::string> links;
-  for (int i = 0; i < kCapped; ++i) links.push_back(base + "/capped/" + std::to_string(i) + ".png");
-  IconScene scene(links, platform::HttpSettings{}, Line::App);
+  IconScene scene(CappedLinks(base), platform::HttpSettings{}, Line::App);
   if (!scene.error.empty()) {
     std::cerr << scene.error << "\n";
     return 1;
@@ -83,24 +71,7 @@ int RunChild(std::string_view what) {
     (*window)->Present();
   };
   scene.manager->InstanciaPlantilla();
-  auto shown = [&] {
-    int n = 0;
-    for (auto* e : scene.Builder()->gameObject().GetComponentsInChildren<AppGame>(true))
-      if (e->IconImage && e->IconImage->texture && e->IconImage->texture->width() == kCappedSide) ++n;
-    return n;
-  };
-  // Frames until a second passes with no picture arriving or going (at most 60 s).
-  auto settle = [&] {
-    const auto limit = Clock::now() + std::chrono::seconds(60);
-    int still = 0;
-    auto last = std::make_pair(scene.http->pictureUse().bytes, shown());
-    while (still < 60 && Clock::now() < limit) {
-      frame();
-      const auto now = std::make_pair(scene.http->pictureUse().bytes, shown());
-      still = now == last ? still + 1 : 0;
-      last = now;
-    }
-  };
+  auto settle = [&] { SettlePictures(scene, frame); };
   settle();
   auto* view = scene.manager->plantillaMuestra->GetComponentInChildren<engine::ScrollRect>(true);
   // Scrolled as a hand would, over two seconds each way.
@@ -115,8 +86,9 @@ int RunChild(std::string_view what) {
   scroll(1.0f, 0.5f);
   scroll(0.5f, 1.0f);
   std::cout << "resident " << StatusMiB("VmRSS:") << " peak " << StatusMiB("VmHWM:") << " decoded "
-            << static_cast<double>(scene.http->pictureUse().peak) / (1024.0 * 1024.0) << " shown " << shown()
-            << " textures " << (*renderer)->stats().cachedTextures << " renderer " << info.name << "\n";
+            << static_cast<double>(scene.http->pictureUse().peak) / (1024.0 * 1024.0) << " shown "
+            << ShownCapped(scene) << " textures " << (*renderer)->stats().cachedTextures << " renderer "
+            << info.name << "\n";
   renderer->reset();
   return 0;
 }

@@ -49,24 +49,29 @@ class IconCacheTest : public ::testing::Test {
     return padshelf_test::RunBinary(PADSHELF_BINARY, args, {"XDG_CACHE_HOME=" + (dir_ / "cache").string()});
   }
 
+  // Opens the catalogue and waits until its first entry shows its icon.
+  static std::string OpenCatalogue() {
+    return "press /Canvas/pantallaMenu/MenuCatalogue\nwait 2\nexpect hidden " + std::string(kFirstEntry) +
+           "/Contenido/Cargando\n";
+  }
+  static constexpr const char* kFirstStart = R"(until shown /Canvas/pantallaPolitica 20
+press /Canvas/pantallaPolitica/PolicyAccept
+until shown /Canvas/pantallaMenu 10
+)";
+
   fs::path dir_;
   std::atomic<int> icons_{0};
   padshelf_test::LocalHttpServer server_;
 };
 
 TEST_F(IconCacheTest, AnOfflineStartShowsTheIconsAnOnlineStartKept) {
-  const std::string openCatalogue = "press /Canvas/pantallaMenu/MenuCatalogue\nwait 2\nexpect hidden " +
-                                    std::string(kFirstEntry) + "/Contenido/Cargando\n";
-  auto online = Run("--online", R"(until shown /Canvas/pantallaPolitica 20
-press /Canvas/pantallaPolitica/PolicyAccept
-until shown /Canvas/pantallaMenu 10
-)" + openCatalogue);
+  auto online = Run("--online", std::string(kFirstStart) + OpenCatalogue());
   ASSERT_EQ(online.status, 0) << online.output;
   const int fetched = icons_.load();
   EXPECT_GT(fetched, 0);
   EXPECT_FALSE(fs::is_empty(dir_ / "cache" / "padshelf" / "images"));
 
-  auto offline = Run("--offline", "until shown /Canvas/pantallaMenu 20\n" + openCatalogue);
+  auto offline = Run("--offline", "until shown /Canvas/pantallaMenu 20\n" + OpenCatalogue());
   ASSERT_EQ(offline.status, 0) << offline.output;
   EXPECT_THAT(offline.output, Not(HasSubstr("http: cannot download")));
   EXPECT_EQ(icons_.load(), fetched) << "icons were fetched offline";
@@ -76,18 +81,13 @@ until shown /Canvas/pantallaMenu 10
 // address a later start names: offline starts with another address, or with none (the bundled
 // sample's file), show the icons kept by the online start.
 TEST_F(IconCacheTest, OfflineStartsNamingAnotherAddressShowTheActivatedDocumentsIcons) {
-  const std::string openCatalogue = "press /Canvas/pantallaMenu/MenuCatalogue\nwait 2\nexpect hidden " +
-                                    std::string(kFirstEntry) + "/Contenido/Cargando\n";
-  auto online = Run("--online", R"(until shown /Canvas/pantallaPolitica 20
-press /Canvas/pantallaPolitica/PolicyAccept
-until shown /Canvas/pantallaMenu 10
-)" + openCatalogue);
+  auto online = Run("--online", std::string(kFirstStart) + OpenCatalogue());
   ASSERT_EQ(online.status, 0) << online.output;
   const int fetched = icons_.load();
 
   for (const std::string other : {std::string("http://127.0.0.1:9/elsewhere/config.json"), std::string()}) {
     SCOPED_TRACE(other.empty() ? "no address" : other);
-    auto offline = Run("--offline", "until shown /Canvas/pantallaMenu 20\n" + openCatalogue, other);
+    auto offline = Run("--offline", "until shown /Canvas/pantallaMenu 20\n" + OpenCatalogue(), other);
     ASSERT_EQ(offline.status, 0) << offline.output;
     EXPECT_THAT(offline.output, Not(HasSubstr("http: cannot"))) << offline.output;
   }
