@@ -236,7 +236,7 @@ TEST_F(CrashConsistencyTest, AWindowKilledAfterTheCoinsPopUpSaidPlusTwoFiftyHasT
   struct Kill {
     std::chrono::milliseconds after;
     fs::path data, shown;
-    padshelf_test::Child child;
+    padshelf_test::Child child = {};
   };
   std::mt19937 random(20270104);
   std::uniform_int_distribution<int> jitter(0, 50);

@@ -85,7 +85,7 @@ TEST_F(IconCacheTest, OfflineStartsNamingAnotherAddressShowTheActivatedDocuments
   ASSERT_EQ(online.status, 0) << online.output;
   const int fetched = icons_.load();
 
-  for (const std::string other : {std::string("http://127.0.0.1:9/elsewhere/config.json"), std::string()}) {
+  for (const std::string& other : {std::string("http://127.0.0.1:9/elsewhere/config.json"), std::string()}) {
     SCOPED_TRACE(other.empty() ? "no address" : other);
     auto offline = Run("--offline", "until shown /Canvas/pantallaMenu 20\n" + OpenCatalogue(), other);
     ASSERT_EQ(offline.status, 0) << offline.output;

@@ -84,8 +84,8 @@ TEST_F(LeaveTest, ASignalOrTheCloseButtonInAWindowLeavesAsLeaveDoesWithTheCoinsS
     const char* way;
     int signal;  // 0: the script closes the window
     const char* logged;
-    fs::path data, shown;
-    padshelf_test::Child child;
+    fs::path data = {}, shown = {};
+    padshelf_test::Child child = {};
   };
   std::vector<Run> runs = {
       {"SIGTERM", SIGTERM, "Terminated received; leaving after the pending stores"},

@@ -478,7 +478,9 @@ TEST_P(StoredThrottle, HoldsFetchesBackOnlyUntilASaneEnd) {
   auto config = Make(server_.Url());
   const int said = static_cast<int>(engine::Log::Lines().size());
   EXPECT_EQ(said, c.logged ? 1 : 0);
-  if (c.logged) EXPECT_TRUE(engine::Log::Contains(c.logged));
+  if (c.logged) {
+    EXPECT_TRUE(engine::Log::Contains(c.logged));
+  }
   EXPECT_EQ(config->LastFetchInfo().reason == FetchFailureReason::Throttled, c.logged == nullptr)
       << "a throttle reported without a sane end";
 
