@@ -495,9 +495,11 @@ std::array<std::string*, kShareLanguages> IniciandoApp::ShareTexts() {
 
 // ---- reflection ----
 
-void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
-  t.singleton(&InstanceIn);
-  // Start-up and policy state.
+namespace {
+
+using Info = engine::TypeInfo<IniciandoApp>;
+
+void DescribeStartUpFields(Info& t) {
   t.field("aceptadoConsent", &IniciandoApp::aceptadoConsent)
       .field("tiempoLogo", &IniciandoApp::tiempoLogo)
       .field("versionJuegoActual", &IniciandoApp::versionJuegoActual)
@@ -514,7 +516,9 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("botoneShop", &IniciandoApp::botoneShop)
       .field("review", &IniciandoApp::review)
       .field("minimoValorar", &IniciandoApp::minimoValorar);
-  // Screens.
+}
+
+void DescribeScreenFields(Info& t) {
   t.field("pantallaActivada", &IniciandoApp::pantallaActivada)
       .field("pantallaLogo", &IniciandoApp::pantallaLogo)
       .field("pantallaPolitica", &IniciandoApp::pantallaPolitica)
@@ -534,7 +538,9 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("pantallaFalloVivo", &IniciandoApp::pantallaFalloVivo)
       .field("pantallaWinFinal", &IniciandoApp::pantallaWinFinal)
       .required();
-  // Pop-ups.
+}
+
+void DescribePopupFields(Info& t) {
   t.field("popupSettingsMenu", &IniciandoApp::popupSettingsMenu)
       .required()
       .field("popupCortesiaSalir", &IniciandoApp::popupCortesiaSalir)
@@ -556,7 +562,10 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("popupReset", &IniciandoApp::popupReset)
       .required()
       .field("popupCanjear", &IniciandoApp::popupCanjear);
-  // Remote copies.
+}
+
+// What the start-up check copies from the remote configuration.
+void DescribeRemoteCopyFields(Info& t) {
   t.field("valorMonedasRewardShop", &IniciandoApp::valorMonedasRewardShop)
       .field("rewardComodinTiempo", &IniciandoApp::rewardComodinTiempo)
       .field("rewardComodinQuitarUno", &IniciandoApp::rewardComodinQuitarUno)
@@ -570,14 +579,18 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("monedasRecompensaNivel", &IniciandoApp::monedasRecompensaNivel)
       .field("activarNivelTiempo", &IniciandoApp::activarNivelTiempo)
       .field("tiempoNivel", &IniciandoApp::tiempoNivel);
-  // Level-prize counter and language.
+}
+
+void DescribePrizeAndLanguageFields(Info& t) {
   t.field("keyContadorPremio", &IniciandoApp::keyContadorPremio)
       .field("countPremio", &IniciandoApp::countPremio)
       .field("monedasRecompensaNivelTemp", &IniciandoApp::monedasRecompensaNivelTemp)
       .field("keyIdioma", &IniciandoApp::keyIdioma)
       .field("idiomaDispositivo", &IniciandoApp::idiomaDispositivo)
       .field("idioma", &IniciandoApp::idioma);
-  // Music and sound.
+}
+
+void DescribeAudioFields(Info& t) {
   t.field("sinMusica", &IniciandoApp::sinMusica)
       .field("keyMusic", &IniciandoApp::keyMusic)
       .field("keySound", &IniciandoApp::keySound)
@@ -606,7 +619,9 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("objetoMusicaOffList", &IniciandoApp::objetoMusicaOffList)
       .field("objetoMusicaOnListVideo", &IniciandoApp::objetoMusicaOnListVideo)
       .field("objetoMusicaOffListVideo", &IniciandoApp::objetoMusicaOffListVideo);
-  // Coins, jokers, lives and the loading bar.
+}
+
+void DescribeCoinFields(Info& t) {
   t.field("keyMonedas", &IniciandoApp::keyMonedas)
       .field("numeroMonedas", &IniciandoApp::numeroMonedas)
       .field("keyComodinTiempo", &IniciandoApp::keyComodinTiempo)
@@ -634,7 +649,9 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("timerText", &IniciandoApp::timerText)
       .field("timerInt", &IniciandoApp::timerInt)
       .field("timerFloat", &IniciandoApp::timerFloat);
-  // Coin-reward display, share data, unread fields and the ad-service wait.
+}
+
+void DescribeRewardAndShareFields(Info& t) {
   t.field("objetoIconoPopRecompensa", &IniciandoApp::objetoIconoPopRecompensa)
       .field("text_MonedasConseguidas", &IniciandoApp::text_MonedasConseguidas)
       .field("iconoCompraReward", &IniciandoApp::iconoCompraReward)
@@ -661,14 +678,21 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .field("texThaShare", &IniciandoApp::texThaShare)
       .field("texTurShare", &IniciandoApp::texTurShare)
       .field("texTwnShare", &IniciandoApp::texTwnShare)
-      .field("texUkrShare", &IniciandoApp::texUkrShare)
-      .field("comprobandoAceptadaPolitica", &IniciandoApp::comprobandoAceptadaPolitica)
+      .field("texUkrShare", &IniciandoApp::texUkrShare);
+}
+
+// The fields no operation reads, and the limit of the wait for the ad service.
+void DescribeUnreadAndWaitFields(Info& t) {
+  t.field("comprobandoAceptadaPolitica", &IniciandoApp::comprobandoAceptadaPolitica)
       .field("comprobandoJuego", &IniciandoApp::comprobandoJuego)
       .field("esJuego", &IniciandoApp::esJuego)
       .field("puedeMostrarAnuncios", &IniciandoApp::puedeMostrarAnuncios)
       .field("numeroMonedasTemporal", &IniciandoApp::numeroMonedasTemporal)
       .field("tiempoMaximoEsperaAnuncios", &IniciandoApp::tiempoMaximoEsperaAnuncios);
+}
 
+// Every operation, in the order the class declares them.
+void DescribeOperations(Info& t) {
   t.operation("ActivaPantalla", &IniciandoApp::ActivaPantalla)
       .operation("DesactivaTodasLasPantallas", &IniciandoApp::DesactivaTodasLasPantallas)
       .operation("DesactivarPopPups", &IniciandoApp::DesactivarPopPups)
@@ -710,6 +734,24 @@ void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
       .operation("CanjeaComodínVer", &IniciandoApp::CanjeaComodinVer)
       .operation("TextoInformaMonedas", &IniciandoApp::TextoInformaMonedas)
       .operation("ReseteaCronometro", &IniciandoApp::ReseteaCronometro);
+}
+
+}  // namespace
+
+void IniciandoApp::Describe(engine::TypeInfo<IniciandoApp>& t) {
+  t.singleton(&InstanceIn);
+  // The fields in the order the class declares them: the scene loader, template copies and the
+  // state dump follow the registration order.
+  DescribeStartUpFields(t);
+  DescribeScreenFields(t);
+  DescribePopupFields(t);
+  DescribeRemoteCopyFields(t);
+  DescribePrizeAndLanguageFields(t);
+  DescribeAudioFields(t);
+  DescribeCoinFields(t);
+  DescribeRewardAndShareFields(t);
+  DescribeUnreadAndWaitFields(t);
+  DescribeOperations(t);
 }
 
 }  // namespace padshelf
