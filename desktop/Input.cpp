@@ -134,6 +134,44 @@ void Input::HandleEvent(const SDL_Event& e) {
   world_.RunPendingStarts();
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      MouseEvent(e);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      FingerEvent(e.tfinger);
+      break;
+    case SDL_WINDOWEVENT:
+      WindowEvent(e.window);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      KeyEvent(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      // FIXME: an input method's composition (SDL_TEXTEDITING) is not shown while it is under way;
+      // only the text it commits reaches the field.
+      TypeText(e.text.text);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      ControllerEvent(e);
+      break;
+    default:
+      break;
+  }
+}
+
+void Input::MouseEvent(const SDL_Event& e) {
+  // Touches also arrive as synthetic mouse events; the finger events handle them.
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseAt_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       PointerDown(*mouseAt_, false, 0);
@@ -156,83 +194,87 @@ void Input::HandleEvent(const SDL_Event& e) {
       Wheel(steps, at);
       break;
     }
-    case SDL_FINGERDOWN:
-      PointerDown(FingerToScreen(e.tfinger.x, e.tfinger.y), true, e.tfinger.fingerId);
+    default:
       break;
-    case SDL_FINGERMOTION:
-      if (pointer_.down && pointer_.touch && pointer_.finger == e.tfinger.fingerId)
-        PointerMove(FingerToScreen(e.tfinger.x, e.tfinger.y));
-      break;
-    case SDL_FINGERUP:
-      if (pointer_.down && pointer_.touch && pointer_.finger == e.tfinger.fingerId)
-        PointerUp(FingerToScreen(e.tfinger.x, e.tfinger.y));
-      break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
-        mouseAt_.reset();
-        hovered_.Reset();
-        RefreshStates();
-      }
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const bool down = e.type == SDL_KEYDOWN;
-      const bool repeat = e.key.repeat != 0;
-      switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: {
-          const int source = e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? kBackKey : kAndroidBack;
-          if (!down)
-            BackUp(source);
-          else if (!repeat)
-            BackDown(source);
-          break;
-        }
-        case SDL_SCANCODE_UP:
-          if (down) Navigate(Direction::Up);
-          break;
-        case SDL_SCANCODE_DOWN:
-          if (down) Navigate(Direction::Down);
-          break;
-        case SDL_SCANCODE_LEFT:
-          if (down) Navigate(Direction::Left);
-          break;
-        case SDL_SCANCODE_RIGHT:
-          if (down) Navigate(Direction::Right);
-          break;
-        case SDL_SCANCODE_SPACE:
-          // While text is claimed a space is typed (it arrives as text), not a press.
-          if (world_.IsInputClaimed(engine::InputClaim::Text)) break;
-          [[fallthrough]];
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-          if (!repeat) Submit(down);
-          break;
-        case SDL_SCANCODE_BACKSPACE:
-          if (down && world_.IsInputClaimed(engine::InputClaim::Text)) {
-            engine::FrameInput& in = world_.input();
-            in.erased = std::min(in.erased + 1, 1 << 16);
-          }
-          break;
-        case SDL_SCANCODE_INSERT:
-          if (down && !repeat) Secondary();
-          break;
-        case SDL_SCANCODE_PAGEUP:
-          if (down) Shoulder(-1);
-          break;
-        case SDL_SCANCODE_PAGEDOWN:
-          if (down) Shoulder(1);
-          break;
-        default:
-          break;
-      }
+  }
+}
+
+void Input::FingerEvent(const SDL_TouchFingerEvent& finger) {
+  const Vector2 at = FingerToScreen(finger.x, finger.y);
+  if (finger.type == SDL_FINGERDOWN) {
+    PointerDown(at, true, finger.fingerId);
+    return;
+  }
+  // Only the finger that pressed moves or lifts the pointer.
+  if (!pointer_.down || !pointer_.touch || pointer_.finger != finger.fingerId) return;
+  if (finger.type == SDL_FINGERMOTION)
+    PointerMove(at);
+  else
+    PointerUp(at);
+}
+
+void Input::WindowEvent(const SDL_WindowEvent& window) {
+  if (window.event != SDL_WINDOWEVENT_LEAVE) return;
+  mouseAt_.reset();
+  hovered_.Reset();
+  RefreshStates();
+}
+
+void Input::KeyEvent(const SDL_KeyboardEvent& key) {
+  const bool down = key.type == SDL_KEYDOWN;
+  const bool repeat = key.repeat != 0;
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: {
+      const int source = key.keysym.scancode == SDL_SCANCODE_ESCAPE ? kBackKey : kAndroidBack;
+      if (!down)
+        BackUp(source);
+      else if (!repeat)
+        BackDown(source);
       break;
     }
-    case SDL_TEXTINPUT:
-      // FIXME: an input method's composition (SDL_TEXTEDITING) is not shown while it is under way;
-      // only the text it commits reaches the field.
-      TypeText(e.text.text);
+    case SDL_SCANCODE_UP:
+      if (down) Navigate(Direction::Up);
       break;
+    case SDL_SCANCODE_DOWN:
+      if (down) Navigate(Direction::Down);
+      break;
+    case SDL_SCANCODE_LEFT:
+      if (down) Navigate(Direction::Left);
+      break;
+    case SDL_SCANCODE_RIGHT:
+      if (down) Navigate(Direction::Right);
+      break;
+    case SDL_SCANCODE_SPACE:
+      // While text is claimed a space is typed (it arrives as text), not a press.
+      if (world_.IsInputClaimed(engine::InputClaim::Text)) break;
+      [[fallthrough]];
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      if (!repeat) Submit(down);
+      break;
+    case SDL_SCANCODE_BACKSPACE:
+      if (down && world_.IsInputClaimed(engine::InputClaim::Text)) {
+        engine::FrameInput& in = world_.input();
+        in.erased = std::min(in.erased + 1, 1 << 16);
+      }
+      break;
+    case SDL_SCANCODE_INSERT:
+      if (down && !repeat) Secondary();
+      break;
+    case SDL_SCANCODE_PAGEUP:
+      if (down) Shoulder(-1);
+      break;
+    case SDL_SCANCODE_PAGEDOWN:
+      if (down) Shoulder(1);
+      break;
+    default:
+      break;
+  }
+}
+
+void Input::ControllerEvent(const SDL_Event& e) {
+  switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       ControllerAdded(e.cdevice.which);
       break;

@@ -93,6 +93,12 @@ class Input {
 
   engine::Vector2 ToScreen(float x, float y) const;
   engine::Vector2 FingerToScreen(float x, float y) const;
+  // One family of events each, as HandleEvent sorts them.
+  void MouseEvent(const SDL_Event& e);
+  void FingerEvent(const SDL_TouchFingerEvent& finger);
+  void WindowEvent(const SDL_WindowEvent& window);
+  void KeyEvent(const SDL_KeyboardEvent& key);
+  void ControllerEvent(const SDL_Event& e);
   void PointerDown(engine::Vector2 p, bool touch, SDL_FingerID finger);
   void PointerMove(engine::Vector2 p);
   void PointerUp(engine::Vector2 p);

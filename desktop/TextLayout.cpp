@@ -343,117 +343,171 @@ std::shared_ptr<const LayoutResult> TextLayout::Layout(const LayoutRequest& requ
   return result;
 }
 
-LayoutResult TextLayout::Compute(const LayoutRequest& rq) {
-  LayoutResult out;
-  out.codePoints = Normalise(DecodeUtf8(rq.text));
-  if (out.codePoints.size() > settings_.maxCodePoints) {
-    engine::Log::Error("text: a label of " + std::to_string(out.codePoints.size()) +
-                       " characters was cut to " + std::to_string(settings_.maxCodePoints) +
-                       "; shorten the text");
-    out.codePoints.resize(settings_.maxCodePoints);
-  }
-  // Rectangles beyond any screen are treated as that large, which keeps the arithmetic in range.
-  constexpr int kMaxExtent = 1 << 20;
-  const int width = std::clamp(rq.width, 0, kMaxExtent);
-  const int height = std::clamp(rq.height, 0, kMaxExtent);
-  const std::u32string& text = out.codePoints;
-  const std::size_t n = text.size();
+namespace {
 
-  const int chain = fonts_.Chain(rq.font);
-  std::vector<Kind> kinds(n);
-  std::vector<int> faces(n, -1);
-  for (std::size_t i = 0; i < n; ++i) {
-    kinds[i] = KindOf(text[i]);
-    if (kinds[i] == Kind::Ink || kinds[i] == Kind::Space) faces[i] = fonts_.FaceFor(chain, text[i]);
+// The text's code points, cut (and logged) past the cap.
+std::u32string CodePointsOf(const std::string& utf8, std::size_t maxCodePoints) {
+  std::u32string text = Normalise(DecodeUtf8(utf8));
+  if (text.size() > maxCodePoints) {
+    engine::Log::Error("text: a label of " + std::to_string(text.size()) + " characters was cut to " +
+                       std::to_string(maxCodePoints) + "; shorten the text");
+    text.resize(maxCodePoints);
   }
-  const Boundaries bounds = breaker_->Find(text, kinds);
-  // The rest of a cluster takes the face of its first code point when that face has it.
-  for (std::size_t i = 1; i < n; ++i) {
-    if (!bounds.clusterStart[i] && kinds[i] == Kind::Ink && kinds[i - 1] == Kind::Ink &&
-        faces[i - 1] != faces[i] && fonts_.Covers(faces[i - 1], text[i])) {
+  return text;
+}
+
+// The rectangle, in range, and how the lines fill it.
+struct Box {
+  int width = 0;
+  int height = 0;
+  bool wrap = true;
+  float spacing = 1;
+};
+
+// What the text is at every size: each code point's kind and face, and where lines may break.
+struct Shaped {
+  std::vector<Kind> kinds;
+  std::vector<int> faces;  // -1 for code points that draw nothing
+  Boundaries bounds;
+  int lineFace = -1;  // the face whose metrics space the lines
+};
+
+Shaped ChooseFaces(FontLibrary& fonts, int chain, const std::u32string& text) {
+  const std::size_t n = text.size();
+  Shaped shaped;
+  shaped.kinds.resize(n);
+  shaped.faces.assign(n, -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    shaped.kinds[i] = KindOf(text[i]);
+    if (shaped.kinds[i] == Kind::Ink || shaped.kinds[i] == Kind::Space)
+      shaped.faces[i] = fonts.FaceFor(chain, text[i]);
+  }
+  return shaped;
+}
+
+// The rest of a cluster takes the face of its first code point when that face has it.
+void KeepClustersInOneFace(FontLibrary& fonts, const std::u32string& text, Shaped& shaped) {
+  const std::vector<Kind>& kinds = shaped.kinds;
+  std::vector<int>& faces = shaped.faces;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (!shaped.bounds.clusterStart[i] && kinds[i] == Kind::Ink && kinds[i - 1] == Kind::Ink &&
+        faces[i - 1] != faces[i] && fonts.Covers(faces[i - 1], text[i])) {
       faces[i] = faces[i - 1];
     }
   }
-  const int lineFace = fonts_.LineFace(chain);
-  const float spacing = SaneSpacing(rq.lineSpacing);
+}
 
-  const auto fill = [&](int size) {
-    std::vector<int> advances(n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (kinds[i] == Kind::Ink || kinds[i] == Kind::Space)
-        advances[i] = fonts_.Advance({faces[i], size}, text[i]);
-    }
-    Lines lines;
-    LineFiller(kinds, advances, bounds, rq.wrap ? width : INT_MAX).Fill(lines);
-    lines.metrics = fonts_.Metrics({lineFace, size});
-    lines.lineAdvance = static_cast<int>(std::lround(static_cast<float>(lines.metrics.lineSkip) * spacing));
-    const int count = static_cast<int>(lines.ranges.size());
-    lines.height = count > 0 ? lines.metrics.height + (count - 1) * lines.lineAdvance : 0;
-    const int widest = lines.widths.empty() ? 0 : *std::max_element(lines.widths.begin(), lines.widths.end());
-    lines.fits = widest <= width && lines.height <= height && !lines.cutWord;
-    return lines;
-  };
+// The lines at one size, measured against the rectangle.
+Lines FillAt(FontLibrary& fonts, const std::u32string& text, const Shaped& shaped, const Box& box, int size) {
+  const std::size_t n = text.size();
+  std::vector<int> advances(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (shaped.kinds[i] == Kind::Ink || shaped.kinds[i] == Kind::Space)
+      advances[i] = fonts.Advance({shaped.faces[i], size}, text[i]);
+  }
+  Lines lines;
+  LineFiller(shaped.kinds, advances, shaped.bounds, box.wrap ? box.width : INT_MAX).Fill(lines);
+  lines.metrics = fonts.Metrics({shaped.lineFace, size});
+  lines.lineAdvance = static_cast<int>(std::lround(static_cast<float>(lines.metrics.lineSkip) * box.spacing));
+  const int count = static_cast<int>(lines.ranges.size());
+  lines.height = count > 0 ? lines.metrics.height + (count - 1) * lines.lineAdvance : 0;
+  const int widest = lines.widths.empty() ? 0 : *std::max_element(lines.widths.begin(), lines.widths.end());
+  lines.fits = widest <= box.width && lines.height <= box.height && !lines.cutWord;
+  return lines;
+}
 
-  int size = FontLibrary::ClampSize(rq.size);
-  if (rq.bestFit) {
-    // The largest size that fits, taking fit as monotonic in the size; the smallest when none fits.
-    int low = FontLibrary::ClampSize(std::min(rq.minSize, rq.maxSize));
-    int high = FontLibrary::ClampSize(std::max(rq.minSize, rq.maxSize));
-    size = low;
-    while (low <= high) {
-      const int mid = low + (high - low) / 2;
-      if (fill(mid).fits) {
-        size = mid;
-        low = mid + 1;
-      } else {
-        high = mid - 1;
-      }
+// The largest size that fits, taking fit as monotonic in the size; the smallest when none fits.
+template <class Fill>
+int BestFitSize(int minSize, int maxSize, const Fill& fill) {
+  int low = FontLibrary::ClampSize(std::min(minSize, maxSize));
+  int high = FontLibrary::ClampSize(std::max(minSize, maxSize));
+  int size = low;
+  while (low <= high) {
+    const int mid = low + (high - low) / 2;
+    if (fill(mid).fits) {
+      size = mid;
+      low = mid + 1;
+    } else {
+      high = mid - 1;
     }
   }
-  const Lines lines = fill(size);
-  out.size = size;
-  out.fits = lines.fits;
+  return size;
+}
 
+// One line's glyphs, from its left edge: code points of one cluster and face join the glyph before.
+void PlaceGlyphs(FontLibrary& fonts, const std::u32string& text, const Shaped& shaped, const LayoutLine& line,
+                 int size, std::vector<PlacedGlyph>& glyphs) {
+  const std::vector<Kind>& kinds = shaped.kinds;
+  const std::vector<int>& faces = shaped.faces;
+  int pen = line.x;
+  for (std::size_t i = line.begin; i < line.end; ++i) {
+    if (kinds[i] != Kind::Ink && kinds[i] != Kind::Space) continue;
+    const FontKey key{faces[i], size};
+    const bool continues = !shaped.bounds.clusterStart[i] && i > line.begin && kinds[i - 1] == Kind::Ink &&
+                           faces[i - 1] == faces[i] && key.face >= 0 && !glyphs.empty();
+    if (kinds[i] == Kind::Ink && continues) {
+      ++glyphs.back().length;
+    } else if (kinds[i] == Kind::Ink) {
+      glyphs.push_back({key, text[i], pen, line.baseline, static_cast<std::uint32_t>(i), 1});
+    }
+    pen += fonts.Advance(key, text[i]);
+  }
+}
+
+// Drops the lines below the rectangle when the request truncates, then aligns the block and each line.
+void PlaceLines(FontLibrary& fonts, const Shaped& shaped, const Lines& lines, const LayoutRequest& rq,
+                const Box& box, LayoutResult& out) {
   std::size_t kept = lines.ranges.size();
   if (rq.truncate) {
     kept = 0;
     while (kept < lines.ranges.size() &&
-           static_cast<int>(kept) * lines.lineAdvance + lines.metrics.height <= height) {
+           static_cast<int>(kept) * lines.lineAdvance + lines.metrics.height <= box.height) {
       ++kept;
     }
     out.truncated = kept < lines.ranges.size();
   }
   out.height = kept > 0 ? lines.metrics.height + static_cast<int>(kept - 1) * lines.lineAdvance : 0;
   const int top = rq.vAlign == VAlign::Upper    ? 0
-                  : rq.vAlign == VAlign::Middle ? FloorHalf(height - out.height)
-                                                : height - out.height;
-
+                  : rq.vAlign == VAlign::Middle ? FloorHalf(box.height - out.height)
+                                                : box.height - out.height;
   for (std::size_t l = 0; l < kept; ++l) {
-    const auto [begin, end] = lines.ranges[l];
     LayoutLine line;
-    line.begin = begin;
-    line.end = end;
+    line.begin = lines.ranges[l].first;
+    line.end = lines.ranges[l].second;
     line.width = lines.widths[l];
     line.x = rq.hAlign == HAlign::Left     ? 0
-             : rq.hAlign == HAlign::Center ? FloorHalf(width - line.width)
-                                           : width - line.width;
+             : rq.hAlign == HAlign::Center ? FloorHalf(box.width - line.width)
+                                           : box.width - line.width;
     line.baseline = top + lines.metrics.ascent + static_cast<int>(l) * lines.lineAdvance;
     out.width = std::max(out.width, line.width);
-    int pen = line.x;
-    for (std::size_t i = begin; i < end; ++i) {
-      if (kinds[i] != Kind::Ink && kinds[i] != Kind::Space) continue;
-      const FontKey key{faces[i], size};
-      const bool continues = !bounds.clusterStart[i] && i > begin && kinds[i - 1] == Kind::Ink &&
-                             faces[i - 1] == faces[i] && key.face >= 0 && !out.glyphs.empty();
-      if (kinds[i] == Kind::Ink && continues) {
-        ++out.glyphs.back().length;
-      } else if (kinds[i] == Kind::Ink) {
-        out.glyphs.push_back({key, text[i], pen, line.baseline, static_cast<std::uint32_t>(i), 1});
-      }
-      pen += fonts_.Advance(key, text[i]);
-    }
+    PlaceGlyphs(fonts, out.codePoints, shaped, line, out.size, out.glyphs);
     out.lines.push_back(line);
   }
+}
+
+}  // namespace
+
+LayoutResult TextLayout::Compute(const LayoutRequest& rq) {
+  LayoutResult out;
+  out.codePoints = CodePointsOf(rq.text, settings_.maxCodePoints);
+  const std::u32string& text = out.codePoints;
+  // Rectangles beyond any screen are treated as that large, which keeps the arithmetic in range.
+  constexpr int kMaxExtent = 1 << 20;
+  const Box box{std::clamp(rq.width, 0, kMaxExtent), std::clamp(rq.height, 0, kMaxExtent), rq.wrap,
+                SaneSpacing(rq.lineSpacing)};
+
+  const int chain = fonts_.Chain(rq.font);
+  Shaped shaped = ChooseFaces(fonts_, chain, text);
+  shaped.bounds = breaker_->Find(text, shaped.kinds);
+  KeepClustersInOneFace(fonts_, text, shaped);
+  shaped.lineFace = fonts_.LineFace(chain);
+
+  const auto fill = [&](int size) { return FillAt(fonts_, text, shaped, box, size); };
+  const int size = rq.bestFit ? BestFitSize(rq.minSize, rq.maxSize, fill) : FontLibrary::ClampSize(rq.size);
+  const Lines lines = fill(size);
+  out.size = size;
+  out.fits = lines.fits;
+  PlaceLines(fonts_, shaped, lines, rq, box, out);
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/CurlHttp.h"
 #include "platform/HttpRemoteConfig.h"
 #include "support/CaseNames.h"
 #include "support/LocalHttpServer.h"
@@ -304,6 +305,35 @@ TEST_F(ServedDocumentTest, FetchReportsPicturesThatAreMissingOrNotPictures) {
   EXPECT_THAT(run.output, HasSubstr("[picture-not-image]"));
   EXPECT_THAT(run.output, testing::Not(HasSubstr(":listaAppsNew:1:5:")));
   EXPECT_THAT(run.output, HasSubstr("check: fetched 3 of 3 pictures, 2 failed"));  // one transfer per link
+}
+
+// Beside a document read from a file, the pictures of every list are local files the fetch reads.
+TEST(FetchFileTest, FetchReadsThePicturesOfEveryListBesideAFileDocument) {
+  padshelf_test::TempDir dir("padshelf-check-fetch");
+  std::filesystem::create_directory(dir.path() / "icons");
+  std::ofstream(dir.path() / "icons" / "ok.png", std::ios::binary)
+      << ReadFile(PADSHELF_SOURCE_DIR "/assets/sample/icons/cubeshift.png");
+  const platform::HttpSettings limits;
+  std::ofstream(dir.path() / "icons" / "huge.png", std::ios::binary).close();
+  std::filesystem::resize_file(dir.path() / "icons" / "huge.png", limits.maxBytes + 1);
+  const std::string body =
+      nlohmann::json{
+          {"entries",
+           {{"listaAppsNew", Game("G1", "icons/ok.png")},
+            {"listaVideosGamepad",
+             "VG1,Pair a pad,https://video.example/pair,yt1,icons/gone.png,Hold,GAMEPAD_VIDEO"},
+            {"cross_promotion",
+             R"({"crossItems":[{"game":"G1","urlIcon":"icons/huge.png","urlPlayStore":"https://play.example/G1"}]})"}}}}
+          .dump();
+  std::ofstream(dir.path() / "config.json", std::ios::binary) << body;
+  const auto run = Check({"--fetch", (dir.path() / "config.json").string()});
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_THAT(run.output, testing::Not(HasSubstr(":listaAppsNew:1:5:")));
+  EXPECT_THAT(run.output, HasSubstr(":listaVideosGamepad:1:5: error: the picture link \"icons/gone.png\""));
+  EXPECT_THAT(run.output, HasSubstr("cannot be downloaded ("));
+  EXPECT_THAT(run.output, HasSubstr(":cross_promotion:1: error: the picture link \"icons/huge.png\""));
+  EXPECT_THAT(run.output, HasSubstr("answers with more than " + std::to_string(limits.maxBytes) + " bytes"));
+  EXPECT_THAT(run.output, HasSubstr("check: fetched 3 of 3 pictures, 2 failed"));
 }
 
 TEST_F(ServedDocumentTest, FetchKeepsToTheParallelCapOfTheDownloadService) {

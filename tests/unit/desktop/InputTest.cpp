@@ -68,10 +68,10 @@ class InputTest : public ::testing::Test {
     }
     input.HandleEvent(e);
   }
-  void Finger(Uint32 type, Vector2 p) {
+  void Finger(Uint32 type, Vector2 p, SDL_FingerID finger = 7) {
     SDL_Event e{};
     e.type = type;
-    e.tfinger.fingerId = 7;
+    e.tfinger.fingerId = finger;
     e.tfinger.x = p.x / 540;
     e.tfinger.y = 1 - p.y / 960;
     input.HandleEvent(e);
@@ -167,6 +167,21 @@ TEST_F(InputTest, ButtonStatesFollowHoverAndHold) {
   EXPECT_EQ(a->state(), Button::State::Pressed);
   Finger(SDL_FINGERUP, {150, 150});
   EXPECT_EQ(a->state(), Button::State::Normal) << "a finger leaves no hover behind";
+}
+
+TEST_F(InputTest, OnlyTheFingerThatPressedMovesOrReleasesThePointer) {
+  Button* a = ButtonBox("a", {100, 100, 100, 100});
+  Finger(SDL_FINGERDOWN, {150, 150});
+  Finger(SDL_FINGERMOTION, {400, 400}, 8);
+  Mouse(SDL_MOUSEMOTION, {400, 400});
+  EXPECT_EQ(a->state(), Button::State::Pressed) << "another finger and the mouse leave the touch alone";
+  Finger(SDL_FINGERUP, {150, 150}, 8);
+  EXPECT_EQ(presses[a], 0);
+  Finger(SDL_FINGERMOTION, {400, 400});
+  EXPECT_EQ(a->state(), Button::State::Normal);
+  Finger(SDL_FINGERMOTION, {150, 150});
+  Finger(SDL_FINGERUP, {150, 150});
+  EXPECT_EQ(presses[a], 1);
 }
 
 // ---- scroll views ----

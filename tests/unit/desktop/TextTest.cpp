@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -435,6 +436,36 @@ TEST_F(TextTest, TruncationDropsLinesBelowTheRectangle) {
   auto overflowing = layout.Layout(request);
   EXPECT_THAT(LineTexts(*overflowing), testing::ElementsAre("a", "b", "c"));
   EXPECT_FALSE(overflowing->truncated);
+}
+
+struct SpacingCase {
+  const char* name;
+  float spacing;
+  float skips;  // the distance between baselines, in line skips
+};
+
+TEST_F(TextTest, LineSpacingScalesTheDistanceBetweenBaselines) {
+  constexpr int kSize = 20;
+  const LineMetrics metrics = fonts->Metrics({fonts->LineFace(fonts->Chain({})), kSize});
+  const std::vector<SpacingCase> cases = {
+      {"single", 1, 1},           {"double", 2, 2},    {"half", 0.5f, 0.5f},
+      {"past the limit", 40, 10}, {"negative", -1, 0}, {"not a number", std::nanf(""), 1},
+  };
+  TextLayout layout(*fonts);
+  for (const SpacingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutRequest request;
+    request.text = "a\nb";
+    request.size = kSize;
+    request.lineSpacing = c.spacing;
+    request.width = 200;
+    request.height = 10000;
+    auto result = layout.Layout(request);
+    ASSERT_EQ(result->lines.size(), 2u);
+    const int advance = static_cast<int>(std::lround(static_cast<float>(metrics.lineSkip) * c.skips));
+    EXPECT_EQ(result->lines[1].baseline - result->lines[0].baseline, advance);
+    EXPECT_EQ(result->height, metrics.height + advance);
+  }
 }
 
 TEST_F(TextTest, AnUnchangedLabelIsServedFromTheCache) {
