@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/EntradaLista.h"
 #include "content/Contenido.h"
 #include "engine/Routine.h"
+#include "lists/EntradaLista.h"
 
 namespace engine {
 class Button;

@@ -6,18 +6,18 @@
 
 #include "catalogue/AppGame.h"
 #include "catalogue/CatalogueRules.h"
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
 #include "catalogue/RecordView.h"
-#include "catalogue/TextOrder.h"
 #include "catalogue/ViewOrder.h"
-#include "catalogue/VisibilityPass.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
+#include "lists/TextOrder.h"
+#include "lists/VisibilityPass.h"
 #include "shell/Shell.h"
 
 namespace padshelf {

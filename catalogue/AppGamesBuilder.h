@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "catalogue/CatalogueEnums.h"
-#include "catalogue/VisibilityPass.h"
 #include "content/Contenido.h"
 #include "engine/Component.h"
 #include "engine/Singleton.h"
 #include "engine/World.h"
+#include "lists/VisibilityPass.h"
 
 namespace engine {
 class Button;

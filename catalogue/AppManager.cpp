@@ -5,9 +5,9 @@
 
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/CatalogueRules.h"
-#include "catalogue/ListPopup.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "lists/ListPopup.h"
 
 namespace padshelf {
 

@@ -2,7 +2,7 @@
 #include "catalogue/ViewOrder.h"
 
 #include "catalogue/CatalogueRules.h"
-#include "catalogue/TextOrder.h"
+#include "lists/TextOrder.h"
 
 namespace padshelf {
 

@@ -7,12 +7,12 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
 #include "discover/SearchText.h"
 #include "engine/World.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
 
 namespace padshelf {
 

@@ -8,8 +8,6 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
 #include "discover/CatalogueMarks.h"
 #include "discover/EntryMarks.h"
 #include "engine/GameObject.h"
@@ -17,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
 #include "localisation/CambiaIdioma.h"
 
 namespace padshelf {

@@ -1,11 +1,11 @@
 // The scroll visibility element: its switches and its pivot rules.
 #include "list_visibility/ScrollActivateElement.h"
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "lists/VisibilityPass.h"
 
 namespace padshelf {
 

@@ -1,10 +1,10 @@
 // The scroll visibility manager: initial check, then one pass per frame.
 #include "list_visibility/ScrollActivateManager.h"
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "list_visibility/ScrollActivateElement.h"
+#include "lists/VisibilityPass.h"
 
 namespace padshelf {
 

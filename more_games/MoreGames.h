@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/EntradaLista.h"
 #include "engine/Routine.h"
+#include "lists/EntradaLista.h"
 #include "more_games/CrossPromoItem.h"
 
 namespace engine {

@@ -1,14 +1,14 @@
 // The more-games builder: parse once, build from the parsed or the fallback list, sizing, visibility.
 #include "more_games/MoreGamesBuilder.h"
 
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
-#include "catalogue/VisibilityPass.h"
 #include "config/RemoteConfigMain.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
+#include "lists/VisibilityPass.h"
 #include "more_games/MoreGames.h"
 #include "shell/Shell.h"
 

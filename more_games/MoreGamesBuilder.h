@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/Component.h"
+#include "lists/VisibilityPass.h"
 #include "more_games/CrossPromoItem.h"
 
 namespace engine {

@@ -3,15 +3,15 @@
 
 #include <climits>
 
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
-#include "catalogue/TextOrder.h"
-#include "catalogue/VisibilityPass.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
+#include "lists/TextOrder.h"
+#include "lists/VisibilityPass.h"
 #include "shell/Shell.h"
 #include "videos/JPT_AbrirYoutube.h"
 

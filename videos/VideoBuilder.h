@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/VisibilityPass.h"
 #include "content/Contenido.h"
 #include "engine/Component.h"
 #include "engine/Reflection.h"
 #include "engine/Singleton.h"
 #include "engine/World.h"
+#include "lists/VisibilityPass.h"
 
 namespace engine {
 class Button;

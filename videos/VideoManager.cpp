@@ -1,9 +1,9 @@
 // The video pop-up's commands and its list object.
 #include "videos/VideoManager.h"
 
-#include "catalogue/ListPopup.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "lists/ListPopup.h"
 
 namespace padshelf {
 

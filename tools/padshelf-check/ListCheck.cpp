@@ -10,8 +10,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "catalogue/TextOrder.h"
 #include "content/ListText.h"
+#include "lists/TextOrder.h"
 #include "platform/UrlResolve.h"
 #include "tools/padshelf-check/LinkCheck.h"
 #include "tools/padshelf-check/Nearest.h"

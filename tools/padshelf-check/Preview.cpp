@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/CatalogueRules.h"
-#include "catalogue/TextOrder.h"
 #include "catalogue/ViewOrder.h"
+#include "lists/TextOrder.h"
 #include "videos/VideoBuilder.h"
 
 namespace padshelf::check {

@@ -1,5 +1,5 @@
 // What the list pop-ups' commands components share.
-#include "catalogue/ListPopup.h"
+#include "lists/ListPopup.h"
 
 #include <string>
 

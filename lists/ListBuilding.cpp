@@ -1,5 +1,5 @@
 // Pieces the list builders share.
-#include "catalogue/ListBuilding.h"
+#include "lists/ListBuilding.h"
 
 #include "ads/BotonReward.h"
 #include "config/RemoteConfigMain.h"

@@ -1,15 +1,15 @@
 // The shared entry shape: loading indicator, icon download, visibility switch and press start.
-#include "catalogue/EntradaLista.h"
+#include "lists/EntradaLista.h"
 
 #include <utility>
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "lists/VisibilityPass.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
 #include "shell/Shell.h"

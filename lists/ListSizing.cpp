@@ -1,5 +1,5 @@
 // Cell measurement and content sizing of the scrolling lists.
-#include "catalogue/ListSizing.h"
+#include "lists/ListSizing.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

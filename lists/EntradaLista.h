@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/PictureQueue.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "lists/PictureQueue.h"
 
 namespace engine {
 class Button;
