@@ -187,9 +187,8 @@ void CatalogueViews::DropUnmarkedFavourites(const AppGame* pad) {
   // sized to the shown ones, and the empty panel stays for a list with nothing left.
   std::size_t shown = 0;
   for (const auto& ref : b->botonesEnPantalla) shown += ref && ref->gameObject().activeSelf() ? 1 : 0;
-  b->numeroJuegosActivos = CuentaDe(shown);
-  DimensionaContenido(b->gameObject(), b->scrollRectPadre.get(), b->anchoCelda, b->altoCelda,
-                      b->numeroJuegosActivos);
+  b->numeroJuegosActivos = ClampCount(shown);
+  SizeContent(b->gameObject(), b->scrollRectPadre.get(), b->anchoCelda, b->altoCelda, b->numeroJuegosActivos);
   if (b->puedeOptimizar) b->OptimizaScroll();
 }
 
