@@ -50,7 +50,7 @@ void AdScript::Awake() {
       [self, &consent](std::optional<std::string> error) { OnConsentGathered(self, consent, error); });
 }
 
-void AdScript::Start() { Invoke(&AdScript::Empieza, kSegundosHastaEmpieza); }
+void AdScript::Start() { Invoke(&AdScript::Empieza, kStartDelay); }
 
 void AdScript::Update() {
   if (inicializadoContent && !empezado) empezado = true;

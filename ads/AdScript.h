@@ -29,7 +29,7 @@ struct AdScriptStatics {
 class AdScript : public engine::Component, public engine::Singleton<AdScript, AdScriptStatics> {
  public:
   // Seconds from start to the second start-up.
-  static constexpr float kSegundosHastaEmpieza = 1.0f;
+  static constexpr float kStartDelay = 1.0f;
 
   bool inicializadoContent = false;
   // The shell's signal: consent allowed ads and the consent-path start-up completed.

@@ -14,28 +14,28 @@ namespace padshelf {
 using engine::Show;
 
 void AppGame::InitContenido(const Contenido& record) {
-  MuestraCargando(true);
+  ShowLoading(true);
   _id = record.id;
   direccionUrl = record.urlPlayStore;
   game_name = record.game;
-  PonTexto(nameText, game_name);
+  WriteLabel(nameText, game_name);
   _valoracion = record.valoracion;
-  PonTexto(valText, _valoracion);
+  WriteLabel(valText, _valoracion);
 
-  if (const auto pegi = ReconocePegi(record.pegi)) {
-    _pegi = std::string(pegi->codigo);
+  if (const auto pegi = RecognisePegi(record.pegi)) {
+    _pegi = std::string(pegi->code);
     const SpriteRef* badges[] = {&pegi3, &pegi7, &pegi12, &pegi16, &pegi18};
     auto* badge = objetoPegi ? objetoPegi->GetComponent<engine::Image>() : nullptr;
-    if (badge) badge->sprite = *badges[pegi->insignia];
+    if (badge) badge->sprite = *badges[pegi->badge];
   }
 
   _pago = record.pago;
-  PonTexto(pagoText, _pago);
+  WriteLabel(pagoText, _pago);
   _tipo = record.tipo;
-  PonTexto(tipoText, _tipo);
+  WriteLabel(tipoText, _tipo);
 
   _cate = record.cate;
-  if (const auto nombre = NombreCategoria(_cate)) PonTexto(cateText, std::string(*nombre));
+  if (const auto nombre = LookUpCategoryName(_cate)) WriteLabel(cateText, std::string(*nombre));
 
   _package = record.package;
   iconUrl = record.urlIcon;
@@ -52,17 +52,17 @@ void AppGame::InitContenido(const Contenido& record) {
 }
 
 void AppGame::AbrirUrl() {
-  if (EmpiezaPulsacion(game_name)) Invoke(&AppGame::AbriendoEnlace, kRetrasoEnlace);
+  if (BeginPress(game_name)) Invoke(&AppGame::AbriendoEnlace, kLinkDelay);
 }
 
 void AppGame::AbriendoEnlace() {
-  AbreEnlace(direccionUrl);
+  OpenLink(direccionUrl);
   if (auto* listener = gameObject().GetComponent<EntryListener>()) listener->StorePageOpened();
 }
 
 void AppGame::CambiaImagenes() { StartCoroutine(SetUpImage(iconUrl)); }
 
-engine::Routine AppGame::SetUpImage(std::string link) { return DescargaIcono(std::move(link)); }
+engine::Routine AppGame::SetUpImage(std::string link) { return DownloadIcon(std::move(link)); }
 
 void AppGame::Describe(engine::TypeInfo<AppGame>& t) {
   t.field("objetoVR", &AppGame::objetoVR)

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/EntradaLista.h"
 #include "content/Contenido.h"
 #include "engine/Routine.h"
+#include "lists/ListEntry.h"
 
 namespace engine {
 class Button;
@@ -21,18 +21,18 @@ class Text;
 
 namespace padshelf {
 
-class AppGame : public EntradaLista {
+class AppGame : public ListEntry {
  public:
   using SpriteRef = std::shared_ptr<engine::Sprite>;
 
   // Setting: the link an entry holds before it is filled from a record.
-  static constexpr const char* kEnlaceProvisional = "https://play.google.com/store/apps";
+  static constexpr const char* kPlaceholderLink = "https://play.google.com/store/apps";
   // Seconds between a press and the opening of the link.
-  static constexpr float kRetrasoEnlace = 0.6f;
+  static constexpr float kLinkDelay = 0.6f;
 
   ObjectRef objetoVR;
   std::string _id;
-  std::string direccionUrl = kEnlaceProvisional;
+  std::string direccionUrl = kPlaceholderLink;
   std::string game_name;
   std::string _valoracion;
   std::optional<std::string> _pegi;  // "PEGI_03" ... "PEGI_18"; none for an unrecognised code
@@ -73,8 +73,8 @@ class AppGame : public EntradaLista {
   static void Describe(engine::TypeInfo<AppGame>& t);
 
  protected:
-  Partes partes() const override { return {&objetosOcultar, &objetoLoading, &IconImage, &iconUrl}; }
-  std::string_view subsistema() const override { return "catalogue"; }
+  Parts parts() const override { return {&objetosOcultar, &objetoLoading, &IconImage, &iconUrl}; }
+  std::string_view subsystem() const override { return "catalogue"; }
 };
 
 }  // namespace padshelf

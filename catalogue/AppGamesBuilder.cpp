@@ -6,18 +6,18 @@
 
 #include "catalogue/AppGame.h"
 #include "catalogue/CatalogueRules.h"
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
 #include "catalogue/RecordView.h"
-#include "catalogue/TextOrder.h"
 #include "catalogue/ViewOrder.h"
-#include "catalogue/VisibilityPass.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
+#include "lists/TextOrder.h"
+#include "lists/VisibilityPass.h"
 #include "shell/Shell.h"
 
 namespace padshelf {
@@ -28,8 +28,8 @@ namespace {
 
 using engine::Show;
 
-constexpr engine::Color kCian{0, 1, 1, 1};
-constexpr engine::Color kVerde{0, 1, 0, 1};
+constexpr engine::Color kCyan{0, 1, 1, 1};
+constexpr engine::Color kGreen{0, 1, 0, 1};
 
 }  // namespace
 
@@ -37,7 +37,7 @@ constexpr engine::Color kVerde{0, 1, 0, 1};
 
 void AppGamesBuilder::Awake() {
   ClaimInstance();
-  MideCelda(gameObject(), buttonPlantilla.get(), altoCelda, anchoCelda);
+  MeasureCell(gameObject(), buttonPlantilla.get(), altoCelda, anchoCelda);
   CompruebaKeysFiltro();
 }
 
@@ -49,39 +49,39 @@ void AppGamesBuilder::Start() {
 void AppGamesBuilder::Update() {
   const std::optional<Shell> shell = Shell::Current();
   if (desactivarLista || !shell || !shell->inicioTerminado()) return;
-  Cuenta();
-  MuestraCuenta(textNumeroMoreGames, Lista().numeroDeJuegosReales);
+  UpdateCount();
+  ShowCount(textNumeroMoreGames, ListOwner().numeroDeJuegosReales);
   if (start) CompruebaJuegosRemote();
   if (puedeOptimizar) OptimizaScroll();
 }
 
 void AppGamesBuilder::OnDisable() {
-  if (!gameObject().isMarkedForDestroy()) MueveAAlturaCero(gameObject());
+  if (!gameObject().isMarkedForDestroy()) MoveToHeightZero(gameObject());
 }
 
 // ---- the build ----
 
-AppGamesBuilder& AppGamesBuilder::Lista() { return contentMoreGames ? *contentMoreGames : *this; }
+AppGamesBuilder& AppGamesBuilder::ListOwner() { return contentMoreGames ? *contentMoreGames : *this; }
 
 const ContenidoPlantilla* AppGamesBuilder::Holder() const {
   return plantillaContenido ? plantillaContenido->GetComponent<ContenidoPlantilla>() : nullptr;
 }
 
-std::vector<AppGame*> AppGamesBuilder::EntradasMostradas() {
-  return Lista().gameObject().GetComponentsInChildren<AppGame>(false);
+std::vector<AppGame*> AppGamesBuilder::CollectShownEntries() {
+  return ListOwner().gameObject().GetComponentsInChildren<AppGame>(false);
 }
 
-void AppGamesBuilder::Cuenta() {
+void AppGamesBuilder::UpdateCount() {
   const ContenidoPlantilla* holder = Holder();
-  const int total = holder ? CuentaDe(holder->botonesContenido.size()) : 0;
-  AppGamesBuilder& lista = Lista();
-  AplicaCuenta(total, total, lista.start, lista.numeroDeJuegosReales);
+  const int total = holder ? ClampCount(holder->botonesContenido.size()) : 0;
+  AppGamesBuilder& lista = ListOwner();
+  ApplyCount(total, total, lista.start, lista.numeroDeJuegosReales);
 }
 
 void AppGamesBuilder::CompruebaJuegosRemote() {
   contenidoList.clear();
   numeroDeJuegosReales = 0;
-  appTipo = AppTipoDeCategoria(filtroCate, appTipo);
+  appTipo = PickAppType(filtroCate, appTipo);
 
   const ContenidoPlantilla* holder = Holder();
   std::vector<AppGame*> creadas;  // in creation order, which is the sorted order
@@ -100,12 +100,12 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
       std::erase_if(aceptados, [&](std::size_t i) { return i >= registros.size(); });
     } else {
       for (std::size_t i = 0; i < registros.size(); ++i)
-        if (AceptaEnCategoria(filtroCate, registros[i].cate, registros[i].tipo)) aceptados.push_back(i);
+        if (IsInCategory(filtroCate, registros[i].cate, registros[i].tipo)) aceptados.push_back(i);
     }
     for (std::size_t i : aceptados) contenidoList.push_back(registros[i]);
     bool warned = false;
-    for (std::size_t i : OrdenDeCreacion(registros, aceptados)) {
-      if (AppGame* entry = CopiaEntrada<AppGame>(*this, *buttonPlantilla, warned, "catalogue", "AppGame")) {
+    for (std::size_t i : ComputeCreationOrder(registros, aceptados)) {
+      if (AppGame* entry = CopyEntry<AppGame>(*this, *buttonPlantilla, warned, "catalogue", "AppGame")) {
         creadas.push_back(entry);
         entry->InitContenido(registros[i]);
       }
@@ -113,31 +113,31 @@ void AppGamesBuilder::CompruebaJuegosRemote() {
     }
   }
 
-  Dimensiona(numeroDeJuegosReales);
-  const std::vector<AppGame*> entradas = EntradasMostradas();
+  SizeList(numeroDeJuegosReales);
+  const std::vector<AppGame*> entradas = CollectShownEntries();
   botonesEnPantalla.assign(entradas.begin(), entradas.end());
-  ColoreaEtiquetas();
+  ColourPriceLabels();
   // Colouring moves nothing, so the entries the sort would collect again are these. When they are
   // exactly the entries just created, in creation order, they already stand sorted (a stable sort
   // keeps them as they are), so only a shuffle still has work to do.
   // A view that keeps its own order has its entries created in that order and left there.
   const bool ordenPropio = recordView && recordView->KeepsOwnOrder();
-  if (!ordenPropio && (ordenTipo == TIPO_ORDEN::NINGUNO || entradas != creadas)) Ordena(entradas);
+  if (!ordenPropio && (ordenTipo == TIPO_ORDEN::NINGUNO || entradas != creadas)) SortEntries(entradas);
 
   start = false;
   puedeOptimizar = true;
   Invoke(&AppGamesBuilder::CambiaScroll, tiempoLoading);
 }
 
-void AppGamesBuilder::ColoreaEtiquetas() {
+void AppGamesBuilder::ColourPriceLabels() {
   for (const auto& ref : botonesEnPantalla) {
     AppGame* e = ref.get();
     if (!e) continue;
     if (engine::Text* pago = e->pagoText.get()) {
       if (e->_pago == "PAY")
-        pago->color = kCian;
+        pago->color = kCyan;
       else if (e->_pago == "FREE")
-        pago->color = kVerde;
+        pago->color = kGreen;
     }
     if (engine::Text* tipo = e->tipoText.get()) {
       if (e->_tipo == "JUEGO")
@@ -151,61 +151,61 @@ void AppGamesBuilder::ColoreaEtiquetas() {
 // ---- order ----
 
 namespace {
-const std::string* Nombre(const AppGame& e) { return &e.game_name; }
-const std::string* Pegi(const AppGame& e) { return e._pegi ? &*e._pegi : nullptr; }
-const std::string* Valoracion(const AppGame& e) { return &e._valoracion; }
+const std::string* NameKey(const AppGame& e) { return &e.game_name; }
+const std::string* PegiKey(const AppGame& e) { return e._pegi ? &*e._pegi : nullptr; }
+const std::string* RatingKey(const AppGame& e) { return &e._valoracion; }
 }  // namespace
 
-std::vector<std::size_t> AppGamesBuilder::OrdenDeCreacion(const std::vector<Contenido>& registros,
-                                                          const std::vector<std::size_t>& aceptados) const {
+std::vector<std::size_t> AppGamesBuilder::ComputeCreationOrder(
+    const std::vector<Contenido>& registros, const std::vector<std::size_t>& aceptados) const {
   if (recordView && recordView->KeepsOwnOrder()) return aceptados;
   const AppGame* plantilla = buttonPlantilla ? buttonPlantilla->GetComponent<AppGame>() : nullptr;
   const std::optional<std::string> pegiPlantilla = plantilla ? plantilla->_pegi : std::nullopt;
-  return OrdenDeVista(registros, aceptados, ordenTipo, pegiPlantilla, WorldTextOrder(world()));
+  return ComputeViewOrder(registros, aceptados, ordenTipo, pegiPlantilla, WorldTextOrder(world()));
 }
 
-void AppGamesBuilder::Ordena(const std::vector<AppGame*>& entradas) {
+void AppGamesBuilder::SortEntries(const std::vector<AppGame*>& entradas) {
   switch (ordenTipo) {
     case TIPO_ORDEN::NINGUNO:
       BarajaBotones();
       break;
     case TIPO_ORDEN::NOMBRE_AZ:
-      OrdenaPor(entradas, Nombre, false);
+      SortBy(entradas, NameKey, false);
       break;
     case TIPO_ORDEN::NOMBRE_ZA:
-      OrdenaPor(entradas, Nombre, true);
+      SortBy(entradas, NameKey, true);
       break;
     case TIPO_ORDEN::PEGI_MAS_MENOS:
-      OrdenaPor(entradas, Pegi, true);
+      SortBy(entradas, PegiKey, true);
       break;
     case TIPO_ORDEN::PEGI_MENOS_MAS:
-      OrdenaPor(entradas, Pegi, false);
+      SortBy(entradas, PegiKey, false);
       break;
     case TIPO_ORDEN::VALORACION_MAS_MENOS:
-      OrdenaPor(entradas, Valoracion, true);
+      SortBy(entradas, RatingKey, true);
       break;
     case TIPO_ORDEN::VALORACION_MENOS_MAS:
-      OrdenaPor(entradas, Valoracion, false);
+      SortBy(entradas, RatingKey, false);
       break;
   }
 }
 
-void AppGamesBuilder::OrdenaPor(const std::vector<AppGame*>& entradas, ClaveDe clave, bool descendente) {
+void AppGamesBuilder::SortBy(const std::vector<AppGame*>& entradas, KeyGetter clave, bool descendente) {
   std::vector<const std::string*> claves;
   claves.reserve(entradas.size());
   for (const AppGame* e : entradas) claves.push_back(clave(*e));
-  ColocaEnOrden(entradas, WorldTextOrder(world()).StableOrder(claves, descendente));
+  PlaceInOrder(entradas, WorldTextOrder(world()).StableOrder(claves, descendente));
 }
 
-void AppGamesBuilder::OrdenarPorNombreAZ() { OrdenaPor(EntradasMostradas(), Nombre, false); }
-void AppGamesBuilder::OrdenarPorNombreZA() { OrdenaPor(EntradasMostradas(), Nombre, true); }
-void AppGamesBuilder::OrdenarPorPegiMasMenos() { OrdenaPor(EntradasMostradas(), Pegi, true); }
-void AppGamesBuilder::OrdenarPorPegiMenosMas() { OrdenaPor(EntradasMostradas(), Pegi, false); }
-void AppGamesBuilder::OrdenarPorValoracionMasMenos() { OrdenaPor(EntradasMostradas(), Valoracion, true); }
-void AppGamesBuilder::OrdenarPorValoracionMenosMas() { OrdenaPor(EntradasMostradas(), Valoracion, false); }
+void AppGamesBuilder::OrdenarPorNombreAZ() { SortBy(CollectShownEntries(), NameKey, false); }
+void AppGamesBuilder::OrdenarPorNombreZA() { SortBy(CollectShownEntries(), NameKey, true); }
+void AppGamesBuilder::OrdenarPorPegiMasMenos() { SortBy(CollectShownEntries(), PegiKey, true); }
+void AppGamesBuilder::OrdenarPorPegiMenosMas() { SortBy(CollectShownEntries(), PegiKey, false); }
+void AppGamesBuilder::OrdenarPorValoracionMasMenos() { SortBy(CollectShownEntries(), RatingKey, true); }
+void AppGamesBuilder::OrdenarPorValoracionMenosMas() { SortBy(CollectShownEntries(), RatingKey, false); }
 
 void AppGamesBuilder::BarajaBotones() {
-  BarajaEntradas(*this, botonesEnPantalla, numeroDeJuegosReales, "catalogue");
+  ShuffleEntries(*this, botonesEnPantalla, numeroDeJuegosReales, "catalogue");
 }
 
 // ---- free/paid filter ----
@@ -229,37 +229,37 @@ void AppGamesBuilder::FiltroJuegos(std::string pago) {
 // ---- filter-button keys ----
 
 void AppGamesBuilder::CompruebaKeysFiltro() {
-  OcultaBotonesFiltro(botonesFiltro);
-  CambiaKeysBotones(std::string(SufijoFiltro(filtroCate, ordenTipo)));
+  HideFilterButtons(botonesFiltro);
+  CambiaKeysBotones(std::string(LookUpFilterSuffix(filtroCate, ordenTipo)));
 }
 
 void AppGamesBuilder::CambiaKeysBotones(std::string keySuma) {
-  DaKeysBotonesFiltro(botonesFiltro, keySuma, "catalogue");
+  GiveFilterButtonKeys(botonesFiltro, keySuma, "catalogue");
 }
 
 // ---- scrolling window ----
 
 void AppGamesBuilder::OptimizaScroll() {
-  pasada_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
+  pass_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
 }
 
 void AppGamesBuilder::CambiaScroll() {
   Show(panelLoading, false);
   puedeOptimizar = false;
-  numeroJuegosActivos = CuentaDe(EntradasMostradas().size());
+  numeroJuegosActivos = ClampCount(CollectShownEntries().size());
   if (numeroJuegosActivos == 0) {
     const std::optional<Shell> shell = Shell::Current();
     if (engine::AudioSource* source = shell ? shell->soundSource() : nullptr; source && sonidoError)
       source->PlayOneShot(sonidoError);
     Show(panelError, true);
   }
-  Dimensiona(numeroJuegosActivos);
+  SizeList(numeroJuegosActivos);
   start = false;
   puedeOptimizar = true;
 }
 
-void AppGamesBuilder::Dimensiona(int n) {
-  DimensionaContenido(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, n);
+void AppGamesBuilder::SizeList(int n) {
+  SizeContent(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, n);
 }
 
 void AppGamesBuilder::Describe(engine::TypeInfo<AppGamesBuilder>& t) {

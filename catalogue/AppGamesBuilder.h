@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "catalogue/CatalogueEnums.h"
-#include "catalogue/VisibilityPass.h"
 #include "content/Contenido.h"
 #include "engine/Component.h"
 #include "engine/Singleton.h"
 #include "engine/World.h"
+#include "lists/VisibilityPass.h"
 
 namespace engine {
 class Button;
@@ -99,25 +99,25 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   unsigned priceFilterRuns() const { return priceFilterRuns_; }
 
  private:
-  AppGamesBuilder& Lista();
-  std::vector<AppGame*> EntradasMostradas();
+  AppGamesBuilder& ListOwner();
+  std::vector<AppGame*> CollectShownEntries();
   const ContenidoPlantilla* Holder() const;
-  void Cuenta();
-  void ColoreaEtiquetas();
+  void UpdateCount();
+  void ColourPriceLabels();
   // The order in which the build creates the entries of the accepted records (indices into
   // `registros`): the order the sort will put them in, so that it moves none of them. The sort still
   // runs over whatever the builder holds, so the result is the one of creating them in list order.
-  std::vector<std::size_t> OrdenDeCreacion(const std::vector<Contenido>& registros,
-                                           const std::vector<std::size_t>& aceptados) const;
+  std::vector<std::size_t> ComputeCreationOrder(const std::vector<Contenido>& registros,
+                                                const std::vector<std::size_t>& aceptados) const;
   // The order of the build, over the entries it has just collected.
-  void Ordena(const std::vector<AppGame*>& entradas);
+  void SortEntries(const std::vector<AppGame*>& entradas);
   // Stable sort of `entradas` by one text field (nullptr: absent, before every text); each entry in
   // sorted order goes to the sibling position equal to its index.
-  using ClaveDe = const std::string* (*)(const AppGame&);
-  void OrdenaPor(const std::vector<AppGame*>& entradas, ClaveDe clave, bool descendente);
-  void Dimensiona(int n);
+  using KeyGetter = const std::string* (*)(const AppGame&);
+  void SortBy(const std::vector<AppGame*>& entradas, KeyGetter clave, bool descendente);
+  void SizeList(int n);
 
-  VisibilityPass pasada_;
+  VisibilityPass pass_;
   std::string lastPriceFilter_;
   unsigned priceFilterRuns_ = 0;
 };

@@ -5,69 +5,69 @@
 
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/CatalogueRules.h"
-#include "catalogue/ListPopup.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "lists/ListPopup.h"
 
 namespace padshelf {
 
 // ---- commands ----
 
-void AppManager::Orden(TIPO_ORDEN orden, std::string_view titulo) {
+void AppManager::ApplyOrder(TIPO_ORDEN orden, std::string_view titulo) {
   ordenTipo = orden;
   filtroCate = TIPO_CATE::Todos;
-  Titulo(titulo);
+  SetTitle(titulo);
 }
 
-void AppManager::Categoria(TIPO_CATE categoria) {
+void AppManager::ApplyCategory(TIPO_CATE categoria) {
   filtroCate = categoria;
-  Titulo(TituloCategoria(categoria));
+  SetTitle(LookUpCategoryTitle(categoria));
 }
 
-void AppManager::Titulo(std::string_view titulo) { PonTituloLista(tituloPop, titulo, "catalogue"); }
+void AppManager::SetTitle(std::string_view titulo) { SetListTitle(tituloPop, titulo, "catalogue"); }
 
-void AppManager::OrdenPorNombreAZ() { Orden(TIPO_ORDEN::NOMBRE_AZ, kTituloNombreAZ); }
-void AppManager::OrdenPorNombreZA() { Orden(TIPO_ORDEN::NOMBRE_ZA, kTituloNombreZA); }
-void AppManager::OrdenPorPegiMenosMas() { Orden(TIPO_ORDEN::PEGI_MENOS_MAS, kTituloPegiMenosMas); }
-void AppManager::OrdenPorPegiMasMenos() { Orden(TIPO_ORDEN::PEGI_MAS_MENOS, kTituloPegiMasMenos); }
+void AppManager::OrdenPorNombreAZ() { ApplyOrder(TIPO_ORDEN::NOMBRE_AZ, kTitleNameAZ); }
+void AppManager::OrdenPorNombreZA() { ApplyOrder(TIPO_ORDEN::NOMBRE_ZA, kTitleNameZA); }
+void AppManager::OrdenPorPegiMenosMas() { ApplyOrder(TIPO_ORDEN::PEGI_MENOS_MAS, kTitlePegiLowHigh); }
+void AppManager::OrdenPorPegiMasMenos() { ApplyOrder(TIPO_ORDEN::PEGI_MAS_MENOS, kTitlePegiHighLow); }
 void AppManager::OrdenPorValoracionMasMenos() {
-  Orden(TIPO_ORDEN::VALORACION_MAS_MENOS, kTituloValoracionMasMenos);
+  ApplyOrder(TIPO_ORDEN::VALORACION_MAS_MENOS, kTitleRatingHighLow);
 }
 void AppManager::OrdenPorValoracionMenosMas() {
-  Orden(TIPO_ORDEN::VALORACION_MENOS_MAS, kTituloValoracionMenosMas);
+  ApplyOrder(TIPO_ORDEN::VALORACION_MENOS_MAS, kTitleRatingLowHigh);
 }
 void AppManager::Desordena() { ordenTipo = TIPO_ORDEN::NINGUNO; }
 
-void AppManager::CategoriaTodos() { Categoria(TIPO_CATE::Todos); }
-void AppManager::CategoriaTodosVR() { Categoria(TIPO_CATE::TodosVR); }
-void AppManager::CategoriaTodosEmulators() { Categoria(TIPO_CATE::TodosEmulators); }
-void AppManager::CategoriaAction() { Categoria(TIPO_CATE::Action); }
-void AppManager::CategoriaAdventure() { Categoria(TIPO_CATE::Adventure); }
-void AppManager::CategoriaArcade() { Categoria(TIPO_CATE::Arcade); }
-void AppManager::CategoriaCasual() { Categoria(TIPO_CATE::Casual); }
-void AppManager::CategoriaRacing() { Categoria(TIPO_CATE::Racing); }
-void AppManager::CategoriaRolePlaying() { Categoria(TIPO_CATE::RolePlaying); }
-void AppManager::CategoriaSports() { Categoria(TIPO_CATE::Sports); }
-void AppManager::CategoriaStrategy() { Categoria(TIPO_CATE::Strategy); }
-void AppManager::CategoriaOthers() { Categoria(TIPO_CATE::Others); }
-void AppManager::CategoriaCard() { Categoria(TIPO_CATE::Card); }
-void AppManager::CategoriaPuzzle() { Categoria(TIPO_CATE::Puzzle); }
-void AppManager::CategoriaSimulation() { Categoria(TIPO_CATE::Simulation); }
+void AppManager::CategoriaTodos() { ApplyCategory(TIPO_CATE::Todos); }
+void AppManager::CategoriaTodosVR() { ApplyCategory(TIPO_CATE::TodosVR); }
+void AppManager::CategoriaTodosEmulators() { ApplyCategory(TIPO_CATE::TodosEmulators); }
+void AppManager::CategoriaAction() { ApplyCategory(TIPO_CATE::Action); }
+void AppManager::CategoriaAdventure() { ApplyCategory(TIPO_CATE::Adventure); }
+void AppManager::CategoriaArcade() { ApplyCategory(TIPO_CATE::Arcade); }
+void AppManager::CategoriaCasual() { ApplyCategory(TIPO_CATE::Casual); }
+void AppManager::CategoriaRacing() { ApplyCategory(TIPO_CATE::Racing); }
+void AppManager::CategoriaRolePlaying() { ApplyCategory(TIPO_CATE::RolePlaying); }
+void AppManager::CategoriaSports() { ApplyCategory(TIPO_CATE::Sports); }
+void AppManager::CategoriaStrategy() { ApplyCategory(TIPO_CATE::Strategy); }
+void AppManager::CategoriaOthers() { ApplyCategory(TIPO_CATE::Others); }
+void AppManager::CategoriaCard() { ApplyCategory(TIPO_CATE::Card); }
+void AppManager::CategoriaPuzzle() { ApplyCategory(TIPO_CATE::Puzzle); }
+void AppManager::CategoriaSimulation() { ApplyCategory(TIPO_CATE::Simulation); }
 
 // ---- the list object ----
 
 void AppManager::InstanciaPlantilla() {
   engine::GameObject* copia =
-      AbreLista<AppGamesBuilder>(*this, plantillaList, posPlantilla, pararMusica, musicaMenu, "plantillaList",
-                                 "catalogue", [this](AppGamesBuilder& builder) {
-                                   builder.ordenTipo = ordenTipo;
-                                   builder.filtroCate = filtroCate;
-                                   builder.plantillaContenido = plantillaContenido;
-                                 });
+      OpenList<AppGamesBuilder>(*this, plantillaList, posPlantilla, pararMusica, musicaMenu, "plantillaList",
+                                "catalogue", [this](AppGamesBuilder& builder) {
+                                  builder.ordenTipo = ordenTipo;
+                                  builder.filtroCate = filtroCate;
+                                  builder.plantillaContenido = plantillaContenido;
+                                });
   if (copia) plantillaMuestra = copia;
 }
 
-void AppManager::Reinicia() { CierraLista(world(), plantillaMuestra, musicaMenu); }
+void AppManager::Reinicia() { CloseList(world(), plantillaMuestra, musicaMenu); }
 
 void AppManager::Describe(engine::TypeInfo<AppManager>& t) {
   t.field("plantillaList", &AppManager::plantillaList)

@@ -63,9 +63,9 @@ class AppManager : public engine::Component {
   static void Describe(engine::TypeInfo<AppManager>& t);
 
  private:
-  void Orden(TIPO_ORDEN orden, std::string_view titulo);
-  void Categoria(TIPO_CATE categoria);
-  void Titulo(std::string_view titulo);
+  void ApplyOrder(TIPO_ORDEN orden, std::string_view titulo);
+  void ApplyCategory(TIPO_CATE categoria);
+  void SetTitle(std::string_view titulo);
 };
 
 }  // namespace padshelf

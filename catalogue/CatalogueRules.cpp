@@ -8,10 +8,10 @@
 namespace padshelf {
 namespace {
 
-constexpr std::string_view kJuego = "JUEGO";
+constexpr std::string_view kGameType = "JUEGO";
 
 // The one category text of each single-category view.
-std::optional<std::string_view> TextoDeCategoria(TIPO_CATE filtro) {
+std::optional<std::string_view> LookUpCategoryText(TIPO_CATE filtro) {
   switch (filtro) {
     case TIPO_CATE::Action:
       return "Acción";
@@ -41,14 +41,14 @@ std::optional<std::string_view> TextoDeCategoria(TIPO_CATE filtro) {
 }
 
 // The categories the Others view lists (a list of what it includes, not of what it leaves out).
-constexpr std::array<std::string_view, 11> kOtras = {
+constexpr std::array<std::string_view, 11> kOtherCategories = {
     "Cartas",         "Puzles",          "Simulation",   "Simulación",
     "Casual",         "Palabras",        "Educativos",   "Preguntas y respuestas",
     "Sala de juegos", "Entretenimiento", "Herramientas",
 };
 
 // First matching row wins.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kNombres = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kCategoryNames = {{
     {"Cartas", "Cards"},
     {"Puzles", "Puzzles"},
     {"Simulation", "Simulation"},
@@ -71,24 +71,25 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kNombres
 
 }  // namespace
 
-bool AceptaEnCategoria(TIPO_CATE filtro, std::string_view cate, std::string_view tipo) {
+bool IsInCategory(TIPO_CATE filtro, std::string_view cate, std::string_view tipo) {
   switch (filtro) {
     case TIPO_CATE::Todos:
-      return tipo == kJuego;
+      return tipo == kGameType;
     case TIPO_CATE::TodosVR:
       return tipo == "VR";
     case TIPO_CATE::TodosEmulators:
       return tipo == "EMULATOR";
     case TIPO_CATE::Others:
-      return tipo == kJuego && std::find(kOtras.begin(), kOtras.end(), cate) != kOtras.end();
+      return tipo == kGameType &&
+             std::find(kOtherCategories.begin(), kOtherCategories.end(), cate) != kOtherCategories.end();
     default: {
-      const auto texto = TextoDeCategoria(filtro);
-      return texto && cate == *texto && tipo == kJuego;
+      const auto texto = LookUpCategoryText(filtro);
+      return texto && cate == *texto && tipo == kGameType;
     }
   }
 }
 
-TIPO_APP AppTipoDeCategoria(TIPO_CATE filtro, TIPO_APP actual) {
+TIPO_APP PickAppType(TIPO_CATE filtro, TIPO_APP actual) {
   switch (filtro) {
     case TIPO_CATE::Todos:
     case TIPO_CATE::Others:
@@ -102,7 +103,7 @@ TIPO_APP AppTipoDeCategoria(TIPO_CATE filtro, TIPO_APP actual) {
   }
 }
 
-std::string_view SufijoFiltro(TIPO_CATE filtro, TIPO_ORDEN orden) {
+std::string_view LookUpFilterSuffix(TIPO_CATE filtro, TIPO_ORDEN orden) {
   switch (filtro) {
     case TIPO_CATE::Todos:
       switch (orden) {
@@ -153,22 +154,22 @@ std::string_view SufijoFiltro(TIPO_CATE filtro, TIPO_ORDEN orden) {
   return "Todos";
 }
 
-std::optional<std::string_view> NombreCategoria(std::string_view cate) {
-  for (const auto& [texto, nombre] : kNombres)
+std::optional<std::string_view> LookUpCategoryName(std::string_view cate) {
+  for (const auto& [texto, nombre] : kCategoryNames)
     if (texto == cate) return nombre;
   return std::nullopt;
 }
 
-std::optional<PegiReconocido> ReconocePegi(std::string_view pegi) {
-  if (pegi == "PEGI_3") return PegiReconocido{"PEGI_03", 0};
-  if (pegi == "PEGI_7") return PegiReconocido{"PEGI_07", 1};
-  if (pegi == "PEGI_12") return PegiReconocido{"PEGI_12", 2};
-  if (pegi == "PEGI_16") return PegiReconocido{"PEGI_16", 3};
-  if (pegi == "PEGI_18") return PegiReconocido{"PEGI_18", 4};
+std::optional<RecognisedPegi> RecognisePegi(std::string_view pegi) {
+  if (pegi == "PEGI_3") return RecognisedPegi{"PEGI_03", 0};
+  if (pegi == "PEGI_7") return RecognisedPegi{"PEGI_07", 1};
+  if (pegi == "PEGI_12") return RecognisedPegi{"PEGI_12", 2};
+  if (pegi == "PEGI_16") return RecognisedPegi{"PEGI_16", 3};
+  if (pegi == "PEGI_18") return RecognisedPegi{"PEGI_18", 4};
   return std::nullopt;
 }
 
-std::string_view TituloCategoria(TIPO_CATE filtro) {
+std::string_view LookUpCategoryTitle(TIPO_CATE filtro) {
   switch (filtro) {
     case TIPO_CATE::Todos:
       return "ALL GAMES";

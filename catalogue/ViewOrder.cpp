@@ -2,14 +2,14 @@
 #include "catalogue/ViewOrder.h"
 
 #include "catalogue/CatalogueRules.h"
-#include "catalogue/TextOrder.h"
+#include "lists/TextOrder.h"
 
 namespace padshelf {
 
-std::vector<std::size_t> OrdenDeVista(const std::vector<Contenido>& registros,
-                                      const std::vector<std::size_t>& aceptados, TIPO_ORDEN orden,
-                                      const std::optional<std::string>& pegiPlantilla,
-                                      const TextOrder& textOrder) {
+std::vector<std::size_t> ComputeViewOrder(const std::vector<Contenido>& registros,
+                                          const std::vector<std::size_t>& aceptados, TIPO_ORDEN orden,
+                                          const std::optional<std::string>& pegiPlantilla,
+                                          const TextOrder& textOrder) {
   // The keys each entry carries once filled (InitContenido): the name and the rating as they are,
   // the age code in its two-digit form or, unrecognised, the template's.
   std::vector<std::string> codigos;
@@ -38,9 +38,9 @@ std::vector<std::size_t> OrdenDeVista(const std::vector<Contenido>& registros,
       // Reserved up front: the keys point into it.
       codigos.reserve(aceptados.size());
       for (std::size_t i : aceptados) {
-        const auto pegi = ReconocePegi(registros[i].pegi);
+        const auto pegi = RecognisePegi(registros[i].pegi);
         if (pegi)
-          codigos.emplace_back(pegi->codigo);
+          codigos.emplace_back(pegi->code);
         else
           codigos.push_back(pegiPlantilla.value_or(std::string()));
         claves.push_back(pegi || pegiPlantilla ? &codigos.back() : nullptr);

@@ -18,9 +18,9 @@ class TextOrder;
 // sorts them with `textOrder`: by name, by rating (as text) or by age code in its two-digit form; an
 // unrecognised age code sorts by `pegiPlantilla`, the entry template's own code, or before every
 // code when the template has none. NINGUNO (a shuffle) keeps list order. Stable either way.
-std::vector<std::size_t> OrdenDeVista(const std::vector<Contenido>& registros,
-                                      const std::vector<std::size_t>& aceptados, TIPO_ORDEN orden,
-                                      const std::optional<std::string>& pegiPlantilla,
-                                      const TextOrder& textOrder);
+std::vector<std::size_t> ComputeViewOrder(const std::vector<Contenido>& registros,
+                                          const std::vector<std::size_t>& aceptados, TIPO_ORDEN orden,
+                                          const std::optional<std::string>& pegiPlantilla,
+                                          const TextOrder& textOrder);
 
 }  // namespace padshelf

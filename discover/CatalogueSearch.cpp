@@ -7,12 +7,12 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
 #include "discover/SearchText.h"
 #include "engine/World.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
 
 namespace padshelf {
 
@@ -205,7 +205,7 @@ void CatalogueSearch::Narrow() {
     // The list is sized to what it shows and goes back to its top; the visibility pass then switches
     // the entries that moved into or out of the screen in this same frame.
     engine::GameObject* scroll = b->scrollRectPadre.get();
-    DimensionaContenido(b->gameObject(), scroll, b->anchoCelda, b->altoCelda, matches);
+    SizeContent(b->gameObject(), scroll, b->anchoCelda, b->altoCelda, matches);
     if (auto* s = scroll ? scroll->GetComponent<engine::ScrollRect>() : nullptr) {
       s->StopMovement();
       s->SetVerticalNormalizedPosition(1);

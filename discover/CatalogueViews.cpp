@@ -8,8 +8,6 @@
 #include "catalogue/AppGame.h"
 #include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
 #include "discover/CatalogueMarks.h"
 #include "discover/EntryMarks.h"
 #include "engine/GameObject.h"
@@ -17,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
 #include "localisation/CambiaIdioma.h"
 
 namespace padshelf {
@@ -187,9 +187,8 @@ void CatalogueViews::DropUnmarkedFavourites(const AppGame* pad) {
   // sized to the shown ones, and the empty panel stays for a list with nothing left.
   std::size_t shown = 0;
   for (const auto& ref : b->botonesEnPantalla) shown += ref && ref->gameObject().activeSelf() ? 1 : 0;
-  b->numeroJuegosActivos = CuentaDe(shown);
-  DimensionaContenido(b->gameObject(), b->scrollRectPadre.get(), b->anchoCelda, b->altoCelda,
-                      b->numeroJuegosActivos);
+  b->numeroJuegosActivos = ClampCount(shown);
+  SizeContent(b->gameObject(), b->scrollRectPadre.get(), b->anchoCelda, b->altoCelda, b->numeroJuegosActivos);
   if (b->puedeOptimizar) b->OptimizaScroll();
 }
 

@@ -2,7 +2,7 @@
 // suspends on one of the awaitables below; the World's scheduler resumes it when its wait is over
 // (a routine waiting for a task is not looked at until the task settles).
 //
-//   Routine AppGame::DescargaIcono() {
+//   Routine AppGame::DownloadIcon() {
 //     auto task = http.DownloadImage(link);
 //     co_await task;                      // until completed, faulted or cancelled
 //     co_await Seconds(0.6f);

@@ -1,15 +1,15 @@
 // The scroll visibility element: its switches and its pivot rules.
 #include "list_visibility/ScrollActivateElement.h"
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "lists/VisibilityPass.h"
 
 namespace padshelf {
 
-using Orientacion = ScrollActivateManager::TIPO_ORIENTACION;
+using Orientation = ScrollActivateManager::TIPO_ORIENTACION;
 
 void ScrollActivateElement::Awake() {
   ownImage_ = GetComponent<engine::Image>();
@@ -25,44 +25,44 @@ void ScrollActivateElement::Start() {
 void ScrollActivateElement::Update() {
   if (verPosition) chivatoPosicion = rect().position();
   if (!empieza) return;
-  if (orientacion == Orientacion::VERTICAL)
+  if (orientacion == Orientation::VERTICAL)
     CambioPivotVertical();
-  else if (orientacion == Orientacion::HORIZONTAL)
+  else if (orientacion == Orientation::HORIZONTAL)
     CambioPivotHorizontal();
 }
 
-void ScrollActivateElement::LeePivotYPantalla() {
+void ScrollActivateElement::ReadPivotAndScreen() {
   pivotX = rect().pivot().x;
   pivotY = rect().pivot().y;
   altoPantalla = static_cast<float>(world().screenHeight());
   anchoPantalla = static_cast<float>(world().screenWidth());
 }
 
-void ScrollActivateElement::PonPivot(float x, float y) { rect().SetPivot(engine::Vector2{x, y}); }
+void ScrollActivateElement::PlacePivot(float x, float y) { rect().SetPivot(engine::Vector2{x, y}); }
 
 void ScrollActivateElement::CompruebaPivots() {
-  LeePivotYPantalla();
+  ReadPivotAndScreen();
   const engine::Vector3 at = rect().position();
-  if (orientacion == Orientacion::VERTICAL) {
+  if (orientacion == Orientation::VERTICAL) {
     minPantallaAlto = altoPantalla * 0.5f;
     maxPantallaAlto = altoPantalla - minPantallaAlto;
     medioPantallaAlto = maxPantallaAlto - minPantallaAlto;
     if (at.y < minPantallaAlto) {
-      PonPivot(0.5f, 1);
+      PlacePivot(0.5f, 1);
       pivotEnMinVertical = true;
     } else if (at.y > maxPantallaAlto) {
-      PonPivot(0.5f, 0);
+      PlacePivot(0.5f, 0);
       pivotEnMaxVertical = true;
     }
-  } else if (orientacion == Orientacion::HORIZONTAL) {
+  } else if (orientacion == Orientation::HORIZONTAL) {
     minPantallaAncho = anchoPantalla * 0.5f;
     maxPantallaAncho = anchoPantalla - minPantallaAncho;
     medioPantallaAncho = maxPantallaAncho - minPantallaAncho;
     if (at.x < minPantallaAncho) {
-      PonPivot(1, 0.5f);
+      PlacePivot(1, 0.5f);
       pivotEnMinHorizontal = true;
     } else if (at.x > maxPantallaAncho) {
-      PonPivot(0, 0.5f);
+      PlacePivot(0, 0.5f);
       pivotEnMaxHorizontal = true;
     }
   }
@@ -70,39 +70,39 @@ void ScrollActivateElement::CompruebaPivots() {
 }
 
 void ScrollActivateElement::CambioPivotVertical() {
-  LeePivotYPantalla();
+  ReadPivotAndScreen();
   minPantallaAlto = altoPantalla * 0.25f;
   maxPantallaAlto = altoPantalla - minPantallaAlto;
   medioPantallaAlto = maxPantallaAlto - minPantallaAlto;
   const float y = rect().position().y;
   if (y <= minPantallaAlto && !pivotEnMinVertical && pivotEnMaxVertical) {
     pivotEnMaxVertical = false;
-    PonPivot(0.5f, 1);
+    PlacePivot(0.5f, 1);
     pivotEnMinVertical = true;
     return;
   }
   if (y >= maxPantallaAlto && !pivotEnMaxVertical) {
     pivotEnMinVertical = false;
-    PonPivot(0.5f, 0);
+    PlacePivot(0.5f, 0);
     pivotEnMaxVertical = true;
   }
 }
 
 void ScrollActivateElement::CambioPivotHorizontal() {
-  LeePivotYPantalla();
+  ReadPivotAndScreen();
   minPantallaAncho = anchoPantalla * 0.5f;
   maxPantallaAncho = anchoPantalla - minPantallaAncho;
   medioPantallaAncho = maxPantallaAncho - minPantallaAncho;
   const float x = rect().position().x;
   if (x < minPantallaAncho && !pivotEnMinHorizontal && pivotEnMaxHorizontal) {
     pivotEnMaxHorizontal = false;
-    PonPivot(1, 0.5f);
+    PlacePivot(1, 0.5f);
     pivotEnMinHorizontal = true;
     return;
   }
   if (x > maxPantallaAncho && !pivotEnMaxHorizontal && pivotEnMinHorizontal) {
     pivotEnMinHorizontal = false;
-    PonPivot(0, 0.5f);
+    PlacePivot(0, 0.5f);
     pivotEnMaxHorizontal = true;
   }
 }

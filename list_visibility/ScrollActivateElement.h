@@ -59,8 +59,8 @@ class ScrollActivateElement : public engine::Component {
   static void Describe(engine::TypeInfo<ScrollActivateElement>& t);
 
  private:
-  void LeePivotYPantalla();
-  void PonPivot(float x, float y);
+  void ReadPivotAndScreen();
+  void PlacePivot(float x, float y);
 
   engine::Ref<engine::Image> ownImage_;
   engine::Ref<engine::Button> ownButton_;

@@ -1,10 +1,10 @@
 // The scroll visibility manager: initial check, then one pass per frame.
 #include "list_visibility/ScrollActivateManager.h"
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "list_visibility/ScrollActivateElement.h"
+#include "lists/VisibilityPass.h"
 
 namespace padshelf {
 
@@ -25,7 +25,7 @@ void ScrollActivateManager::Update() {
 }
 
 void ScrollActivateManager::IniciaComprobacion() {
-  Invoke(&ScrollActivateManager::CompruebaJuegosLocales, kRetrasoComprobacion);
+  Invoke(&ScrollActivateManager::CompruebaJuegosLocales, kCheckDelay);
 }
 
 void ScrollActivateManager::CompruebaJuegosLocales() {
@@ -47,16 +47,16 @@ void ScrollActivateManager::CompruebaJuegosLocales() {
 void ScrollActivateManager::OptimizaScrollVertical() {
   limiteSupScroll = static_cast<float>(world().screenHeight());
   limiteInfScroll = 0;
-  Pasada(1, limiteInfScroll, limiteSupScroll);
+  RunPass(1, limiteInfScroll, limiteSupScroll);
 }
 
 void ScrollActivateManager::OptimizaScrollHorizontal() {
   limiteLeftScroll = static_cast<float>(world().screenWidth());
   limiteRightScroll = 0;
-  Pasada(0, limiteRightScroll, limiteLeftScroll);
+  RunPass(0, limiteRightScroll, limiteLeftScroll);
 }
 
-void ScrollActivateManager::Pasada(int axis, float inferior, float superior) {
+void ScrollActivateManager::RunPass(int axis, float inferior, float superior) {
   // One layout update for the whole pass; the switches move no entry.
   world().UpdateLayout();
   SwitchByBand(botonesEnPantalla, axis, inferior, superior);

@@ -17,7 +17,7 @@ class ScrollActivateManager : public engine::Component {
   enum class TIPO_ORIENTACION { VERTICAL = 0, HORIZONTAL = 1 };
 
   // Seconds between the start and the initial check.
-  static constexpr float kRetrasoComprobacion = 0.5f;
+  static constexpr float kCheckDelay = 0.5f;
 
   TIPO_ORIENTACION orientacion = TIPO_ORIENTACION::VERTICAL;
   engine::Ref<engine::GameObject> contenedorBotones;
@@ -43,7 +43,7 @@ class ScrollActivateManager : public engine::Component {
 
  private:
   // One pass along one axis (0: x, 1: y) with the band [inferior, superior].
-  void Pasada(int axis, float inferior, float superior);
+  void RunPass(int axis, float inferior, float superior);
 };
 
 void DescribeEnum(engine::EnumInfo<ScrollActivateManager::TIPO_ORIENTACION>& e);

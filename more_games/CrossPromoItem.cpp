@@ -19,37 +19,37 @@ void CrossPromoItem::Item::Describe(engine::RecordInfo<Item>& r) {
 namespace {
 
 // At most this many problems are spelled out; the rest are counted.
-constexpr std::size_t kProblemasNombrados = 5;
+constexpr std::size_t kSpelledOutProblems = 5;
 
-struct Problemas {
-  std::string texto;
-  std::size_t cuenta = 0;
-  void Anota(const JsonNode& node, JsonNode::Kind expected) {
-    if (++cuenta > kProblemasNombrados) return;
+struct Problems {
+  std::string text;
+  std::size_t count = 0;
+  void Note(const JsonNode& node, JsonNode::Kind expected) {
+    if (++count > kSpelledOutProblems) return;
     const std::string where = node.pointer().empty() ? "the top level" : node.pointer();
-    texto += (texto.empty() ? "" : "; ") + where + " should be " + std::string(platform::KindName(expected)) +
-             ", found " + std::string(platform::KindName(node.kind()));
+    text += (text.empty() ? "" : "; ") + where + " should be " + std::string(platform::KindName(expected)) +
+            ", found " + std::string(platform::KindName(node.kind()));
   }
-  std::string Resumen() const {
-    if (cuenta <= kProblemasNombrados) return texto;
-    return texto + "; and " + std::to_string(cuenta - kProblemasNombrados) + " more";
+  std::string Summarise() const {
+    if (count <= kSpelledOutProblems) return text;
+    return text + "; and " + std::to_string(count - kSpelledOutProblems) + " more";
   }
 };
 
-void LeeTexto(const JsonNode& object, std::string_view name, std::string& field, Problemas& problemas) {
+void ReadText(const JsonNode& object, std::string_view name, std::string& field, Problems& problems) {
   const auto member = object.Member(name);
   if (!member || member->kind() == JsonNode::Kind::Null) return;
   if (member->kind() == JsonNode::Kind::Text)
     field = member->text();
   else
-    problemas.Anota(*member, JsonNode::Kind::Text);
+    problems.Note(*member, JsonNode::Kind::Text);
 }
 
 }  // namespace
 
-engine::Result<LecturaCrossPromocion> LeeCrossPromocion(std::string_view text) {
-  LecturaCrossPromocion lectura;
-  Problemas problemas;
+engine::Result<CrossPromoReading> ReadCrossPromo(std::string_view text) {
+  CrossPromoReading reading;
+  Problems problems;
   auto read = platform::json_detail::Visit(
       text, "cross_promotion", [&](const JsonNode& root) -> engine::Result<void> {
         if (root.kind() != JsonNode::Kind::Object)
@@ -58,27 +58,27 @@ engine::Result<LecturaCrossPromocion> LeeCrossPromocion(std::string_view text) {
         const auto items = root.Member("crossItems");
         if (!items || items->kind() == JsonNode::Kind::Null) return {};
         if (items->kind() != JsonNode::Kind::Array) {
-          problemas.Anota(*items, JsonNode::Kind::Array);
+          problems.Note(*items, JsonNode::Kind::Array);
           return {};
         }
-        lectura.crossItems.reserve(items->size());
+        reading.crossItems.reserve(items->size());
         for (std::size_t i = 0; i < items->size(); ++i) {
           const JsonNode element = items->At(i);
           if (element.kind() != JsonNode::Kind::Object) {
-            problemas.Anota(element, JsonNode::Kind::Object);
+            problems.Note(element, JsonNode::Kind::Object);
             continue;
           }
           CrossPromoItem::Item item;
-          LeeTexto(element, "game", item.game, problemas);
-          LeeTexto(element, "urlIcon", item.urlIcon, problemas);
-          LeeTexto(element, "urlPlayStore", item.urlPlayStore, problemas);
-          lectura.crossItems.push_back(std::move(item));
+          ReadText(element, "game", item.game, problems);
+          ReadText(element, "urlIcon", item.urlIcon, problems);
+          ReadText(element, "urlPlayStore", item.urlPlayStore, problems);
+          reading.crossItems.push_back(std::move(item));
         }
         return {};
       });
   if (!read) return tl::unexpected(read.error());
-  lectura.problemas = problemas.Resumen();
-  return lectura;
+  reading.problems = problems.Summarise();
+  return reading;
 }
 
 }  // namespace padshelf

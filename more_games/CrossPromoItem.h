@@ -27,16 +27,16 @@ class CrossPromoItem {
 
 // What a cross-promotion text gave: the games that could be read, in array order, and what was wrong
 // with the rest (empty when nothing was).
-struct LecturaCrossPromocion {
+struct CrossPromoReading {
   std::vector<CrossPromoItem::Item> crossItems;
-  std::string problemas;
+  std::string problems;
 };
 
 // Reads the text by exact member names. A text that is not JSON, or whose top level is not an
 // object, is an error (with the parser's message and position). Otherwise every game object that
 // can be read is kept: a member of the wrong type leaves its field without text, an element that is
 // not an object and a "crossItems" that is not an array are skipped, and each is named in
-// `problemas`. A missing "crossItems" gives an empty list.
-engine::Result<LecturaCrossPromocion> LeeCrossPromocion(std::string_view text);
+// `problems`. A missing "crossItems" gives an empty list.
+engine::Result<CrossPromoReading> ReadCrossPromo(std::string_view text);
 
 }  // namespace padshelf

@@ -10,33 +10,33 @@
 namespace padshelf {
 
 void MoreGames::Init(const CrossPromoItem::Item& game) {
-  MuestraCargando(true);
+  ShowLoading(true);
   direccionUrl = game.urlPlayStore;
   game_name = game.game;
   iconUrl = game.urlIcon;
   StartCoroutine(SetUpImage(game.urlIcon));
-  PonTexto(nameText, game_name);
+  WriteLabel(nameText, game_name);
 }
 
 void MoreGames::Init(const std::string& name, const std::string& url,
                      const std::shared_ptr<engine::Sprite>& s) {
-  MuestraCargando(true);
+  ShowLoading(true);
   direccionUrl = url;
   game_name = name;
-  MuestraIcono(s ? s->texture : nullptr);
-  PonTexto(nameText, game_name);
-  MuestraCargando(false);
+  ShowIcon(s ? s->texture : nullptr);
+  WriteLabel(nameText, game_name);
+  ShowLoading(false);
 }
 
 void MoreGames::AbrirUrl() {
-  if (EmpiezaPulsacion(game_name)) Invoke(&MoreGames::AbriendoEnlace, kRetrasoEnlace);
+  if (BeginPress(game_name)) Invoke(&MoreGames::AbriendoEnlace, kLinkDelay);
 }
 
-void MoreGames::AbriendoEnlace() { AbreEnlace(direccionUrl); }
+void MoreGames::AbriendoEnlace() { OpenLink(direccionUrl); }
 
 void MoreGames::CambiaImagenes() { StartCoroutine(SetUpImage(iconUrl)); }
 
-engine::Routine MoreGames::SetUpImage(std::string link) { return DescargaIcono(std::move(link)); }
+engine::Routine MoreGames::SetUpImage(std::string link) { return DownloadIcon(std::move(link)); }
 
 void MoreGames::Describe(engine::TypeInfo<MoreGames>& t) {
   t.field("objetosOcultar", &MoreGames::objetosOcultar)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/EntradaLista.h"
 #include "engine/Routine.h"
+#include "lists/ListEntry.h"
 #include "more_games/CrossPromoItem.h"
 
 namespace engine {
@@ -19,16 +19,16 @@ struct Sprite;
 
 namespace padshelf {
 
-class MoreGames : public EntradaLista {
+class MoreGames : public ListEntry {
  public:
   // Setting: the link an entry holds before it is filled.
-  static constexpr const char* kEnlaceProvisional = "https://play.google.com/store/apps";
+  static constexpr const char* kPlaceholderLink = "https://play.google.com/store/apps";
   // Seconds between a press and the opening of the link.
-  static constexpr float kRetrasoEnlace = 0.6f;
+  static constexpr float kLinkDelay = 0.6f;
 
   std::vector<ObjectRef> objetosOcultar;
   ObjectRef objetoLoading;
-  std::string direccionUrl = kEnlaceProvisional;
+  std::string direccionUrl = kPlaceholderLink;
   engine::Ref<engine::RawImage> IconImage;
   engine::Ref<engine::Text> nameText;
   std::string iconUrl;
@@ -49,8 +49,8 @@ class MoreGames : public EntradaLista {
   static void Describe(engine::TypeInfo<MoreGames>& t);
 
  protected:
-  Partes partes() const override { return {&objetosOcultar, &objetoLoading, &IconImage, &iconUrl}; }
-  std::string_view subsistema() const override { return "more games"; }
+  Parts parts() const override { return {&objetosOcultar, &objetoLoading, &IconImage, &iconUrl}; }
+  std::string_view subsystem() const override { return "more games"; }
 
  private:
   std::string game_name;

@@ -1,14 +1,14 @@
 // The more-games builder: parse once, build from the parsed or the fallback list, sizing, visibility.
 #include "more_games/MoreGamesBuilder.h"
 
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
-#include "catalogue/VisibilityPass.h"
 #include "config/RemoteConfigMain.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
+#include "lists/VisibilityPass.h"
 #include "more_games/MoreGames.h"
 #include "shell/Shell.h"
 
@@ -29,18 +29,18 @@ void MoreGamesBuilder::notInternetCase::Describe(engine::RecordInfo<notInternetC
 
 void MoreGamesBuilder::Awake() {
   // No vertical-layout case here: the cell is the grid's.
-  MideCelda(gameObject(), nullptr, altoCelda, anchoCelda);
+  MeasureCell(gameObject(), nullptr, altoCelda, anchoCelda);
 }
 
-MoreGamesBuilder& MoreGamesBuilder::Lista() { return contentMoreGames ? *contentMoreGames : *this; }
+MoreGamesBuilder& MoreGamesBuilder::ListOwner() { return contentMoreGames ? *contentMoreGames : *this; }
 
 void MoreGamesBuilder::Update() {
   const std::optional<Shell> shell = Shell::Current();
   if (!shell || !shell->inicioTerminado()) return;
-  MoreGamesBuilder& lista = Lista();
-  AplicaCuenta(CuentaDe(item.crossItems.size()), CuentaDe(lista.notInternet.size()), lista.start,
-               lista.numeroDeJuegosReales);
-  MuestraCuenta(textNumeroMoreGames, lista.numeroDeJuegosReales);
+  MoreGamesBuilder& lista = ListOwner();
+  ApplyCount(ClampCount(item.crossItems.size()), ClampCount(lista.notInternet.size()), lista.start,
+             lista.numeroDeJuegosReales);
+  ShowCount(textNumeroMoreGames, lista.numeroDeJuegosReales);
   const RemoteConfigMain* remote = RemoteConfigMain::instance();
   if (item.crossItems.empty() && remote && remote->moreGames != std::string() && configureOnce && !Parse())
     return;
@@ -49,7 +49,7 @@ void MoreGamesBuilder::Update() {
 }
 
 void MoreGamesBuilder::OnDisable() {
-  if (!gameObject().isMarkedForDestroy()) MueveAAlturaCero(gameObject());
+  if (!gameObject().isMarkedForDestroy()) MoveToHeightZero(gameObject());
 }
 
 void MoreGamesBuilder::SetUpMoreGames() { Parse(); }
@@ -60,21 +60,21 @@ bool MoreGamesBuilder::Parse() {
   if (!remote) return true;  // nothing to read without the remote configuration
   const std::optional<std::string>& text = remote->moreGames;
   // The same unreadable text fails the same way: it is not parsed (nor logged) again.
-  if (textoFallido_ && *textoFallido_ == text) return false;
-  engine::Result<LecturaCrossPromocion> lectura =
-      text ? LeeCrossPromocion(*text) : engine::Fail("json: cross_promotion: the remote value has no text");
-  if (!lectura) {
-    textoFallido_ = text;
-    if (fallosAnotados_.insert(lectura.error().message).second)
-      Log::Error("more games: the cross-promotion list cannot be read (" + lectura.error().message +
+  if (failedText_ && *failedText_ == text) return false;
+  engine::Result<CrossPromoReading> reading =
+      text ? ReadCrossPromo(*text) : engine::Fail("json: cross_promotion: the remote value has no text");
+  if (!reading) {
+    failedText_ = text;
+    if (loggedFailures_.insert(reading.error().message).second)
+      Log::Error("more games: the cross-promotion list cannot be read (" + reading.error().message +
                  "); the list waits for a valid cross_promotion value");
     return false;
   }
-  textoFallido_.reset();
-  if (!lectura->problemas.empty() && fallosAnotados_.insert(lectura->problemas).second)
-    Log::Error("more games: parts of the cross-promotion list were skipped (" + lectura->problemas + "); " +
-               std::to_string(lectura->crossItems.size()) + " games were read");
-  item.crossItems = std::move(lectura->crossItems);
+  failedText_.reset();
+  if (!reading->problems.empty() && loggedFailures_.insert(reading->problems).second)
+    Log::Error("more games: parts of the cross-promotion list were skipped (" + reading->problems + "); " +
+               std::to_string(reading->crossItems.size()) + " games were read");
+  item.crossItems = std::move(reading->crossItems);
   for (std::size_t i = 0; i < item.crossItems.size(); ++i) {
     std::string& icon = item.crossItems[i].urlIcon;
     if (!LocalLinkForbidden(world(), icon)) continue;
@@ -92,11 +92,10 @@ void MoreGamesBuilder::CompruebaJuegosRemote() {
   bool warned = false;
   if (buttonPlantilla) {
     for (const CrossPromoItem::Item& game : item.crossItems)
-      if (MoreGames* entry =
-              CopiaEntrada<MoreGames>(*this, *buttonPlantilla, warned, "more games", "MoreGames"))
+      if (MoreGames* entry = CopyEntry<MoreGames>(*this, *buttonPlantilla, warned, "more games", "MoreGames"))
         entry->Init(game);
   }
-  TerminaBuild(CuentaDe(item.crossItems.size()), true);
+  FinishBuild(ClampCount(item.crossItems.size()), true);
 }
 
 void MoreGamesBuilder::CompruebaJuegosLocales() {
@@ -106,24 +105,23 @@ void MoreGamesBuilder::CompruebaJuegosLocales() {
   bool warned = false;
   if (buttonPlantilla) {
     for (const notInternetCase& game : notInternet)
-      if (MoreGames* entry =
-              CopiaEntrada<MoreGames>(*this, *buttonPlantilla, warned, "more games", "MoreGames"))
+      if (MoreGames* entry = CopyEntry<MoreGames>(*this, *buttonPlantilla, warned, "more games", "MoreGames"))
         entry->Init(game.name, game.url, game.image);
   }
-  TerminaBuild(CuentaDe(notInternet.size()), false);
+  FinishBuild(ClampCount(notInternet.size()), false);
 }
 
-void MoreGamesBuilder::TerminaBuild(int n, bool conEspacio) {
+void MoreGamesBuilder::FinishBuild(int n, bool conEspacio) {
   numeroDeJuegosReales = n;
-  DimensionaContenido(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, n, conEspacio);
-  const std::vector<MoreGames*> entradas = Lista().gameObject().GetComponentsInChildren<MoreGames>(false);
+  SizeContent(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, n, conEspacio);
+  const std::vector<MoreGames*> entradas = ListOwner().gameObject().GetComponentsInChildren<MoreGames>(false);
   botonesEnPantalla.assign(entradas.begin(), entradas.end());
   puedeOptimizar = true;
   start = false;
 }
 
 void MoreGamesBuilder::OptimizaScroll() {
-  pasada_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
+  pass_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
 }
 
 void MoreGamesBuilder::Describe(engine::TypeInfo<MoreGamesBuilder>& t) {

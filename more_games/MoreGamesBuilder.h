@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/Component.h"
+#include "lists/VisibilityPass.h"
 #include "more_games/CrossPromoItem.h"
 
 namespace engine {
@@ -75,18 +75,18 @@ class MoreGamesBuilder : public engine::Component {
   static void Describe(engine::TypeInfo<MoreGamesBuilder>& t);
 
  private:
-  MoreGamesBuilder& Lista();
+  MoreGamesBuilder& ListOwner();
   // The parse; false when the text could not be read (then the frame's build and pass wait).
   bool Parse();
   // After the entries exist: count, size, collect, and turn the pass on.
-  void TerminaBuild(int n, bool conEspacio);
+  void FinishBuild(int n, bool conEspacio);
 
   bool configureOnce = true;
   // The last text that could not be read: it is not parsed again until the text changes.
-  std::optional<std::optional<std::string>> textoFallido_;
-  std::set<std::string> fallosAnotados_;  // each distinct failure is logged once
+  std::optional<std::optional<std::string>> failedText_;
+  std::set<std::string> loggedFailures_;  // each distinct failure is logged once
 
-  VisibilityPass pasada_;
+  VisibilityPass pass_;
 };
 
 }  // namespace padshelf

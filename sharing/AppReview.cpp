@@ -17,7 +17,7 @@ namespace padshelf {
 namespace {
 
 constexpr char kLog[] = "review";
-constexpr float kEsperaAntesDePedir = 1.0f;  // seconds before the ticket is requested
+constexpr float kDelayBeforeRequest = 1.0f;  // seconds before the ticket is requested
 
 platform::Preferences* Prefs(engine::World& world) {
   auto* prefs = world.Service<platform::Preferences>();
@@ -84,7 +84,7 @@ void AppReview::MostrarReview() {
 engine::Routine AppReview::ReviewOperation() {
   const std::shared_ptr<platform::ReviewClient> client = m_ReviewManager;
   if (!client) co_return;
-  co_await engine::Seconds(kEsperaAntesDePedir);
+  co_await engine::Seconds(kDelayBeforeRequest);
   const engine::Task<platform::ReviewTicketResult> request = client->RequestReviewFlow();
   co_await request;
   if (auto error = StepError(request)) {

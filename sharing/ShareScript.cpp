@@ -157,7 +157,7 @@ void ShareScript::OpenShareSheet(bool toWhatsappWhenInstalled) {
   sheet->Share(request);
 }
 
-void ShareScript::RecibeDatosShare(const ShareData& data) {
+void ShareScript::ReceiveShareData(const ShareData& data) {
   urlGame = data.urlGame;
   imageToShare = data.imageToShare;
   textoIdioma = data.textoIdioma;

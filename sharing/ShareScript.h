@@ -46,7 +46,7 @@ class ShareScript : public ShareDataReceiver {
   // Snapshot share through the plain share sheet.
   void Test();
 
-  void RecibeDatosShare(const ShareData& data) override;
+  void ReceiveShareData(const ShareData& data) override;
 
   static void Describe(engine::TypeInfo<ShareScript>& t);
 

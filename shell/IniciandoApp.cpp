@@ -23,8 +23,8 @@ namespace {
 
 constexpr char kLog[] = "shell";
 // Delays of the exit paths, in seconds.
-constexpr float kEsperaSalirConAnuncio = 0.3f;
-constexpr float kEsperaSalirTrasUpdate = 1.0f;
+constexpr float kExitDelayWithAd = 0.3f;
+constexpr float kExitDelayAfterUpdate = 1.0f;
 // The type and operation that fill the more-games pop-up; the catalogue registers them.
 constexpr char kCatalogueCommands[] = "AppManager";
 constexpr char kCatalogueBuildList[] = "InstanciaPlantilla";
@@ -363,7 +363,7 @@ void IniciandoApp::TerminosDelServicio() {
 void IniciandoApp::UpdateGame() {
   const IniciandoApp& shell = instance() ? *instance() : *this;
   if (auto* device = DeviceService()) device->OpenURL(shell.urlUpdate);
-  Invoke(&IniciandoApp::ExitGame, kEsperaSalirTrasUpdate);
+  Invoke(&IniciandoApp::ExitGame, kExitDelayAfterUpdate);
 }
 
 void IniciandoApp::SalirDeUpdate() { ShowLoadingThenMenu(); }
@@ -448,7 +448,7 @@ void IniciandoApp::SalirDelJuego() {
   if (!activarAnuncioAlSalir) {
     ExitGame();
   } else {
-    Invoke(&IniciandoApp::ExitGame, kEsperaSalirConAnuncio);
+    Invoke(&IniciandoApp::ExitGame, kExitDelayWithAd);
   }
 }
 
@@ -483,7 +483,7 @@ void IniciandoApp::CambiaDatosShareGame() {
   ShareData data{urlGameShare, imageToShare, textoIdiomaShare, {}};
   const auto texts = ShareTexts();
   for (int slot = 0; slot < kShareLanguages; ++slot) data.textos[slot] = *texts[slot];
-  share->RecibeDatosShare(data);
+  share->ReceiveShareData(data);
 }
 
 std::array<std::string*, kShareLanguages> IniciandoApp::ShareTexts() {

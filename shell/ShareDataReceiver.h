@@ -29,7 +29,7 @@ struct ShareData {
 class ShareDataReceiver : public engine::Component {
  public:
   // Takes the data and makes the share label show the text of the stored language.
-  virtual void RecibeDatosShare(const ShareData& data) = 0;
+  virtual void ReceiveShareData(const ShareData& data) = 0;
 };
 
 }  // namespace padshelf

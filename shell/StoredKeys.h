@@ -30,7 +30,7 @@ inline constexpr char kListaVideosEmulators[] = "listaVideosEmulators";
 // Reward-gated filter buttons: object name + kRewardKeySeparator + suffix. Catalogue suffixes for
 // the all-games category, by sort order NINGUNO..VALORACION_MENOS_MAS.
 inline constexpr char kRewardKeySeparator[] = "_";
-inline constexpr const char* kSufijosTodosPorOrden[] = {
+inline constexpr const char* kAllGamesSuffixesByOrder[] = {
     "Todos",
     "TodosNameAZ",
     "TodosNameZA",
@@ -40,7 +40,7 @@ inline constexpr const char* kSufijosTodosPorOrden[] = {
     "TodosValMenosMas",
 };
 // Video list suffixes.
-inline constexpr char kSufijoVideoGamepad[] = "videoGamepad";
-inline constexpr char kSufijoVideoEmulator[] = "videoEmulator";
+inline constexpr char kVideoGamepadSuffix[] = "videoGamepad";
+inline constexpr char kVideoEmulatorSuffix[] = "videoEmulator";
 
 }  // namespace padshelf::keys

@@ -14,29 +14,29 @@
 namespace padshelf {
 
 void JPT_AbrirYoutube::InitContenido(const ContenidoVideo& record) {
-  MuestraCargando(true);
+  ShowLoading(true);
   _id = record.id;
   _urlVideo = record.urlVideo;
   _nombreVideo = record.nombreVideo;
-  PonTexto(nameText, _nombreVideo);
+  WriteLabel(nameText, _nombreVideo);
   _tipoVideo = record.tipoVideo;
-  PonTexto(tipoText, _tipoVideo);
+  WriteLabel(tipoText, _tipoVideo);
   _infoVideo = record.infoVideo;
-  PonTexto(infoVideoText, _infoVideo);
+  WriteLabel(infoVideoText, _infoVideo);
   _idYoutubeLink = record.idYoutubeLink;
   _urlVideoIcon = record.urlVideoIcon;
   StartCoroutine(SetUpImage(record.urlVideoIcon));
 }
 
 void JPT_AbrirYoutube::AbrirYoutube() {
-  if (!EmpiezaPulsacion(_nombreVideo)) return;
+  if (!BeginPress(_nombreVideo)) return;
   if (const RemoteConfigMain* remote = RemoteConfigMain::instance(); remote && remote->videosSonId) {
     if (*remote->videosSonId == "0")
       esVideoDirectoId = false;
     else if (*remote->videosSonId == "1")
       esVideoDirectoId = true;
   }
-  Invoke(&JPT_AbrirYoutube::TipoYoutube, muestraAnuncioAntes ? kRetrasoConAnuncio : kRetraso);
+  Invoke(&JPT_AbrirYoutube::TipoYoutube, muestraAnuncioAntes ? kDelayWithAd : kDelay);
 }
 
 void JPT_AbrirYoutube::TipoYoutube() {
@@ -59,11 +59,11 @@ void JPT_AbrirYoutube::VerVideoBox() {
   demo->PlayYoutubeWithLightBox(_idYoutubeLink);
 }
 
-void JPT_AbrirYoutube::OpenYoutubeLink() { AbreEnlace(_urlVideo); }
+void JPT_AbrirYoutube::OpenYoutubeLink() { OpenLink(_urlVideo); }
 
 void JPT_AbrirYoutube::CambiaImagenes() { StartCoroutine(SetUpImage(_urlVideoIcon)); }
 
-engine::Routine JPT_AbrirYoutube::SetUpImage(std::string link) { return DescargaIcono(std::move(link)); }
+engine::Routine JPT_AbrirYoutube::SetUpImage(std::string link) { return DownloadIcon(std::move(link)); }
 
 void JPT_AbrirYoutube::Describe(engine::TypeInfo<JPT_AbrirYoutube>& t) {
   t.field("esVideoDirectoId", &JPT_AbrirYoutube::esVideoDirectoId)

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/EntradaLista.h"
 #include "content/Contenido.h"
 #include "engine/Routine.h"
+#include "lists/ListEntry.h"
 
 namespace engine {
 class RawImage;
@@ -18,11 +18,11 @@ class Text;
 
 namespace padshelf {
 
-class JPT_AbrirYoutube : public EntradaLista {
+class JPT_AbrirYoutube : public ListEntry {
  public:
   // Seconds between a press and the video, and the longer wait when an ad is shown first.
-  static constexpr float kRetraso = 0.3f;
-  static constexpr float kRetrasoConAnuncio = 0.6f;
+  static constexpr float kDelay = 0.3f;
+  static constexpr float kDelayWithAd = 0.6f;
 
   bool esVideoDirectoId = false;
   std::string _id;
@@ -59,8 +59,8 @@ class JPT_AbrirYoutube : public EntradaLista {
   static void Describe(engine::TypeInfo<JPT_AbrirYoutube>& t);
 
  protected:
-  Partes partes() const override { return {&objetosOcultar, &objetoLoading, &iconImage, &_urlVideoIcon}; }
-  std::string_view subsistema() const override { return "videos"; }
+  Parts parts() const override { return {&objetosOcultar, &objetoLoading, &iconImage, &_urlVideoIcon}; }
+  std::string_view subsystem() const override { return "videos"; }
 };
 
 }  // namespace padshelf

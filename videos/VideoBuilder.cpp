@@ -3,15 +3,15 @@
 
 #include <climits>
 
-#include "catalogue/ListBuilding.h"
-#include "catalogue/ListSizing.h"
-#include "catalogue/TextOrder.h"
-#include "catalogue/VisibilityPass.h"
 #include "content/ContenidoPlantilla.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "lists/ListBuilding.h"
+#include "lists/ListSizing.h"
+#include "lists/TextOrder.h"
+#include "lists/VisibilityPass.h"
 #include "shell/Shell.h"
 #include "videos/JPT_AbrirYoutube.h"
 
@@ -35,7 +35,7 @@ void DescribeEnum(engine::EnumInfo<VideoBuilder::TIPO_ORDEN>& e) {
 
 void VideoBuilder::Awake() {
   Singleton();
-  MideCelda(gameObject(), buttonPlantilla.get(), altoCelda, anchoCelda);
+  MeasureCell(gameObject(), buttonPlantilla.get(), altoCelda, anchoCelda);
   CompruebaKeysFiltro();
 }
 
@@ -50,36 +50,36 @@ void VideoBuilder::Update() {
   const std::optional<Shell> shell = Shell::Current();
   if (desactivarLista || !shell || !shell->inicioTerminado()) return;
   const ContenidoPlantillaVideo* holder = Holder();
-  const int total = holder ? CuentaDe(holder->botonesContenido.size()) : 0;
-  VideoBuilder& lista = Lista();
-  AplicaCuenta(total, total, lista.start, lista.numeroDeJuegosReales);
-  MuestraCuenta(textNumeroMoreGames, lista.numeroDeJuegosReales);
+  const int total = holder ? ClampCount(holder->botonesContenido.size()) : 0;
+  VideoBuilder& lista = ListOwner();
+  ApplyCount(total, total, lista.start, lista.numeroDeJuegosReales);
+  ShowCount(textNumeroMoreGames, lista.numeroDeJuegosReales);
   if (start) CompruebaJuegosRemote();
   if (puedeOptimizar) OptimizaScroll();
 }
 
 void VideoBuilder::OnDisable() {
-  if (!gameObject().isMarkedForDestroy()) MueveAAlturaCero(gameObject());
+  if (!gameObject().isMarkedForDestroy()) MoveToHeightZero(gameObject());
 }
 
 // ---- the build ----
 
-VideoBuilder& VideoBuilder::Lista() { return contentMoreGames ? *contentMoreGames : *this; }
+VideoBuilder& VideoBuilder::ListOwner() { return contentMoreGames ? *contentMoreGames : *this; }
 
 const ContenidoPlantillaVideo* VideoBuilder::Holder() const {
   return plantillaContenidoVideo ? plantillaContenidoVideo->GetComponent<ContenidoPlantillaVideo>() : nullptr;
 }
 
-std::vector<JPT_AbrirYoutube*> VideoBuilder::EntradasMostradas() {
-  return Lista().gameObject().GetComponentsInChildren<JPT_AbrirYoutube>(false);
+std::vector<JPT_AbrirYoutube*> VideoBuilder::CollectShownEntries() {
+  return ListOwner().gameObject().GetComponentsInChildren<JPT_AbrirYoutube>(false);
 }
 
-bool VideoBuilder::Acepta(const ContenidoVideo& record) const {
+bool VideoBuilder::Accepts(const ContenidoVideo& record) const {
   switch (filtroVideo) {
     case VIDEO_CATE::GAMEPAD_VIDEO:
-      return record.tipoVideo == kTipoGamepad;
+      return record.tipoVideo == kGamepadKind;
     case VIDEO_CATE::EMULATOR_VIDEO:
-      return record.tipoVideo == kTipoEmulator;
+      return record.tipoVideo == kEmulatorKind;
   }
   return false;  // a value outside the enumeration accepts nothing
 }
@@ -97,16 +97,16 @@ void VideoBuilder::CompruebaJuegosRemote() {
   if (holder && buttonPlantilla) {
     bool warned = false;
     for (const ContenidoVideo& record : holder->botonesContenido) {
-      if (!Acepta(record)) continue;
+      if (!Accepts(record)) continue;
       contenidoList.push_back(record);
       if (auto* entry =
-              CopiaEntrada<JPT_AbrirYoutube>(*this, *buttonPlantilla, warned, "videos", "JPT_AbrirYoutube"))
+              CopyEntry<JPT_AbrirYoutube>(*this, *buttonPlantilla, warned, "videos", "JPT_AbrirYoutube"))
         entry->InitContenido(record);
       if (numeroDeJuegosReales < INT_MAX) ++numeroDeJuegosReales;
     }
   }
-  DimensionaContenido(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, numeroDeJuegosReales);
-  const std::vector<JPT_AbrirYoutube*> entradas = EntradasMostradas();
+  SizeContent(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, numeroDeJuegosReales);
+  const std::vector<JPT_AbrirYoutube*> entradas = CollectShownEntries();
   botonesEnPantalla.assign(entradas.begin(), entradas.end());
   if (ordenTipo == TIPO_ORDEN::NOMBRE_AZ)
     OrdenarPorNombreAZ();
@@ -117,21 +117,21 @@ void VideoBuilder::CompruebaJuegosRemote() {
 }
 
 void VideoBuilder::OrdenarPorNombreAZ() {
-  const std::vector<JPT_AbrirYoutube*> entradas = EntradasMostradas();
+  const std::vector<JPT_AbrirYoutube*> entradas = CollectShownEntries();
   std::vector<const std::string*> claves;
   claves.reserve(entradas.size());
   for (const JPT_AbrirYoutube* e : entradas) claves.push_back(&e->_nombreVideo);
-  ColocaEnOrden(entradas, WorldTextOrder(world()).StableOrder(claves, false));
+  PlaceInOrder(entradas, WorldTextOrder(world()).StableOrder(claves, false));
 }
 
 void VideoBuilder::BarajaBotones() {
-  BarajaEntradas(*this, botonesEnPantalla, numeroDeJuegosReales, "videos");
+  ShuffleEntries(*this, botonesEnPantalla, numeroDeJuegosReales, "videos");
 }
 
 // ---- filter-button keys ----
 
 void VideoBuilder::CompruebaKeysFiltro() {
-  OcultaBotonesFiltro(botonesFiltro);
+  HideFilterButtons(botonesFiltro);
   switch (filtroVideo) {
     case VIDEO_CATE::GAMEPAD_VIDEO:
       CambiaKeysBotones("videoGamepad");
@@ -143,18 +143,18 @@ void VideoBuilder::CompruebaKeysFiltro() {
 }
 
 void VideoBuilder::CambiaKeysBotones(std::string keySuma) {
-  DaKeysBotonesFiltro(botonesFiltro, keySuma, "videos");
+  GiveFilterButtonKeys(botonesFiltro, keySuma, "videos");
 }
 
 // ---- scrolling window ----
 
 void VideoBuilder::OptimizaScroll() {
-  pasada_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
+  pass_.Run(world(), botonesEnPantalla, limiteSupScroll, limiteInfScroll);
 }
 
 void VideoBuilder::CambiaScroll() {
-  numeroJuegosActivos = CuentaDe(EntradasMostradas().size());
-  DimensionaContenido(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, numeroJuegosActivos);
+  numeroJuegosActivos = ClampCount(CollectShownEntries().size());
+  SizeContent(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, numeroJuegosActivos);
   start = false;
   puedeOptimizar = true;
 }

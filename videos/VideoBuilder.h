@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/VisibilityPass.h"
 #include "content/Contenido.h"
 #include "engine/Component.h"
 #include "engine/Reflection.h"
 #include "engine/Singleton.h"
 #include "engine/World.h"
+#include "lists/VisibilityPass.h"
 
 namespace engine {
 class Button;
@@ -34,8 +34,8 @@ class VideoBuilder : public engine::Component, public engine::Singleton<VideoBui
   enum class TIPO_ORDEN { NINGUNO = 0, NOMBRE_AZ = 1 };
 
   // The record kinds of the two lists, compared exactly.
-  static constexpr const char* kTipoGamepad = "GAMEPAD_VIDEO";
-  static constexpr const char* kTipoEmulator = "EMULATOR_VIDEO";
+  static constexpr const char* kGamepadKind = "GAMEPAD_VIDEO";
+  static constexpr const char* kEmulatorKind = "EMULATOR_VIDEO";
 
   VIDEO_CATE filtroVideo = VIDEO_CATE::GAMEPAD_VIDEO;
   TIPO_ORDEN ordenTipo = TIPO_ORDEN::NINGUNO;
@@ -85,12 +85,12 @@ class VideoBuilder : public engine::Component, public engine::Singleton<VideoBui
   static void Describe(engine::TypeInfo<VideoBuilder>& t);
 
  private:
-  VideoBuilder& Lista();
+  VideoBuilder& ListOwner();
   const ContenidoPlantillaVideo* Holder() const;
-  std::vector<JPT_AbrirYoutube*> EntradasMostradas();
-  bool Acepta(const ContenidoVideo& record) const;
+  std::vector<JPT_AbrirYoutube*> CollectShownEntries();
+  bool Accepts(const ContenidoVideo& record) const;
 
-  VisibilityPass pasada_;
+  VisibilityPass pass_;
 };
 
 void DescribeEnum(engine::EnumInfo<VideoBuilder::VIDEO_CATE>& e);

@@ -1,36 +1,36 @@
 // The video pop-up's commands and its list object.
 #include "videos/VideoManager.h"
 
-#include "catalogue/ListPopup.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "lists/ListPopup.h"
 
 namespace padshelf {
 
 void VideoManager::CategoriaVideoGamepads() {
   ordenTipo = VideoBuilder::TIPO_ORDEN::NOMBRE_AZ;
   filtroVideo = VideoBuilder::VIDEO_CATE::GAMEPAD_VIDEO;
-  PonTituloLista(tituloPop, kTituloGamepads, "videos");
+  SetListTitle(tituloPop, kGamepadsTitle, "videos");
 }
 
 void VideoManager::CategoriaVideoEmulators() {
   ordenTipo = VideoBuilder::TIPO_ORDEN::NOMBRE_AZ;
   filtroVideo = VideoBuilder::VIDEO_CATE::EMULATOR_VIDEO;
-  PonTituloLista(tituloPop, kTituloEmulators, "videos");
+  SetListTitle(tituloPop, kEmulatorsTitle, "videos");
 }
 
 void VideoManager::InstanciaPlantilla() {
   engine::GameObject* copia =
-      AbreLista<VideoBuilder>(*this, plantillaListVideos, posPlantilla, pararMusica, musicaMenu,
-                              "plantillaListVideos", "videos", [this](VideoBuilder& builder) {
-                                builder.ordenTipo = ordenTipo;
-                                builder.filtroVideo = filtroVideo;
-                                builder.plantillaContenidoVideo = plantillaContenidoVideo;
-                              });
+      OpenList<VideoBuilder>(*this, plantillaListVideos, posPlantilla, pararMusica, musicaMenu,
+                             "plantillaListVideos", "videos", [this](VideoBuilder& builder) {
+                               builder.ordenTipo = ordenTipo;
+                               builder.filtroVideo = filtroVideo;
+                               builder.plantillaContenidoVideo = plantillaContenidoVideo;
+                             });
   if (copia) plantillaMuestra = copia;
 }
 
-void VideoManager::Reinicia() { CierraLista(world(), plantillaMuestra, musicaMenu); }
+void VideoManager::Reinicia() { CloseList(world(), plantillaMuestra, musicaMenu); }
 
 void VideoManager::Describe(engine::TypeInfo<VideoManager>& t) {
   t.field("plantillaListVideos", &VideoManager::plantillaListVideos)

@@ -15,8 +15,8 @@ class VideoManager : public engine::Component {
  public:
   using ObjectRef = engine::Ref<engine::GameObject>;
 
-  static constexpr const char* kTituloGamepads = "GAMEPADS VIDEO TUTORIALS";
-  static constexpr const char* kTituloEmulators = "EMULATORS VIDEO TUTORIALS";
+  static constexpr const char* kGamepadsTitle = "GAMEPADS VIDEO TUTORIALS";
+  static constexpr const char* kEmulatorsTitle = "EMULATORS VIDEO TUTORIALS";
 
   ObjectRef plantillaListVideos;
   ObjectRef posPlantilla;

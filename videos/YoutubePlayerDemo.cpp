@@ -25,13 +25,13 @@ void YoutubePlayerDemo::PlayDemo360Video(std::string vID) { PlayYoutubeVideo(std
 void YoutubePlayerDemo::PlayDemoLiveVideo(std::string vID) { PlayYoutubeVideo(std::move(vID), true); }
 void YoutubePlayerDemo::PlayDemo360VideoWithVR(std::string vID) { PlayCardboard(std::move(vID)); }
 void YoutubePlayerDemo::PlayDemoYoutubeVideoWithCustomStart(std::string vID) {
-  PlayYoutubeVideoWithStartTime(std::move(vID), true, kInicioDemo, false);
+  PlayYoutubeVideoWithStartTime(std::move(vID), true, kDemoStart, false);
 }
 void YoutubePlayerDemo::PlayDemoYoutubeVideoWithCustomStartWithLightBoxMode(std::string vID) {
-  PlayYoutubeVideoWithStartTime(std::move(vID), true, kInicioDemo, true);
+  PlayYoutubeVideoWithStartTime(std::move(vID), true, kDemoStart, true);
 }
 void YoutubePlayerDemo::PlayYoutubeWithLightBox(std::string vID) {
-  PlayYoutubeVideoWithStartTime(std::move(vID), true, kDesdeElPrincipio, true);
+  PlayYoutubeVideoWithStartTime(std::move(vID), true, kFromTheStart, true);
 }
 void YoutubePlayerDemo::OpenDemoChannel(std::string channelID) { OpenChannel(std::move(channelID)); }
 void YoutubePlayerDemo::OpenDemoUser(std::string userID) { OpenUser(std::move(userID)); }
@@ -39,10 +39,10 @@ void YoutubePlayerDemo::OpenDemoSearch(std::string searchSTR) { OpenSearch(std::
 void YoutubePlayerDemo::OpenDemoPlaylist(std::string playlistID) { OpenPlaylist(std::move(playlistID)); }
 void YoutubePlayerDemo::PlayDemoPlaylist(std::string playlistID) { PlayPlaylist(std::move(playlistID)); }
 void YoutubePlayerDemo::PlayDemoCustomPlaylist(std::string playlistID) {
-  PlayCustomPlaylist(std::move(playlistID), 4, kDesdeElPrincipio, true, false);
+  PlayCustomPlaylist(std::move(playlistID), 4, kFromTheStart, true, false);
 }
 void YoutubePlayerDemo::PlayDemoCustomVideoList() {
-  PlayCustomVideoList(demoVideoList, 1, kDesdeElPrincipio, true, false);
+  PlayCustomVideoList(demoVideoList, 1, kFromTheStart, true, false);
 }
 void YoutubePlayerDemo::Upload() {
   if (YoutubePluginManager* b = Bridge()) b->_OpenUploadSystem();

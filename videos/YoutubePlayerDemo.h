@@ -14,8 +14,8 @@ class YoutubePluginManager;
 class YoutubePlayerDemo : public engine::Component {
  public:
   // Setting: the start time of the demo's custom-start plays.
-  static constexpr const char* kInicioDemo = "03:06";
-  static constexpr const char* kDesdeElPrincipio = "00:00";
+  static constexpr const char* kDemoStart = "03:06";
+  static constexpr const char* kFromTheStart = "00:00";
 
   std::vector<std::string> demoVideoList;
 

@@ -13,36 +13,37 @@ using platform::JavaValue;
 
 namespace {
 
-constexpr const char* kSinApp = "YOU DONT HAVE YOUTUBE APP INSTALLED!";
+constexpr const char* kNoAppMessage = "YOU DONT HAVE YOUTUBE APP INSTALLED!";
 
 // What a request needs on the UI thread: copies only.
-struct Peticion {
+struct PluginRequest {
   platform::Java* java = nullptr;
-  std::shared_ptr<platform::JavaClass> clase;
-  JavaObjectRef actividad;
-  std::string tienda;
+  std::shared_ptr<platform::JavaClass> javaClass;
+  JavaObjectRef activity;
+  std::string storeLink;
   engine::MainThreadQueue* mainThread = nullptr;
   platform::Device* device = nullptr;
 
   // The video app is missing: the store page opens (on the main thread, where the device is used).
-  void AbreTienda() const {
-    Log::Error(kSinApp);
+  void OpenStore() const {
+    Log::Error(kNoAppMessage);
     if (!device) {
-      Log::Error("videos: no device service is provided, so the store page " + tienda + " cannot be opened");
+      Log::Error("videos: no device service is provided, so the store page " + storeLink +
+                 " cannot be opened");
       return;
     }
-    mainThread->Post([device = device, tienda = tienda] { device->OpenURL(tienda); });
+    mainThread->Post([device = device, storeLink = storeLink] { device->OpenURL(storeLink); });
   }
 
   // "instance" and "setContext"; the plugin's singleton, or nothing (logged).
   JavaObjectRef Singleton() const {
-    auto mycall = clase->CallStaticObject("instance");
+    auto mycall = javaClass->CallStaticObject("instance");
     if (!mycall || !*mycall) {
       Log::Error("videos: the video player plugin gave no instance" +
                  (mycall ? std::string() : ": " + mycall.error().message));
       return nullptr;
     }
-    if (auto set = (*mycall)->CallVoid("setContext", {actividad}); !set) {
+    if (auto set = (*mycall)->CallVoid("setContext", {activity}); !set) {
       Log::Error("videos: the video player plugin refused its context: " + set.error().message);
       return nullptr;
     }
@@ -58,7 +59,7 @@ void YoutubePluginManager::Start() { world().Statics<Statics>().manager = this; 
 
 void YoutubePluginManager::Singleton() { ClaimInstance(); }
 
-bool YoutubePluginManager::Prepara(std::shared_ptr<platform::JavaClass>& clase) {
+bool YoutubePluginManager::Prepare(std::shared_ptr<platform::JavaClass>& javaClass) {
   auto* java = world().Service<platform::Java>();
   if (!java) {
     Log::Error("videos: no Java interop service is provided, so the video player plugin cannot be called");
@@ -77,19 +78,22 @@ bool YoutubePluginManager::Prepara(std::shared_ptr<platform::JavaClass>& clase) 
     Log::Error("videos: " + found.error().message);
     return false;
   }
-  clase = *found;
+  javaClass = *found;
   return true;
 }
 
-void YoutubePluginManager::Envia(std::string method, JavaArgs args, bool okay) {
-  std::shared_ptr<platform::JavaClass> clase;
-  if (!Prepara(clase)) return;
+void YoutubePluginManager::Send(std::string method, JavaArgs args, bool okay) {
+  std::shared_ptr<platform::JavaClass> javaClass;
+  if (!Prepare(javaClass)) return;
   if (okay) Log::Info("OKAY!!");
-  Peticion peticion{
-      world().Service<platform::Java>(),  clase, activityContext, youtubeAPPDownload, &world().mainThread(),
-      world().Service<platform::Device>()};
-  peticion.java->RunOnUiThread([peticion, method = std::move(method), args = std::move(args)] {
-    const JavaObjectRef mycall = peticion.Singleton();
+  PluginRequest request{world().Service<platform::Java>(),
+                        javaClass,
+                        activityContext,
+                        youtubeAPPDownload,
+                        &world().mainThread(),
+                        world().Service<platform::Device>()};
+  request.java->RunOnUiThread([request, method = std::move(method), args = std::move(args)] {
+    const JavaObjectRef mycall = request.Singleton();
     if (!mycall) return;
     auto answer = mycall->CallBool(method, args);
     if (!answer) {
@@ -99,61 +103,64 @@ void YoutubePluginManager::Envia(std::string method, JavaArgs args, bool okay) {
     if (*answer)
       Log::Info("OK PLAYBACK");
     else
-      peticion.AbreTienda();
+      request.OpenStore();
   });
 }
 
 void YoutubePluginManager::_PlayYoutubeVideo(std::string videoId, bool backWhenVideoFinish) {
-  Envia("PlayYoutubeVideo", {std::move(videoId), backWhenVideoFinish}, true);
+  Send("PlayYoutubeVideo", {std::move(videoId), backWhenVideoFinish}, true);
 }
 
 void YoutubePluginManager::_PlayCardboardVideo(std::string videoId) {
-  Envia("PlayForCardboard", {std::move(videoId)});
+  Send("PlayForCardboard", {std::move(videoId)});
 }
 
 void YoutubePluginManager::_PlayYoutubeVideoWithStartTime(std::string videoId, bool autoPlay,
                                                           std::string time, bool lightBoxMode) {
-  Envia("PlayYoutubeVideoFrom",
-        {std::move(videoId), autoPlay, youtubeDeveloperKey, std::move(time), lightBoxMode});
+  Send("PlayYoutubeVideoFrom",
+       {std::move(videoId), autoPlay, youtubeDeveloperKey, std::move(time), lightBoxMode});
 }
 
 void YoutubePluginManager::_OpenChannel(std::string channelId) {
-  Envia("OpenChannel", {std::move(channelId)});
+  Send("OpenChannel", {std::move(channelId)});
 }
 
-void YoutubePluginManager::_OpenUser(std::string userId) { Envia("OpenUser", {std::move(userId)}); }
+void YoutubePluginManager::_OpenUser(std::string userId) { Send("OpenUser", {std::move(userId)}); }
 
-void YoutubePluginManager::_Search(std::string searchText) { Envia("OpenSearch", {std::move(searchText)}); }
+void YoutubePluginManager::_Search(std::string searchText) { Send("OpenSearch", {std::move(searchText)}); }
 
 void YoutubePluginManager::_OpenPlaylist(std::string playlistID) {
-  Envia("OpenPlaylist", {std::move(playlistID)});
+  Send("OpenPlaylist", {std::move(playlistID)});
 }
 
 void YoutubePluginManager::_PlayPlaylist(std::string playlistID) {
-  Envia("PlayPlaylist", {std::move(playlistID)});
+  Send("PlayPlaylist", {std::move(playlistID)});
 }
 
 void YoutubePluginManager::_PlayCustomVideolist(std::vector<std::string> videos, int startIndex,
                                                 std::string time, bool autoplay, bool lightBoxMode) {
-  Envia("PlayCustomVideoList", {platform::JavaStringArray(std::move(videos)), youtubeDeveloperKey,
-                                std::int32_t{startIndex}, std::move(time), autoplay, lightBoxMode});
+  Send("PlayCustomVideoList", {platform::JavaStringArray(std::move(videos)), youtubeDeveloperKey,
+                               std::int32_t{startIndex}, std::move(time), autoplay, lightBoxMode});
 }
 
 void YoutubePluginManager::_playPlaylistWithCustomActions(std::string playlistID, int startIndex,
                                                           std::string time, bool autoplay,
                                                           bool lightBoxMode) {
-  Envia("PlayCustomPlaylist", {std::move(playlistID), youtubeDeveloperKey, std::int32_t{startIndex},
-                               std::move(time), autoplay, lightBoxMode});
+  Send("PlayCustomPlaylist", {std::move(playlistID), youtubeDeveloperKey, std::int32_t{startIndex},
+                              std::move(time), autoplay, lightBoxMode});
 }
 
 void YoutubePluginManager::_OpenUploadSystem() {
-  std::shared_ptr<platform::JavaClass> clase;
-  if (!Prepara(clase)) return;
-  Peticion peticion{
-      world().Service<platform::Java>(),  clase, activityContext, youtubeAPPDownload, &world().mainThread(),
-      world().Service<platform::Device>()};
-  peticion.java->RunOnUiThread([peticion] {
-    const JavaObjectRef mycall = peticion.Singleton();
+  std::shared_ptr<platform::JavaClass> javaClass;
+  if (!Prepare(javaClass)) return;
+  PluginRequest request{world().Service<platform::Java>(),
+                        javaClass,
+                        activityContext,
+                        youtubeAPPDownload,
+                        &world().mainThread(),
+                        world().Service<platform::Device>()};
+  request.java->RunOnUiThread([request] {
+    const JavaObjectRef mycall = request.Singleton();
     if (!mycall) return;
     auto can = mycall->CallBool("CanOpenUpload");
     if (!can) {
@@ -161,13 +168,13 @@ void YoutubePluginManager::_OpenUploadSystem() {
       return;
     }
     if (!*can) {
-      peticion.AbreTienda();
+      request.OpenStore();
       return;
     }
-    auto activityClass = peticion.java->FindClass(platform::kPlayerActivityClass);
+    auto activityClass = request.java->FindClass(platform::kPlayerActivityClass);
     auto uploadContext = activityClass ? (*activityClass)->GetStaticObject("currentActivity")
                                        : engine::Result<JavaObjectRef>(tl::unexpected(activityClass.error()));
-    auto pickerClass = peticion.java->FindClass(platform::kVideoPickerClass);
+    auto pickerClass = request.java->FindClass(platform::kVideoPickerClass);
     auto androidObject = pickerClass ? (*pickerClass)->GetStaticObject("instance")
                                      : engine::Result<JavaObjectRef>(tl::unexpected(pickerClass.error()));
     if (!uploadContext || !androidObject || !*androidObject) {

@@ -20,12 +20,12 @@ class YoutubePluginManager : public engine::Component,
  public:
   // Setting: the player interface's developer key (39 letters and digits). Sent to the plugin by the
   // three calls that take one; never written to the log.
-  static constexpr const char* kClaveDesarrollador = "PadshelfDesktopPlayerKey000000000000000";
+  static constexpr const char* kDeveloperKey = "PadshelfDesktopPlayerKey000000000000000";
   // Setting: the video app's store listing, opened when the plugin reports failure.
-  static constexpr const char* kTiendaYoutube =
+  static constexpr const char* kYoutubeStoreLink =
       "https://play.google.com/store/apps/details?id=com.google.android.youtube";
 
-  std::string youtubeDeveloperKey = kClaveDesarrollador;
+  std::string youtubeDeveloperKey = kDeveloperKey;
 
   // The bridge that reached its start last.
   static YoutubePluginManager* manager();
@@ -56,11 +56,11 @@ class YoutubePluginManager : public engine::Component,
 
  private:
   // Steps on the main thread: the activity and the class handle; false (logged) when either is missing.
-  bool Prepara(std::shared_ptr<platform::JavaClass>& clase);
+  bool Prepare(std::shared_ptr<platform::JavaClass>& javaClass);
   // Posts the request that calls `method` on the plugin's singleton with `args`.
-  void Envia(std::string method, platform::JavaArgs args, bool okay = false);
+  void Send(std::string method, platform::JavaArgs args, bool okay = false);
 
-  std::string youtubeAPPDownload = kTiendaYoutube;
+  std::string youtubeAPPDownload = kYoutubeStoreLink;
   // The request carries its own copy of the activity; the plugin objects are fetched by each request
   // on the UI thread and kept there, so nothing is shared between the threads.
   platform::JavaObjectRef activityContext;

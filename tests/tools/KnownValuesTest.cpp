@@ -17,27 +17,27 @@ constexpr TIPO_CATE kViews[] = {TIPO_CATE::Todos,      TIPO_CATE::Action,       
 
 int ViewsListing(std::string_view cate, std::string_view tipo) {
   int n = 0;
-  for (TIPO_CATE v : kViews) n += padshelf::AceptaEnCategoria(v, cate, tipo);
+  for (TIPO_CATE v : kViews) n += padshelf::IsInCategory(v, cate, tipo);
   return n;
 }
 
 TEST(KnownValuesTest, EveryKnownCategoryIsNamedByTheAppAndListedBeyondTodos) {
   for (std::string_view cate : padshelf::check::KnownCategories()) {
-    EXPECT_TRUE(padshelf::NombreCategoria(cate)) << cate;
+    EXPECT_TRUE(padshelf::LookUpCategoryName(cate)) << cate;
     EXPECT_GE(ViewsListing(cate, "JUEGO"), 2) << cate;  // Todos and its own view or Others
   }
   // What the tool calls unknown, the app lists under Todos alone and names not.
   for (std::string_view cate : {"Accion", "Action", "Música", "acción"}) {
-    EXPECT_FALSE(padshelf::NombreCategoria(cate)) << cate;
+    EXPECT_FALSE(padshelf::LookUpCategoryName(cate)) << cate;
     EXPECT_EQ(ViewsListing(cate, "JUEGO"), 1) << cate;
   }
 }
 
 TEST(KnownValuesTest, EveryKnownAgeCodeAndKindIsTheApps) {
   for (std::string_view pegi : padshelf::check::KnownAgeCodes())
-    EXPECT_TRUE(padshelf::ReconocePegi(pegi)) << pegi;
-  EXPECT_FALSE(padshelf::ReconocePegi("pegi_3"));
-  EXPECT_FALSE(padshelf::ReconocePegi("PEGI_03"));
+    EXPECT_TRUE(padshelf::RecognisePegi(pegi)) << pegi;
+  EXPECT_FALSE(padshelf::RecognisePegi("pegi_3"));
+  EXPECT_FALSE(padshelf::RecognisePegi("PEGI_03"));
   for (std::string_view tipo : padshelf::check::KnownKinds())
     EXPECT_GE(ViewsListing("Acción", tipo), 1) << tipo;
   EXPECT_EQ(ViewsListing("Acción", "Juego"), 0);

@@ -291,7 +291,7 @@ void CheckCrossGame(const Json& item, int number, LinkChecker& links, Report& re
 
 std::vector<CrossGame> CheckCrossPromotion(std::string_view text, LinkChecker& links, Report& report) {
   std::vector<CrossGame> games;
-  const auto read = LeeCrossPromocion(text);
+  const auto read = ReadCrossPromo(text);
   if (!read) {
     if (const JsonProbe probe = ProbeJson(text); !probe.ok)
       AddJsonError(report, "cross-json", "cross_promotion", text, probe, "the cross-promotion text");

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "catalogue/TextOrder.h"
 #include "content/ListText.h"
+#include "lists/TextOrder.h"
 #include "platform/UrlResolve.h"
 #include "tools/padshelf-check/LinkCheck.h"
 #include "tools/padshelf-check/Nearest.h"
@@ -29,8 +29,8 @@ constexpr std::array<std::string_view, 5> kAgeCodes = {"PEGI_3", "PEGI_7", "PEGI
 constexpr std::array<std::string_view, 2> kPriceKinds = {"FREE", "PAY"};
 constexpr std::array<std::string_view, 3> kKinds = {"JUEGO", "VR", "EMULATOR"};
 constexpr std::array<std::string_view, 2> kVrFlags = {"TRUE", "FALSE"};
-constexpr std::array<std::string_view, 2> kVideoKinds = {VideoBuilder::kTipoGamepad,
-                                                         VideoBuilder::kTipoEmulator};
+constexpr std::array<std::string_view, 2> kVideoKinds = {VideoBuilder::kGamepadKind,
+                                                         VideoBuilder::kEmulatorKind};
 
 // Fields from 1, as a maker counts them.
 constexpr int kStoreLink = 4, kIcon = 5, kCategory = 6, kAge = 7, kRating = 8, kPrice = 9, kKind = 10,

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue/CatalogueRules.h"
-#include "catalogue/TextOrder.h"
 #include "catalogue/ViewOrder.h"
+#include "lists/TextOrder.h"
 #include "videos/VideoBuilder.h"
 
 namespace padshelf::check {
@@ -73,10 +73,10 @@ Catalogue Build(const CheckResult& checked, const TextOrder& order) {
   for (const ViewName& view : kViews) {
     std::vector<std::size_t> accepted;
     for (std::size_t i = 0; i < records.size(); ++i)
-      if (AceptaEnCategoria(view.view, records[i].cate, records[i].tipo)) accepted.push_back(i);
+      if (IsInCategory(view.view, records[i].cate, records[i].tipo)) accepted.push_back(i);
     Catalogue::View v{&view, {}};
     for (const OrderName& o : kOrders)
-      v.orders.push_back(OrdenDeVista(records, accepted, o.order, templatePegi, order));
+      v.orders.push_back(ComputeViewOrder(records, accepted, o.order, templatePegi, order));
     c.views.push_back(std::move(v));
   }
   const std::vector<ContenidoVideo>& videos = checked.lists.videos;
@@ -92,8 +92,8 @@ Catalogue Build(const CheckResult& checked, const TextOrder& order) {
     for (std::size_t k : order.StableOrder(titles, false)) sorted.push_back(accepted[k]);
     return sorted;
   };
-  c.gamepadVideos = videoList(VideoBuilder::kTipoGamepad);
-  c.emulatorVideos = videoList(VideoBuilder::kTipoEmulator);
+  c.gamepadVideos = videoList(VideoBuilder::kGamepadKind);
+  c.emulatorVideos = videoList(VideoBuilder::kEmulatorKind);
   return c;
 }
 
@@ -111,7 +111,7 @@ std::string PreviewText(const CheckResult& checked, const std::string& locale) {
                     order->localeName() + " collation\n";
   for (const Catalogue::View& v : c.views) {
     const std::size_t n = v.orders.front().size();
-    out += "\n== " + std::string(v.name->name) + " (\"" + std::string(TituloCategoria(v.name->view)) +
+    out += "\n== " + std::string(v.name->name) + " (\"" + std::string(LookUpCategoryTitle(v.name->view)) +
            "\"): " + std::to_string(n) + (n == 1 ? " entry\n" : " entries\n");
     if (n == 0) continue;
     for (std::size_t o = 0; o < kOrders.size(); ++o) {
@@ -150,7 +150,7 @@ std::string PreviewJson(const CheckResult& checked, const std::string& locale) {
     Json orders = Json::object();
     for (std::size_t o = 0; o < kOrders.size(); ++o) orders[kOrders[o].name] = entries(v.orders[o]);
     views.push_back({{"view", v.name->name},
-                     {"title", std::string(TituloCategoria(v.name->view))},
+                     {"title", std::string(LookUpCategoryTitle(v.name->view))},
                      {"entries", v.orders.front().size()},
                      {"orders", std::move(orders)}});
   }

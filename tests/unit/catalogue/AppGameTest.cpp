@@ -10,8 +10,8 @@
 #include <ostream>
 #include <thread>
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "lists/VisibilityPass.h"
 #include "platform/CurlHttp.h"
 #include "support/CaseNames.h"
 #include "support/CatalogueWorld.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "catalogue/VisibilityPass.h"
+#include "lists/VisibilityPass.h"
 #include "support/CaseNames.h"
 #include "support/CatalogueWorld.h"
 

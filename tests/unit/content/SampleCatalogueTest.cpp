@@ -113,7 +113,7 @@ TEST_F(SampleCatalogueTest, FillsEveryViewAndCarriesTheEdgeCases) {
   for (int view = 0; view <= 14; ++view) {
     const auto filtro = static_cast<padshelf::TIPO_CATE>(view);
     int accepted = 0;
-    for (const auto& r : records) accepted += padshelf::AceptaEnCategoria(filtro, r.cate, r.tipo) ? 1 : 0;
+    for (const auto& r : records) accepted += padshelf::IsInCategory(filtro, r.cate, r.tipo) ? 1 : 0;
     EXPECT_GT(accepted, 0) << "view " << view << " would be empty";
   }
   std::set<std::string> pegi, pago, tipo, cate, valoracion, vr;
@@ -138,7 +138,7 @@ TEST_F(SampleCatalogueTest, FillsEveryViewAndCarriesTheEdgeCases) {
     if (r.tipo != "JUEGO") continue;
     bool named = false;
     for (int view = 1; view <= 14; ++view)
-      named = named || padshelf::AceptaEnCategoria(static_cast<padshelf::TIPO_CATE>(view), r.cate, r.tipo);
+      named = named || padshelf::IsInCategory(static_cast<padshelf::TIPO_CATE>(view), r.cate, r.tipo);
     unknown = unknown || !named;
   }
   EXPECT_TRUE(unknown);

@@ -10,11 +10,11 @@
 
 namespace {
 
-using padshelf::LeeCrossPromocion;
+using padshelf::ReadCrossPromo;
 using testing::HasSubstr;
 
 std::vector<std::string> Games(const std::string& text) {
-  auto read = LeeCrossPromocion(text);
+  auto read = ReadCrossPromo(text);
   EXPECT_TRUE(read) << (read ? "" : read.error().message);
   std::vector<std::string> games;
   if (read)
@@ -23,7 +23,7 @@ std::vector<std::string> Games(const std::string& text) {
 }
 
 TEST(CrossPromoItemTest, ReadsGamesInArrayOrderByExactMemberNames) {
-  auto read = LeeCrossPromocion(
+  auto read = ReadCrossPromo(
       R"({"crossItems":[{"urlPlayStore":"https://s/1","game":"One","urlIcon":"i/1.png","extra":[1]},)"
       R"({"game":"Two"}],"other":true})");
   ASSERT_TRUE(read);
@@ -32,7 +32,7 @@ TEST(CrossPromoItemTest, ReadsGamesInArrayOrderByExactMemberNames) {
   EXPECT_EQ(read->crossItems[0].urlIcon, "i/1.png");
   EXPECT_EQ(read->crossItems[0].urlPlayStore, "https://s/1");
   EXPECT_EQ(read->crossItems[1].urlIcon, "");  // a missing member leaves its field without text
-  EXPECT_EQ(read->problemas, "");
+  EXPECT_EQ(read->problems, "");
 }
 
 TEST(CrossPromoItemTest, FormatRules) {
@@ -64,12 +64,12 @@ TEST(CrossPromoItemTest, WrongShapesKeepWhatCanBeReadAndSayWhatWasSkipped) {
        "/crossItems/0/game should be a text, found a number"},
   };
   for (const auto& c : cases) {
-    auto read = LeeCrossPromocion(c.text);
+    auto read = ReadCrossPromo(c.text);
     ASSERT_TRUE(read) << c.text;
     std::vector<std::string> games;
     for (const auto& item : read->crossItems) games.push_back(item.game);
     EXPECT_EQ(games, c.games) << c.text;
-    EXPECT_THAT(read->problemas, HasSubstr(c.problem)) << c.text;
+    EXPECT_THAT(read->problems, HasSubstr(c.problem)) << c.text;
   }
 }
 
@@ -84,12 +84,12 @@ TEST(CrossPromoItemTest, TextsThatCannotBeReadAreErrorsNamingTheCause) {
       {std::string(100, '[') + std::string(100, ']'), "nests more than"},
   };
   for (const auto& c : cases) {
-    auto read = LeeCrossPromocion(c.text);
+    auto read = ReadCrossPromo(c.text);
     ASSERT_FALSE(read) << c.text;
     EXPECT_THAT(read.error().message, HasSubstr(c.error));
     EXPECT_THAT(read.error().message, HasSubstr("cross_promotion"));
   }
-  EXPECT_THAT(LeeCrossPromocion("{\n\"crossItems\": [}").error().message, HasSubstr("line 2"));
+  EXPECT_THAT(ReadCrossPromo("{\n\"crossItems\": [}").error().message, HasSubstr("line 2"));
 }
 
 TEST(CrossPromoItemTest, AHundredThousandGamesAreRead) {
@@ -97,7 +97,7 @@ TEST(CrossPromoItemTest, AHundredThousandGamesAreRead) {
   for (int i = 0; i < 100000; ++i)
     text += std::string(i ? "," : "") + R"({"game":"G)" + std::to_string(i) + R"("})";
   text += "]}";
-  auto read = LeeCrossPromocion(text);
+  auto read = ReadCrossPromo(text);
   ASSERT_TRUE(read);
   ASSERT_EQ(read->crossItems.size(), 100000u);
   EXPECT_EQ(read->crossItems.back().game, "G99999");
@@ -107,10 +107,10 @@ TEST(CrossPromoItemTest, ManyBadElementsAreSummarisedNotListed) {
   std::string text = R"({"crossItems":[)";
   for (int i = 0; i < 50; ++i) text += std::string(i ? "," : "") + "1";
   text += "]}";
-  auto read = LeeCrossPromocion(text);
+  auto read = ReadCrossPromo(text);
   ASSERT_TRUE(read);
   EXPECT_TRUE(read->crossItems.empty());
-  EXPECT_THAT(read->problemas, HasSubstr("and 45 more"));
+  EXPECT_THAT(read->problems, HasSubstr("and 45 more"));
 }
 
 }  // namespace

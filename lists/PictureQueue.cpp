@@ -1,5 +1,5 @@
 // The line of icon downloads: a bounded number at once, nearest the visible band first.
-#include "catalogue/PictureQueue.h"
+#include "lists/PictureQueue.h"
 
 #include <algorithm>
 

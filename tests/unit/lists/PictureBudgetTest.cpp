@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/PictureQueue.h"
 #include "engine/ui/ScrollRect.h"
+#include "lists/PictureQueue.h"
 #include "platform/CurlHttp.h"
 #include "support/CatalogueWorld.h"
 #include "support/LocalHttpServer.h"

@@ -1,6 +1,6 @@
 // The line that the list entries' icon downloads wait in: a bounded number are asked of the download
 // service at once, the entries nearest the visible band first, and entries far from the band wait
-// until they come near. One per world; the entries (EntradaLista) and the visibility pass use it.
+// until they come near. One per world; the entries (ListEntry) and the visibility pass use it.
 #pragma once
 
 #include <algorithm>

@@ -1,15 +1,15 @@
 // The shared entry shape: loading indicator, icon download, visibility switch and press start.
-#include "catalogue/EntradaLista.h"
+#include "lists/ListEntry.h"
 
 #include <utility>
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "lists/VisibilityPass.h"
 #include "platform/Device.h"
 #include "platform/Http.h"
 #include "shell/Shell.h"
@@ -18,28 +18,28 @@ namespace padshelf {
 
 using engine::Log;
 
-void EntradaLista::Awake() {
+void ListEntry::Awake() {
   ownImage_ = GetComponent<engine::Image>();
   ownButton_ = GetComponent<engine::Button>();
 }
 
-void EntradaLista::OnEnable() {
+void ListEntry::OnEnable() {
   // An entry far from the band would only wait in the line: it starts again once it is near.
-  if (interrumpida_ && !descargando_ && distance_ <= Pictures().settings.nearScreens) Restart();
+  if (interrupted_ && !downloading_ && distance_ <= Pictures().settings.nearScreens) Restart();
 }
 
-void EntradaLista::Restart() {
-  interrumpida_ = false;
-  const Partes p = partes();
-  StartCoroutine(DescargaIcono(p.enlaceIcono ? *p.enlaceIcono : std::string()));
+void ListEntry::Restart() {
+  interrupted_ = false;
+  const Parts p = parts();
+  StartCoroutine(DownloadIcon(p.iconLink ? *p.iconLink : std::string()));
 }
 
-PictureQueue& EntradaLista::Pictures() {
+PictureQueue& ListEntry::Pictures() {
   if (!pictures_) pictures_ = PictureQueue::Of(world());
   return *pictures_;
 }
 
-void EntradaLista::NoteBandDistance(float screens) {
+void ListEntry::NoteBandDistance(float screens) {
   distance_ = screens;
   const PictureQueueSettings& reach = Pictures().settings;
   if (turn_ && !turn_->granted && !turn_->left && turn_->distance != screens) {
@@ -64,42 +64,42 @@ void EntradaLista::NoteBandDistance(float screens) {
   if (download_ && screens != rank_) {
     rank_ = screens;  // the nearer, the sooner it takes room among the pictures under way
     download_->Rerank(screens);
-  } else if (gaveBack_ && !descargando_ && screens <= reach.nearScreens && RoomFor(screens)) {
+  } else if (gaveBack_ && !downloading_ && screens <= reach.nearScreens && RoomFor(screens)) {
     TakeBackPicture();
-  } else if (interrumpida_ && !descargando_ && screens <= reach.nearScreens && isActiveAndEnabled()) {
+  } else if (interrupted_ && !downloading_ && screens <= reach.nearScreens && isActiveAndEnabled()) {
     Restart();
   }
 }
 
-bool EntradaLista::RoomFor(float screens) { return screens <= Pictures().roomWantedAt(); }
+bool ListEntry::RoomFor(float screens) { return screens <= Pictures().roomWantedAt(); }
 
-void EntradaLista::GiveBackPicture() {
-  const Partes p = partes();
-  if (engine::RawImage* icon = p.icono ? p.icono->get() : nullptr) icon->texture = before_;
+void ListEntry::GiveBackPicture() {
+  const Parts p = parts();
+  if (engine::RawImage* icon = p.icon ? p.icon->get() : nullptr) icon->texture = before_;
   holdsPicture_ = false;
   gaveBack_ = true;
 }
 
-void EntradaLista::TakeBackPicture() {
+void ListEntry::TakeBackPicture() {
   gaveBack_ = false;
   if (!gameObject().activeInHierarchy()) {
-    interrumpida_ = true;  // OnEnable starts it
+    interrupted_ = true;  // OnEnable starts it
     return;
   }
   Restart();
 }
 
-void EntradaLista::ActivaElementos() { Switch(true); }
-void EntradaLista::DesactivaElementos() { Switch(false); }
+void ListEntry::ActivaElementos() { Switch(true); }
+void ListEntry::DesactivaElementos() { Switch(false); }
 
-void EntradaLista::Switch(bool on) {
-  const Partes p = partes();
+void ListEntry::Switch(bool on) {
+  const Parts p = parts();
   static const std::vector<ObjectRef> kNone;
   SwitchEntryElements(ownImage_.get(), ownButton_.get(), p.objetosOcultar ? *p.objetosOcultar : kNone, on);
 }
 
-void EntradaLista::MuestraCargando(bool shown) const {
-  const Partes p = partes();
+void ListEntry::ShowLoading(bool shown) const {
+  const Parts p = parts();
   if (!p.objetoLoading) return;
   engine::World& w = world();
   const unsigned long long before = w.changeStamp();
@@ -110,7 +110,7 @@ void EntradaLista::MuestraCargando(bool shown) const {
   if (w.changeStamp() == before + 1 && IsInnerObject(p.objetoLoading->get(), p)) w.NoteInnerChanges(1);
 }
 
-bool EntradaLista::IsInnerObject(const engine::GameObject* object, const Partes& p) const {
+bool ListEntry::IsInnerObject(const engine::GameObject* object, const Parts& p) const {
   if (!object) return false;
   if (p.objetosOcultar)
     for (const ObjectRef& switched : *p.objetosOcultar)
@@ -120,19 +120,19 @@ bool EntradaLista::IsInnerObject(const engine::GameObject* object, const Partes&
   return false;
 }
 
-void EntradaLista::PonTexto(const engine::Ref<engine::Text>& label, const std::string& text) {
+void ListEntry::WriteLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (engine::Text* t = label.get()) t->SetText(text);
 }
 
-void EntradaLista::MuestraIcono(std::shared_ptr<engine::Texture2D> texture) const {
-  const Partes p = partes();
-  if (engine::RawImage* icon = p.icono ? p.icono->get() : nullptr) icon->texture = std::move(texture);
+void ListEntry::ShowIcon(std::shared_ptr<engine::Texture2D> texture) const {
+  const Parts p = parts();
+  if (engine::RawImage* icon = p.icon ? p.icon->get() : nullptr) icon->texture = std::move(texture);
 }
 
-bool EntradaLista::EmpiezaPulsacion(const std::string& nombre) {
+bool ListEntry::BeginPress(const std::string& nombre) {
   const std::optional<Shell> shell = Shell::Current();
   if (!shell) {
-    Log::Error(std::string(subsistema()) + ": entry \"" + nombre +
+    Log::Error(std::string(subsystem()) + ": entry \"" + nombre +
                "\" was pressed with no shell (IniciandoApp) in the scene; nothing opens");
     return false;
   }
@@ -144,10 +144,10 @@ bool EntradaLista::EmpiezaPulsacion(const std::string& nombre) {
   return true;
 }
 
-void EntradaLista::AbreEnlace(const std::string& link) {
+void ListEntry::OpenLink(const std::string& link) {
   auto* device = world().Service<platform::Device>();
   if (!device) {
-    Log::Error(std::string(subsistema()) + ": no device service is provided, so the link " + link +
+    Log::Error(std::string(subsystem()) + ": no device service is provided, so the link " + link +
                " cannot be opened (the host must provide one)");
     return;
   }
@@ -157,30 +157,30 @@ void EntradaLista::AbreEnlace(const std::string& link) {
 namespace {
 
 // Notes on the entry whether its download routine ended with an answer or was cut short.
-struct MarcaDescarga {
-  engine::Ref<EntradaLista> entry;
-  bool& descargando;
-  bool& interrumpida;
-  platform::ImageDownload*& enCurso;
-  bool respondida = false;
-  MarcaDescarga(EntradaLista* e, bool& d, bool& i, platform::ImageDownload*& c)
-      : entry(e), descargando(d), interrumpida(i), enCurso(c) {
-    descargando = true;
+struct DownloadMark {
+  engine::Ref<ListEntry> entry;
+  bool& downloading;
+  bool& interrupted;
+  platform::ImageDownload*& current;
+  bool answered = false;
+  DownloadMark(ListEntry* e, bool& d, bool& i, platform::ImageDownload*& c)
+      : entry(e), downloading(d), interrupted(i), current(c) {
+    downloading = true;
   }
-  ~MarcaDescarga() {
+  ~DownloadMark() {
     if (!entry) return;  // the entry is gone with its flags
-    descargando = false;
-    interrumpida = !respondida;
-    enCurso = nullptr;
+    downloading = false;
+    interrupted = !answered;
+    current = nullptr;
   }
-  MarcaDescarga(const MarcaDescarga&) = delete;
-  MarcaDescarga& operator=(const MarcaDescarga&) = delete;
+  DownloadMark(const DownloadMark&) = delete;
+  DownloadMark& operator=(const DownloadMark&) = delete;
 };
 
 }  // namespace
 
-engine::Routine EntradaLista::DescargaIcono(std::string link) {
-  const std::string prefix(subsistema());
+engine::Routine ListEntry::DownloadIcon(std::string link) {
+  const std::string prefix(subsystem());
   auto* http = world().Service<platform::Http>();
   if (!http) {
     Log::Error(prefix + ": no image download service is provided, so the icon " + link +
@@ -188,7 +188,7 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
     co_return;
   }
   Pictures().Watch(*http);
-  MarcaDescarga marca(this, descargando_, interrumpida_, download_);
+  DownloadMark mark(this, downloading_, interrupted_, download_);
   // A bounded number of downloads at once, the entries nearest the visible band first. The place is
   // given up when the routine ends, however it ends.
   PictureQueue::Ticket ticket = Pictures().Ask(distance_);
@@ -209,7 +209,7 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
   co_await download.task();
   download_ = nullptr;
   ticket.Leave();
-  marca.respondida = true;
+  mark.answered = true;
   if (std::exchange(abandoned_, false)) {
     // Let go far from the band, it is taken again when near. The entry may have come near since:
     // the next visibility pass looks at it again rather than skipping an unchanged world.
@@ -222,9 +222,9 @@ engine::Routine EntradaLista::DescargaIcono(std::string link) {
                                       : download.error());
     co_return;
   }
-  MuestraCargando(false);
-  const Partes p = partes();
-  engine::RawImage* icon = p.icono ? p.icono->get() : nullptr;
+  ShowLoading(false);
+  const Parts p = parts();
+  engine::RawImage* icon = p.icon ? p.icon->get() : nullptr;
   if (!icon) co_return;
   if (!holdsPicture_ && !gaveBack_) before_ = icon->texture;
   gaveBack_ = false;

@@ -1,5 +1,5 @@
 // Pieces the list builders share.
-#include "catalogue/ListBuilding.h"
+#include "lists/ListBuilding.h"
 
 #include "ads/BotonReward.h"
 #include "config/RemoteConfigMain.h"
@@ -11,7 +11,7 @@
 
 namespace padshelf {
 
-void AplicaCuenta(int conRemoto, int sinRed, bool pendiente, int& cuenta) {
+void ApplyCount(int conRemoto, int sinRed, bool pendiente, int& cuenta) {
   if (RemoteConfigMain::instance()) {
     cuenta = conRemoto;
   } else if (const std::optional<Shell> shell = Shell::Current();
@@ -20,24 +20,24 @@ void AplicaCuenta(int conRemoto, int sinRed, bool pendiente, int& cuenta) {
   }
 }
 
-void MuestraCuenta(const engine::Ref<engine::Text>& label, int cuenta) {
+void ShowCount(const engine::Ref<engine::Text>& label, int cuenta) {
   if (engine::Text* t = label.get()) t->SetText(std::to_string(cuenta));
 }
 
-void OcultaBotonesFiltro(const std::vector<engine::Ref<engine::Button>>& botones) {
+void HideFilterButtons(const std::vector<engine::Ref<engine::Button>>& botones) {
   for (const auto& boton : botones)
     if (engine::Button* b = boton.get()) b->gameObject().SetActive(false);
 }
 
-void DaKeysBotonesFiltro(const std::vector<engine::Ref<engine::Button>>& botones, const std::string& keySuma,
-                         std::string_view subsistema) {
+void GiveFilterButtonKeys(const std::vector<engine::Ref<engine::Button>>& botones, const std::string& keySuma,
+                          std::string_view subsystem) {
   for (const auto& boton : botones) {
     engine::Button* b = boton.get();
     if (!b) continue;
     if (auto* reward = b->GetComponent<BotonReward>()) {
       reward->keyRewardBoton = b->gameObject().name() + keys::kRewardKeySeparator + keySuma;
     } else {
-      engine::Log::Error(std::string(subsistema) + ": filter button " + b->gameObject().Path() +
+      engine::Log::Error(std::string(subsystem) + ": filter button " + b->gameObject().Path() +
                          " carries no BotonReward, so its unlock is not kept per view; add one in the list "
                          "template");
     }

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <vector>
 
-#include "catalogue/VisibilityPass.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
+#include "lists/VisibilityPass.h"
 #include "support/CaseNames.h"
 
 namespace {

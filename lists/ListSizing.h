@@ -11,27 +11,27 @@ namespace padshelf {
 
 // Height of `n` cells of `altoCelda` with `espacio` between them. No cell needs no room: 0 for n <= 0
 // (not one spacing below zero).
-float AlturaContenido(int n, float altoCelda, float espacio);
+float ComputeContentHeight(int n, float altoCelda, float espacio);
 
 // The cell from the grid layout on `builder`; then, when the object also has a vertical layout, the
 // height of the entry template's rectangle. Without a grid nothing changes (false, logged).
-bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada,
-               float& altoCelda, float& anchoCelda);
+bool MeasureCell(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada,
+                 float& altoCelda, float& anchoCelda);
 
 // A list laid out as one horizontal strip: its grid has a fixed row count.
-bool EsTiraHorizontal(const engine::GameObject& builder);
+bool IsHorizontalStrip(const engine::GameObject& builder);
 
 // Sizes the content rectangle of the scroll view on `scrollRectPadre` (when it has one) and the
-// builder's own rectangle to `anchoCelda` × AlturaContenido(n, ...), the spacing being the vertical
+// builder's own rectangle to `anchoCelda` × ComputeContentHeight(n, ...), the spacing being the vertical
 // spacing of the builder's grid (none when `conEspacio` is false), and moves the builder to world
 // height 0. A horizontal strip is sized the other way round (height `altoCelda`, width n cells with
 // the horizontal spacing) and keeps its place. Without a grid nothing is sized (false, logged); the
 // move happens all the same.
-bool DimensionaContenido(engine::GameObject& builder, engine::GameObject* scrollRectPadre, float anchoCelda,
-                         float altoCelda, int n, bool conEspacio = true);
+bool SizeContent(engine::GameObject& builder, engine::GameObject* scrollRectPadre, float anchoCelda,
+                 float altoCelda, int n, bool conEspacio = true);
 
 // Moves the list's pivot to world height 0, its horizontal and depth positions unchanged; a
 // horizontal strip keeps its place (its scroll view does not bring it back vertically).
-void MueveAAlturaCero(engine::GameObject& object);
+void MoveToHeightZero(engine::GameObject& object);
 
 }  // namespace padshelf

@@ -1,5 +1,5 @@
 // What the list pop-ups' commands components share.
-#include "catalogue/ListPopup.h"
+#include "lists/ListPopup.h"
 
 #include <string>
 
@@ -12,11 +12,11 @@
 
 namespace padshelf {
 
-void PonTituloLista(const engine::Ref<engine::Text>& tituloPop, std::string_view titulo,
-                    std::string_view subsistema) {
+void SetListTitle(const engine::Ref<engine::Text>& tituloPop, std::string_view titulo,
+                  std::string_view subsystem) {
   engine::Text* label = tituloPop.get();
   if (!label) {
-    engine::Log::Info(std::string(subsistema) +
+    engine::Log::Info(std::string(subsystem) +
                       ": the list pop-up has no title label (tituloPop), so the title \"" +
                       std::string(titulo) + "\" is not shown; set it in the scene");
     return;
@@ -31,7 +31,7 @@ void PonTituloLista(const engine::Ref<engine::Text>& tituloPop, std::string_view
   switcher->CambiaTextos();
 }
 
-void SuenaAperturaLista(bool pararMusica, bool musicaMenu) {
+void PlayListOpening(bool pararMusica, bool musicaMenu) {
   const std::optional<Shell> shell = Shell::Current();
   if (!shell) return;
   if (pararMusica) shell->PararMusica();
@@ -39,7 +39,7 @@ void SuenaAperturaLista(bool pararMusica, bool musicaMenu) {
   if (!musicaMenu) shell->MusicaPartidaSuena();
 }
 
-engine::GameObject* CopiaListaEn(engine::World& world, engine::GameObject& plantilla,
+engine::GameObject* CopyListInto(engine::World& world, engine::GameObject& plantilla,
                                  engine::GameObject& lugar) {
   engine::GameObject* copia = world.Instantiate(plantilla, &lugar, lugar.rect().position());
   const engine::RectTransform& sitio = lugar.rect();
@@ -51,17 +51,17 @@ engine::GameObject* CopiaListaEn(engine::World& world, engine::GameObject& plant
   return copia;
 }
 
-bool TieneListaYLugar(const engine::Component& comandos, const engine::Ref<engine::GameObject>& plantilla,
-                      const engine::Ref<engine::GameObject>& lugar, std::string_view campoPlantilla,
-                      std::string_view subsistema) {
+bool HasListAndPlace(const engine::Component& comandos, const engine::Ref<engine::GameObject>& plantilla,
+                     const engine::Ref<engine::GameObject>& lugar, std::string_view campoPlantilla,
+                     std::string_view subsystem) {
   if (plantilla && lugar) return true;
-  engine::Log::Error(std::string(subsistema) + ": the list pop-up " + comandos.gameObject().Path() +
+  engine::Log::Error(std::string(subsystem) + ": the list pop-up " + comandos.gameObject().Path() +
                      " lacks its list template (" + std::string(campoPlantilla) +
                      ") or its place (posPlantilla), so no list opens; set both in the scene");
   return false;
 }
 
-void CierraLista(engine::World& world, engine::Ref<engine::GameObject>& muestra, bool musicaMenu) {
+void CloseList(engine::World& world, engine::Ref<engine::GameObject>& muestra, bool musicaMenu) {
   if (engine::GameObject* lista = muestra.get()) world.DestroyImmediate(lista);
   if (!musicaMenu)
     if (const std::optional<Shell> shell = Shell::Current()) shell->MusicaMenuSuena();

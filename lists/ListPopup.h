@@ -18,34 +18,34 @@ namespace padshelf {
 
 // Writes the English title into the label's text switcher and has it apply its texts; a label
 // without a switcher shows the title as it is.
-void PonTituloLista(const engine::Ref<engine::Text>& tituloPop, std::string_view titulo,
-                    std::string_view subsistema);
+void SetListTitle(const engine::Ref<engine::Text>& tituloPop, std::string_view titulo,
+                  std::string_view subsystem);
 // The opening's music and sound: music stopped when asked, the button sound, the in-game music
 // unless the menu music is kept.
-void SuenaAperturaLista(bool pararMusica, bool musicaMenu);
+void PlayListOpening(bool pararMusica, bool musicaMenu);
 // A copy of `plantilla` under the layout rectangle of `lugar`, at its position, with that rectangle's
 // anchors, anchored position and size, so the list fills the place exactly.
-engine::GameObject* CopiaListaEn(engine::World& world, engine::GameObject& plantilla,
+engine::GameObject* CopyListInto(engine::World& world, engine::GameObject& plantilla,
                                  engine::GameObject& lugar);
 // True when the pop-up has its list template and its place; otherwise logs which field to set.
-bool TieneListaYLugar(const engine::Component& comandos, const engine::Ref<engine::GameObject>& plantilla,
-                      const engine::Ref<engine::GameObject>& lugar, std::string_view campoPlantilla,
-                      std::string_view subsistema);
+bool HasListAndPlace(const engine::Component& comandos, const engine::Ref<engine::GameObject>& plantilla,
+                     const engine::Ref<engine::GameObject>& lugar, std::string_view campoPlantilla,
+                     std::string_view subsystem);
 
 // The whole opening of a list: its music and sound; then, when the template and its place are set,
-// `escribe` hands the choice to the template's builder of type B (before the copy, so the copy's
+// `write` hands the choice to the template's builder of type B (before the copy, so the copy's
 // builder sees it at its creation), and the copy is fitted into its place. Null without a template.
-template <class B, class Escribe>
-engine::GameObject* AbreLista(engine::Component& comandos, const engine::Ref<engine::GameObject>& plantilla,
-                              const engine::Ref<engine::GameObject>& lugar, bool pararMusica, bool musicaMenu,
-                              std::string_view campoPlantilla, std::string_view subsistema, Escribe escribe) {
-  SuenaAperturaLista(pararMusica, musicaMenu);
-  if (!TieneListaYLugar(comandos, plantilla, lugar, campoPlantilla, subsistema)) return nullptr;
-  if (B* builder = plantilla->GetComponentInChildren<B>(false)) escribe(*builder);
-  return CopiaListaEn(comandos.world(), *plantilla, *lugar);
+template <class B, class Writer>
+engine::GameObject* OpenList(engine::Component& comandos, const engine::Ref<engine::GameObject>& plantilla,
+                             const engine::Ref<engine::GameObject>& lugar, bool pararMusica, bool musicaMenu,
+                             std::string_view campoPlantilla, std::string_view subsystem, Writer write) {
+  PlayListOpening(pararMusica, musicaMenu);
+  if (!HasListAndPlace(comandos, plantilla, lugar, campoPlantilla, subsystem)) return nullptr;
+  if (B* builder = plantilla->GetComponentInChildren<B>(false)) write(*builder);
+  return CopyListInto(comandos.world(), *plantilla, *lugar);
 }
 
 // Destroys the live list at once; the menu music comes back unless it was kept.
-void CierraLista(engine::World& world, engine::Ref<engine::GameObject>& muestra, bool musicaMenu);
+void CloseList(engine::World& world, engine::Ref<engine::GameObject>& muestra, bool musicaMenu);
 
 }  // namespace padshelf

@@ -1,5 +1,5 @@
 // ICU collation behind TextOrder.
-#include "catalogue/TextOrder.h"
+#include "lists/TextOrder.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/PictureQueue.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "lists/PictureQueue.h"
 
 namespace engine {
 class Button;
@@ -28,7 +28,7 @@ class ImageDownload;
 
 namespace padshelf {
 
-class EntradaLista : public engine::Component {
+class ListEntry : public engine::Component {
  public:
   using ObjectRef = engine::Ref<engine::GameObject>;
 
@@ -52,36 +52,36 @@ class EntradaLista : public engine::Component {
 
  protected:
   // The entry's own fields the shared code works on.
-  struct Partes {
+  struct Parts {
     const std::vector<ObjectRef>* objetosOcultar = nullptr;
     const ObjectRef* objetoLoading = nullptr;
-    const engine::Ref<engine::RawImage>* icono = nullptr;
-    const std::string* enlaceIcono = nullptr;  // the link a cut download starts again from
+    const engine::Ref<engine::RawImage>* icon = nullptr;
+    const std::string* iconLink = nullptr;  // the link a cut download starts again from
   };
-  virtual Partes partes() const = 0;
+  virtual Parts parts() const = 0;
   // Subsystem prefix of the log lines ("catalogue").
-  virtual std::string_view subsistema() const = 0;
+  virtual std::string_view subsystem() const = 0;
 
   // Shows or hides the loading indicator.
-  void MuestraCargando(bool shown) const;
+  void ShowLoading(bool shown) const;
   // Sets the text of a label, when there is one.
-  static void PonTexto(const engine::Ref<engine::Text>& label, const std::string& text);
+  static void WriteLabel(const engine::Ref<engine::Text>& label, const std::string& text);
   // Shows a picture in the icon.
-  void MuestraIcono(std::shared_ptr<engine::Texture2D> texture) const;
+  void ShowIcon(std::shared_ptr<engine::Texture2D> texture) const;
   // The icon download: it first waits for its turn in the world's picture queue; on success the icon
   // shows and the loading indicator goes; on failure the error goes to the log and the indicator stays.
   // No retry. The download is released when it ends.
-  engine::Routine DescargaIcono(std::string link);
+  engine::Routine DownloadIcon(std::string link);
   // The start of a press: the button sound, then, offline, the no-connection pop-up. True when the
   // press goes on (online). `nombre` names the entry in the log line of a scene without a shell.
-  bool EmpiezaPulsacion(const std::string& nombre);
+  bool BeginPress(const std::string& nombre);
   // Opens a link through the device (which refuses unsafe schemes).
-  void AbreEnlace(const std::string& link);
+  void OpenLink(const std::string& link);
 
  private:
   void Switch(bool on);
   // True when `object` lies strictly inside the entry's object and is none of its switched objects.
-  bool IsInnerObject(const engine::GameObject* object, const Partes& p) const;
+  bool IsInnerObject(const engine::GameObject* object, const Parts& p) const;
   PictureQueue& Pictures();
   void GiveBackPicture();
   void TakeBackPicture();
@@ -92,8 +92,8 @@ class EntradaLista : public engine::Component {
 
   engine::Ref<engine::Image> ownImage_;
   engine::Ref<engine::Button> ownButton_;
-  bool descargando_ = false;   // an icon download routine is under way
-  bool interrumpida_ = false;  // the last one ended before its answer (its object was hidden)
+  bool downloading_ = false;  // an icon download routine is under way
+  bool interrupted_ = false;  // the last one ended before its answer (its object was hidden)
   std::shared_ptr<PictureQueue> pictures_;
   std::shared_ptr<PictureQueue::Turn> turn_;     // the place in line of the download that waits
   platform::ImageDownload* download_ = nullptr;  // the download under way, while its routine waits

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/TextOrder.h"
+#include "lists/TextOrder.h"
 
 using padshelf::TextOrder;
 using testing::ElementsAre;

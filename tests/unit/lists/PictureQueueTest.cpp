@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/PictureQueue.h"
 #include "engine/ui/ScrollRect.h"
+#include "lists/PictureQueue.h"
 #include "support/CatalogueWorld.h"
 
 using padshelf::AppGame;

@@ -1,5 +1,5 @@
 // Cell measurement and content sizing of the scrolling lists.
-#include "catalogue/ListSizing.h"
+#include "lists/ListSizing.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -9,13 +9,13 @@
 
 namespace padshelf {
 
-float AlturaContenido(int n, float altoCelda, float espacio) {
+float ComputeContentHeight(int n, float altoCelda, float espacio) {
   if (n <= 0) return 0;
   return altoCelda * static_cast<float>(n) + espacio * static_cast<float>(n - 1);
 }
 
-bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada,
-               float& altoCelda, float& anchoCelda) {
+bool MeasureCell(const engine::GameObject& builder, const engine::GameObject* plantillaEntrada,
+                 float& altoCelda, float& anchoCelda) {
   const auto* grid = builder.GetComponent<engine::GridLayoutGroup>();
   if (!grid) {
     engine::Log::Info(
@@ -31,33 +31,34 @@ bool MideCelda(const engine::GameObject& builder, const engine::GameObject* plan
   return true;
 }
 
-bool EsTiraHorizontal(const engine::GameObject& builder) {
+bool IsHorizontalStrip(const engine::GameObject& builder) {
   const auto* grid = builder.GetComponent<engine::GridLayoutGroup>();
   return grid && grid->constraint == engine::GridLayoutGroup::Constraint::FixedRowCount;
 }
 
-bool DimensionaContenido(engine::GameObject& builder, engine::GameObject* scrollRectPadre, float anchoCelda,
-                         float altoCelda, int n, bool conEspacio) {
+bool SizeContent(engine::GameObject& builder, engine::GameObject* scrollRectPadre, float anchoCelda,
+                 float altoCelda, int n, bool conEspacio) {
   // The pivot's place does not depend on the size, so it is read before the resize: reading it after
   // would lay out every entry once more for nothing.
   const engine::Vector3 at = builder.rect().position();
   const auto* grid = builder.GetComponent<engine::GridLayoutGroup>();
   if (grid) {
-    const bool tira = EsTiraHorizontal(builder);
+    const bool tira = IsHorizontalStrip(builder);
     const engine::Vector2 espacio = conEspacio ? grid->spacing : engine::Vector2{0, 0};
-    const engine::Vector2 size = tira ? engine::Vector2{AlturaContenido(n, anchoCelda, espacio.x), altoCelda}
-                                      : engine::Vector2{anchoCelda, AlturaContenido(n, altoCelda, espacio.y)};
+    const engine::Vector2 size =
+        tira ? engine::Vector2{ComputeContentHeight(n, anchoCelda, espacio.x), altoCelda}
+             : engine::Vector2{anchoCelda, ComputeContentHeight(n, altoCelda, espacio.y)};
     auto* scroll = scrollRectPadre ? scrollRectPadre->GetComponent<engine::ScrollRect>() : nullptr;
     if (engine::GameObject* content = scroll ? scroll->content.get() : nullptr)
       content->rect().SetSizeDelta(size);
     builder.rect().SetSizeDelta(size);
   }
-  if (!EsTiraHorizontal(builder)) builder.rect().SetPosition(engine::Vector3{at.x, 0, at.z});
+  if (!IsHorizontalStrip(builder)) builder.rect().SetPosition(engine::Vector3{at.x, 0, at.z});
   return grid != nullptr;
 }
 
-void MueveAAlturaCero(engine::GameObject& object) {
-  if (EsTiraHorizontal(object)) return;
+void MoveToHeightZero(engine::GameObject& object) {
+  if (IsHorizontalStrip(object)) return;
   const engine::Vector3 at = object.rect().position();
   object.rect().SetPosition(engine::Vector3{at.x, 0, at.z});
 }
