@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Event.h"
+#include "engine/Resources.h"
 
 namespace engine {
 using nlohmann::json;

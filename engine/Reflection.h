@@ -15,7 +15,6 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/Resources.h"
 
 namespace engine {
 
@@ -23,6 +22,11 @@ class Component;
 class GameObject;
 class Event;
 class World;
+// Resource fields are told apart by type only; their users include engine/Resources.h.
+class Texture2D;
+class RenderTexture;
+struct Sprite;
+struct AudioClip;
 struct TypeDesc;
 struct RecordDesc;
 struct EnumDesc;

@@ -2,6 +2,7 @@
 #include "localisation/BotonConmutaIdioma.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "localisation/Languages.h"

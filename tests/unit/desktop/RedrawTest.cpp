@@ -13,6 +13,7 @@
 #include "desktop/FrameSignature.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"

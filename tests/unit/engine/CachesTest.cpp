@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "support/Recorder.h"
 
 using namespace engine;
