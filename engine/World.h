@@ -159,10 +159,8 @@ class World {
   Rect canvasRect() const { return canvasRect_; }
 
   // ---- layout ----
-  void MarkLayoutDirty(GameObject& object);
+  // A layout group's children are to be arranged again.
   void MarkArrangeDirty(GameObject& object);
-  // True when the object's computed rectangle is current without a layout pass.
-  bool RectIsCurrent(const GameObject& object) const;
   // Brings every computed rectangle up to date; costs nothing when nothing changed.
   void UpdateLayout();
   bool layoutDirty() const { return layoutDirty_; }
@@ -184,7 +182,20 @@ class World {
     return it == services_.end() ? nullptr : static_cast<S*>(it->second);
   }
 
-  // ---- internals used by Component, GameObject and the loader ----
+  // Deferred calls and routines still waiting.
+  std::size_t scheduledCount() const;
+  std::size_t routineCount() const;
+  // Runs a lifecycle or operation call, logging what it throws.
+  template <class F>
+  void Guard(const Component* component, const char* what, F&& f);
+
+ private:
+  // Objects and components report their changes through the hooks below; a RectTransform marks and
+  // reads the layout state of its object.
+  friend class GameObject;
+  friend class Component;
+  friend class RectTransform;
+
   void OnActiveChanged(GameObject& object);
   void OnEnabledChanged(Component& component);
   void OnComponentAdded(Component& component);
@@ -194,13 +205,10 @@ class World {
   }
   void Detach(GameObject& object);
   void AttachRoot(GameObject& object, bool isTemplate);
-  std::size_t scheduledCount() const;
-  std::size_t routineCount() const;
-  // Runs a lifecycle or operation call, logging what it throws.
-  template <class F>
-  void Guard(const Component* component, const char* what, F&& f);
+  void MarkLayoutDirty(GameObject& object);
+  // True when the object's computed rectangle is current without a layout pass.
+  bool RectIsCurrent(const GameObject& object) const;
 
- private:
   struct TimedDestroy {
     RefBase target;
     double due;
