@@ -37,9 +37,10 @@ enum class FileDurability { Synced, Unsynced };
 
 // Replaces `path` with `bytes`, with permissions `mode`. The folder must exist; on failure nothing is
 // left behind and `path` keeps what it held.
-FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                    mode_t mode = 0600, FileDurability durability = FileDurability::Synced);
-FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
-                                    mode_t mode = 0600);
+[[nodiscard]] FileWriteResult WriteFileAtomically(const std::filesystem::path& path,
+                                                  std::span<const std::uint8_t> bytes, mode_t mode = 0600,
+                                                  FileDurability durability = FileDurability::Synced);
+[[nodiscard]] FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
+                                                  mode_t mode = 0600);
 
 }  // namespace engine

@@ -13,8 +13,16 @@ struct Error {
   std::string message;
 };
 
+// tl::expected with [[nodiscard]]: a call whose error nobody reads is a compile warning.
 template <class T = void>
-using Result = tl::expected<T, Error>;
+class [[nodiscard]] Result : public tl::expected<T, Error> {
+ public:
+  using Base = tl::expected<T, Error>;
+  using Base::Base;
+  Result() = default;
+  // What the monadic members of tl::expected (map, and_then, ...) return.
+  Result(Base base) : Base(std::move(base)) {}
+};
 
 inline tl::unexpected<Error> Fail(std::string message) {
   return tl::unexpected<Error>(Error{std::move(message)});

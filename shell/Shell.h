@@ -10,11 +10,11 @@
 #include "engine/Object.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class GameObject;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine
 

@@ -260,8 +260,7 @@ void CheckCrossGame(const Json& item, int number, LinkChecker& links, Report& re
   }
   std::string* fields[] = {&game.game, &game.urlIcon, &game.urlPlayStore};
   static constexpr const char* kEffects[] = {"its entry shows no name",
-                                             "its icon download fails and its loading "
-                                             "indicator stays",
+                                             "its icon download fails and its loading indicator stays",
                                              "pressing it opens the placeholder link"};
   for (std::size_t m = 0; m < std::size(kMembers); ++m) {
     const std::string member(kMembers[m]);
