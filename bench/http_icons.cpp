@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Resources.h"
 #include "platform/CurlHttp.h"
 
 namespace {

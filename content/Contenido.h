@@ -6,7 +6,10 @@
 #include <string>
 
 #include "engine/Reflection.h"
-#include "engine/Resources.h"
+
+namespace engine {
+struct Sprite;
+}
 
 namespace padshelf {
 

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace desktop {
 namespace {

@@ -19,7 +19,7 @@ class Button;
 class Image;
 class RawImage;
 class Text;
-struct Texture2D;
+class Texture2D;
 }  // namespace engine
 
 namespace platform {

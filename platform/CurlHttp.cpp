@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "platform/HttpImageCache.h"
 #include "platform/UrlResolve.h"
 

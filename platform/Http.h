@@ -6,8 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "engine/Resources.h"
 #include "engine/Task.h"
+
+namespace engine {
+class Texture2D;
+}
 
 namespace platform {
 

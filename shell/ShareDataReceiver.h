@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Resources.h"
 
 namespace engine {
 class TextDisplay;
-}
+class Texture2D;
+}  // namespace engine
 
 namespace padshelf {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/Resources.h"
-
 namespace engine {
+
+struct AudioClip;
 
 class AudioBackend {
  public:

@@ -22,6 +22,7 @@
 #include "content/ContentTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"

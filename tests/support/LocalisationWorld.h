@@ -7,6 +7,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Text.h"

@@ -16,6 +16,7 @@
 #include "config/RemoteConfigMain.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Slider.h"

@@ -12,6 +12,7 @@
 #include "desktop/Audio.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/AudioSource.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/EngineTypes.h"
+#include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"

@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "engine/Resources.h"
 #include "platform/HttpImageCache.h"
 #include "support/CaseNames.h"
 #include "support/HostileLinks.h"
