@@ -32,7 +32,6 @@ namespace {
 constexpr int kScreenHeight = 330;  // three cells of the test list's 110 in the band
 constexpr int kEntries = 200;
 constexpr int kSide = 4096;
-constexpr std::uint64_t kPictureBytes = std::uint64_t{kSide} * kSide * 4;
 
 // One capped picture of one colour: a few kilobytes of PNG, 64 MiB decoded.
 const std::string& CappedPng() {
