@@ -43,11 +43,13 @@ struct Reintroduced {
 void PrintTo(const Reintroduced& row, std::ostream* os) { *os << row.name; }
 
 const Reintroduced kRows[] = {
-    {"FreeFunction", "void AplicaCuenta(int conRemoto, int sinRed, bool pendiente, int& cuenta);\n", "AplicaCuenta"},
-    {"PrivateMethod", "class MoreGamesBuilder {\n private:\n  void TerminaBuild(int n, bool conEspacio);\n};\n",
+    {"FreeFunction", "void AplicaCuenta(int conRemoto, int sinRed, bool pendiente, int& cuenta);\n",
+     "AplicaCuenta"},
+    {"PrivateMethod",
+     "class MoreGamesBuilder {\n private:\n  void TerminaBuild(int n, bool conEspacio);\n};\n",
      "TerminaBuild"},
-    {"MethodDefinition", "void ScrollActivateElement::PonPivot(float x, float y) { rect().SetPivot({x, y}); }\n",
-     "PonPivot"},
+    {"MethodDefinition",
+     "void ScrollActivateElement::PonPivot(float x, float y) { rect().SetPivot({x, y}); }\n", "PonPivot"},
     {"HelperType", "struct LecturaCrossPromocion {\n  std::string problems;\n};\n", "LecturaCrossPromocion"},
     {"Constant", "static constexpr float kRetrasoEnlace = 0.6f;\n", "kRetrasoEnlace"},
     {"NamedLambda", "void F() {\n  auto MueveAAlturaCero = [](int) {};\n}\n", "MueveAAlturaCero"},
