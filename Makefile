@@ -21,8 +21,7 @@ ARGS ?=
 # Compiles go through ccache when it is installed (CMakeLists.txt finds it). Paths are hashed relative
 # to this folder and the working folder is left out, so another build folder with the same flags, or a
 # clone elsewhere, hits the same entries (but for the test programs, which have the source folder's
-# path compiled in, and the Makefile build's engine/, platform/ and desktop/, which compile one folder
-# deeper); the settings let units that use the tests' precompiled header be cached too.
+# path compiled in); the settings let units that use the tests' precompiled header be cached too.
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -39,10 +38,10 @@ $(BUILD)/build.ninja: | setup
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The default generator (Unix Makefiles), the way a newcomer or an IDE configures: the app builds there
-# too. Same flags as $(BUILD), so ccache serves half of it from that build, and all of it the next time.
+# The default generator (Unix Makefiles), the way a newcomer or an IDE configures, in a Release build
+# (-O3, where gcc 12 warns of more than at -O2): the app builds there too.
 build-default: setup
-	cmake -S . -B $(MAKE_BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(MAKE_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(MAKE_BUILD) -j $(JOBS) --target padshelf
 
 run: build
