@@ -2,10 +2,12 @@
 # Each target installs what is missing (scripts/setup.sh), configures and builds first.
 
 BUILD ?= build
+MAKE_BUILD ?= build-make
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 TSAN_BUILD ?= build-tsan
 FUZZ_SECONDS ?= 30
+FUZZ_JOBS ?= $(JOBS)
 SOAK_SECONDS ?= 7200
 SOAK_SEED ?= 1
 SOAK_KILLS ?= 300
@@ -16,7 +18,16 @@ CMAKE_FLAGS += -DPADSHELF_WERROR=ON
 endif
 ARGS ?=
 
-.PHONY: setup build run test test-sanitize test-thread fuzz soak bench clean
+# Compiles go through ccache when it is installed (CMakeLists.txt finds it). Paths are hashed relative
+# to this folder and the working folder is left out, so another build folder with the same flags, or a
+# clone elsewhere, hits the same entries (but for the test programs, which have the source folder's
+# path compiled in); the settings let units that use the tests' precompiled header be cached too.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= true
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_MAXSIZE ?= 8G
+
+.PHONY: setup build build-default run test test-sanitize test-thread fuzz soak bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -26,6 +37,12 @@ $(BUILD)/build.ninja: | setup
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The default generator (Unix Makefiles), the way a newcomer or an IDE configures, in a Release build
+# (-O3, where gcc 12 warns of more than at -O2): the app builds there too.
+build-default: setup
+	cmake -S . -B $(MAKE_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(MAKE_BUILD) -j $(JOBS) --target padshelf
 
 run: build
 	./$(BUILD)/desktop/padshelf $(ARGS)
@@ -37,7 +54,7 @@ $(ASAN_BUILD)/build.ninja: | setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPADSHELF_SANITIZE=ON -DPADSHELF_BENCH=OFF $(CMAKE_FLAGS)
 
 test-sanitize: setup $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
 
@@ -54,7 +71,7 @@ test-thread: setup $(TSAN_BUILD)/build.ninja
 	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L thread
 
 # libFuzzer programs (clang) with AddressSanitizer and UBSan, every library instrumented; each runs
-# FUZZ_SECONDS from its seed corpus.
+# FUZZ_SECONDS from its seed corpus, FUZZ_JOBS of them at a time.
 $(FUZZ_BUILD)/build.ninja: | setup
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPADSHELF_FUZZ=ON -DPADSHELF_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
@@ -62,7 +79,7 @@ $(FUZZ_BUILD)/build.ninja: | setup
 
 fuzz: setup $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 # Two hours of app time of the seeded monkey on the real binary (see scripts/soak.sh), then SOAK_KILLS
 # SIGKILLs during first starts and updates, each followed by a start that must find consistent stores.
@@ -76,4 +93,4 @@ bench: setup $(BUILD)/build.ninja
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(MAKE_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

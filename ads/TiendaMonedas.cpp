@@ -49,7 +49,7 @@ void TiendaMonedas::PlayRewardSound(const Shell& shell) {
 void TiendaMonedas::ShowCoinsGained(const Shell& shell) {
   if (engine::Image* icon = shell.objetoIconoPopRecompensa()) icon->sprite = shell.iconoCompraReward();
   if (engine::Text* label = shell.text_MonedasConseguidas())
-    label->SetText("+" + std::to_string(shell.valorMonedasRewardShop()));
+    label->SetText(std::string("+").append(std::to_string(shell.valorMonedasRewardShop())));
 }
 
 void TiendaMonedas::SwapShopForCoinsGained(const Shell& shell) {

@@ -35,7 +35,8 @@ void ValorMonedasShop::Update() {
 
 void ValorMonedasShop::Comprueba(int valor) {
   numeroDeMonedas = valor;
-  if (auto* label = textoNumeroMonedas.get()) label->SetText(valor >= 1 ? "+" + std::to_string(valor) : "+0");
+  if (auto* label = textoNumeroMonedas.get())
+    label->SetText(valor >= 1 ? std::string("+").append(std::to_string(valor)) : "+0");
 }
 
 void ValorMonedasShop::Describe(engine::TypeInfo<ValorMonedasShop>& t) {

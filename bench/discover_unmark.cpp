@@ -19,7 +19,7 @@ constexpr int kEntries = 10'000;
 struct Favourites : padshelf_test::DiscoverWorld {
   Favourites() {
     std::vector<std::string> ids;
-    for (int i = 0; i < kEntries; ++i) ids.push_back("g" + std::to_string(i));
+    for (int i = 0; i < kEntries; ++i) ids.push_back(std::string("g").append(std::to_string(i)));
     const std::string catalogue = padshelf_test::ListOf(ids);
     Start(catalogue);
     std::string stored;

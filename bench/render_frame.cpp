@@ -23,7 +23,7 @@ namespace {
 
 std::filesystem::path AssetsFolder() {
   if (const char* assets = std::getenv("PADSHELF_ASSETS"); assets && *assets) return assets;
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+  return std::filesystem::path(PADSHELF_SOURCE_DIR) / "assets";
 }
 
 // The demo scene loaded, its icons downloaded, and a headless renderer for it.

@@ -43,7 +43,7 @@ FileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::span
                                     mode_t mode, FileDurability durability) {
   const bool synced = durability == FileDurability::Synced;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  std::string temp = (folder / (std::string(".") + path.filename().native() + ".tmp-XXXXXX")).string();
   const auto fail = [&](FileWriteStep step, int code) {
     return tl::unexpected<FileWriteError>(FileWriteError{step, code, folder});
   };

@@ -217,8 +217,10 @@ Result<> Runner::ExpectOrder(const std::vector<std::string>& words) {
   const bool ok =
       actual.size() >= expected.size() && std::equal(expected.begin(), expected.end(), actual.begin());
   std::string got;
-  for (std::size_t i = 0; i < actual.size() && i < expected.size() + 3; ++i)
-    got += (i ? " " : "") + Quote(actual[i]);
+  for (std::size_t i = 0; i < actual.size() && i < expected.size() + 3; ++i) {
+    if (i) got += ' ';
+    got += Quote(actual[i]);
+  }
   return Expectation(ok, "order of " + words[2] + " is " + got);
 }
 

@@ -44,7 +44,7 @@ std::string Escape(std::string_view key) {
 std::string At(const std::string& ptr, std::string_view key) { return ptr + "/" + Escape(key); }
 std::string At(const std::string& ptr, std::size_t index) { return ptr + "/" + std::to_string(index); }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) { return std::string("'").append(s).append("'"); }
 
 // "a string", "an array of 2 values", "null", ...
 std::string Described(const json& v) {

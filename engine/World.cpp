@@ -253,7 +253,7 @@ const std::string& World::PathOf(const GameObject& object) const {
   for (const GameObject* s : siblings) {
     const int index = seen[s->name_]++;
     std::string path = prefix + "/" + s->name_;
-    if (index > 0) path += "[" + std::to_string(index) + "]";
+    if (index > 0) path.append("[").append(std::to_string(index)).append("]");
     paths_.insert_or_assign(s, std::move(path));
   }
   auto it = paths_.find(&object);

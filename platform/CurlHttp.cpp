@@ -39,7 +39,7 @@ namespace {
 
 using TexturePtr = std::shared_ptr<engine::Texture2D>;
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
 
 // ---- Image headers: the format and size are read before any decoding, so a small file that
 // claims a huge picture is turned down instead of exhausting memory.

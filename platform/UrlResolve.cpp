@@ -20,7 +20,7 @@ struct CurlStringDeleter {
 };
 using CurlString = std::unique_ptr<char, CurlStringDeleter>;
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return std::string("'").append(text).append("'"); }
 
 bool IsSpaceOrControl(unsigned char c) { return c <= 0x20 || c == 0x7f; }
 

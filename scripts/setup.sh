@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git clang clang-format
+  build-essential cmake ninja-build pkg-config git clang clang-format ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libpng-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libicu-dev libfontconfig-dev
   libexpected-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev

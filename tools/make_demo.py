@@ -6,11 +6,14 @@ icons under assets/demo/ (fetched by the HTTP service).
 Run from anywhere: python3 tools/make_demo.py
 """
 
-import json
 import math
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_parts import FILL, call, comp, obj, rect, write  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "scenes", "demo.json")
@@ -163,19 +166,14 @@ def write_pictures():
 
 # ---- scene ----
 
+def pivot_first(r):
+    """demo.json keeps each rectangle's pivot before its position."""
+    return {key: r[key] for key in ("anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta")}
+
+
 def place(x, y, w, h):
     """A rectangle from the parent's top-left corner, in reference units (y down)."""
-    return {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [x, -y], "sizeDelta": [w, h]}
-
-
-STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
-def obj(name, rect, components=(), children=()):
-    o = {"name": name, "rect": rect, "components": list(components)}
-    if children:
-        o["children"] = list(children)
-    return o
+    return pivot_first(rect((0, 1), (0, 1), (x, -y), (w, h), (0, 1), full=True))
 
 
 def image(colour, sprite=None, kind="Sliced", **fields):
@@ -184,20 +182,18 @@ def image(colour, sprite=None, kind="Sliced", **fields):
         f["sprite"] = sprite
         f["type"] = kind
     f.update(fields)
-    return {"type": "Image", "fields": f}
+    return comp("Image", **f)
 
 
 def text(value, size, colour="#FFFFFF", alignment="MiddleCenter", **fields):
-    f = {"text": value, "font": "Noto Sans", "fontSize": size, "color": colour, "alignment": alignment}
-    f.update(fields)
-    return {"type": "Text", "fields": f}
+    return comp("Text", text=value, font="Noto Sans", fontSize=size, color=colour, alignment=alignment, **fields)
 
 
 def button(path, operation=None):
     f = {"targetGraphic": {"path": path, "type": "Image"}}
     if operation:
-        f["onClick"] = [{"target": "/Canvas/Menu", "component": "DemoMenu", "operation": operation}]
-    return {"type": "Button", "fields": f}
+        f["onClick"] = [call("/Canvas/Menu", "DemoMenu", operation)]
+    return comp("Button", **f)
 
 
 def menu():
@@ -208,10 +204,10 @@ def menu():
         path = "/Canvas/Menu/" + name
         buttons.append(obj(name, place(15 + i * 175, 4, 160, 52),
                            [image("#3A6FD8", "demo_button"), button(path, operation)],
-                           [obj("Label", STRETCH, [text(label, 20)])]))
-    demo = {"type": "DemoMenu", "fields": {"cards": {"path": "/Canvas/Cards", "type": "ScrollRect"},
-                                             "loadingBar": {"path": "/Canvas/Footer/Bar/Fill", "type": "Image"},
-                                             "spinner": {"path": "/Canvas/Footer/Spinner", "type": "Image"}}}
+                           [obj("Label", FILL, [text(label, 20)])]))
+    demo = comp("DemoMenu", cards={"path": "/Canvas/Cards", "type": "ScrollRect"},
+                loadingBar={"path": "/Canvas/Footer/Bar/Fill", "type": "Image"},
+                spinner={"path": "/Canvas/Footer/Spinner", "type": "Image"})
     return obj("Menu", place(0, 70, 540, 60), [demo], buttons)
 
 
@@ -219,14 +215,11 @@ CELL_W, CELL_H, GAP, PAD = 120, 140, 8, 8
 
 
 def card_template():
-    icon = {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -12],
-            "sizeDelta": [84, 84]}
-    caption = {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 8],
-               "sizeDelta": [-12, 30]}
+    icon = pivot_first(rect((0.5, 1), (0.5, 1), (0, -12), (84, 84), (0.5, 1)))
+    caption = pivot_first(rect((0, 0), (1, 0), (0, 8), (-12, 30), (0.5, 0)))
     root = obj("DemoCard", place(0, 0, CELL_W, CELL_H),
                [image("#262B3A", "demo_panel"), button("/DemoCard")],
-               [obj("Icon", icon, [{"type": "RawImage", "fields": {"color": [0.3, 0.32, 0.4, 1]}},
-                                   {"type": "DemoIcon", "fields": {"link": ""}}]),
+               [obj("Icon", icon, [comp("RawImage", color=[0.3, 0.32, 0.4, 1]), comp("DemoIcon", link="")]),
                 obj("Caption", caption, [text("Game", 16, "#D8DCE8")])])
     return {"assets": sprite_assets(), "root": root}
 
@@ -234,16 +227,15 @@ def card_template():
 def cards():
     rows = (CARD_COUNT + COLUMNS - 1) // COLUMNS
     height = PAD * 2 + rows * CELL_H + (rows - 1) * GAP
-    grid = {"type": "GridLayoutGroup", "fields": {
-        "padding": {"left": PAD, "right": PAD, "top": PAD, "bottom": PAD},
-        "cellSize": [CELL_W, CELL_H], "spacing": [GAP, GAP],
-        "constraint": "FixedColumnCount", "constraintCount": COLUMNS}}
-    spawner = {"type": "DemoGrid", "fields": {"card": {"prefab": "DemoCard"}, "count": CARD_COUNT,
-                                                "iconLinks": ["../demo/icon%d.png" % k for k in range(ICON_COUNT)]}}
-    content = obj("Content", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "anchoredPosition": [0, 0],
-                              "sizeDelta": [0, height]}, [grid, spawner])
-    scroll = {"type": "ScrollRect", "fields": {"content": "/Canvas/Cards/Content", "horizontal": False, "vertical": True,
-                                                 "scrollSensitivity": 40}}
+    grid = comp("GridLayoutGroup", padding={"left": PAD, "right": PAD, "top": PAD, "bottom": PAD},
+                cellSize=[CELL_W, CELL_H], spacing=[GAP, GAP], constraint="FixedColumnCount",
+                constraintCount=COLUMNS)
+    spawner = comp("DemoGrid", card={"prefab": "DemoCard"}, count=CARD_COUNT,
+                   iconLinks=["../demo/icon%d.png" % k for k in range(ICON_COUNT)])
+    content = obj("Content", pivot_first(rect((0, 1), (1, 1), (0, 0), (0, height), (0.5, 1), full=True)),
+                  [grid, spawner])
+    scroll = comp("ScrollRect", content="/Canvas/Cards/Content", horizontal=False, vertical=True,
+                  scrollSensitivity=40)
     return obj("Cards", place(10, 140, 520, 470), [image("#1C2030", "demo_panel"), {"type": "RectMask2D"}, scroll],
                [content])
 
@@ -259,24 +251,24 @@ def languages():
 
 def footer():
     bar = obj("Bar", place(0, 10, 330, 26), [image("#2A2F40", "demo_bar")],
-              [obj("Fill", STRETCH, [image("#4CC38A", type="Filled", fillMethod="Horizontal", fillOrigin=0,
+              [obj("Fill", FILL, [image("#4CC38A", type="Filled", fillMethod="Horizontal", fillOrigin=0,
                                            fillAmount=0.3)])])
     spinner = obj("Spinner", place(344, 2, 42, 42),
                   [image("#F5B841", "demo_ring", "Filled", fillMethod="Radial360", fillOrigin=2, fillAmount=0.6)])
-    fill_rect = {"anchorMin": [0, 0], "anchorMax": [0.6, 1], "sizeDelta": [0, 0]}
-    handle_rect = {"anchorMin": [0.6, 0], "anchorMax": [0.6, 1], "sizeDelta": [22, 6]}
+    fill_rect = rect((0, 0), (0.6, 1))
+    handle_rect = rect((0.6, 0), (0.6, 1), size=(22, 6))
     slider = obj("Slider", place(400, 12, 118, 22),
                  [image("#2A2F40", "demo_bar"),
-                  {"type": "Slider", "fields": {"fillRect": "/Canvas/Footer/Slider/Fill",
-                                                 "handleRect": "/Canvas/Footer/Slider/Handle", "value": 0.6}}],
+                  comp("Slider", fillRect="/Canvas/Footer/Slider/Fill", handleRect="/Canvas/Footer/Slider/Handle",
+                       value=0.6)],
                  [obj("Fill", fill_rect, [image("#3A6FD8", "demo_bar")]),
                   obj("Handle", handle_rect, [image("#FFFFFF", "demo_knob", "Simple")])])
     return obj("Footer", place(10, 905, 520, 48), [], [bar, spinner, slider])
 
 
 def scene():
-    canvas = obj("Canvas", STRETCH, [], [
-        obj("Background", STRETCH, [image("#12141C")]),
+    canvas = obj("Canvas", FILL, [], [
+        obj("Background", FILL, [image("#12141C")]),
         obj("Title", place(0, 14, 540, 48), [text("padshelf demo", 30, fontStyle="Bold")]),
         menu(),
         cards(),
@@ -295,17 +287,10 @@ def sprite_assets():
     }}
 
 
-def write_json(path, value):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(value, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
 def main():
     write_pictures()
-    write_json(SCENE, scene())
-    write_json(CARD, card_template())
+    write(SCENE, scene(), indent=1)
+    write(CARD, card_template(), indent=1)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_list_popups import FILL, button, call, comp, label, obj, rect, write  # noqa: E402
+from scene_parts import FILL, button, call, comp, label, obj, rect, write  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 POPUP = "/Canvas/popupAppGames"
@@ -48,7 +48,7 @@ def titles():
     children = [obj(key, FILL, [comp("Image", sprite="solid", color=HEADER_COLOUR)],
                     [label("Label", text, FILL, size=28, bold=True)], active=False)
                 for _, _, text, key in VIEWS]
-    return obj("DiscoverTitles", rect((0, 0), (1, 1), size=(-220, 0)), [], children)
+    return obj("DiscoverTitles", rect((0, 0), (1, 1), size=(-220, 0)), children=children)
 
 
 def views_component():
@@ -63,7 +63,7 @@ def views_component():
 
 def badge_texts():
     """The NEW badge's twenty texts on one hidden label, which every entry's badge reads."""
-    return obj("DiscoverTexts", None, [], [obj("NewBadge", None, [comp("CambiaIdioma", textEng="NEW")])],
+    return obj("DiscoverTexts", None, children=[obj("NewBadge", None, [comp("CambiaIdioma", textEng="NEW")])],
                active=False)
 
 

@@ -14,66 +14,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_more_games_art import OFFLINE_GAMES, file_name  # noqa: E402
+from scene_parts import FILL, WHITE, button, call, comp, label, obj, rect, write  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-WHITE, GREY, ORANGE = "#FFFFFF", "#A9B4D0", "#FFB23E"
+GREY, ORANGE = "#A9B4D0", "#FFB23E"
 PLACEHOLDER_KEY = "PadshelfDesktopPlayerKey000000000000000"
 STORE = "https://play.google.com/store/apps/details?id=com.padshelf."
-
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=None):
-    r = {"anchorMin": list(amin), "anchorMax": list(amax)}
-    if pos != (0, 0):
-        r["anchoredPosition"] = list(pos)
-    r["sizeDelta"] = list(size)
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-FILL = rect((0, 0), (1, 1))
-
-
-def obj(name, r=None, components=(), children=(), active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if r:
-        o["rect"] = r
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(kind, **fields):
-    return {"type": kind, "fields": fields}
-
-
-def call(target, component, operation, arg=None):
-    c = {"target": target, "component": component, "operation": operation}
-    if arg is not None:
-        c["arg"] = arg
-    return c
-
-
-def label(name, text, r, size=20, colour=WHITE, align="MiddleCenter", bold=False, translated=True, best=True):
-    fields = {"text": text, "color": colour, "font": "Noto Sans", "fontSize": size, "alignment": align}
-    if bold:
-        fields["fontStyle"] = "Bold"
-    if best:
-        fields.update({"bestFit": True, "minSize": max(10, size - 8), "maxSize": size})
-    components = [comp("Text", **fields)]
-    if translated:
-        components.append(comp("CambiaIdioma", textEng=text))
-    return obj(name, r, components)
-
-
-def button(path, name, r, calls, sprite="button_secondary", extra=(), children=()):
-    return obj(name, r, [comp("Image", sprite=sprite, type="Sliced"),
-                         comp("Button", targetGraphic={"path": path, "type": "Image"}, onClick=calls), *extra],
-               children)
 
 
 def vertical_list(top, content_path, name, cell, spacing, builder):
@@ -286,12 +232,6 @@ def bridge():
     ])
 
 
-def write(path, data):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=2)
-        f.write("\n")
-
-
 def main():
     prefabs = os.path.join(ROOT, "assets", "prefabs")
     write(os.path.join(prefabs, "EntradaVideo.json"), {"root": video_entry()})
@@ -307,7 +247,12 @@ def main():
             canvas["children"][i] = video_popup(child)
         elif child["name"] == "popupMoreGames":
             canvas["children"][i] = more_games_popup(child)
-    scene["objects"] = [o for o in scene["objects"] if o["name"] != "YoutubePlugin"] + [bridge()]
+    # The bridge keeps its place among the scene's objects (a new scene gets it at the end).
+    names = [o["name"] for o in scene["objects"]]
+    if "YoutubePlugin" in names:
+        scene["objects"][names.index("YoutubePlugin")] = bridge()
+    else:
+        scene["objects"].append(bridge())
     # The menu's video button opens the pop-up with a fresh list of the last chosen kind.
     menu = next(c for c in canvas["children"] if c["name"] == "pantallaMenu")
     videos = next(c for c in menu["children"] if c["name"] == "MenuVideos")

@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_list_popups import FILL, call, comp, obj, rect  # noqa: E402
+from scene_parts import FILL, call, comp, obj, rect, write  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "scenes", "main.json")
@@ -176,9 +176,7 @@ def main():
     header["children"].append(search_button())
     replace_ours(child(popup, "popupAppGamesContent"), search())
     replace_ours(popup, keyboard())
-    with open(SCENE, "w", encoding="utf-8") as f:
-        json.dump(scene, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+    write(SCENE, scene)
 
 
 if __name__ == "__main__":

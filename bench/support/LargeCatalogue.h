@@ -33,8 +33,8 @@ inline nlohmann::json LargeCatalogueDocument(const std::string& sampleFile, int 
       rest = rest.substr(0, icon) + "&n=" + n + rest.substr(icon, end - icon - 4) + "_" + n + ".png" +
              rest.substr(end);
     }
-    grown += "G" + std::to_string(100000 + i) + "," + line.substr(id + 1, name - id - 1) + " " +
-             std::to_string(i) + rest + (i + 1 < records ? "\n" : "");
+    grown.append("G").append(std::to_string(100000 + i)).append(",").append(line, id + 1, name - id - 1);
+    grown.append(" ").append(std::to_string(i)).append(rest).append(i + 1 < records ? "\n" : "");
   }
   entries["listaAppsNew"] = grown;
   return document;

@@ -86,7 +86,8 @@ TEST_P(RunnerFailures, StopWithStatusOneAndNameTheLine) {
   const FailingCase& c = GetParam();
   auto run = RunScript(c.script);
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_THAT(run.output, HasSubstr(":" + std::to_string(c.line) + ": ")) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(std::string(":").append(std::to_string(c.line)).append(": ")))
+      << run.output;
   EXPECT_THAT(run.output, HasSubstr(c.message));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "shell/IniciandoApp.h"
+#include "support/CaseNames.h"
 #include "support/SceneHarness.h"
 
 namespace {
@@ -113,6 +114,7 @@ TEST_F(StartupSceneTest, LoadingBarFillsWhileItsNumberCountsUpToTiempoCargando) 
 }
 
 struct LaterLaunch {
+  const char* name;
   const char* remoteVersion;
   bool online;
   const char* screen;
@@ -136,12 +138,14 @@ TEST_P(LaterLaunchScreen, FollowsTheRemoteVersionOnlyWhenOnline) {
             c.online && *c.remoteVersion ? c.remoteVersion : "1.6");
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, LaterLaunchScreen,
-                         ::testing::Values(LaterLaunch{"1.5", true, kUpdate},  // any difference counts
-                                           LaterLaunch{"1.6", true, kLoading},
-                                           LaterLaunch{"", true, kLoading},     // empty: no update
-                                           LaterLaunch{"1.5", false, kLoading}  // offline: no update
-                                           ));
+INSTANTIATE_TEST_SUITE_P(
+    Versions, LaterLaunchScreen,
+    ::testing::Values(LaterLaunch{"OtherVersion", "1.5", true, kUpdate},  // any difference counts
+                      LaterLaunch{"SameVersion", "1.6", true, kLoading},
+                      LaterLaunch{"EmptyVersion", "", true, kLoading},  // empty: no update
+                      LaterLaunch{"Offline", "1.5", false, kLoading}    // offline: no update
+                      ),
+    padshelf_test::CaseNamer());
 
 TEST_F(StartupSceneTest, UpdateScreenOpensTheRemoteLinkAndQuitsOrGoesOnToTheMenu) {
   const std::string remoteLink = std::string(kStoreLink) + "&referrer=update";
@@ -228,10 +232,11 @@ TEST_F(StartupSceneTest, AFirstStartStaysOnTheLoadingScreenUntilThisRunsValuesAr
 
 // How the ad service fails to report that it started.
 enum class AdsOutcome { ConsentDeclined, StartUpFailed, NeverAnswers };
-void PrintTo(AdsOutcome o, std::ostream* os) {
+std::string CaseName(AdsOutcome o) {
   constexpr const char* kNames[] = {"ConsentDeclined", "StartUpFailed", "NeverAnswers"};
-  *os << kNames[static_cast<int>(o)];
+  return kNames[static_cast<int>(o)];
 }
+void PrintTo(AdsOutcome o, std::ostream* os) { *os << CaseName(o); }
 
 class AdServiceWithoutStart : public StartupSceneTest, public ::testing::WithParamInterface<AdsOutcome> {};
 
@@ -259,7 +264,8 @@ TEST_P(AdServiceWithoutStart, TheAppStillReachesThePolicyAndTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, AdServiceWithoutStart,
                          ::testing::Values(AdsOutcome::ConsentDeclined, AdsOutcome::StartUpFailed,
-                                           AdsOutcome::NeverAnswers));
+                                           AdsOutcome::NeverAnswers),
+                         padshelf_test::CaseNamer());
 
 TEST_F(StartupSceneTest, SettingsLeaveTheAppThroughTheCourtesyPopup) {
   h.LaunchToMenu();

@@ -347,8 +347,10 @@ TEST_F(ServedDocumentTest, FetchKeepsToTheParallelCapOfTheDownloadService) {
     res.set_content(png_, "image/png");
   });
   std::string games;
-  for (int i = 0; i < 24; ++i)
-    games += (i ? "\n" : "") + Game("G" + std::to_string(i), "icons/" + std::to_string(i) + ".png");
+  for (int i = 0; i < 24; ++i) {
+    if (i) games += '\n';
+    games += Game(std::string("G").append(std::to_string(i)), "icons/" + std::to_string(i) + ".png");
+  }
   const std::string body = Document(games);
   server_.Get("/cat/config.json", [&](const httplib::Request&, httplib::Response& res) {
     res.set_content(body, "application/json");

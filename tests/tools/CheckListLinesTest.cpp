@@ -163,8 +163,9 @@ TEST(CheckListTextTest, ALongListReportsEveryBadLinkInTextOrder) {
   for (int i = 1; i <= 3000; ++i) {
     const bool broken = i % 7 == 0;
     if (broken) bad.push_back(i);
-    text += (i > 1 ? "\n" : "") + Game(5, broken ? "ftp://x/" + std::to_string(i) + ".png" : "icons/a.png",
-                                       "G" + std::to_string(i));
+    if (i > 1) text += '\n';
+    text += Game(5, broken ? "ftp://x/" + std::to_string(i) + ".png" : "icons/a.png",
+                 std::string("G").append(std::to_string(i)));
   }
   const auto report = CheckListText(text, ListKind::Games, "l", kBase).report;
   std::vector<int> lines;

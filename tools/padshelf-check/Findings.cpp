@@ -33,9 +33,9 @@ std::string TextReport(const Report& report) {
     if (++shown[f.code] > kShownPerCode) continue;
     out += report.source;
     if (!f.list.empty()) out += ":" + f.list;
-    if (f.line > 0) out += ":" + std::to_string(f.line);
-    if (f.field > 0) out += ":" + std::to_string(f.field);
-    if (f.column > 0) out += ":" + std::to_string(f.column);
+    if (f.line > 0) out.append(":").append(std::to_string(f.line));
+    if (f.field > 0) out.append(":").append(std::to_string(f.field));
+    if (f.column > 0) out.append(":").append(std::to_string(f.column));
     out += ": ";
     out += SeverityName(f.severity);
     out += ": " + f.message;

@@ -188,6 +188,7 @@ TEST_F(RemoteConfigTest, EmptyTextIsAValidValueForATextKey) {
 }
 
 struct OrderCase {
+  const char* name;
   std::vector<std::string> scene;
   std::optional<std::string> server;  // none: the server does not define "order"
   std::vector<std::string> expected;
@@ -212,10 +213,14 @@ TEST_P(OrderSplitting, AppendsEveryPieceBetweenSingleSpaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrderSplitting,
-    ::testing::Values(OrderCase{{}, "first  second", {"first", "", "second"}, "first  second"},
-                      OrderCase{{}, "", {""}, ""}, OrderCase{{"kept"}, "a b", {"kept", "a", "b"}, "a b"},
-                      // The default registered from the list reads back joined and is appended again.
-                      OrderCase{{"x", "y"}, std::nullopt, {"x", "y", "x", "y"}, "x y"}));
+    ::testing::Values(
+        OrderCase{
+            "DoubleSpaceGivesAnEmptyPiece", {}, "first  second", {"first", "", "second"}, "first  second"},
+        OrderCase{"EmptyServerText", {}, "", {""}, ""},
+        OrderCase{"AppendedToTheSceneList", {"kept"}, "a b", {"kept", "a", "b"}, "a b"},
+        // The default registered from the list reads back joined and is appended again.
+        OrderCase{"UndefinedOnTheServer", {"x", "y"}, std::nullopt, {"x", "y", "x", "y"}, "x y"}),
+    padshelf_test::CaseNamer());
 
 TEST_F(RemoteConfigTest, UnavailableServiceAppliesFallbacksAndNeverFetches) {
   remote->SetAnswer(Op::CheckDependencies, Answer::Complete);

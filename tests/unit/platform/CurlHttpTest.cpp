@@ -239,6 +239,7 @@ TEST_F(CurlHttpTest, DecodesPngJpegAndWebp) {
 }
 
 struct FailureCase {
+  const char* name;
   const char* path;
   const char* error;
 };
@@ -259,14 +260,18 @@ TEST_P(CurlHttpFailureTest, FaultsWithATextThatNamesTheLink) {
   EXPECT_THAT(download.error(), HasSubstr(GetParam().error));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, CurlHttpFailureTest,
-    ::testing::Values(FailureCase{"/missing.png", "HTTP 404"}, FailureCase{"/slow.png", "timed out"},
-                      FailureCase{"/huge.png", "too large"}, FailureCase{"/huge-chunked.png", "too large"},
-                      FailureCase{"/text.png", "not an image"},
-                      FailureCase{"/broken.png", "could not be decoded"},
-                      FailureCase{"/bomb.png", "100000 x 100000 pixels"},
-                      FailureCase{"/loop", "redirect loop"}, FailureCase{"/to-file", "refused"}));
+INSTANTIATE_TEST_SUITE_P(Answers, CurlHttpFailureTest,
+                         ::testing::Values(FailureCase{"Missing", "/missing.png", "HTTP 404"},
+                                           FailureCase{"Slow", "/slow.png", "timed out"},
+                                           FailureCase{"TooLarge", "/huge.png", "too large"},
+                                           FailureCase{"TooLargeChunked", "/huge-chunked.png", "too large"},
+                                           FailureCase{"NotAnImage", "/text.png", "not an image"},
+                                           FailureCase{"Undecodable", "/broken.png", "could not be decoded"},
+                                           FailureCase{"DecompressionBomb", "/bomb.png",
+                                                       "100000 x 100000 pixels"},
+                                           FailureCase{"RedirectLoop", "/loop", "redirect loop"},
+                                           FailureCase{"RedirectToAFile", "/to-file", "refused"}),
+                         CaseNamer());
 
 TEST_F(CurlHttpTest, FaultsWhenNothingListens) {
   padshelf_test::LocalHttpServer closed;

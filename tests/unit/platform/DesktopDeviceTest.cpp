@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "engine/Log.h"
 #include "platform/DesktopDevice.h"
+#include "support/CaseNames.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +49,14 @@ struct LocaleCase {
   const char* language;
 };
 void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.locale; }
+// The row's name: the locale with every character other than a letter or digit written as '_'.
+std::string CaseName(const LocaleCase& c) {
+  std::string name = *c.locale ? c.locale : "Empty";
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
 
 class LocaleTable : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -73,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"zh_HK", "ChineseTraditional"}, LocaleCase{"zh-Hant-TW", "ChineseTraditional"},
         LocaleCase{"zh", "Chinese"}, LocaleCase{"C", "Unknown"}, LocaleCase{"C.UTF-8", "Unknown"},
         LocaleCase{"POSIX", "Unknown"}, LocaleCase{"", "Unknown"}, LocaleCase{"xx_YY", "Unknown"},
-        LocaleCase{"fil_PH", "Unknown"}, LocaleCase{"e1_ES", "Unknown"}, LocaleCase{"_ES", "Unknown"}));
+        LocaleCase{"fil_PH", "Unknown"}, LocaleCase{"e1_ES", "Unknown"}, LocaleCase{"_ES", "Unknown"}),
+    padshelf_test::CaseNamer());
 
 TEST(DesktopDevice, LocaleVariablesAreReadInOrderAndTheSettingWins) {
   EXPECT_EQ(PickLocale("de_DE", "fr_FR", "es_ES"), "de_DE");
@@ -93,11 +104,17 @@ TEST(DesktopDevice, LocaleVariablesAreReadInOrderAndTheSettingWins) {
 
 // ---- Links ----
 
-class RefusedLink : public ::testing::TestWithParam<const char*> {};
+struct LinkCase {
+  const char* name;
+  const char* link;
+};
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << '"' << c.link << '"'; }
+
+class RefusedLink : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(RefusedLink, IsRefusedWithAReason) {
-  auto checked = CheckOpenableLink(GetParam());
-  ASSERT_FALSE(checked) << "accepted: " << GetParam();
+  auto checked = CheckOpenableLink(GetParam().link);
+  ASSERT_FALSE(checked) << "accepted: " << GetParam().link;
   EXPECT_TRUE(checked.error().message.starts_with("device: refused to open the link"))
       << checked.error().message;
 }
@@ -105,35 +122,57 @@ TEST_P(RefusedLink, IsRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Links, RefusedLink,
     ::testing::Values(
-        "", "file:///etc/passwd", "FILE:///home", "javascript:alert(1)", "JavaScript://%0aalert(1)",
-        "data:text/html,<script>alert(1)</script>",
-        "data:text/html;base64,PHNjcmlwdD4=", "market://details?id=com.whatsapp", "ftp://example.com/file",
-        "mailto:a@example.com", "//example.com/relative", "example.com", "-https://example.com",
-        "https:example.com", "https://", "https:///path", "http://example.com/ x", " https://example.com",
-        "https://example.com\n", "https://example.com/\nxdg-open file:///etc/passwd",
-        "https://example.com/\r\n", "https://example.com/\t", "https://example.com/`id`",
-        "https://example.com/$(touch pwned)", "https://example.com;rm -rf ~", "https://example.com;id",
-        "https://$(id).example.com/", "https://example.com|id", "https://example.com/a\"b",
-        "https://example.com/<a>", "https://example.com/\\x", "https://example.com/{a}",
-        "https://example.com/caf\xC3\xA9", "https://example.com/%zz", "https://example.com/%4",
-        "https://user:pw@example.com/", "https://example.com@evil.example/", "https://example.com:99999/",
-        "https://example.com:8o/", "https://[::1/", "https://example.com/[x]", "https://example.com/#a#b"));
+        LinkCase{"EmptyText", ""}, LinkCase{"FileScheme", "file:///etc/passwd"},
+        LinkCase{"UpperCaseFileScheme", "FILE:///home"}, LinkCase{"Javascript", "javascript:alert(1)"},
+        LinkCase{"JavascriptWithEncodedNewline", "JavaScript://%0aalert(1)"},
+        LinkCase{"DataHtml", "data:text/html,<script>alert(1)</script>"},
+        LinkCase{"DataBase64", "data:text/html;base64,PHNjcmlwdD4="},
+        LinkCase{"MarketScheme", "market://details?id=com.whatsapp"},
+        LinkCase{"Ftp", "ftp://example.com/file"}, LinkCase{"Mailto", "mailto:a@example.com"},
+        LinkCase{"SchemeRelative", "//example.com/relative"}, LinkCase{"NoScheme", "example.com"},
+        LinkCase{"LeadingDash", "-https://example.com"}, LinkCase{"NoSlashes", "https:example.com"},
+        LinkCase{"NoHost", "https://"}, LinkCase{"EmptyHost", "https:///path"},
+        LinkCase{"SpaceInPath", "http://example.com/ x"}, LinkCase{"LeadingSpace", " https://example.com"},
+        LinkCase{"TrailingNewline", "https://example.com\n"},
+        LinkCase{"NewlineThenCommand", "https://example.com/\nxdg-open file:///etc/passwd"},
+        LinkCase{"TrailingCrLf", "https://example.com/\r\n"},
+        LinkCase{"TrailingTab", "https://example.com/\t"}, LinkCase{"Backticks", "https://example.com/`id`"},
+        LinkCase{"CommandSubstitution", "https://example.com/$(touch pwned)"},
+        LinkCase{"SemicolonCommand", "https://example.com;rm -rf ~"},
+        LinkCase{"SemicolonInHost", "https://example.com;id"},
+        LinkCase{"CommandSubstitutionInHost", "https://$(id).example.com/"},
+        LinkCase{"Pipe", "https://example.com|id"}, LinkCase{"DoubleQuote", "https://example.com/a\"b"},
+        LinkCase{"AngleBrackets", "https://example.com/<a>"},
+        LinkCase{"Backslash", "https://example.com/\\x"}, LinkCase{"Braces", "https://example.com/{a}"},
+        LinkCase{"RawUtf8", "https://example.com/caf\xC3\xA9"},
+        LinkCase{"BadPercentEscape", "https://example.com/%zz"},
+        LinkCase{"ShortPercentEscape", "https://example.com/%4"},
+        LinkCase{"UserAndPassword", "https://user:pw@example.com/"},
+        LinkCase{"AtSignBeforeTheHost", "https://example.com@evil.example/"},
+        LinkCase{"PortOutOfRange", "https://example.com:99999/"},
+        LinkCase{"PortNotANumber", "https://example.com:8o/"}, LinkCase{"UnclosedIpv6Host", "https://[::1/"},
+        LinkCase{"SquareBrackets", "https://example.com/[x]"},
+        LinkCase{"TwoFragments", "https://example.com/#a#b"}),
+    padshelf_test::CaseNamer());
 
-class AllowedLink : public ::testing::TestWithParam<const char*> {};
+class AllowedLink : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(AllowedLink, IsAccepted) {
-  auto checked = CheckOpenableLink(GetParam());
+  auto checked = CheckOpenableLink(GetParam().link);
   EXPECT_TRUE(checked) << checked.error().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, AllowedLink,
-    ::testing::Values("https://play.google.com/store/apps/details?id=com.example.game&hl=es",
-                      "http://example.com", "HTTPS://Example.COM/Path",
-                      "https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=42s",
-                      "https://example.com:8443/a/b;c?d=e#f", "http://127.0.0.1:8080/",
-                      "https://[::1]:8080/x", "https://example.com/caf%C3%A9",
-                      "https://en.wikipedia.org/wiki/Tetris_(video_game)"));
+    ::testing::Values(
+        LinkCase{"PlayStore", "https://play.google.com/store/apps/details?id=com.example.game&hl=es"},
+        LinkCase{"PlainHttp", "http://example.com"}, LinkCase{"UpperCase", "HTTPS://Example.COM/Path"},
+        LinkCase{"YouTubeWithTime", "https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=42s"},
+        LinkCase{"PortParamsQueryFragment", "https://example.com:8443/a/b;c?d=e#f"},
+        LinkCase{"LocalServer", "http://127.0.0.1:8080/"}, LinkCase{"Ipv6Host", "https://[::1]:8080/x"},
+        LinkCase{"PercentEncodedUtf8", "https://example.com/caf%C3%A9"},
+        LinkCase{"Parentheses", "https://en.wikipedia.org/wiki/Tetris_(video_game)"}),
+    padshelf_test::CaseNamer());
 
 // A recording opener: writes the number of its arguments and each argument on its own line.
 class LinkOpener : public ::testing::Test {

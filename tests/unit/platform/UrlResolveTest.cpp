@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/CaseNames.h"
+
 namespace padshelf_test {
 namespace {
 
@@ -14,6 +16,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 struct ResolveCase {
+  const char* name;
   const char* base;
   const char* link;
   const char* expected;    // the resolved link, or nullptr when resolution must fail
@@ -43,37 +46,48 @@ INSTANTIATE_TEST_SUITE_P(
     Links, ResolveLinkTest,
     ::testing::Values(
         // Relative links take the document's folder, scheme and host.
-        ResolveCase{kDoc, "icons/a.png", "https://cdn.example.com/app/v2/icons/a.png"},
-        ResolveCase{kDoc, "./a.png", "https://cdn.example.com/app/v2/a.png"},
-        ResolveCase{kDoc, "../a.png", "https://cdn.example.com/app/a.png"},
-        ResolveCase{kDoc, "../../../../a.png", "https://cdn.example.com/a.png"},
-        ResolveCase{kDoc, "/img/a.png", "https://cdn.example.com/img/a.png"},
-        ResolveCase{kDoc, "//other.example.org/a.png", "https://other.example.org/a.png"},
-        ResolveCase{kDoc, "a.png?v=3", "https://cdn.example.com/app/v2/a.png?v=3"},
-        ResolveCase{kDoc, "my icon.png", "https://cdn.example.com/app/v2/my%20icon.png"},
-        ResolveCase{"file:///srv/padshelf/remote.json", "icons/a.png", "file:///srv/padshelf/icons/a.png"},
-        ResolveCase{"http://127.0.0.1:8080/conf/", "a.png", "http://127.0.0.1:8080/conf/a.png"},
+        ResolveCase{"RelativeTakesTheFolder", kDoc, "icons/a.png",
+                    "https://cdn.example.com/app/v2/icons/a.png"},
+        ResolveCase{"DotSlash", kDoc, "./a.png", "https://cdn.example.com/app/v2/a.png"},
+        ResolveCase{"DotDotSlash", kDoc, "../a.png", "https://cdn.example.com/app/a.png"},
+        ResolveCase{"DotDotPastTheRoot", kDoc, "../../../../a.png", "https://cdn.example.com/a.png"},
+        ResolveCase{"RootedPath", kDoc, "/img/a.png", "https://cdn.example.com/img/a.png"},
+        ResolveCase{"SchemeRelative", kDoc, "//other.example.org/a.png", "https://other.example.org/a.png"},
+        ResolveCase{"WithQuery", kDoc, "a.png?v=3", "https://cdn.example.com/app/v2/a.png?v=3"},
+        ResolveCase{"SpaceIsEncoded", kDoc, "my icon.png", "https://cdn.example.com/app/v2/my%20icon.png"},
+        ResolveCase{"FileBase", "file:///srv/padshelf/remote.json", "icons/a.png",
+                    "file:///srv/padshelf/icons/a.png"},
+        ResolveCase{"LocalServerBase", "http://127.0.0.1:8080/conf/", "a.png",
+                    "http://127.0.0.1:8080/conf/a.png"},
         // Links with a scheme stand alone, whatever the base.
-        ResolveCase{kDoc, "http://other.example.org/a.png", "http://other.example.org/a.png"},
-        ResolveCase{"", "https://other.example.org/a.png", "https://other.example.org/a.png"},
-        ResolveCase{kDoc, "HTTPS://other.example.org/a.png", "https://other.example.org/a.png"},
-        ResolveCase{"", "file:///tmp/a.png", "file:///tmp/a.png"},
-        ResolveCase{"", "http://h.example/a/../b/./a.png", "http://h.example/b/a.png"},
+        ResolveCase{"OtherHttpLink", kDoc, "http://other.example.org/a.png",
+                    "http://other.example.org/a.png"},
+        ResolveCase{"LinkWithoutBase", "", "https://other.example.org/a.png",
+                    "https://other.example.org/a.png"},
+        ResolveCase{"UpperCaseScheme", kDoc, "HTTPS://other.example.org/a.png",
+                    "https://other.example.org/a.png"},
+        ResolveCase{"FileLinkWithoutBase", "", "file:///tmp/a.png", "file:///tmp/a.png"},
+        ResolveCase{"DotSegmentsRemoved", "", "http://h.example/a/../b/./a.png", "http://h.example/b/a.png"},
         // Text around the link, as list lines carry it, is dropped.
-        ResolveCase{kDoc, "  https://other.example.org/a.png \r\n", "https://other.example.org/a.png"},
+        ResolveCase{"SurroundingSpaceDropped", kDoc, "  https://other.example.org/a.png \r\n",
+                    "https://other.example.org/a.png"},
         // Refused or unusable links.
-        ResolveCase{kDoc, "", nullptr, "empty"}, ResolveCase{kDoc, " \t ", nullptr, "empty"},
-        ResolveCase{"", "icons/a.png", nullptr, "no base link"},
-        ResolveCase{kDoc, "ftp://cdn.example.com/a.png", nullptr, "only http, https and file"},
-        ResolveCase{kDoc, "javascript:alert(1)", nullptr, "only http, https and file"},
-        ResolveCase{kDoc, "JavaScript:alert(1)", nullptr, "only http, https and file"},
-        ResolveCase{kDoc, "data:image/png;base64,iVBORw0KGgo=", nullptr, "only http, https and file"},
-        ResolveCase{kDoc, "mailto:someone@example.com", nullptr, "only http, https and file"},
-        ResolveCase{"ftp://files.example.com/list/", "a.png", nullptr, "only http, https and file"},
-        ResolveCase{kDoc, "java\tscript:alert(1)", nullptr, "not a valid link"},
-        ResolveCase{kDoc, "http://h.example:99999/a.png", nullptr, "not a valid link"},
-        ResolveCase{kDoc, "file://elsewhere.example/etc/a.png", nullptr, "not a valid link"},
-        ResolveCase{"not a link", "a.png", nullptr, "base link"}));
+        ResolveCase{"EmptyLink", kDoc, "", nullptr, "empty"},
+        ResolveCase{"BlankLink", kDoc, " \t ", nullptr, "empty"},
+        ResolveCase{"RelativeWithoutBase", "", "icons/a.png", nullptr, "no base link"},
+        ResolveCase{"FtpLink", kDoc, "ftp://cdn.example.com/a.png", nullptr, "only http, https and file"},
+        ResolveCase{"JavascriptLink", kDoc, "javascript:alert(1)", nullptr, "only http, https and file"},
+        ResolveCase{"MixedCaseJavascript", kDoc, "JavaScript:alert(1)", nullptr, "only http, https and file"},
+        ResolveCase{"DataLink", kDoc, "data:image/png;base64,iVBORw0KGgo=", nullptr,
+                    "only http, https and file"},
+        ResolveCase{"MailtoLink", kDoc, "mailto:someone@example.com", nullptr, "only http, https and file"},
+        ResolveCase{"FtpBase", "ftp://files.example.com/list/", "a.png", nullptr,
+                    "only http, https and file"},
+        ResolveCase{"TabInsideTheScheme", kDoc, "java\tscript:alert(1)", nullptr, "not a valid link"},
+        ResolveCase{"PortOutOfRange", kDoc, "http://h.example:99999/a.png", nullptr, "not a valid link"},
+        ResolveCase{"FileWithAHost", kDoc, "file://elsewhere.example/etc/a.png", nullptr, "not a valid link"},
+        ResolveCase{"BaseNotALink", "not a link", "a.png", nullptr, "base link"}),
+    CaseNamer());
 
 TEST(SchemeOfTest, ReadsTheSchemeInLowerCaseOrNone) {
   EXPECT_EQ(SchemeOf("HTTPS://a.example/x"), "https");

@@ -234,10 +234,11 @@ TEST_F(IniciandoAppTest, StartupCheckRunsOnceThoughEmpezadoStaysTrue) {
 // ---- the ways past an ad service that never reports `empezado` ----
 
 enum class SilentAds { AdsNotAllowed, StartUpFails, NeverAnswers, NoAdComponent };
-void PrintTo(SilentAds way, std::ostream* os) {
+std::string CaseName(SilentAds way) {
   constexpr const char* kNames[] = {"AdsNotAllowed", "StartUpFails", "NeverAnswers", "NoAdComponent"};
-  *os << kNames[static_cast<int>(way)];
+  return kNames[static_cast<int>(way)];
 }
+void PrintTo(SilentAds way, std::ostream* os) { *os << CaseName(way); }
 
 class PastSilentAdService : public IniciandoAppTest, public ::testing::WithParamInterface<SilentAds> {};
 
@@ -278,7 +279,8 @@ TEST_P(PastSilentAdService, StartupCheckIsScheduledOnceWithALogLine) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, PastSilentAdService,
                          ::testing::Values(SilentAds::AdsNotAllowed, SilentAds::StartUpFails,
-                                           SilentAds::NeverAnswers, SilentAds::NoAdComponent));
+                                           SilentAds::NeverAnswers, SilentAds::NoAdComponent),
+                         padshelf_test::CaseNamer());
 
 TEST_F(IniciandoAppTest, TheAdServiceWaitLimitIsASetting) {
   w.Build({}, [](IniciandoApp& s) { s.tiempoMaximoEsperaAnuncios = 4; });
@@ -318,6 +320,7 @@ TEST_F(IniciandoAppTest, StartupCheckCopiesTheRemoteValues) {
 }
 
 struct RemoteSwitchRow {
+  const char* name;
   int activarTiempoGenerico;
   int activarBotonShop;
   bool nivelTiempo;
@@ -345,9 +348,10 @@ TEST_P(RemoteSwitches, LevelTimeAndShopButtonsFollowTheRemoteValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RemoteSwitches,
-                         ::testing::Values(RemoteSwitchRow{0, 1, false, 15, true},
-                                           RemoteSwitchRow{20, 0, true, 20, false},
-                                           RemoteSwitchRow{1, 2, true, 1, false}));
+                         ::testing::Values(RemoteSwitchRow{"TimeOffShopOn", 0, 1, false, 15, true},
+                                           RemoteSwitchRow{"TwentySecondsShopOff", 20, 0, true, 20, false},
+                                           RemoteSwitchRow{"OneSecondShopOtherValue", 1, 2, true, 1, false}),
+                         padshelf_test::CaseNamer());
 
 TEST_F(IniciandoAppTest, WithoutARemoteConfigurationTheCopiesKeepTheirDefaultsOffline) {
   AcceptedBefore();
