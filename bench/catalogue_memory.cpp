@@ -117,12 +117,7 @@ BENCHMARK(BM_IconMemoryShowingVsFailing)
     ->UseRealTime();
 
 void BM_CappedPicturesUnderTheBudget(benchmark::State& state) {
-  const auto bytes = engine::Texture2D(kCappedSide, kCappedSide, "capped").EncodeToPNG().value();
-  const std::string png(bytes.begin(), bytes.end());
-  padshelf_test::LocalHttpServer server;
-  server.Get(R"(/capped/(\d+)\.png)",
-             [&png](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
-  server.Start();
+  const CappedPictureServer server;
   const double budgetMiB =
       static_cast<double>(platform::HttpSettings{}.pictureBudgetBytes) / (1024.0 * 1024.0);
   for (auto _ : state) {

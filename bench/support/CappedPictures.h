@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Resources.h"
 #include "support/IconScene.h"
+#include "support/LocalHttpServer.h"
 
 namespace bench_support {
 
@@ -22,6 +24,24 @@ inline std::vector<std::string> CappedLinks(const std::string& base) {
   for (int i = 0; i < kCapped; ++i) links.push_back(base + "/capped/" + std::to_string(i) + ".png");
   return links;
 }
+
+// A local server of the list's pictures: the same PNG at the cap for every /capped/N.png.
+class CappedPictureServer {
+ public:
+  CappedPictureServer() {
+    const auto bytes = engine::Texture2D(kCappedSide, kCappedSide, "capped").EncodeToPNG().value();
+    png_.assign(bytes.begin(), bytes.end());
+    server_.Get(R"(/capped/(\d+)\.png)", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(png_, "image/png");
+    });
+    server_.Start();
+  }
+  int port() const { return server_.port(); }
+
+ private:
+  std::string png_;
+  padshelf_test::LocalHttpServer server_;
+};
 
 // Entries that show a capped picture (one given back shows the template's placeholder again).
 inline int ShownCapped(IconScene& scene) {
