@@ -19,6 +19,7 @@
 #include "engine/ui/RawImage.h"
 #include "platform/CurlHttp.h"
 #include "support/LocalHttpServer.h"
+#include "support/SuiteFonts.h"
 
 using namespace engine;
 
@@ -41,16 +42,8 @@ std::shared_ptr<Texture2D> Halves(int side) {
 
 class PictureTextureTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Log::SetEcho(false);
-    auto created = desktop::FontLibrary::Create();
-    ASSERT_TRUE(created) << created.error().message;
-    fonts = created->release();
-  }
-  static void TearDownTestSuite() {
-    delete fonts;
-    fonts = nullptr;
-  }
+  static void SetUpTestSuite() { padshelf_test::LoadSuiteFonts(fonts); }
+  static void TearDownTestSuite() { padshelf_test::UnloadSuiteFonts(fonts); }
 
   void SetUp() override {
     RegisterEngineTypes(registry);

@@ -24,6 +24,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "support/SuiteFonts.h"
 
 using namespace engine;
 
@@ -73,16 +74,8 @@ int CountLog(const std::string& needle) {
 // with stretched images and labels baked into textures of their own (as on a software renderer).
 class RendererTest : public ::testing::TestWithParam<bool> {
  protected:
-  static void SetUpTestSuite() {
-    Log::SetEcho(false);
-    auto created = desktop::FontLibrary::Create();
-    ASSERT_TRUE(created) << created.error().message;
-    fonts = created->release();
-  }
-  static void TearDownTestSuite() {
-    delete fonts;
-    fonts = nullptr;
-  }
+  static void SetUpTestSuite() { padshelf_test::LoadSuiteFonts(fonts); }
+  static void TearDownTestSuite() { padshelf_test::UnloadSuiteFonts(fonts); }
 
   void SetUp() override {
     Log::Clear();

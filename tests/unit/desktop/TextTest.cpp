@@ -16,6 +16,7 @@
 #include "desktop/GlyphAtlas.h"
 #include "desktop/TextLayout.h"
 #include "engine/Log.h"
+#include "support/SuiteFonts.h"
 
 using namespace desktop;
 
@@ -44,16 +45,8 @@ std::vector<Uint8> Alpha(const GlyphAtlas& atlas, const GlyphImage& image) {
 
 class TextTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    engine::Log::SetEcho(false);
-    auto created = FontLibrary::Create();
-    ASSERT_TRUE(created) << created.error().message;
-    fonts = created->release();
-  }
-  static void TearDownTestSuite() {
-    delete fonts;
-    fonts = nullptr;
-  }
+  static void SetUpTestSuite() { padshelf_test::LoadSuiteFonts(fonts); }
+  static void TearDownTestSuite() { padshelf_test::UnloadSuiteFonts(fonts); }
   void SetUp() override { engine::Log::Clear(); }
 
   // Pen width of a text in the primary family at a size, as the layout measures it.
