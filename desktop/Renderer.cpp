@@ -75,16 +75,6 @@ SDL_FRect SpriteSource(const engine::Sprite& sprite, int texWidth, int texHeight
   return SDL_FRect{x0, top, x1 - x0, bottom - top};
 }
 
-HAlign HorizontalOf(engine::TextAnchor a) {
-  const float x = engine::AnchorX(a);
-  return x < 0.25f ? HAlign::Left : x < 0.75f ? HAlign::Center : HAlign::Right;
-}
-
-VAlign VerticalOf(engine::TextAnchor a) {
-  const float y = engine::AnchorFromTop(a);
-  return y < 0.25f ? VAlign::Upper : y < 0.75f ? VAlign::Middle : VAlign::Lower;
-}
-
 // How many pixels of each side of a w x h picture drawn whole at `dst` may be averaged into one: a
 // power of two that keeps at least twice the drawn size, for pictures of more than a million pixels.
 int ShrinkFor(int w, int h, SDL_FRect dst) {
@@ -99,12 +89,6 @@ int ShrinkFor(int w, int h, SDL_FRect dst) {
 
 std::uint64_t TextureBytes(int w, int h) {
   return static_cast<std::uint64_t>(std::max(0, w)) * static_cast<std::uint64_t>(std::max(0, h)) * 4;
-}
-
-int ScaledSize(int size, float scale) {
-  const float px = static_cast<float>(size) * scale;
-  if (!std::isfinite(px)) return FontLibrary::kMinPixelSize;
-  return FontLibrary::ClampSize(static_cast<int>(std::lround(std::clamp(px, 0.0f, 4096.0f))));
 }
 
 }  // namespace
@@ -554,25 +538,8 @@ void Renderer::DrawLabel(const engine::TextDisplay& label, const Pass& pass, SDL
   entry.lastUsed = frame_;
   if (!entry.layout || entry.version != version || entry.width != box.w || entry.height != box.h ||
       entry.size != size || entry.language != settings_.language) {
-    LayoutRequest request;
-    request.text = label.text;
-    request.font.family = label.font;
-    request.font.bold =
-        label.fontStyle == engine::FontStyle::Bold || label.fontStyle == engine::FontStyle::BoldAndItalic;
-    request.font.italic =
-        label.fontStyle == engine::FontStyle::Italic || label.fontStyle == engine::FontStyle::BoldAndItalic;
-    request.font.language = settings_.language;
-    request.size = size;
-    request.lineSpacing = std::isfinite(label.lineSpacing) ? label.lineSpacing : 1.0f;
-    request.hAlign = HorizontalOf(label.alignment);
-    request.vAlign = VerticalOf(label.alignment);
-    request.wrap = label.horizontalOverflow == engine::HorizontalWrapMode::Wrap;
-    request.truncate = label.verticalOverflow == engine::VerticalWrapMode::Truncate;
-    request.bestFit = label.bestFit;
-    request.minSize = ScaledSize(label.minSize, pass.unitScale);
-    request.maxSize = ScaledSize(label.maxSize, pass.unitScale);
-    request.width = std::max(0, box.w);
-    request.height = std::max(0, box.h);
+    const LayoutRequest request =
+        RequestForLabel(label, box.w, box.h, pass.unitScale, settings_.language, settings_.fit);
     entry.version = version;
     entry.width = box.w;
     entry.height = box.h;

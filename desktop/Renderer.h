@@ -16,6 +16,7 @@
 
 #include "desktop/FontLibrary.h"
 #include "desktop/GlyphAtlas.h"
+#include "desktop/LabelLayout.h"
 #include "desktop/RenderTargets.h"
 #include "desktop/TextLayout.h"
 #include "engine/Math.h"
@@ -43,6 +44,7 @@ struct RendererSettings {
   // Keep stretched images and whole labels in textures of their own while they stay the same, so
   // each costs one plain copy a frame. Unset: on for a software renderer, where it pays.
   std::optional<bool> bake;
+  LabelFitSettings fit;  // the smallest size a label may shrink to
 };
 
 // How a part of the world lands in a target: `source` (world pixels, origin bottom-left, y up) is
