@@ -26,7 +26,7 @@ int ScaledSize(int size, float scale) {
 }
 
 LayoutRequest RequestForLabel(const engine::TextDisplay& label, int width, int height, float scale,
-                              const std::string& language, const LabelFitSettings& /*fit*/) {
+                              const std::string& language, const LabelFitSettings& fit) {
   LayoutRequest request;
   request.text = label.text;
   request.font.family = label.font;
@@ -35,15 +35,17 @@ LayoutRequest RequestForLabel(const engine::TextDisplay& label, int width, int h
   request.font.italic =
       label.fontStyle == engine::FontStyle::Italic || label.fontStyle == engine::FontStyle::BoldAndItalic;
   request.font.language = language;
-  request.size = ScaledSize(label.fontSize, scale);
+  // No label is laid out below the floor: neither its own size nor best fit's smallest.
+  const int floor = std::max(label.minSize, fit.minimumSize);
+  request.size = ScaledSize(std::max(label.fontSize, fit.minimumSize), scale);
   request.lineSpacing = std::isfinite(label.lineSpacing) ? label.lineSpacing : 1.0f;
   request.hAlign = HorizontalOf(label.alignment);
   request.vAlign = VerticalOf(label.alignment);
   request.wrap = label.horizontalOverflow == engine::HorizontalWrapMode::Wrap;
   request.truncate = label.verticalOverflow == engine::VerticalWrapMode::Truncate;
   request.bestFit = label.bestFit;
-  request.minSize = ScaledSize(label.minSize, scale);
-  request.maxSize = ScaledSize(label.maxSize, scale);
+  request.minSize = ScaledSize(floor, scale);
+  request.maxSize = ScaledSize(std::max(label.maxSize, floor), scale);
   request.width = std::max(0, width);
   request.height = std::max(0, height);
   return request;

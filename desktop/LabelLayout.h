@@ -11,7 +11,8 @@
 namespace desktop {
 
 struct LabelFitSettings {
-  // No label is drawn below this size, in reference pixels (540 x 960 reference screen).
+  // No label is drawn below this size, in reference pixels (540 x 960 reference screen): a label's own
+  // size and its best fit's smallest are raised to it.
   int minimumSize = 14;
 };
 
@@ -21,7 +22,8 @@ VAlign VerticalOf(engine::TextAnchor anchor);
 // A size in reference pixels at `scale` screen pixels per reference pixel, within the fonts' range.
 int ScaledSize(int size, float scale);
 
-// The request for `label` laid out in a box of width x height screen pixels.
+// The request for `label` laid out in a box of width x height screen pixels: best fit from
+// max(label.minSize, fit.minimumSize) to label.maxSize (at least that), a fixed size of at least the floor.
 LayoutRequest RequestForLabel(const engine::TextDisplay& label, int width, int height, float scale,
                               const std::string& language, const LabelFitSettings& fit = {});
 

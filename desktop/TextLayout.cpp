@@ -1,5 +1,6 @@
-// Text layout: ICU finds where lines may break (spaces, between CJK characters, Thai words), a greedy
-// pass fills the lines, best fit searches the size, and alignment places the block in the rectangle.
+// Text layout: ICU finds where lines may break (a line break opportunity that is also a word boundary,
+// so CJK and Thai break between dictionary words), a greedy pass fills the lines, best fit shrinks the
+// text and then wraps it, and alignment places the block in the rectangle.
 #include "desktop/TextLayout.h"
 
 #include <unicode/ubrk.h>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "engine/Log.h"
 
@@ -124,8 +126,10 @@ int FloorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 // Where lines may break and where grapheme clusters start, in code point indices.
 struct Boundaries {
-  std::vector<std::pair<std::size_t, bool>> breaks;  // position, mandatory
+  std::vector<std::pair<std::size_t, bool>> breaks;  // between words: position, mandatory
   std::vector<bool> clusterStart;                    // size n + 1
+  std::vector<bool>
+      innerBreak;  // size n + 1: a line may break here, inside a word, when the word must be cut
 };
 
 // One laid-out size: the lines as code point ranges (unaligned) and the metrics they were made with.
@@ -143,11 +147,13 @@ struct Lines {
 
 struct TextLayout::Breaker {
   UBreakIterator* line = nullptr;
+  UBreakIterator* word = nullptr;
   UBreakIterator* character = nullptr;
   bool failed = false;
 
   ~Breaker() {
     if (line) ubrk_close(line);
+    if (word) ubrk_close(word);
     if (character) ubrk_close(character);
   }
 
@@ -155,6 +161,7 @@ struct TextLayout::Breaker {
     if (line || failed) return !failed;
     UErrorCode status = U_ZERO_ERROR;
     line = ubrk_open(UBRK_LINE, "", nullptr, 0, &status);
+    word = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
     character = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
     if (U_FAILURE(status)) {
       engine::Log::Error(std::string("text: ICU break rules unavailable (") + u_errorName(status) +
@@ -168,6 +175,7 @@ struct TextLayout::Breaker {
     const std::size_t n = text.size();
     Boundaries b;
     b.clusterStart.assign(n + 1, false);
+    b.innerBreak.assign(n + 1, false);
     if (!Ready()) {
       for (std::size_t i = 0; i <= n; ++i) b.clusterStart[i] = true;
       for (std::size_t i = 0; i < n; ++i) {
@@ -198,17 +206,34 @@ struct TextLayout::Breaker {
 
     UErrorCode status = U_ZERO_ERROR;
     ubrk_setText(character, data, length, &status);
+    ubrk_setText(word, data, length, &status);
     ubrk_setText(line, data, length, &status);
-    if (U_FAILURE(status)) return b;
+    if (U_FAILURE(status)) {
+      for (std::size_t i = 0; i <= n; ++i) b.clusterStart[i] = true;
+      b.breaks.emplace_back(n, false);
+      return b;
+    }
     for (int32_t p = ubrk_first(character); p != UBRK_DONE; p = ubrk_next(character)) {
       b.clusterStart[toIndex[static_cast<std::size_t>(p)]] = true;
     }
+    std::vector<bool> wordBoundary(n + 1, false);
+    for (int32_t p = ubrk_first(word); p != UBRK_DONE; p = ubrk_next(word)) {
+      wordBoundary[toIndex[static_cast<std::size_t>(p)]] = true;
+    }
+    // Only line break opportunities between words end lines; the others may cut a word too wide for
+    // a line. The text's end is always a break, so the last segment is closed.
     ubrk_first(line);
     for (int32_t p = ubrk_next(line); p != UBRK_DONE; p = ubrk_next(line)) {
+      const std::size_t at = toIndex[static_cast<std::size_t>(p)];
       const int32_t rule = ubrk_getRuleStatus(line);
-      b.breaks.emplace_back(toIndex[static_cast<std::size_t>(p)],
-                            rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT);
+      const bool hard = rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT;
+      if (hard || wordBoundary[at] || at == n) {
+        b.breaks.emplace_back(at, hard);
+      } else {
+        b.innerBreak[at] = true;
+      }
     }
+    if (b.breaks.empty() || b.breaks.back().first != n) b.breaks.emplace_back(n, false);
     return b;
   }
 };
@@ -257,20 +282,18 @@ class LineFiller {
     const int ink = Width(begin, inkEnd);
     if (begin > lineStart_ && lineWidth_ + ink > maxWidth_) Close(begin);
     if (begin == lineStart_ && ink > maxWidth_) {
-      // A word wider than the line: cut it between grapheme clusters.
+      // A word wider than the line: cut it where a line may break inside it (between the syllables
+      // of a katakana word), and a piece still too wide between grapheme clusters.
       out_->cutWord = true;
       std::size_t pieceStart = begin;
-      int pieceWidth = 0;
       for (std::size_t c = begin; c < inkEnd;) {
         std::size_t d = c + 1;
-        while (d < inkEnd && !bounds_.clusterStart[d]) ++d;
-        const int w = Width(c, d);
-        if (pieceWidth > 0 && pieceWidth + w > maxWidth_) {
+        while (d < inkEnd && !bounds_.innerBreak[d]) ++d;
+        if (Width(pieceStart, d) > maxWidth_ && c > pieceStart) {
           Close(c);
           pieceStart = c;
-          pieceWidth = 0;
         }
-        pieceWidth += w;
+        if (Width(pieceStart, d) > maxWidth_) pieceStart = CutClusters(pieceStart, d);
         c = d;
       }
       lineStart_ = pieceStart;
@@ -278,6 +301,21 @@ class LineFiller {
       return;
     }
     lineWidth_ += Width(begin, end);
+  }
+
+  // Closes lines of [begin, end) between grapheme clusters; the start of the last, open piece.
+  std::size_t CutClusters(std::size_t begin, std::size_t end) {
+    std::size_t pieceStart = begin;
+    for (std::size_t c = begin; c < end;) {
+      std::size_t d = c + 1;
+      while (d < end && !bounds_.clusterStart[d]) ++d;
+      if (c > pieceStart && Width(pieceStart, d) > maxWidth_) {
+        Close(c);
+        pieceStart = c;
+      }
+      c = d;
+    }
+    return pieceStart;
   }
 
   const std::vector<Kind>& kinds_;
@@ -416,15 +454,14 @@ Lines FillAt(FontLibrary& fonts, const std::u32string& text, const Shaped& shape
   return lines;
 }
 
-// The largest size that fits, taking fit as monotonic in the size; the smallest when none fits.
-template <class Fill>
-int BestFitSize(int minSize, int maxSize, const Fill& fill) {
-  int low = FontLibrary::ClampSize(std::min(minSize, maxSize));
-  int high = FontLibrary::ClampSize(std::max(minSize, maxSize));
-  int size = low;
+// The largest size in [low, high] that `accept`s its lines, taking that as monotonic in the size; none
+// when even the smallest is refused.
+template <class Fill, class Accept>
+std::optional<int> LargestSize(int low, int high, const Fill& fill, const Accept& accept) {
+  std::optional<int> size;
   while (low <= high) {
     const int mid = low + (high - low) / 2;
-    if (fill(mid).fits) {
+    if (accept(fill(mid))) {
       size = mid;
       low = mid + 1;
     } else {
@@ -432,6 +469,22 @@ int BestFitSize(int minSize, int maxSize, const Fill& fill) {
     }
   }
   return size;
+}
+
+// Best fit shrinks before it wraps: the largest size at which the text fits on its own lines, else
+// the largest at which it fits with one line more, else with any number of lines; the smallest size
+// when none fits.
+template <class Fill>
+int BestFitSize(int minSize, int maxSize, std::size_t hardLines, bool wrap, const Fill& fill) {
+  const int low = FontLibrary::ClampSize(std::min(minSize, maxSize));
+  const int high = FontLibrary::ClampSize(std::max(minSize, maxSize));
+  const auto within = [](std::size_t count) {
+    return [count](const Lines& lines) { return lines.fits && lines.ranges.size() <= count; };
+  };
+  if (auto size = LargestSize(low, high, fill, within(hardLines))) return *size;
+  if (!wrap) return low;
+  if (auto size = LargestSize(low, high, fill, within(hardLines + 1))) return *size;
+  return LargestSize(low, high, fill, [](const Lines& lines) { return lines.fits; }).value_or(low);
 }
 
 // One line's glyphs, from its left edge: code points of one cluster and face join the glyph before.
@@ -503,10 +556,18 @@ LayoutResult TextLayout::Compute(const LayoutRequest& rq) {
   shaped.lineFace = fonts_.LineFace(chain);
 
   const auto fill = [&](int size) { return FillAt(fonts_, text, shaped, box, size); };
-  const int size = rq.bestFit ? BestFitSize(rq.minSize, rq.maxSize, fill) : FontLibrary::ClampSize(rq.size);
+  int size = FontLibrary::ClampSize(rq.size);
+  if (rq.bestFit) {
+    const Box unwrapped{box.width, box.height, false, box.spacing};
+    const std::size_t hardLines = FillAt(fonts_, text, shaped, unwrapped, size).ranges.size();
+    size = BestFitSize(rq.minSize, rq.maxSize, hardLines, box.wrap, fill);
+    out.shrunkToMinimum = size == FontLibrary::ClampSize(std::min(rq.minSize, rq.maxSize)) &&
+                          size < FontLibrary::ClampSize(std::max(rq.minSize, rq.maxSize));
+  }
   const Lines lines = fill(size);
   out.size = size;
   out.fits = lines.fits;
+  out.cutWord = lines.cutWord;
   PlaceLines(fonts_, shaped, lines, rq, box, out);
   return out;
 }

@@ -1,5 +1,5 @@
-// Lays a label's text out in its rectangle: UTF-8 decoding, line breaking, alignment and best fit,
-// giving positioned glyphs; results are cached so a label that did not change costs a lookup.
+// Lays a label's text out in its rectangle: UTF-8 decoding, line breaking between words, alignment and
+// best fit, giving positioned glyphs; results are cached so a label that did not change costs a lookup.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,9 @@ struct LayoutRequest {
   VAlign vAlign = VAlign::Upper;
   bool wrap = true;      // false: a line ends only at a line break and may run past the right edge
   bool truncate = true;  // false: lines below the rectangle are kept
-  bool bestFit = false;  // use the largest size in [minSize, maxSize] at which the text fits
+  // Use the largest size in [minSize, maxSize] at which the text fits on its own lines; when none does,
+  // the largest at which it fits wrapped to one line more, then to any number of lines.
+  bool bestFit = false;
   int minSize = 10;
   int maxSize = 40;
   int width = 0;  // the rectangle, in pixels
@@ -69,6 +71,8 @@ struct LayoutResult {
   int height = 0;                 // from the first line's top to the last line's bottom
   bool fits = true;        // the text fits the rectangle at this size with no word cut (before truncation)
   bool truncated = false;  // lines were dropped below the rectangle
+  bool cutWord = false;    // a word wider than the rectangle was cut inside (then fits is false)
+  bool shrunkToMinimum = false;  // best fit settled on its smallest size: one size larger did not fit
 };
 
 struct TextLayoutSettings {
