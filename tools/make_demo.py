@@ -13,7 +13,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_parts import FILL, call, comp, obj, rect, write  # noqa: E402
+from scene_parts import FILL, MIN_LABEL_SIZE, call, comp, obj, rect, write  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "scenes", "demo.json")
@@ -186,7 +186,8 @@ def image(colour, sprite=None, kind="Sliced", **fields):
 
 
 def text(value, size, colour="#FFFFFF", alignment="MiddleCenter", **fields):
-    return comp("Text", text=value, font="Noto Sans", fontSize=size, color=colour, alignment=alignment, **fields)
+    return comp("Text", text=value, font="Noto Sans", fontSize=max(size, MIN_LABEL_SIZE), color=colour,
+                alignment=alignment, **fields)
 
 
 def button(path, operation=None):
@@ -245,7 +246,7 @@ def languages():
     for i, (language, value) in enumerate(LANGUAGES):
         column, row = i % 2, i // 2
         labels.append(obj(language, place(12 + column * 252, 10 + row * 26, 244, 26),
-                          [text(value, 15, "#E8ECF4", "MiddleLeft", bestFit=True, minSize=9, maxSize=15)]))
+                          [text(value, 15, "#E8ECF4", "MiddleLeft", bestFit=True, minSize=MIN_LABEL_SIZE, maxSize=15)]))
     return obj("Languages", place(10, 620, 520, 280), [image("#1C2030", "demo_panel")], labels)
 
 

@@ -72,7 +72,7 @@ def entry_marks():
     star = obj("Star", rect((1, 1), (1, 1), (-70, -14), (40, 40), (1, 1)),
                [comp("Image", sprite="icon_star", color=STAR_OFF, preserveAspect=True),
                 comp("Button", targetGraphic={"path": star_path, "type": "Image"})], active=False)
-    badge = obj("NewBadge", rect((0, 1), (0, 1), (6, -6), (64, 24), (0, 1)),
+    badge = obj("NewBadge", rect((0, 1), (0, 1), (6, -6), (84, 24), (0, 1)),
                 [comp("Image", sprite="solid", color=BADGE_COLOUR, raycastTarget=False)],
                 [label("Label", "NEW", rect((0, 0), (1, 1), size=(-8, 0)), size=14, bold=True, translated=False)],
                 active=False)

@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_parts import FILL, call, comp, obj, rect, write  # noqa: E402
+from scene_parts import FILL, MIN_LABEL_SIZE, call, comp, obj, rect, write  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "scenes", "main.json")
@@ -48,11 +48,12 @@ SOUND = call("/App", "IniciandoApp", "SuenaSonidoBoton")
 
 
 def text(content, size, colour=WHITE, align="MiddleCenter", bold=True, best=True):
+    size = max(size, MIN_LABEL_SIZE)
     fields = {"text": content, "color": colour, "font": "Noto Sans", "fontSize": size, "alignment": align}
     if bold:
         fields["fontStyle"] = "Bold"
     if best:
-        fields.update({"bestFit": True, "minSize": max(9, size - 10), "maxSize": size})
+        fields.update({"bestFit": True, "minSize": max(MIN_LABEL_SIZE, size - 10), "maxSize": size})
     return comp("Text", **fields)
 
 

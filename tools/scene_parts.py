@@ -48,12 +48,17 @@ def call(target, component, operation, arg=None):
     return c
 
 
+# The smallest size of any label, in reference pixels: what stays readable on a phone at 540 x 960.
+MIN_LABEL_SIZE = 14
+
+
 def label(name, text, r, size=20, colour=WHITE, align="MiddleCenter", bold=False, translated=True, best=True):
+    size = max(size, MIN_LABEL_SIZE)
     fields = {"text": text, "color": colour, "font": "Noto Sans", "fontSize": size, "alignment": align}
     if bold:
         fields["fontStyle"] = "Bold"
     if best:
-        fields.update({"bestFit": True, "minSize": max(10, size - 8), "maxSize": size})
+        fields.update({"bestFit": True, "minSize": max(MIN_LABEL_SIZE, size - 8), "maxSize": size})
     components = [comp("Text", **fields)]
     if translated:
         components.append(comp("CambiaIdioma", textEng=text))

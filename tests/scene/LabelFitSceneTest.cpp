@@ -1,5 +1,6 @@
 // Every translation of every label of the real scene and its templates, laid out in the label's box at
 // the 540 x 960 reference with the renderer's own request: the texts that do not fit are listed.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "desktop/FontLibrary.h"
 #include "desktop/LabelLayout.h"
 #include "desktop/TextLayout.h"
+#include "engine/Assets.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextDisplay.h"
@@ -75,6 +78,27 @@ class LabelFitSceneTest : public ::testing::Test {
     for (engine::GameObject* child : object.children()) Collect(*child);
   }
 
+  // What the screen draws: the canvas and every template (loaded here when the scene has not yet).
+  static std::vector<engine::GameObject*> LoadTrees(padshelf_test::SceneHarness& app) {
+    engine::Assets assets(engine::Assets::Settings::UnderRoot(padshelf_test::SceneHarness::AssetsDir()));
+    for (const auto& file : fs::directory_iterator(padshelf_test::SceneHarness::AssetsDir() / "prefabs")) {
+      EXPECT_TRUE(engine::LoadPrefab(app.world(), assets, file.path().stem().string()));
+    }
+    std::vector<engine::GameObject*> trees{app.Object("/Canvas")};
+    trees.insert(trees.end(), app.world().templates().begin(), app.world().templates().end());
+    return trees;
+  }
+
+  // Every label laid out at the reference size: hidden screens and pop-ups are laid out only when
+  // shown, so everything is shown first.
+  void CollectDrawnLabels(padshelf_test::SceneHarness& app) {
+    app.world().SetScreenSize(540, 960);
+    const std::vector<engine::GameObject*> trees = LoadTrees(app);
+    for (engine::GameObject* tree : trees) ShowAll(*tree);
+    app.world().UpdateLayout();
+    for (engine::GameObject* tree : trees) Collect(*tree);
+  }
+
   static void ShowAll(engine::GameObject& object) {
     object.SetActive(true);
     for (engine::GameObject* child : object.children()) ShowAll(*child);
@@ -107,8 +131,8 @@ class LabelFitSceneTest : public ::testing::Test {
         if (result->fits && !result->truncated) continue;
         std::ostringstream line;
         line << label->gameObject().Path() << " [" << language << "] \"" << texts[slot] << "\" in "
-             << box.width << "x" << box.height << ": size " << result->size << ", "
-             << result->lines.size() << " lines" << (result->cutWord ? ", a word cut" : "")
+             << box.width << "x" << box.height << ": size " << result->size << ", " << result->lines.size()
+             << " lines" << (result->cutWord ? ", a word cut" : "")
              << (result->truncated ? ", truncated" : "") << (!result->fits ? ", does not fit" : "");
         out.push_back(line.str());
       }
@@ -126,15 +150,27 @@ desktop::FontLibrary* LabelFitSceneTest::fonts = nullptr;
 TEST_F(LabelFitSceneTest, EveryTranslationFitsItsLabel) {
   padshelf_test::SceneHarness app;
   app.LaunchToMenu();
-  app.world().SetScreenSize(540, 960);
-  // Hidden screens and pop-ups are laid out only when shown: show everything, then measure.
-  for (engine::GameObject* root : app.world().roots()) ShowAll(*root);
-  app.world().UpdateLayout();
-  for (engine::GameObject* root : app.world().roots()) Collect(*root);
-  std::vector<std::string> misfits = Misfits();
+  CollectDrawnLabels(app);
+  const std::vector<std::string> misfits = Misfits();
   std::ostringstream report;
   for (const std::string& line : misfits) report << line << "\n";
   EXPECT_TRUE(misfits.empty()) << misfits.size() << " texts do not fit:\n" << report.str();
+}
+
+TEST_F(LabelFitSceneTest, NoLabelIsBelowTheMinimumSize) {
+  padshelf_test::SceneHarness app;
+  app.LaunchToMenu();
+  const int floor = desktop::LabelFitSettings{}.minimumSize;
+  std::vector<std::string> small;
+  const std::function<void(engine::GameObject&)> visit = [&](engine::GameObject& object) {
+    if (auto* label = object.GetComponent<engine::TextDisplay>()) {
+      if (label->fontSize < floor || (label->bestFit && label->minSize < floor))
+        small.push_back(object.Path());
+    }
+    for (engine::GameObject* child : object.children()) visit(*child);
+  };
+  for (engine::GameObject* tree : LoadTrees(app)) visit(*tree);
+  EXPECT_THAT(small, testing::IsEmpty());
 }
 
 }  // namespace

@@ -61,18 +61,58 @@ struct WordCase {
 
 TEST_F(TextLayoutTest, LinesBreakOnlyBetweenWords) {
   const std::vector<WordCase> cases = {
-      {"katakana words stay whole", "Japanese", U"ゲームエミュレーター", U"ゲームエミュレ", {"ゲーム", "エミュレーター"}, false},
-      {"katakana before kanji", "Japanese", U"エミュレーター動画", U"エミュレーター動", {"エミュレーター", "動画"}, false},
-      {"a long katakana word", "Japanese", U"シミュレーションゲーム", U"シミュレーションゲ", {"シミュレーション", "ゲーム"}, false},
-      {"japanese dictionary words", "Japanese", U"閉じる言語設定", U"閉じる", {"閉じる", "言語", "設定"}, false},
-      {"chinese dictionary words", "ChineseSimplified", U"开始游戏设置", U"开始游", {"开始", "游戏", "设置"}, false},
+      {"katakana words stay whole",
+       "Japanese",
+       U"ゲームエミュレーター",
+       U"ゲームエミュレ",
+       {"ゲーム", "エミュレーター"},
+       false},
+      {"katakana before kanji",
+       "Japanese",
+       U"エミュレーター動画",
+       U"エミュレーター動",
+       {"エミュレーター", "動画"},
+       false},
+      {"a long katakana word",
+       "Japanese",
+       U"シミュレーションゲーム",
+       U"シミュレーションゲ",
+       {"シミュレーション", "ゲーム"},
+       false},
+      {"japanese dictionary words",
+       "Japanese",
+       U"閉じる言語設定",
+       U"閉じる",
+       {"閉じる", "言語", "設定"},
+       false},
+      {"chinese dictionary words",
+       "ChineseSimplified",
+       U"开始游戏设置",
+       U"开始游",
+       {"开始", "游戏", "设置"},
+       false},
       {"thai dictionary words", "Thai", U"สวัสดีครับ", U"สวัสดีค", {"สวัสดี", "ครับ"}, false},
       {"korean words", "Korean", U"게임 시작 설정", U"게임 시", {"게임", "시작", "설정"}, false},
-      {"russian words", "Russian", U"Джокер «Дополнительное время»", U"«Дополнительное", {"Джокер", "«Дополнительное", "время»"}, false},
+      {"russian words",
+       "Russian",
+       U"Джокер «Дополнительное время»",
+       U"«Дополнительное",
+       {"Джокер", "«Дополнительное", "время»"},
+       false},
       {"greek words", "Greek", U"Αγώνες ταχύτητας", U"Αγώνες ταχύ", {"Αγώνες", "ταχύτητας"}, false},
       {"after a hyphen", "English", U"VR-Apps", U"VR-Ap", {"VR-", "Apps"}, false},
-      {"a word too wide is cut between letters", "Russian", U"Дополнительное", U"Дополнительно", {"Дополнительно", "е"}, true},
-      {"a katakana word too wide is cut between syllables", "Japanese", U"エミュレーター", U"エミュレータ", {"エミュレー", "ター"}, true},
+      {"a word too wide is cut between letters",
+       "Russian",
+       U"Дополнительное",
+       U"Дополнительно",
+       {"Дополнительно", "е"},
+       true},
+      {"a katakana word too wide is cut between syllables",
+       "Japanese",
+       U"エミュレーター",
+       U"エミュレータ",
+       {"エミュレー", "ター"},
+       true},
   };
   constexpr int kSize = 20;
   TextLayout layout(*fonts);
@@ -165,7 +205,8 @@ TEST_P(LabelFloorTest, NoLabelIsLaidOutBelowTheFloor) {
   label.minSize = c.minSize;
   label.maxSize = c.maxSize;
   label.bestFit = c.bestFit;
-  const LayoutRequest request = RequestForLabel(label, 100, 40, c.scale, "English", LabelFitSettings{c.floor});
+  const LayoutRequest request =
+      RequestForLabel(label, 100, 40, c.scale, "English", LabelFitSettings{c.floor});
   EXPECT_EQ(request.size, c.size);
   EXPECT_EQ(request.minSize, c.min);
   EXPECT_EQ(request.maxSize, c.max);
