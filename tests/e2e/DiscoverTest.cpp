@@ -28,6 +28,7 @@ key down
 key down
 key down
 key down
+key down
 key y
 frames 2
 expect pref padshelf.favourites G034
