@@ -23,8 +23,9 @@ HEADER_COLOUR = "#13204A"
 BADGE_COLOUR = "#E8455F"
 STAR_OFF = "#A9B4D08C"
 
-# The row of view buttons sits below the order buttons; the list area starts below it.
-ROW_TOP, ROW_HEIGHT, ROW_GAP = -244, 40, 10
+# The row of view buttons sits below the order buttons (which sit below four rows of category buttons);
+# the list area starts below it.
+ROW_TOP, ROW_HEIGHT, ROW_GAP = -287, 40, 10
 LIST_TOP = -(-ROW_TOP + ROW_HEIGHT + ROW_GAP)  # the list area's top edge, from the content's top
 VIEWS = (("ShowFavourites", "VistaFavoritos", "Favourites", "Favourites"),
          ("ShowRecentlyOpened", "VistaRecientes", "Recently opened", "Recent"),
