@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "engine/Log.h"
@@ -145,6 +146,30 @@ struct Lines {
 
 }  // namespace
 
+namespace {
+
+// Whether the line rules may break between two letters of one word: between ideographs, kana or
+// Hangul syllables.
+bool BreaksInsideWords(const std::u32string& text) {
+  for (char32_t c : text) {
+    switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+      case U_LB_IDEOGRAPHIC:
+      case U_LB_CONDITIONAL_JAPANESE_STARTER:
+      case U_LB_H2:
+      case U_LB_H3:
+      case U_LB_JL:
+      case U_LB_JV:
+      case U_LB_JT:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 struct TextLayout::Breaker {
   UBreakIterator* line = nullptr;
   UBreakIterator* word = nullptr;
@@ -216,9 +241,13 @@ struct TextLayout::Breaker {
     for (int32_t p = ubrk_first(character); p != UBRK_DONE; p = ubrk_next(character)) {
       b.clusterStart[toIndex[static_cast<std::size_t>(p)]] = true;
     }
-    std::vector<bool> wordBoundary(n + 1, false);
-    for (int32_t p = ubrk_first(word); p != UBRK_DONE; p = ubrk_next(word)) {
-      wordBoundary[toIndex[static_cast<std::size_t>(p)]] = true;
+    // Elsewhere than between ideographs, kana and Hangul syllables a line breaks only between words
+    // already (Thai's line rules use the same dictionary), so the word rules are run only for those.
+    std::vector<bool> wordBoundary(n + 1, !BreaksInsideWords(text));
+    if (!wordBoundary[0]) {
+      for (int32_t p = ubrk_first(word); p != UBRK_DONE; p = ubrk_next(word)) {
+        wordBoundary[toIndex[static_cast<std::size_t>(p)]] = true;
+      }
     }
     // Only line break opportunities between words end lines; the others may cut a word too wide for
     // a line. The text's end is always a break, so the last segment is closed.
@@ -458,7 +487,8 @@ Lines FillAt(FontLibrary& fonts, const std::u32string& text, const Shaped& shape
 // when even the smallest is refused.
 template <class Fill, class Accept>
 std::optional<int> LargestSize(int low, int high, const Fill& fill, const Accept& accept) {
-  std::optional<int> size;
+  if (low > high || !accept(fill(low))) return std::nullopt;
+  std::optional<int> size = low++;
   while (low <= high) {
     const int mid = low + (high - low) / 2;
     if (accept(fill(mid))) {
@@ -555,7 +585,13 @@ LayoutResult TextLayout::Compute(const LayoutRequest& rq) {
   KeepClustersInOneFace(fonts_, text, shaped);
   shaped.lineFace = fonts_.LineFace(chain);
 
-  const auto fill = [&](int size) { return FillAt(fonts_, text, shaped, box, size); };
+  // Best fit tries some sizes in more than one of its steps: each size is filled once.
+  std::map<int, Lines> filled;
+  const auto fill = [&](int size) -> const Lines& {
+    auto it = filled.find(size);
+    if (it == filled.end()) it = filled.emplace(size, FillAt(fonts_, text, shaped, box, size)).first;
+    return it->second;
+  };
   int size = FontLibrary::ClampSize(rq.size);
   if (rq.bestFit) {
     const Box unwrapped{box.width, box.height, false, box.spacing};
@@ -564,7 +600,7 @@ LayoutResult TextLayout::Compute(const LayoutRequest& rq) {
     out.shrunkToMinimum = size == FontLibrary::ClampSize(std::min(rq.minSize, rq.maxSize)) &&
                           size < FontLibrary::ClampSize(std::max(rq.minSize, rq.maxSize));
   }
-  const Lines lines = fill(size);
+  const Lines& lines = fill(size);
   out.size = size;
   out.fits = lines.fits;
   out.cutWord = lines.cutWord;
