@@ -83,8 +83,10 @@ def video_list():
             children.append(obj("Video", rect((1, 1), (1, 1), (6, 6), (26, 26), (1, 1)),
                                 [comp("Image", sprite="icon_video_reward", raycastTarget=False,
                                       preserveAspect=True)]))
-        # The text keeps clear of the video badge in the top right corner.
-        text_rect = rect((0, 0), (1, 1), (-9, 0), (-34, 0)) if video_icon else FILL
+        # The text keeps off the chip's edges and clear of the video badge in the top right corner.
+        text_rect = rect((0, 0), (1, 1), (-9, 0), (-34, 0))
+        if not video_icon:
+            text_rect = rect((0, 0), (1, 1), size=(-16, 0))
         children.append(label("Label", text, text_rect, 18, bold=True))
         return button(path, name, rect((0, 0.5), (0, 0.5), (x, 0), (150, 48), (0, 0.5)),
                       [call(path, "BotonReward", "CompruebaBoton")], extra=[comp("BotonReward", **reward)],
