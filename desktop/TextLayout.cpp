@@ -129,8 +129,8 @@ int FloorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 struct Boundaries {
   std::vector<std::pair<std::size_t, bool>> breaks;  // between words: position, mandatory
   std::vector<bool> clusterStart;                    // size n + 1
-  std::vector<bool>
-      innerBreak;  // size n + 1: a line may break here, inside a word, when the word must be cut
+  // Size n + 1: a line may break here inside a word, used only when the word must be cut.
+  std::vector<bool> innerBreak;
 };
 
 // One laid-out size: the lines as code point ranges (unaligned) and the metrics they were made with.
@@ -143,10 +143,6 @@ struct Lines {
   bool fits = true;
   bool cutWord = false;  // a word wider than the rectangle was cut, which best fit does not accept
 };
-
-}  // namespace
-
-namespace {
 
 // Whether the line rules may break between two letters of one word: between ideographs, kana or
 // Hangul syllables.
