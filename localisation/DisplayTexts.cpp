@@ -71,7 +71,8 @@ std::vector<std::string> DisplayTexts::AddTable(std::string_view json, std::stri
         std::string fields;
         for (std::string_view field : lacking) fields.append(fields.empty() ? "" : ", ").append(field);
         problems.push_back("localisation: the table " + std::string(name) + " has no text for '" + english +
-                           "' in " + fields + "; English is shown there (run tools/apply_translations.py "
+                           "' in " + fields +
+                           "; English is shown there (run tools/apply_translations.py "
                            "--check)");
       }
     }

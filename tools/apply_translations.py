@@ -23,7 +23,7 @@ Usage: tools/apply_translations.py [--check] [--add] [--table table.json ...] [f
            also when a table lacks a language, has an empty text, or has a key that no label, scene
            value or app source uses, naming the table and the key
   --add:   also give a CambiaIdioma to every text label whose text is in the table and that has none
-           (a code-written title gets one with its English text only)
+           (the share label gets one with its English text only)
   --share: also fill the shell's twenty share texts (textEspShare ... texUkrShare of IniciandoApp)
            from the entry of its textEngShare
 """

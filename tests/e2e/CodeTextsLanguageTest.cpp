@@ -20,9 +20,10 @@ namespace {
 using testing::HasSubstr;
 
 const std::vector<std::string> kOtherLanguages = {
-    "Spanish", "ChineseSimplified", "German",  "French",  "Greek",   "Indonesian", "Italian",
-    "Japanese", "Korean",           "Polish",  "Dutch",   "Portuguese", "Romanian", "Russian",
-    "Swedish",  "Thai",             "Turkish", "ChineseTraditional", "Ukrainian",
+    "Spanish",   "ChineseSimplified", "German",  "French", "Greek",   "Indonesian",
+    "Italian",   "Japanese",          "Korean",  "Polish", "Dutch",   "Portuguese",
+    "Romanian",  "Russian",           "Swedish", "Thai",   "Turkish", "ChineseTraditional",
+    "Ukrainian",
 };
 
 // The English texts that a code-written label of each kind shows; other labels are not compared.
@@ -101,18 +102,19 @@ TEST_F(CodeTextsLanguageTest, TitlesEntryPricesAndKindsAndTheCaptionReadInEachLa
   const std::string content = kContent;
   const std::string script =
       std::string(kFirstStartToCatalogue) + "press " + content + "/Categorias/CategoriaTodosVR\nwait 2\n" +
-      EveryLanguage("vr") +
-      View("rating", "press " + content + "/Ordenes/OrdenPorValoracionMasMenos\n") +
+      EveryLanguage("vr") + View("rating", "press " + content + "/Ordenes/OrdenPorValoracionMasMenos\n") +
       View("emulators", "press " + content + "/Categorias/CategoriaTodosEmulators\n") +
       "press /Canvas/popupAppGames/popupAppGamesHeader/popupAppGamesBack\nframes 2\n" +
-      View("videos", "press /Canvas/pantallaMenu/MenuVideos\nwait 2\n"
-                     "press /Canvas/popupListaVideos/popupListaVideosContent/Tipos/VideosGamepad\n");
+      View("videos",
+           "press /Canvas/pantallaMenu/MenuVideos\nwait 2\n"
+           "press /Canvas/popupListaVideos/popupListaVideosContent/Tipos/VideosGamepad\n");
   const auto run = Run(script);
   ASSERT_EQ(run.status, 0) << run.output;
 
-  const std::map<std::string, std::string> views = {
-      {"vr", kCatalogueTitle}, {"rating", kCatalogueTitle}, {"emulators", kCatalogueTitle},
-      {"videos", kVideosTitle}};
+  const std::map<std::string, std::string> views = {{"vr", kCatalogueTitle},
+                                                    {"rating", kCatalogueTitle},
+                                                    {"emulators", kCatalogueTitle},
+                                                    {"videos", kVideosTitle}};
   for (const auto& [view, title] : views) {
     const Dump english = Read(DumpFile(view, "English"));
     const std::vector<std::string> labels = ComparedLabels(english, title);

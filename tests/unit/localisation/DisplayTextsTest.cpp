@@ -130,12 +130,18 @@ TEST(DisplayTexts, AWorldReadsTheTablesBesideItsScenesOnceAndLogsEachFlaw) {
 std::vector<std::string> CodeWrittenTexts() {
   using padshelf::TIPO_CATE;
   std::vector<std::string> all = {
-      std::string(padshelf::kTitleNameAZ),        std::string(padshelf::kTitleNameZA),
-      std::string(padshelf::kTitlePegiLowHigh),   std::string(padshelf::kTitlePegiHighLow),
-      std::string(padshelf::kTitleRatingHighLow), std::string(padshelf::kTitleRatingLowHigh),
-      padshelf::VideoManager::kGamepadsTitle,     padshelf::VideoManager::kEmulatorsTitle,
-      padshelf::VideoBuilder::kGamepadKind,       padshelf::VideoBuilder::kEmulatorKind,
-      "FREE",                                     "PAY",
+      std::string(padshelf::kTitleNameAZ),
+      std::string(padshelf::kTitleNameZA),
+      std::string(padshelf::kTitlePegiLowHigh),
+      std::string(padshelf::kTitlePegiHighLow),
+      std::string(padshelf::kTitleRatingHighLow),
+      std::string(padshelf::kTitleRatingLowHigh),
+      padshelf::VideoManager::kGamepadsTitle,
+      padshelf::VideoManager::kEmulatorsTitle,
+      padshelf::VideoBuilder::kGamepadKind,
+      padshelf::VideoBuilder::kEmulatorKind,
+      "FREE",
+      "PAY",
   };
   for (TIPO_CATE c : {TIPO_CATE::Todos, TIPO_CATE::TodosVR, TIPO_CATE::TodosEmulators, TIPO_CATE::Action,
                       TIPO_CATE::Adventure, TIPO_CATE::Arcade, TIPO_CATE::Casual, TIPO_CATE::Racing,
