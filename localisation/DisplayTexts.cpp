@@ -100,6 +100,9 @@ const std::string& DisplayTexts::Translation(std::string_view english, int slot)
 }
 
 std::string DisplayTexts::Find(std::string_view english, int slot) const {
+  // English is the key itself, whatever a table's textEng says, so English screens stay as the code
+  // writes them.
+  if (slot == kEnglishSlot) return std::string(english);
   const std::string& text = Translation(english, slot);
   return text.empty() ? std::string(english) : text;
 }

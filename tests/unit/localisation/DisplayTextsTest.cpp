@@ -65,6 +65,7 @@ const BadTable kTables[] = {
      "no text for 'FREE' in texUkr"},
     {"OtherLanguagesOfAFlawedEntryStay", TableWith("textDeu", ""), "French", "textFra-free",
      "no text for 'FREE' in textDeu"},
+    {"EnglishIsTheKeyWhateverTheTableSays", TableWith("textEng", "\"Gratis\""), "English", "FREE", nullptr},
     {"UnknownStoredLanguageShowsEnglish", TableWith("", ""), "Czech", "FREE", nullptr},
     {"BrokenJsonShowsEnglish", "{\"fields\": [", "German", "FREE", "the table small.json cannot be read"},
     {"LabelsNotAnObjectShowsEnglish", "{\"fields\": [], \"labels\": []}", "German", "FREE",
