@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "localisation/DisplayTexts.h"
 
 namespace padshelf {
 
@@ -49,6 +50,12 @@ void AppGame::InitContenido(const Contenido& record) {
   }
 
   StartCoroutine(SetUpImage(record.urlIcon));
+}
+
+void AppGame::ShowInLanguage(const localisation::DisplayTexts& texts, std::string_view language) {
+  WriteLabel(pagoText, texts.Find(_pago, language));
+  WriteLabel(tipoText, texts.Find(KindDisplayName(_tipo), language));
+  if (const auto nombre = LookUpCategoryName(_cate)) WriteLabel(cateText, texts.Find(*nombre, language));
 }
 
 void AppGame::AbrirUrl() {

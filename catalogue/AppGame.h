@@ -21,6 +21,10 @@ class Text;
 
 namespace padshelf {
 
+namespace localisation {
+class DisplayTexts;
+}
+
 class AppGame : public ListEntry {
  public:
   using SpriteRef = std::shared_ptr<engine::Sprite>;
@@ -60,6 +64,9 @@ class AppGame : public ListEntry {
 
   // Fills the entry from a record and starts its icon download.
   void InitContenido(const Contenido& record);
+  // Shows the price, the kind (by its display name, "GAME" or "VR GAME" for the two game kinds) and
+  // the category's display name in the stored language `language`; the record fields stay as they are.
+  void ShowInLanguage(const localisation::DisplayTexts& texts, std::string_view language);
   // The press: button sound, then the no-connection pop-up offline or the link 0.6 s later online.
   void AbrirUrl();
   // Opens `direccionUrl` through the device (which refuses unsafe schemes).

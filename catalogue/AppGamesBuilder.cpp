@@ -18,6 +18,7 @@
 #include "lists/ListSizing.h"
 #include "lists/TextOrder.h"
 #include "lists/VisibilityPass.h"
+#include "localisation/DisplayTexts.h"
 #include "shell/Shell.h"
 
 namespace padshelf {
@@ -53,6 +54,7 @@ void AppGamesBuilder::Update() {
   ShowCount(textNumeroMoreGames, ListOwner().numeroDeJuegosReales);
   if (start) CompruebaJuegosRemote();
   if (puedeOptimizar) OptimizaScroll();
+  if (!start) FollowLanguage();
 }
 
 void AppGamesBuilder::OnDisable() {
@@ -139,13 +141,19 @@ void AppGamesBuilder::ColourPriceLabels() {
       else if (e->_pago == "FREE")
         pago->color = kGreen;
     }
-    if (engine::Text* tipo = e->tipoText.get()) {
-      if (e->_tipo == "JUEGO")
-        tipo->SetText("GAME");
-      else if (e->_tipo == "VR")
-        tipo->SetText("VR GAME");
-    }
   }
+  shownLanguage_.Take(world());
+  ShowEntryTexts();
+}
+
+void AppGamesBuilder::ShowEntryTexts() {
+  const localisation::DisplayTexts& texts = localisation::DisplayTextsOf(world());
+  for (const auto& ref : botonesEnPantalla)
+    if (AppGame* e = ref.get()) e->ShowInLanguage(texts, shownLanguage_.name());
+}
+
+void AppGamesBuilder::FollowLanguage() {
+  if (shownLanguage_.Take(world())) ShowEntryTexts();
 }
 
 // ---- order ----

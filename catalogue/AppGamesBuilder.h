@@ -14,6 +14,7 @@
 #include "engine/Singleton.h"
 #include "engine/World.h"
 #include "lists/VisibilityPass.h"
+#include "localisation/DisplayTexts.h"
 
 namespace engine {
 class Button;
@@ -103,7 +104,10 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   std::vector<AppGame*> CollectShownEntries();
   const ContenidoPlantilla* Holder() const;
   void UpdateCount();
+  // Colours the price labels and shows the entries' texts in the stored language.
   void ColourPriceLabels();
+  void ShowEntryTexts();
+  void FollowLanguage();
   // The order in which the build creates the entries of the accepted records (indices into
   // `registros`): the order the sort will put them in, so that it moves none of them. The sort still
   // runs over whatever the builder holds, so the result is the one of creating them in list order.
@@ -120,6 +124,7 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   VisibilityPass pass_;
   std::string lastPriceFilter_;
   unsigned priceFilterRuns_ = 0;
+  localisation::ShownLanguage shownLanguage_;  // the language the entries' texts are shown in
 };
 
 }  // namespace padshelf

@@ -160,6 +160,12 @@ std::optional<std::string_view> LookUpCategoryName(std::string_view cate) {
   return std::nullopt;
 }
 
+std::string_view KindDisplayName(std::string_view tipo) {
+  if (tipo == kGameType) return "GAME";
+  if (tipo == "VR") return "VR GAME";
+  return tipo;
+}
+
 std::optional<RecognisedPegi> RecognisePegi(std::string_view pegi) {
   if (pegi == "PEGI_3") return RecognisedPegi{"PEGI_03", 0};
   if (pegi == "PEGI_7") return RecognisedPegi{"PEGI_07", 1};

@@ -23,6 +23,9 @@ std::string_view LookUpFilterSuffix(TIPO_CATE filtro, TIPO_ORDEN orden);
 
 // The English name an entry shows for a category text; none when the text is not in the table.
 std::optional<std::string_view> LookUpCategoryName(std::string_view cate);
+// The English name a listed entry shows for its kind: "GAME" for "JUEGO", "VR GAME" for "VR", any
+// other kind as it is.
+std::string_view KindDisplayName(std::string_view tipo);
 
 // A recognised age-rating code: its two-digit form (which sorts by age) and its badge (0 for 3,
 // 1 for 7, 2 for 12, 3 for 16, 4 for 18).

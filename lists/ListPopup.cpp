@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "localisation/CambiaIdioma.h"
+#include "localisation/DisplayTexts.h"
 #include "shell/Shell.h"
 
 namespace padshelf {
@@ -27,7 +28,12 @@ void SetListTitle(const engine::Ref<engine::Text>& tituloPop, std::string_view t
     label->SetText(std::string(titulo));
     return;
   }
-  switcher->textEng = std::string(titulo);
+  // English stays the title as given; the other nineteen come from the display texts, so the title
+  // follows the language as every other label does.
+  const localisation::DisplayTexts& texts = localisation::DisplayTextsOf(label->world());
+  for (int slot = 0; slot < localisation::kLanguageCount; ++slot)
+    switcher->TextOf(slot) =
+        slot == localisation::kEnglishSlot ? std::string(titulo) : texts.Translation(titulo, slot);
   switcher->CambiaTextos();
 }
 

@@ -16,8 +16,8 @@ class World;
 
 namespace padshelf {
 
-// Writes the English title into the label's text switcher and has it apply its texts; a label
-// without a switcher shows the title as it is.
+// Writes the English title into the label's text switcher, with its other nineteen texts from the
+// display texts, and has it apply its texts; a label without a switcher shows the title as it is.
 void SetListTitle(const engine::Ref<engine::Text>& tituloPop, std::string_view titulo,
                   std::string_view subsystem);
 // The opening's music and sound: music stopped when asked, the button sound, the in-game music

@@ -53,7 +53,8 @@ void BotonConmutaIdioma::CambiaBanderaBoton() {
 }
 
 void BotonConmutaIdioma::Show(const std::shared_ptr<engine::Sprite>& flag) {
-  if (auto* text = textoBoton.get()) text->SetText(flag->name);
+  // The caption names the language in its own words; the stored name stays the English one.
+  if (auto* text = textoBoton.get()) text->SetText(std::string(localisation::OwnName(flag->name)));
   if (auto* image = banderaBoton.get()) image->sprite = flag;
   idiomaBoton = flag->name;
 }

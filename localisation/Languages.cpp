@@ -66,6 +66,11 @@ std::optional<int> LanguageSlot(std::string_view stored) {
   return std::nullopt;
 }
 
+std::string_view OwnName(std::string_view stored) {
+  const std::optional<int> slot = LanguageSlot(stored);
+  return slot ? kOwnNames[static_cast<std::size_t>(*slot)] : stored;
+}
+
 std::string LanguageKey(const std::string& own) {
   if (const std::optional<Shell> shell = Shell::Current(); shell && !shell->keyIdioma().empty())
     return shell->keyIdioma();

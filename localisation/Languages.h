@@ -43,8 +43,27 @@ inline constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
     "Ukrainian",
 };
 
+// The text field of each slot, as CambiaIdioma and the translation tables name it ("fields").
+inline constexpr std::array<std::string_view, kLanguageCount> kFieldNames = {
+    "textEsp", "textEng", "textChn", "textDeu", "textFra", "textGre", "textIna",
+    "textIta", "textJpn", "textKor", "textPol", "texPra",  "texPrt",  "texRou",
+    "texRus",  "texSwe",  "texTha",  "texTur",  "texTwn",  "texUkr",
+};
+
+// Each language's name for itself ("Deutsch", "日本語"), in slot order: what a language caption shows.
+// The same in every interface language, so it needs no table.
+inline constexpr std::array<std::string_view, kLanguageCount> kOwnNames = {
+    "Español",  "English", "简体中文", "Deutsch", "Français",   "Ελληνικά",   "Bahasa Indonesia",
+    "Italiano", "日本語",  "한국어",   "Polski",  "Nederlands", "Português",  "Română",
+    "Русский",  "Svenska", "ไทย",      "Türkçe",  "繁體中文",   "Українська",
+};
+
 // The slot of a stored language name (exact, case-sensitive); none for the other names.
 std::optional<int> LanguageSlot(std::string_view stored);
+
+// The language's own name for a stored name of the twenty ("German" gives "Deutsch"); any other
+// stored name is given back as it is.
+std::string_view OwnName(std::string_view stored);
 
 // The key under which the language is stored: the shell's key when the shell exists, else `own`
 // when it is set, else "IDIOMA".

@@ -83,6 +83,15 @@ std::optional<JsonNode> JsonNode::Member(std::string_view name) const {
   return JsonNode(&*it, pointer_ + PointerStep(name));
 }
 
+std::vector<std::string> JsonNode::MemberNames() const {
+  const Json& value = Value(value_);
+  std::vector<std::string> names;
+  if (!value.is_object()) return names;
+  names.reserve(value.size());
+  for (auto it = value.begin(); it != value.end(); ++it) names.push_back(it.key());
+  return names;
+}
+
 std::size_t JsonNode::size() const {
   const Json& value = Value(value_);
   return value.is_array() ? value.size() : 0;

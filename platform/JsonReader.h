@@ -30,6 +30,8 @@ class JsonNode {
   Kind kind() const;
   // The member with exactly this name, when this node is an object that has one.
   std::optional<JsonNode> Member(std::string_view name) const;
+  // Objects only: the names of the members (none for another kind).
+  std::vector<std::string> MemberNames() const;
   // Arrays only: the number of elements, and one element.
   std::size_t size() const;
   JsonNode At(std::size_t index) const;

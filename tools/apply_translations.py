@@ -4,18 +4,26 @@ translation tables assets/i18n/*.json (labels.json and one table per addition, s
 discover_labels.json), keyed by the label's English text (its textEng, or the text of its text
 display when textEng is empty). Run it again after editing a scene.
 
-Only CambiaIdioma components' text fields change. Titles whose English text is written by code (the
-labels that a `tituloPop` or `textoIdiomaShare` field points at) keep only their English text (other
-fields are emptied), so that they follow every command in every language. A label whose English text is all capitals gets the
-translations in capitals (with the Turkish dotted capital I and Greek capitals without accents).
+Only CambiaIdioma components' text fields change. A list pop-up's title (the label a `tituloPop` field
+points at) is filled like any other label: the commands write their titles into it with all twenty texts
+from the same tables (localisation/DisplayTexts), so its English text in the scene must be in them too.
+The share label (the one `textoIdiomaShare` points at) keeps only its English text (other fields are
+emptied), since the share operation fills all twenty from the shell's share texts. A label whose English
+text is all capitals gets the translations in capitals (with the Turkish dotted capital I and Greek
+capitals without accents).
+
+Texts written by code (titles, entry prices and kinds) have their entries in assets/i18n/display_texts.json;
+the app reads every table at run time and shows English where a table lacks a text.
 
 Usage: tools/apply_translations.py [--check] [--add] [--table table.json ...] [file.json ...]
   default files: assets/scenes/*.json and assets/prefabs/*.json
   --table: the tables to use (repeatable); default: every assets/i18n/*.json
   --check: change nothing; exit 1 when a label has no entry in the tables or its fields differ from
-           them (every table is read: labels.json, discover_labels.json, search.json, ...), and name it
+           them (every table is read: labels.json, discover_labels.json, search.json, ...), and name it;
+           also when a table lacks a language, has an empty text, or has a key that no label, scene
+           value or app source uses, naming the table and the key
   --add:   also give a CambiaIdioma to every text label whose text is in the table and that has none
-           (a code-written title gets one with its English text only)
+           (the share label gets one with its English text only)
   --share: also fill the shell's twenty share texts (textEspShare ... texUkrShare of IniciandoApp)
            from the entry of its textEngShare
 """
@@ -24,12 +32,19 @@ import argparse
 import glob
 import json
 import os
+import re
 import sys
 import unicodedata
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DISPLAY_TYPES = ("Text", "TextMesh", "RichText", "RichTextUI")  # the order the label tries them
-CODE_WRITTEN_TITLES = ("tituloPop", "textoIdiomaShare")
+CODE_WRITTEN_TITLES = ("textoIdiomaShare",)
+# The twenty text fields of a CambiaIdioma, which every table lists as its "fields".
+FIELDS = ("textEsp", "textEng", "textChn", "textDeu", "textFra", "textGre", "textIna", "textIta", "textJpn",
+          "textKor", "textPol", "texPra", "texPrt", "texRou", "texRus", "texSwe", "texTha", "texTur", "texTwn",
+          "texUkr")
+# App sources whose string literals count as uses of a table's keys (texts that code shows).
+SOURCE_SKIPPED = ("tests", "bench", "tools", "docs", "assets", "scripts", "cmake")
 
 
 def capitals(text, field):
@@ -41,25 +56,92 @@ def capitals(text, field):
     return text.upper()
 
 
-def load_table(paths):
-    fields, labels = None, {}
+def load_table(paths, problems=None):
+    """The merged tables. Each problem (a missing language, an empty text, a key differing from its
+    textEng) is appended to `problems` naming the table and the key; without a list it ends the run."""
+    def report(message):
+        if problems is None:
+            sys.exit(f"apply_translations: {message}")
+        problems.append(message)
+
+    fields, labels = list(FIELDS), {}
     for path in paths:
+        name = os.path.relpath(path, ROOT) if path.startswith(ROOT) else path
         with open(path, encoding="utf-8") as f:
             table = json.load(f)
-        if fields is not None and table["fields"] != fields:
-            sys.exit(f"apply_translations: {path}: its fields differ from those of {paths[0]}")
-        fields = table["fields"]
-        for english, texts in table["labels"].items():
-            missing = [name for name in fields if not texts.get(name)]
-            if missing or texts.get("textEng") != english:
-                sys.exit(f"apply_translations: {path}: entry {english!r} lacks {missing or ['a textEng equal to its key']}")
+        table_fields = table.get("fields", [])
+        lacking_fields = [field for field in fields if field not in table_fields]
+        if lacking_fields:
+            report(f"{name}: its fields lack {', '.join(lacking_fields)}")
+        unknown_fields = [str(field) for field in table_fields if field not in fields]
+        if unknown_fields:
+            report(f"{name}: its fields name {', '.join(unknown_fields)}, which no CambiaIdioma has")
+        for english, texts in table.get("labels", {}).items():
+            missing = [field for field in fields if field not in texts]
+            empty = [field for field in fields
+                     if field in texts and (not isinstance(texts[field], str) or not texts[field].strip())]
+            if missing:
+                report(f"{name}: entry {english!r} has no text for {', '.join(missing)} (a missing language)")
+            if empty:
+                report(f"{name}: entry {english!r} has an empty text (or no text) in {', '.join(empty)}")
+            if texts.get("textEng") not in (english, None):
+                report(f"{name}: entry {english!r} has a textEng that differs from its key")
+            texts = {field: texts.get(field, "") for field in fields}
+            texts["textEng"] = english
             if english in labels and labels[english] != texts:
-                sys.exit(f"apply_translations: {path}: entry {english!r} is in another table with other texts")
+                report(f"{name}: entry {english!r} is in another table with other texts")
             labels[english] = texts
     folded = {}
     for english in labels:
         folded.setdefault(english.casefold(), english)
     return fields, labels, folded
+
+
+def source_literals():
+    """Every string literal of the app's C++ sources: the texts code may show."""
+    literal = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+    found = set()
+    for folder, dirs, files in os.walk(ROOT):
+        if folder == ROOT:
+            dirs[:] = [d for d in dirs if d not in SOURCE_SKIPPED and not d.startswith((".", "build"))]
+        for file in files:
+            if file.endswith((".cpp", ".h")):
+                with open(os.path.join(folder, file), encoding="utf-8", errors="replace") as f:
+                    found.update(literal.findall(f.read()))
+    return found
+
+
+def document_texts(paths):
+    """Every text value of the scene and template documents (labels, fields that code shows)."""
+    found = set()
+
+    def collect(value):
+        if isinstance(value, str):
+            found.add(value)
+        elif isinstance(value, dict):
+            for item in value.values():
+                collect(item)
+        elif isinstance(value, list):
+            for item in value:
+                collect(item)
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            collect(json.load(f))
+    return found
+
+
+def unknown_keys(tables, documents):
+    """Keys of the tables that no scene text and no string literal of the app uses, exactly or in
+    another case, each named with its table."""
+    used = {text.casefold() for text in document_texts(documents) | source_literals()}
+    found = []
+    for path in tables:
+        with open(path, encoding="utf-8") as f:
+            keys = json.load(f).get("labels", {})
+        name = os.path.relpath(path, ROOT) if path.startswith(ROOT) else path
+        found.extend(f"{name}: unknown key {english!r} (no label, scene value or app source uses it)"
+                     for english in keys if english.casefold() not in used)
+    return found
 
 
 def walk(objects, parent_path, visit):
@@ -228,10 +310,19 @@ def main():
     parser.add_argument("--add", action="store_true")
     parser.add_argument("--share", action="store_true")
     args = parser.parse_args()
-    files = args.files or sorted(glob.glob(os.path.join(ROOT, "assets", "scenes", "*.json")) +
-                                 glob.glob(os.path.join(ROOT, "assets", "prefabs", "*.json")))
-    table = load_table(args.table or sorted(glob.glob(os.path.join(ROOT, "assets", "i18n", "*.json"))))
-    failed = False
+    documents = sorted(glob.glob(os.path.join(ROOT, "assets", "scenes", "*.json")) +
+                       glob.glob(os.path.join(ROOT, "assets", "prefabs", "*.json")))
+    files = args.files or documents
+    tables = args.table or sorted(glob.glob(os.path.join(ROOT, "assets", "i18n", "*.json")))
+    problems = []
+    table = load_table(tables, problems)
+    if args.check:
+        problems.extend(unknown_keys(tables, sorted(set(documents) | set(files))))
+    for line in problems:
+        print(f"table {line}")
+    if problems and not args.check:
+        return 1
+    failed = bool(problems)
     for path in files:
         report = process(path, table, args.check, args.add, args.share)
         verb = "would change" if args.check else "changed"

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "localisation/DisplayTexts.h"
 #include "platform/Device.h"
 #include "videos/YoutubePlayerDemo.h"
 #include "videos/YoutubePluginManager.h"
@@ -26,6 +27,10 @@ void JPT_AbrirYoutube::InitContenido(const ContenidoVideo& record) {
   _idYoutubeLink = record.idYoutubeLink;
   _urlVideoIcon = record.urlVideoIcon;
   StartCoroutine(SetUpImage(record.urlVideoIcon));
+}
+
+void JPT_AbrirYoutube::ShowInLanguage(const localisation::DisplayTexts& texts, std::string_view language) {
+  WriteLabel(tipoText, texts.Find(_tipoVideo, language));
 }
 
 void JPT_AbrirYoutube::AbrirYoutube() {

@@ -18,6 +18,10 @@ class Text;
 
 namespace padshelf {
 
+namespace localisation {
+class DisplayTexts;
+}
+
 class JPT_AbrirYoutube : public ListEntry {
  public:
   // Seconds between a press and the video, and the longer wait when an ad is shown first.
@@ -45,6 +49,8 @@ class JPT_AbrirYoutube : public ListEntry {
 
   // Fills the entry from a record and starts its thumbnail download.
   void InitContenido(const ContenidoVideo& record);
+  // Shows the kind in the stored language `language`; `_tipoVideo` stays the record's text.
+  void ShowInLanguage(const localisation::DisplayTexts& texts, std::string_view language);
   // The press: button sound; offline the no-connection pop-up; online the remote choice, then the
   // video 0.3 s (0.6 s with an ad first) later.
   void AbrirYoutube();

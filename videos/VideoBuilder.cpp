@@ -12,6 +12,7 @@
 #include "lists/ListSizing.h"
 #include "lists/TextOrder.h"
 #include "lists/VisibilityPass.h"
+#include "localisation/DisplayTexts.h"
 #include "shell/Shell.h"
 #include "videos/JPT_AbrirYoutube.h"
 
@@ -56,6 +57,7 @@ void VideoBuilder::Update() {
   ShowCount(textNumeroMoreGames, lista.numeroDeJuegosReales);
   if (start) CompruebaJuegosRemote();
   if (puedeOptimizar) OptimizaScroll();
+  if (!start && shownLanguage_.Take(world())) ShowEntryTexts();
 }
 
 void VideoBuilder::OnDisable() {
@@ -108,12 +110,20 @@ void VideoBuilder::CompruebaJuegosRemote() {
   SizeContent(gameObject(), scrollRectPadre.get(), anchoCelda, altoCelda, numeroDeJuegosReales);
   const std::vector<JPT_AbrirYoutube*> entradas = CollectShownEntries();
   botonesEnPantalla.assign(entradas.begin(), entradas.end());
+  shownLanguage_.Take(world());
+  ShowEntryTexts();
   if (ordenTipo == TIPO_ORDEN::NOMBRE_AZ)
     OrdenarPorNombreAZ();
   else if (ordenTipo == TIPO_ORDEN::NINGUNO)
     BarajaBotones();
   start = false;
   puedeOptimizar = true;
+}
+
+void VideoBuilder::ShowEntryTexts() {
+  const localisation::DisplayTexts& texts = localisation::DisplayTextsOf(world());
+  for (const auto& ref : botonesEnPantalla)
+    if (JPT_AbrirYoutube* e = ref.get()) e->ShowInLanguage(texts, shownLanguage_.name());
 }
 
 void VideoBuilder::OrdenarPorNombreAZ() {

@@ -13,6 +13,7 @@
 #include "engine/Singleton.h"
 #include "engine/World.h"
 #include "lists/VisibilityPass.h"
+#include "localisation/DisplayTexts.h"
 
 namespace engine {
 class Button;
@@ -89,8 +90,11 @@ class VideoBuilder : public engine::Component, public engine::Singleton<VideoBui
   const ContenidoPlantillaVideo* Holder() const;
   std::vector<JPT_AbrirYoutube*> CollectShownEntries();
   bool Accepts(const ContenidoVideo& record) const;
+  // The entries' kinds in the language taken last.
+  void ShowEntryTexts();
 
   VisibilityPass pass_;
+  localisation::ShownLanguage shownLanguage_;  // the language the entries' texts are shown in
 };
 
 void DescribeEnum(engine::EnumInfo<VideoBuilder::VIDEO_CATE>& e);

@@ -84,7 +84,8 @@ TEST_F(PopupsSceneTest, ShopRedeemsAJokerAtItsPriceAndNotOneCoinBelow) {
 
 TEST_F(PopupsSceneTest, LanguageButtonsStoreTheLanguageAndMoveTheTick) {
   h.LaunchToMenu();
-  // The menu's language button shows the stored language's flag and name.
+  // The menu's language button shows the stored language's flag and its name in its own words, as
+  // the language pop-up's button does; the store keeps the English name.
   const std::string menuButton = "/Canvas/pantallaMenu/MenuLanguage/";
   const auto shownLanguage = [&] {
     auto* flag = h.Get<engine::Image>(menuButton + "MenuLanguageButton/Flag");
@@ -102,7 +103,10 @@ TEST_F(PopupsSceneTest, LanguageButtonsStoreTheLanguageAndMoveTheTick) {
   EXPECT_EQ(h.prefs.GetString("IDIOMA"), "Japanese");
   EXPECT_TRUE(h.Shown(grid + "IdiomaJapanese/IdiomaJapaneseTick"));
   EXPECT_FALSE(h.Shown(grid + "IdiomaEnglish/IdiomaEnglishTick"));
-  EXPECT_EQ(shownLanguage(), "Japanese/Japanese");
+  EXPECT_EQ(shownLanguage(), "Japanese/日本語");
+  auto* buttonName = h.Get<engine::Text>(grid + "IdiomaJapanese/IdiomaJapaneseLabel");
+  ASSERT_NE(buttonName, nullptr);
+  EXPECT_EQ(buttonName->text, "日本語");
   ASSERT_TRUE(h.Press("/Canvas/popupIdiomas/IdiomasPanel/IdiomasClose"));
   EXPECT_FALSE(h.Shown("/Canvas/popupIdiomas"));
 }

@@ -1,6 +1,7 @@
 // tools/apply_translations.py --check over the scene and its templates: the committed files pass,
 // and a label of each translation table (the shared one, the discover views', the search's) whose
-// texts differ from its table, or whose English text is in none, fails the check and is named.
+// texts differ from its table, or whose English text is in none, fails the check and is named; so
+// does a table with a missing language, an empty text or a key that nothing uses, by table and key.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -102,5 +103,75 @@ TEST_P(TranslationsCheckTest, ALabelThatLeftItsTableFailsAndIsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TranslationsCheckTest, testing::ValuesIn(kRows), padshelf_test::CaseNamer());
+
+// A one-label scene and a one-entry table ("Close", each text its field's name) that pass together,
+// and one flaw of the table per row.
+struct FlawedTable {
+  const char* name;
+  void (*flaw)(nlohmann::json& table);
+  const char* said;  // nullptr: the check passes
+};
+
+void PrintTo(const FlawedTable& row, std::ostream* os) { *os << row.name; }
+
+const FlawedTable kTables[] = {
+    {"WholeTablePasses", [](nlohmann::json&) {}, nullptr},
+    {"MissingLanguage", [](nlohmann::json& t) { t["labels"]["Close"].erase("textDeu"); },
+     "table.json: entry 'Close' has no text for textDeu"},
+    {"EmptyText", [](nlohmann::json& t) { t["labels"]["Close"]["textJpn"] = ""; },
+     "table.json: entry 'Close' has an empty text (or no text) in textJpn"},
+    {"FieldsLackALanguage",
+     [](nlohmann::json& t) {
+       t["fields"].erase(t["fields"].size() - 1);
+       t["labels"]["Close"].erase("texUkr");
+     },
+     "table.json: its fields lack texUkr"},
+    {"UnknownKey",
+     [](nlohmann::json& t) {
+       t["labels"]["Zebra crossing ahead"] = t["labels"]["Close"];
+       t["labels"]["Zebra crossing ahead"]["textEng"] = "Zebra crossing ahead";
+     },
+     "table.json: unknown key 'Zebra crossing ahead'"},
+    {"TextEngOtherThanItsKey", [](nlohmann::json& t) { t["labels"]["Close"]["textEng"] = "Shut"; },
+     "table.json: entry 'Close' has a textEng that differs from its key"},
+};
+
+class TranslationTableCheckTest : public testing::TestWithParam<FlawedTable> {};
+
+TEST_P(TranslationTableCheckTest, AFlawedTableFailsNamingTheTableAndTheKey) {
+  const FlawedTable& row = GetParam();
+  std::ifstream in(kSource + "/assets/i18n/labels.json");
+  const nlohmann::json fields = nlohmann::json::parse(in).at("fields");
+  nlohmann::json texts = nlohmann::json::object();
+  for (const auto& field : fields) texts[field.get<std::string>()] = "Close " + field.get<std::string>();
+  texts["textEng"] = "Close";
+  nlohmann::json table = {{"fields", fields}, {"labels", {{"Close", texts}}}};
+  nlohmann::json switcher = texts;
+  const nlohmann::json scene = {{"objects",
+                                 {{{"name", "Canvas"},
+                                   {"children",
+                                    {{{"name", "Label"},
+                                      {"components",
+                                       {{{"type", "Text"}, {"fields", {{"text", "Close"}}}},
+                                        {{"type", "CambiaIdioma"}, {"fields", switcher}}}}}}}}}}};
+  row.flaw(table);
+  padshelf_test::TempDir dir("padshelf-translation-table");
+  const std::string tablePath = (dir.path() / "table.json").string();
+  const std::string scenePath = (dir.path() / "scene.json").string();
+  std::ofstream(tablePath) << table.dump(1);
+  std::ofstream(scenePath) << scene.dump(1);
+
+  const auto run =
+      padshelf_test::RunBinary(PADSHELF_PYTHON3, {kTool, "--check", "--table", tablePath, scenePath});
+  if (!row.said) {
+    EXPECT_EQ(run.status, 0) << run.output;
+    return;
+  }
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(row.said)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TranslationTableCheckTest, testing::ValuesIn(kTables),
+                         padshelf_test::CaseNamer());
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "localisation/DisplayTexts.h"
 #include "support/CaseNames.h"
 #include "support/CatalogueWorld.h"
 
@@ -170,18 +171,30 @@ TEST_F(AppManagerTest, MusicFollowsMusicaMenuAndPararMusica) {
   EXPECT_EQ(Music()->volume, 0);  // the shell silences its music
 }
 
-TEST_F(AppManagerTest, ATitleWithItsOwnTextInTheLanguageDoesNotChange) {
+TEST_F(AppManagerTest, ACommandsTitleTakesItsTranslationsFromTheDisplayTextsAndKeepsItsEnglish) {
+  padshelf::localisation::DisplayTexts texts;
+  ASSERT_THAT(texts.AddTable(R"({"fields": ["textEsp", "textEng"],
+                                 "labels": {"ACTIONS GAMES": {"textEsp": "JUEGOS DE ACCIÓN",
+                                                              "textEng": "ACTIONS GAMES"}}})",
+                             "small.json"),
+              testing::SizeIs(1));  // eighteen languages missing
+  world->Provide<padshelf::localisation::DisplayTexts>(&texts);
   prefs.SetString("IDIOMA", "Spanish");
   title->textEsp = "JUEGOS";
   Frames(1);
   EXPECT_EQ(TitleLabel()->text, "JUEGOS");
-  manager->OrdenPorNombreAZ();
   manager->CategoriaAction();
-  EXPECT_EQ(TitleLabel()->text, "JUEGOS");
+  EXPECT_EQ(TitleLabel()->text, "JUEGOS DE ACCIÓN");
   EXPECT_EQ(title->textEng, "ACTIONS GAMES");
-  prefs.SetString("IDIOMA", "Japanese");  // no Japanese text: the English title follows the commands
+  prefs.SetString("IDIOMA", "Japanese");  // no Japanese text: the English title
   Frames(1);
   EXPECT_EQ(TitleLabel()->text, "ACTIONS GAMES");
+  // A title the tables lack shows English in every language, the earlier title's texts gone.
+  prefs.SetString("IDIOMA", "Spanish");
+  manager->OrdenPorNombreAZ();
+  Frames(1);
+  EXPECT_EQ(TitleLabel()->text, "GAMES A-Z");
+  EXPECT_EQ(title->textEsp, "");
 }
 
 TEST_F(AppManagerTest, TheShellsMoreGamesButtonOpensTheListThroughTheCommands) {

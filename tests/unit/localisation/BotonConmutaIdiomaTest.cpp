@@ -1,8 +1,9 @@
-// The flag button: it shows the stored language's flag, cycles through its flags storing each
-// language, and opens the language pop-up.
+// The flag button: it shows the stored language's flag and its name in its own words, cycles through
+// its flags storing each language's English name, and opens the language pop-up.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,14 @@ class BotonConmutaIdiomaTest : public ::testing::Test, protected padshelf_test::
     button->banderaBoton = image;
     button->textoBoton = name;
   }
-  // What the button shows: the flag's name, the label and its own record of the language.
+  // What the button shows: the flag's name, the label (the language in its own words) and its own
+  // record of the language.
   void ExpectShows(const std::string& language) const {
+    const std::map<std::string, std::string> ownNames = {
+        {"Spanish", "Español"}, {"English", "English"}, {"German", "Deutsch"}};
     ASSERT_NE(image->sprite, nullptr);
     EXPECT_EQ(image->sprite->name, language);
-    EXPECT_EQ(name->text, language);
+    EXPECT_EQ(name->text, ownNames.at(language));
     EXPECT_EQ(button->idiomaBoton, language);
   }
 
