@@ -92,9 +92,12 @@ def video_list():
         obj("Filtros", rect((0, 1), (1, 1), size=(0, 64), pivot=(0.5, 1)), children=[
             reward_filter("FiltroOrden", 16, "Sort A-Z", "UNA_VEZ", "OrdenarPorNombreAZ", False),
             reward_filter("FiltroBaraja", 176, "Shuffle", "MUCHAS", "BarajaBotones", True),
-            obj("Contador", rect((1, 0.5), (1, 0.5), (-16, 0), (100, 40), (1, 0.5)),
+            obj("Contador", rect((1, 0.5), (1, 0.5), (-16, 8), (100, 32), (1, 0.5)),
                 [comp("Text", text="0", color=ORANGE, font="Noto Sans", fontSize=22, alignment="MiddleRight",
                       fontStyle="Bold")]),
+            # What the number counts, under it.
+            label("ContadorTexto", "in the list", rect((1, 0.5), (1, 0.5), (-16, -18), (120, 20), (1, 0.5)), 14, GREY,
+                  align="MiddleRight", best=False),
         ]),
         vertical_list(72, builder, "Videos", (500, 120), 12,
             comp("VideoBuilder", filtroVideo="GAMEPAD_VIDEO", ordenTipo="NOMBRE_AZ",
