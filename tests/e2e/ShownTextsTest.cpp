@@ -106,10 +106,10 @@ wait 1
 dump noconnection
 )";
 
-const char* const kScreens[] = {"consent", "policy",    "loading", "menu",  "settings", "privacy",
-                                "inspector", "reset",   "leave",   "languages", "shop", "reward",
-                                "video",   "coins",     "catalogue", "videos", "moregames", "share",
-                                "noconnection"};
+const char* const kScreens[] = {"consent", "policy",    "loading", "menu",        "settings",
+                                "privacy", "inspector", "reset",   "leave",       "languages",
+                                "shop",    "reward",    "video",   "coins",       "catalogue",
+                                "videos",  "moregames", "share",   "noconnection"};
 
 // A caption that must stand, translated, beside its counter on a screen.
 struct Caption {
@@ -120,7 +120,8 @@ struct Caption {
 const Caption kCaptions[] = {
     {"loading", "/Canvas/pantallaCargando/LoadingTimeCaption", "seconds"},
     {"video", "/AdOverlay/Rewarded/CountdownCaption", "seconds left"},
-    {"catalogue", "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/ContadorTexto",
+    {"catalogue",
+     "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/ContadorTexto",
      "in the list"},
     {"videos",
      "/Canvas/popupListaVideos/popupListaVideosContent/ZonaLista/PosLista/ListaVideos/Filtros/ContadorTexto",
@@ -134,19 +135,25 @@ struct Language {
 void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
 
 const Language kLanguages[] = {
-    {"Spanish", "textEsp"},    {"ChineseSimplified", "textChn"}, {"German", "textDeu"},
-    {"French", "textFra"},     {"Greek", "textGre"},             {"Indonesian", "textIna"},
-    {"Italian", "textIta"},    {"Japanese", "textJpn"},          {"Korean", "textKor"},
-    {"Polish", "textPol"},     {"Dutch", "texPra"},              {"Portuguese", "texPrt"},
-    {"Romanian", "texRou"},    {"Russian", "texRus"},            {"Swedish", "texSwe"},
-    {"Thai", "texTha"},        {"Turkish", "texTur"},            {"ChineseTraditional", "texTwn"},
+    {"Spanish", "textEsp"},  {"ChineseSimplified", "textChn"},
+    {"German", "textDeu"},   {"French", "textFra"},
+    {"Greek", "textGre"},    {"Indonesian", "textIna"},
+    {"Italian", "textIta"},  {"Japanese", "textJpn"},
+    {"Korean", "textKor"},   {"Polish", "textPol"},
+    {"Dutch", "texPra"},     {"Portuguese", "texPrt"},
+    {"Romanian", "texRou"},  {"Russian", "texRus"},
+    {"Swedish", "texSwe"},   {"Thai", "texTha"},
+    {"Turkish", "texTur"},   {"ChineseTraditional", "texTwn"},
     {"Ukrainian", "texUkr"},
 };
 
 // Labels that the lists' code writes (entries, pop-up titles, the language caption): their own tests
 // check them.
-const char* const kWrittenByCode[] = {"/EntradaCatalogo", "/EntradaVideo", "/EntradaMoreGames",
-                                      "Header/popupAppGamesTitle", "Header/popupListaVideosTitle",
+const char* const kWrittenByCode[] = {"/EntradaCatalogo",
+                                      "/EntradaVideo",
+                                      "/EntradaMoreGames",
+                                      "Header/popupAppGamesTitle",
+                                      "Header/popupListaVideosTitle",
                                       "/MenuLanguageCaption"};
 
 bool WrittenByCode(const std::string& path) {
@@ -165,9 +172,9 @@ Screens Walk(const std::string& language, const fs::path& dir) {
     script.insert(at + 5, dir.string() + "/");
   const fs::path file = dir / "walk.script";
   std::ofstream(file) << script;
-  const auto run = padshelf_test::RunBinary(PADSHELF_BINARY, {"--headless", "--online", "--language", language,
-                                                              "--data-dir", (dir / "data").string(), "--script",
-                                                              file.string()});
+  const auto run = padshelf_test::RunBinary(PADSHELF_BINARY,
+                                            {"--headless", "--online", "--language", language, "--data-dir",
+                                             (dir / "data").string(), "--script", file.string()});
   EXPECT_EQ(run.status, 0) << language << ":\n" << run.output;
   Screens screens;
   for (const char* screen : kScreens) {
@@ -230,7 +237,8 @@ TEST_P(ShownTextsTest, NoShownLabelReadsAsItsEnglishTextAndEveryCounterHasItsCap
       if (same == inEnglish.end() || same->second != text || !tables_->contains(text) || WrittenByCode(path))
         continue;
       // Names and words that the language writes as English does ("OK", "Arcade") are left alone.
-      if (tables_->at(text).value(language.field, text) != text) english.push_back(screen + ": " + path + " '" + text + "'");
+      if (tables_->at(text).value(language.field, text) != text)
+        english.push_back(screen + ": " + path + " '" + text + "'");
     }
   }
   EXPECT_THAT(english, testing::IsEmpty()) << language.name;
@@ -238,13 +246,15 @@ TEST_P(ShownTextsTest, NoShownLabelReadsAsItsEnglishTextAndEveryCounterHasItsCap
   for (const Caption& caption : kCaptions) {
     const auto& shown = screens.at(caption.screen);
     const auto label = shown.find(caption.path);
-    ASSERT_NE(label, shown.end()) << language.name << ": " << caption.path << " is not shown on " << caption.screen;
+    ASSERT_NE(label, shown.end()) << language.name << ": " << caption.path << " is not shown on "
+                                  << caption.screen;
     ASSERT_TRUE(tables_->contains(caption.english)) << caption.english;
     EXPECT_EQ(label->second, tables_->at(caption.english).at(language.field).get<std::string>())
         << language.name << ": " << caption.path;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShownTextsTest, testing::ValuesIn(kLanguages), padshelf_test::CaseNamer());
+INSTANTIATE_TEST_SUITE_P(Languages, ShownTextsTest, testing::ValuesIn(kLanguages),
+                         padshelf_test::CaseNamer());
 
 }  // namespace
