@@ -24,7 +24,7 @@ using nlohmann::json;
 
 const std::string kSource = PADSHELF_SOURCE_DIR;
 
-// Each `dump NAME` writes one screen's state; the walk ends offline on the no-connection pop-up.
+// Each `dump NAME` writes one screen's state; the walk ends offline on the no-connection pop-ups.
 const char* const kWalk = R"(
 until shown /AdOverlay/Consent 5
 frames 2
@@ -84,6 +84,18 @@ wait 1
 press /Canvas/pantallaMenu/MenuCatalogue
 wait 2
 dump catalogue
+press /Canvas/popupAppGames/popupAppGamesHeader/SearchButton
+frames 2
+type "ra"
+frames 2
+dump search
+press /Canvas/popupAppGames/SearchKeyboard/Panel/Specials/Done
+frames 2
+press /Canvas/popupAppGames/popupAppGamesHeader/SearchBar/Clear
+frames 2
+press /Canvas/popupAppGames/popupAppGamesContent/Vistas/VistaFavoritos
+wait 2
+dump favourites
 press /Canvas/popupAppGames/popupAppGamesHeader/popupAppGamesBack
 wait 1
 press /Canvas/pantallaMenu/MenuVideos
@@ -94,6 +106,11 @@ wait 1
 press /Canvas/pantallaMenu/MenuMoreGames
 wait 2
 dump moregames
+press /Canvas/popupMoreGames/popupMoreGamesContent/Tira/BotonOffline
+wait 1
+dump offlinelist
+press /Canvas/popupMoreGames/popupMoreGamesContent/PanelOffline/Cerrar
+wait 1
 press /Canvas/popupMoreGames/popupMoreGamesHeader/popupMoreGamesBack
 wait 1
 press /Canvas/pantallaMenu/MenuShare/MenuShareButton
@@ -104,12 +121,19 @@ wait 1
 press /Canvas/pantallaMenu/MenuTop/MenuShop
 wait 1
 dump noconnection
+press /Canvas/popupSinConexionShop/popupSinConexionShopPanel/NoShopOk
+wait 1
+press /Canvas/pantallaMenu/MenuCatalogue
+wait 2
+press /Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Vista/Juegos/EntradaCatalogo
+wait 1
+dump nogame
 )";
 
-const char* const kScreens[] = {"consent", "policy",    "loading", "menu",        "settings",
-                                "privacy", "inspector", "reset",   "leave",       "languages",
-                                "shop",    "reward",    "video",   "coins",       "catalogue",
-                                "videos",  "moregames", "share",   "noconnection"};
+const char* const kScreens[] = {
+    "consent",    "policy",    "loading",   "menu",        "settings", "privacy",      "inspector", "reset",
+    "leave",      "languages", "shop",      "reward",      "video",    "coins",        "catalogue", "search",
+    "favourites", "videos",    "moregames", "offlinelist", "share",    "noconnection", "nogame"};
 
 // A caption that must stand, translated, beside its counter on a screen.
 struct Caption {
@@ -122,10 +146,11 @@ const Caption kCaptions[] = {
     {"video", "/AdOverlay/Rewarded/CountdownCaption", "seconds left"},
     {"catalogue",
      "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/ContadorTexto",
-     "in the list"},
+     "in total"},
     {"videos",
      "/Canvas/popupListaVideos/popupListaVideosContent/ZonaLista/PosLista/ListaVideos/Filtros/ContadorTexto",
-     "in the list"},
+     "in total"},
+    {"moregames", "/Canvas/popupMoreGames/popupMoreGamesContent/Tira/ContadorTexto", "in total"},
 };
 
 struct Language {
