@@ -1,7 +1,7 @@
 // The real padshelf binary, headless on the bundled sample, walked through its screens, dialogs and
 // pop-ups in each of the nineteen languages besides English: no shown label reads as its English text
 // when a translation table gives that language another text, and the counters' captions are shown in
-// the language beside their numbers.
+// the language beside their numbers; in a window, no label is drawn in English for a frame first.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "support/CaseNames.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -277,6 +279,30 @@ TEST_P(ShownTextsTest, NoShownLabelReadsAsItsEnglishTextAndEveryCounterHasItsCap
     EXPECT_EQ(label->second, tables_->at(caption.english).at(language.field).get<std::string>())
         << language.name << ": " << caption.path;
   }
+}
+
+// In a window, a screen's first drawn frame already shows its labels in the user's language: the
+// picture of the frame in which the policy screen appears equals the one drawn three frames later.
+TEST(ShownTextsWindowTest, AScreensFirstDrawnFrameShowsTheUsersLanguage) {
+  padshelf_test::VirtualDisplay display;
+  if (display.name().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+  padshelf_test::TempDir dir("padshelf-e2e-first-frame");
+  const fs::path first = dir.path() / "first.png", later = dir.path() / "later.png";
+  const fs::path script = dir.path() / "walk.script";
+  std::ofstream(script) << "until shown /Canvas/pantallaPolitica 20\nscreenshot " << first.string()
+                        << "\nframes 3\nscreenshot " << later.string() << "\n";
+  const auto run = padshelf_test::RunBinary(PADSHELF_BINARY,
+                                            {"--online", "--language", "German", "--data-dir",
+                                             (dir.path() / "data").string(), "--script", script.string()},
+                                            {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string drawnFirst = bytes(first);
+  ASSERT_FALSE(drawnFirst.empty()) << first;
+  EXPECT_TRUE(drawnFirst == bytes(later)) << "the policy screen's first frame differs from a later one";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShownTextsTest, testing::ValuesIn(kLanguages),
