@@ -187,6 +187,9 @@ bool FrontEnd::Frame(engine::World& world, engine::AutomationHost& host, float s
   host.BeforeFrame();
   if (audio_) audio_->Update();
   world.Tick(seconds);
+  // What this frame showed starts before it is drawn, so that a label is never drawn with its
+  // scene text before its switcher gives it the user's language.
+  world.RunPendingStarts();
   host.AfterUpdate();
   input_->Update(seconds);
   bool drew = false;

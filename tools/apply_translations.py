@@ -19,13 +19,18 @@ Usage: tools/apply_translations.py [--check] [--add] [--table table.json ...] [f
   default files: assets/scenes/*.json and assets/prefabs/*.json
   --table: the tables to use (repeatable); default: every assets/i18n/*.json
   --check: change nothing; exit 1 when a label has no entry in the tables or its fields differ from
-           them (every table is read: labels.json, discover_labels.json, search.json, ...), and name it;
-           also when a table lacks a language, has an empty text, or has a key that no label, scene
-           value or app source uses, naming the table and the key
+           them (every table is read: labels.json, discover_labels.json, search.json, ...), or when a
+           text label whose text is in the tables has no CambiaIdioma, and name it; also when a table
+           lacks a language, has an empty text, or has a key that no label, scene value or app source
+           uses, naming the table and the key
   --add:   also give a CambiaIdioma to every text label whose text is in the table and that has none
            (the share label gets one with its English text only)
+
   --share: also fill the shell's twenty share texts (textEspShare ... texUkrShare of IniciandoApp)
            from the entry of its textEngShare
+
+A text label that a component's field points at (by its path, or by a path relative to a template's
+root such as "Contenido/NewBadge/Label") is written by that component and needs no CambiaIdioma.
 """
 
 import argparse
@@ -214,10 +219,42 @@ def switched_targets(document):
     return paths
 
 
-def add_missing(document, labels, folded, titles):
-    """Gives a CambiaIdioma to each text label with a table entry (or a code-written title) lacking one."""
+def referenced_paths(paths):
+    """Every object path that a component field of these files names (absolute or template-relative)."""
+    found = set()
+
+    def collect(value):
+        if isinstance(value, dict):
+            value = value.get("path")
+        if isinstance(value, str) and value and not value.startswith(("http:", "https:", "file:", "#")):
+            found.add(value)
+        elif isinstance(value, list):
+            for item in value:
+                collect(item)
+
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            document = json.load(f)
+
+        def visit(_path, obj):
+            for component in obj.get("components", []):
+                if component.get("type") == "CambiaIdioma":
+                    continue
+                for value in component.get("fields", {}).values():
+                    collect(value)
+        walk(roots_of(document), "", visit)
+    return found
+
+
+def written_by_code(obj_path, references):
+    return any(obj_path == r or (not r.startswith("/") and obj_path.endswith("/" + r)) for r in references)
+
+
+def unswitched(document, labels, folded, titles, references):
+    """Paths and English texts of the text labels with a table entry (or code-written titles) lacking a
+    CambiaIdioma, leaving out those that a component writes."""
     targets = switched_targets(document)
-    added = []
+    found = []
 
     def visit(obj_path, obj):
         components = obj.get("components", [])
@@ -226,10 +263,19 @@ def add_missing(document, labels, folded, titles):
         english = english_of(obj, {})
         if not english:
             return
-        if obj_path in titles or english in labels or english.casefold() in folded:
-            components.append({"type": "CambiaIdioma", "fields": {"textEng": english}})
-            added.append(obj_path)
+        if obj_path in titles or ((english in labels or english.casefold() in folded) and
+                                  not written_by_code(obj_path, references)):
+            found.append((obj_path, obj, english))
     walk(roots_of(document), "", visit)
+    return found
+
+
+def add_missing(document, labels, folded, titles, references):
+    """Gives a CambiaIdioma to each text label with a table entry (or a code-written title) lacking one."""
+    added = []
+    for obj_path, obj, english in unswitched(document, labels, folded, titles, references):
+        obj.setdefault("components", []).append({"type": "CambiaIdioma", "fields": {"textEng": english}})
+        added.append(obj_path)
     return added
 
 
@@ -253,14 +299,17 @@ def fill_share_texts(document, names, labels, folded, report):
     walk(roots_of(document), "", visit)
 
 
-def process(path, table, check, add, share=False):
+def process(path, table, check, add, share=False, references=frozenset()):
     names, labels, folded = table
     with open(path, encoding="utf-8") as f:
         document = json.load(f)
     skipped_paths = code_written_paths(document)
-    report = {"filled": 0, "titles": 0, "unmatched": [], "stale": []}
-    added = add_missing(document, labels, folded, skipped_paths) if add else []
-    report["stale"].extend(added)
+    report = {"filled": 0, "titles": 0, "unmatched": [], "stale": [], "unswitched": []}
+    if add:
+        report["stale"].extend(add_missing(document, labels, folded, skipped_paths, references))
+    else:
+        report["unswitched"] = [f"{p}: {english!r}"
+                                for p, _obj, english in unswitched(document, labels, folded, skipped_paths, references)]
 
     def visit(obj_path, obj):
         for component in obj.get("components", []):
@@ -323,8 +372,10 @@ def main():
     if problems and not args.check:
         return 1
     failed = bool(problems)
+    # A template's labels are written by components of the scene that copies it, so every file counts.
+    references = referenced_paths(sorted(set(documents) | set(files)))
     for path in files:
-        report = process(path, table, args.check, args.add, args.share)
+        report = process(path, table, args.check, args.add, args.share, references)
         verb = "would change" if args.check else "changed"
         print(f"{os.path.relpath(path, ROOT)}: {report['filled']} labels translated, {len(report['stale'])} {verb}, "
               f"{report['titles']} code-written titles left English-only")
@@ -333,7 +384,9 @@ def main():
         if args.check:
             for line in report["stale"]:
                 print(f"  differs from the tables: {line}")
-        failed = failed or bool(report["unmatched"]) or (args.check and bool(report["stale"]))
+            for line in report["unswitched"]:
+                print(f"  no switcher for {line} (add one with --add)")
+        failed = failed or bool(report["unmatched"]) or (args.check and bool(report["stale"] or report["unswitched"]))
     return 1 if failed and args.check else 0
 
 

@@ -221,7 +221,7 @@ def card_template():
     root = obj("DemoCard", place(0, 0, CELL_W, CELL_H),
                [image("#262B3A", "demo_panel"), button("/DemoCard")],
                [obj("Icon", icon, [comp("RawImage", color=[0.3, 0.32, 0.4, 1]), comp("DemoIcon", link="")]),
-                obj("Caption", caption, [text("Game", 16, "#D8DCE8")])])
+                obj("Caption", caption, [text("Game 1", 16, "#D8DCE8")])])
     return {"assets": sprite_assets(), "root": root}
 
 

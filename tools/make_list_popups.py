@@ -96,9 +96,12 @@ def video_list():
         obj("Filtros", rect((0, 1), (1, 1), size=(0, 64), pivot=(0.5, 1)), children=[
             reward_filter("FiltroOrden", 16, "Sort A-Z", "UNA_VEZ", "OrdenarPorNombreAZ", False),
             reward_filter("FiltroBaraja", 176, "Shuffle", "MUCHAS", "BarajaBotones", True),
-            obj("Contador", rect((1, 0.5), (1, 0.5), (-16, 0), (100, 40), (1, 0.5)),
+            obj("Contador", rect((1, 0.5), (1, 0.5), (-16, 8), (100, 32), (1, 0.5)),
                 [comp("Text", text="0", color=ORANGE, font="Noto Sans", fontSize=22, alignment="MiddleRight",
                       fontStyle="Bold")]),
+            # What the number counts, under it.
+            label("ContadorTexto", "in total", rect((1, 0.5), (1, 0.5), (-16, -18), (120, 20), (1, 0.5)), 14, GREY,
+                  align="MiddleRight", best=False),
         ]),
         vertical_list(72, builder, "Videos", (500, 120), 12,
             comp("VideoBuilder", filtroVideo="GAMEPAD_VIDEO", ordenTipo="NOMBRE_AZ",
@@ -179,7 +182,7 @@ def more_games_popup(old):
     strip = obj("Tira", rect((0, 1), (1, 1), (0, -6), (0, 208), (0.5, 1)), [
         comp("ScrollActivateManager", orientacion="HORIZONTAL", contenedorBotones=tira + "/Vista/Juegos"),
     ], [
-        label("Titulo", "From the same maker", rect((0, 1), (1, 1), (16, 0), (-200, 36), (0, 1)), 20, WHITE,
+        label("Titulo", "From the same maker", rect((0, 1), (1, 1), (16, 0), (-324, 36), (0, 1)), 20, WHITE,
               "MiddleLeft", True),
         button(tira + "/BotonOffline", "BotonOffline", rect((1, 1), (1, 1), (-12, 0), (160, 36), (1, 1)),
                [shell("PopupAbre", {"object": offline}),
@@ -203,9 +206,12 @@ def more_games_popup(old):
                  textNumeroMoreGames={"path": tira + "/Contador", "type": "Text"}, scrollRectPadre=tira + "/Vista",
                  buttonPlantilla={"prefab": "EntradaMoreGames"}),
         ])]),
-        obj("Contador", rect((1, 1), (1, 1), (-180, 0), (60, 36), (1, 1)),
+        obj("Contador", rect((1, 1), (1, 1), (-266, 0), (40, 36), (1, 1)),
             [comp("Text", text="0", color=ORANGE, font="Noto Sans", fontSize=20, alignment="MiddleRight",
                   fontStyle="Bold")]),
+        # What the number counts, after it.
+        label("ContadorTexto", "in total", rect((1, 1), (1, 1), (-176, 0), (84, 36), (1, 1)), 14, GREY,
+              "MiddleLeft", best=False),
     ])
 
     games = [{"name": name, "url": STORE + "".join(c for c in name.lower() if c.isalnum()),

@@ -1,12 +1,14 @@
 // tools/apply_translations.py --check over the scene and its templates: the committed files pass,
 // and a label of each translation table (the shared one, the discover views', the search's) whose
-// texts differ from its table, or whose English text is in none, fails the check and is named; so
-// does a table with a missing language, an empty text or a key that nothing uses, by table and key.
+// texts differ from its table, or whose English text is in none, or that lost its switcher while its
+// text is in a table, fails the check and is named; so does a table with a missing language, an empty
+// text or a key that nothing uses, by table and key.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -58,7 +60,7 @@ nlohmann::json* Switcher(nlohmann::json& object) {
 struct Doctored {
   const char* name;
   const char* path;   // the label, in assets/scenes/main.json
-  const char* field;  // the text field changed
+  const char* field;  // the text field changed; none: the label's CambiaIdioma is removed
   const char* text;
   const char* said;  // what the check says of it
 };
@@ -74,6 +76,10 @@ const Doctored kRows[] = {
      "differs from the tables:"},
     {"SearchKeyboardLabel", "/Canvas/popupAppGames/SearchKeyboard/Panel/Specials/Done/Label", "textEng",
      "Finished", "no translation for"},
+    {"ShopTitleWithoutSwitcher", "/Canvas/popupShop/ShopPanel/ShopTitle", nullptr, nullptr,
+     "no switcher for"},
+    {"LoadingCaptionWithoutSwitcher", "/Canvas/pantallaCargando/LoadingTimeCaption", nullptr, nullptr,
+     "no switcher for"},
 };
 
 class TranslationsCheckTest : public testing::TestWithParam<Doctored> {};
@@ -92,7 +98,15 @@ TEST_P(TranslationsCheckTest, ALabelThatLeftItsTableFailsAndIsNamed) {
   ASSERT_NE(label, nullptr) << row.path;
   nlohmann::json* texts = Switcher(*label);
   ASSERT_NE(texts, nullptr) << row.path << " has no CambiaIdioma";
-  (*texts)[row.field] = row.text;
+  if (row.field) {
+    (*texts)[row.field] = row.text;
+  } else {
+    auto& components = label->at("components");
+    components.erase(
+        std::remove_if(components.begin(), components.end(),
+                       [](const nlohmann::json& c) { return c.value("type", "") == "CambiaIdioma"; }),
+        components.end());
+  }
   padshelf_test::TempDir dir("padshelf-translations");
   const std::string copy = (dir.path() / "main.json").string();
   std::ofstream(copy) << scene.dump(2);

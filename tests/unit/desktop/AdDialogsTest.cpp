@@ -15,6 +15,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "localisation/LocalisationTypes.h"
 #include "platform/SimulatedAds.h"
 
 namespace {
@@ -29,6 +30,7 @@ class AdDialogsTest : public ::testing::Test {
     engine::Log::Clear();
     engine::RegisterEngineTypes(registry_);
     registry_.Add<desktop::AdDialogs>("AdDialogs");
+    padshelf::RegisterLocalisationTypes(registry_);  // the overlay's labels carry their translations
     assets_ = std::make_unique<engine::Assets>(
         engine::Assets::Settings::UnderRoot(std::filesystem::path(PADSHELF_SOURCE_DIR) / "assets"));
     world_ = std::make_unique<engine::World>(registry_);
