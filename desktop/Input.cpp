@@ -9,11 +9,13 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FirstFocus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 
 namespace desktop {
 
@@ -35,6 +37,21 @@ constexpr std::size_t kMaxCovered = 8;
 Vector2 Center(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
+
+// What names a pressed button across a rebuild of its list: its path and the first text under it
+// (a list's entries share their path).
+std::string PressKey(const Button& b) {
+  const GameObject& o = b.gameObject();
+  const engine::Text* label = o.GetComponentInChildren<engine::Text>();
+  return o.Path() + '\n' + (label ? label->text : std::string());
+}
+
+// The FirstFocus of the screen that `blocker` belongs to: on it or on one of its ancestors.
+const engine::FirstFocus* FirstFocusOf(const GameObject* blocker) {
+  for (const GameObject* o = blocker; o; o = o->parent())
+    if (auto* f = o->GetComponent<engine::FirstFocus>(); f && f->enabled()) return f;
+  return nullptr;
+}
 
 Vector2 Towards(Direction d) {
   switch (d) {
@@ -262,11 +279,17 @@ void Input::KeyEvent(const SDL_KeyboardEvent& key) {
     case SDL_SCANCODE_INSERT:
       if (down && !repeat) Secondary();
       break;
-    case SDL_SCANCODE_PAGEUP:
+    case SDL_SCANCODE_LEFTBRACKET:
       if (down) Shoulder(-1);
       break;
-    case SDL_SCANCODE_PAGEDOWN:
+    case SDL_SCANCODE_RIGHTBRACKET:
       if (down) Shoulder(1);
+      break;
+    case SDL_SCANCODE_PAGEUP:
+      if (down) Page(-1);
+      break;
+    case SDL_SCANCODE_PAGEDOWN:
+      if (down) Page(1);
       break;
     default:
       break;
@@ -368,7 +391,10 @@ void Input::PointerUp(Vector2 p) {
   pointer_ = Pointer{};
   hovered_ = touch ? nullptr : engine::ButtonAt(world_, p);
   RefreshStates();
-  if (press) press->Press();
+  if (press) {
+    RememberPress(*press);
+    press->Press();
+  }
 }
 
 void Input::Wheel(Vector2 steps, Vector2 at) {
@@ -414,6 +440,29 @@ void Input::Shoulder(int sign) {
   in.shoulderSteps = std::clamp(in.shoulderSteps + sign, -(1 << 16), 1 << 16);
 }
 
+void Input::Shortcut(engine::PadShortcut::Pad pad) {
+  UseFocus();
+  for (Button* b : CollectLayer().buttons) {
+    auto* shortcut = EnabledComponent<engine::PadShortcut>(b->gameObject());
+    if (!shortcut || shortcut->pad != pad) continue;
+    RememberPress(*b);
+    b->Press();
+    return;
+  }
+}
+
+void Input::Trigger(Uint8 axis, Sint16 value) {
+  const int side = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
+  const float v = std::clamp(static_cast<float>(value) / 32767.0f, 0.0f, 1.0f);
+  bool& held = triggerHeld_[side];
+  if (!held && v >= settings_.triggerPress) {
+    held = true;
+    Page(side == 0 ? -1 : 1);
+  } else if (held && v <= settings_.triggerRelease) {
+    held = false;
+  }
+}
+
 void Input::TypeText(const char* utf8) {
   if (!utf8 || !world_.IsInputClaimed(engine::InputClaim::Text)) return;
   std::string& typed = world_.input().typed;
@@ -440,6 +489,7 @@ void Input::FollowFocusRequest() {
   if (!b || !b->CanPress()) return;  // not pressable yet (a list switching it on): next frame
   world_.ClearFocusRequest();
   FollowLayer(CollectLayer());
+  focusAtStart_ = false;
   Focus(b);
   RefreshStates();
 }
@@ -471,6 +521,8 @@ void Input::ControllerAdded(int deviceIndex) {
   controllers_[id] = controller;
   const char* name = SDL_GameControllerName(controller);
   engine::Log::Info(std::string("input: gamepad connected: ") + (name ? name : "unnamed"));
+  // A pad in hand: its focus shows from now on, before its first press.
+  if (!pointer_.down) UseFocus();
 }
 
 void Input::ControllerRemoved(SDL_JoystickID id) {
@@ -482,6 +534,7 @@ void Input::ControllerRemoved(SDL_JoystickID id) {
   held_.reset();
   stickDir_.reset();
   stickX_ = stickY_ = 0;
+  triggerHeld_[0] = triggerHeld_[1] = false;
   BackUp(kGamepadB);
 }
 
@@ -523,6 +576,12 @@ void Input::ControllerButton(Uint8 button, bool down) {
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
       if (down) Shoulder(1);
       break;
+    case SDL_CONTROLLER_BUTTON_X:
+      if (down) Shortcut(engine::PadShortcut::Pad::X);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      if (down) Shortcut(engine::PadShortcut::Pad::Start);
+      break;
     default:
       break;
   }
@@ -530,6 +589,10 @@ void Input::ControllerButton(Uint8 button, bool down) {
 
 void Input::Stick(Uint8 axis, Sint16 value) {
   const float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+  if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+    Trigger(axis, value);
+    return;
+  }
   if (axis == SDL_CONTROLLER_AXIS_LEFTX)
     stickX_ = v;
   else if (axis == SDL_CONTROLLER_AXIS_LEFTY)
@@ -561,7 +624,7 @@ bool Input::UseFocus() {
   hovered_.Reset();
   const FocusLayer layer = CollectLayer();
   FollowLayer(layer);
-  if (!focus_) focus_ = FirstButton(layer);
+  if (!focus_) focus_ = StartButton(layer);
   if (!wasShown)
     if (Button* f = focus_.get()) ScrollIntoView(*f);
   RefreshStates();
@@ -569,7 +632,8 @@ bool Input::UseFocus() {
 }
 
 void Input::Navigate(Direction d) {
-  if (!UseFocus()) return;  // the first touch of the gamepad only shows where the focus is
+  // The first touch of the pad acts as well: it moves from where the focus was waiting.
+  UseFocus();
   MoveFocus(d);
   RefreshStates();
 }
@@ -583,7 +647,7 @@ void Input::Hold(std::optional<Direction> d) {
 
 void Input::Submit(bool down) {
   if (down) {
-    if (!UseFocus()) return;
+    UseFocus();
     submitHeld_ = focus_;
     RefreshStates();
     return;
@@ -591,11 +655,14 @@ void Input::Submit(bool down) {
   Button* b = submitHeld_.get();
   submitHeld_.Reset();
   RefreshStates();
-  if (b && b == focus_.get()) b->Press();
+  if (b && b == focus_.get()) {
+    RememberPress(*b);
+    b->Press();
+  }
 }
 
 void Input::Page(int sign) {
-  if (!UseFocus()) return;
+  UseFocus();
   const FocusLayer layer = CollectLayer();
   Button* from = focus_.get();
   ScrollRect* scroll = from ? EnclosingScroll(from->gameObject()) : nullptr;
@@ -638,7 +705,10 @@ void Input::Page(int sign) {
       nearestWhole = whole;
     }
   }
-  if (nearest) Focus(nearest);
+  if (nearest) {
+    focusAtStart_ = false;
+    Focus(nearest);
+  }
   RefreshStates();
 }
 
@@ -646,17 +716,29 @@ bool Input::MoveFocus(Direction direction) {
   const FocusLayer layer = CollectLayer();
   FollowLayer(layer);
   Button* from = focus_.get();
+  focusAtStart_ = false;
   if (!from) {
     Focus(FirstButton(layer));
     return focus_.get() != nullptr;
   }
+  Button* best = FocusCandidate(*from, direction);
+  if (!best) return false;
+  Focus(best);
+  RefreshStates();
+  return true;
+}
+
+std::vector<Button*> Input::FocusableButtons() const { return CollectLayer().buttons; }
+
+Button* Input::FocusCandidate(const Button& from, Direction direction) const {
+  const FocusLayer layer = CollectLayer();
   const Vector2 d = Towards(direction);
-  const Vector2 c = Center(from->rect().worldRect());
-  const ScrollRect* fromScroll = EnclosingScroll(from->gameObject());
+  const Vector2 c = Center(from.rect().worldRect());
+  const ScrollRect* fromScroll = EnclosingScroll(from.gameObject());
   Button* best = nullptr;
   float bestScore = 0;
   for (Button* b : layer.buttons) {
-    if (b == from) continue;
+    if (b == &from) continue;
     // A button scrolled out of sight is reached only by moving inside its own scroll view.
     if (!VisiblePart(b->gameObject()) && (!fromScroll || EnclosingScroll(b->gameObject()) != fromScroll))
       continue;
@@ -670,15 +752,13 @@ bool Input::MoveFocus(Direction direction) {
       bestScore = score;
     }
   }
-  if (!best) return false;
-  Focus(best);
-  RefreshStates();
-  return true;
+  return best;
 }
 
 void Input::SetFocus(Button* button) {
   FollowLayer(CollectLayer());
   focusShown_ = true;
+  focusAtStart_ = false;
   hovered_.Reset();
   Focus(button);
   RefreshStates();
@@ -747,6 +827,31 @@ Button* Input::FirstButton(const FocusLayer& layer) const {
   return layer.buttons.empty() ? nullptr : layer.buttons.front();
 }
 
+Button* Input::StartButton(const FocusLayer& layer) const {
+  auto inLayer = [&](const Button* b) {
+    return b && std::find(layer.buttons.begin(), layer.buttons.end(), b) != layer.buttons.end();
+  };
+  if (const engine::FirstFocus* first = FirstFocusOf(layer.blocker)) {
+    Button* b = first->button.get();
+    if (!b) return nullptr;
+    if (inLayer(b)) return b;
+  } else if (layer.blocker) {
+    if (auto it = lastPressed_.find(layer.blocker->Path()); it != lastPressed_.end()) {
+      for (Button* b : layer.buttons)
+        if (EnclosingScroll(b->gameObject()) && PressKey(*b) == it->second) return b;
+    }
+  }
+  return FirstButton(layer);
+}
+
+// Only a list's entries are remembered: a screen's own buttons (its back button) are not what the
+// player comes back for.
+void Input::RememberPress(const Button& button) {
+  const GameObject* blocker = static_cast<const GameObject*>(blocker_.object());
+  if (!blocker || !EnclosingScroll(button.gameObject())) return;
+  lastPressed_[blocker->Path()] = PressKey(button);
+}
+
 // Keeps the focus on a shown button: a new screen or pop-up starts it on its first button, and a
 // pop-up that closes gives the focus back to where it was on the screen below.
 void Input::FollowLayer(const FocusLayer& layer) {
@@ -755,7 +860,13 @@ void Input::FollowLayer(const FocusLayer& layer) {
   };
   const GameObject* previous = static_cast<const GameObject*>(blocker_.object());
   if (blockerKnown_ && layer.blocker == previous) {
-    if (!inLayer(focus_.get())) Focus(FirstButton(layer));
+    // A start that could not be had at first (a list still filling, a button not yet pressable)
+    // is taken once it can, unless the player has moved since.
+    if (focusAtStart_ || !inLayer(focus_.get())) {
+      Button* start = StartButton(layer);
+      if (start != focus_.get() && (start || !inLayer(focus_.get()))) Focus(start);
+      focusAtStart_ = true;
+    }
     return;
   }
   std::erase_if(covered_, [](const Covered& c) { return !c.blocker.IsAlive(); });
@@ -772,7 +883,8 @@ void Input::FollowLayer(const FocusLayer& layer) {
   blocker_ = engine::RefBase(layer.blocker);
   blockerKnown_ = true;
   submitHeld_.Reset();
-  Focus(restore ? restore : FirstButton(layer));
+  focusAtStart_ = !restore;
+  Focus(restore ? restore : StartButton(layer));
 }
 
 // ---- button states ----

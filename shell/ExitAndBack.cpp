@@ -61,13 +61,14 @@ void ExitAndBack::Register(engine::Ref<engine::Button> button) {
 engine::Ref<engine::Button> ExitAndBack::PopRegistration() {
   std::erase_if(registrations_, [](const engine::Ref<engine::Button>& r) { return !r; });
   if (registrations_.empty()) return botonAtrasActivo;
-  auto shown =
-      std::find_if(registrations_.rbegin(), registrations_.rend(),
-                   [](const engine::Ref<engine::Button>& r) { return r->gameObject().activeInHierarchy(); });
+  auto shownNow = [](const engine::Ref<engine::Button>& r) { return r->gameObject().activeInHierarchy(); };
+  auto shown = std::find_if(registrations_.rbegin(), registrations_.rend(), shownNow);
   // None shown: the top one, as a single registration would be.
   const auto top = shown == registrations_.rend() ? registrations_.end() - 1 : std::prev(shown.base());
   engine::Ref<engine::Button> button = *top;
   registrations_.erase(top, registrations_.end());
+  // Those beneath that are hidden now were closed some other way while covered.
+  std::erase_if(registrations_, [&](const engine::Ref<engine::Button>& r) { return !shownNow(r); });
   return button;
 }
 

@@ -61,7 +61,8 @@ class ExitAndBack : public engine::Component, public engine::Singleton<ExitAndBa
   // Clears puedeUsar while the logo, policy or loading screen is shown.
   void BlockOnStartScreens();
   // Takes the button the back key presses now off the stack: the top-most one still shown, or
-  // the top one when none is (a registered button hidden without a press is still pressed).
+  // the top one when none is (a registered button hidden without a press is still pressed). The
+  // ones above it and the hidden ones beneath it are forgotten.
   engine::Ref<engine::Button> PopRegistration();
   // botonAtrasActivo and the mode follow the stack's top; exit mode when it is empty.
   void FollowStack();

@@ -87,6 +87,17 @@ TEST_F(ExitAndBackTest, APopUpClosedAnotherWayHandsTheKeyToTheOneBeneath) {
   EXPECT_THAT(pressed, ElementsAre("a", "exit"));
 }
 
+TEST_F(ExitAndBackTest, PopUpsClosedAnotherWayBeneathTheOnePressedAreForgotten) {
+  Show("a");
+  Show("b");
+  Show("c");
+  Hide("a");
+  Hide("b");  // closed while c covered them (a watched video, a reward paid)
+  Back();
+  Back();
+  EXPECT_THAT(pressed, ElementsAre("c", "exit"));
+}
+
 TEST_F(ExitAndBackTest, ARegisteredButtonHiddenWithNothingShownBeneathIsStillPressed) {
   Show("a");
   Hide("a");
