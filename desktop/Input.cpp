@@ -37,6 +37,7 @@ constexpr std::size_t kMaxCovered = 8;
 Vector2 Center(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
+bool Within(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
 // What names a pressed button across a rebuild of its list: its path and the first text under it
 // (a list's entries share their path).
@@ -732,24 +733,37 @@ std::vector<Button*> Input::FocusableButtons() const { return CollectLayer().but
 
 Button* Input::FocusCandidate(const Button& from, Direction direction) const {
   const FocusLayer layer = CollectLayer();
+  constexpr float kEven = 0.5f;  // pixels within which two scores count as the same
   const Vector2 d = Towards(direction);
-  const Vector2 c = Center(from.rect().worldRect());
+  const Rect fromRect = from.rect().worldRect();
+  const Vector2 c = Center(fromRect);
+  const bool vertical = direction == Direction::Up || direction == Direction::Down;
   const ScrollRect* fromScroll = EnclosingScroll(from.gameObject());
   Button* best = nullptr;
   float bestScore = 0;
+  float bestOrder = 0;
   for (Button* b : layer.buttons) {
     if (b == &from) continue;
     // A button scrolled out of sight is reached only by moving inside its own scroll view.
     if (!VisiblePart(b->gameObject()) && (!fromScroll || EnclosingScroll(b->gameObject()) != fromScroll))
       continue;
-    const Vector2 v = Center(b->rect().worldRect()) - c;
+    const Rect r = b->rect().worldRect();
+    const Vector2 v = Center(r) - c;
     const float along = v.x * d.x + v.y * d.y;
     if (along <= 0.5f) continue;  // not in the half-plane of the direction
-    const float across = std::fabs(v.x * d.y - v.y * d.x);
+    // In line when one lies straight across from the other's middle: a wide button and the small
+    // ones under it, or a small button over a wide one. Then only the distance counts.
+    const bool inLine =
+        vertical ? Within(c.x, r.x, r.xMax()) || Within(r.x + r.width / 2, fromRect.x, fromRect.xMax())
+                 : Within(c.y, r.y, r.yMax()) || Within(r.y + r.height / 2, fromRect.y, fromRect.yMax());
+    const float across = inLine ? 0 : std::fabs(v.x * d.y - v.y * d.x);
     const float score = along + settings_.perpendicularWeight * across;
-    if (!best || score < bestScore) {
+    // Even scores go in reading order: the leftmost, or the upper one.
+    const float order = vertical ? r.x : -r.yMax();
+    if (!best || score < bestScore - kEven || (score <= bestScore + kEven && order < bestOrder)) {
       best = b;
       bestScore = score;
+      bestOrder = order;
     }
   }
   return best;

@@ -16,7 +16,8 @@ const std::string kCatalogue = "/Canvas/popupAppGames";
 const std::string kSettings = "/Canvas/popupSettingsMenu";
 const std::string kLeave = "/Canvas/popupCortesiaSalir";
 const std::string kReward = "/Canvas/popupReward";
-const std::string kFilter = kCatalogue + "/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroGratis";
+const std::string kFilter =
+    kCatalogue + "/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroGratis";
 
 class PadFocusTest : public padshelf_test::LinkRecordingRun {
  protected:
@@ -49,9 +50,11 @@ struct Primary {
 TEST_F(PadFocusTest, OnEachFreshScreenTheFirstAPressesItsPrimaryAction) {
   const std::vector<Primary> rows = {
       {"policy", "until shown /Canvas/pantallaPolitica 20\n", "", "expect hidden /Canvas/pantallaPolitica\n"},
-      {"menu", "until shown " + kMenu + " 10\n", kMenu + "/MenuCatalogue", "frames 2\nexpect shown " + kCatalogue + "\n"},
+      {"menu", "until shown " + kMenu + " 10\n", kMenu + "/MenuCatalogue",
+       "frames 2\nexpect shown " + kCatalogue + "\n"},
       {"leave dialog", "key back\nexpect hidden " + kCatalogue + "\nkey back\nframes 1\n",
-       kLeave + "/popupCortesiaSalirPanel/LeaveCancel", "frames 2\nexpect hidden " + kLeave + "\nexpect shown " + kMenu + "\n"},
+       kLeave + "/popupCortesiaSalirPanel/LeaveCancel",
+       "frames 2\nexpect hidden " + kLeave + "\nexpect shown " + kMenu + "\n"},
       {"shop", "press " + kMenu + "/MenuTop/MenuShop\nframes 2\n", "/Canvas/popupShop/ShopPanel/ShopVideo",
        "frames 2\nexpect shown " + kReward + "\n"},
       {"reward pop-up", "", kReward + "/popupRewardPanel/RewardWatch", "until shown /AdOverlay/Rewarded 2\n"},
@@ -73,32 +76,59 @@ TEST_F(PadFocusTest, BackClosesTheTopPopUpAndAsksToLeaveOnlyOnTheMenu) {
     const char* what;
     std::string steps;
   } rows[] = {
-      {"catalogue, reward prompt", "press " + kMenu + "/MenuCatalogue\nwait 2\npress " + kFilter +
-                                       "\nframes 2\nexpect shown " + kReward + "\nkey back\nexpect hidden " + kReward +
-                                       "\nexpect shown " + kCatalogue + "\nkey back\nexpect hidden " + kCatalogue +
-                                       "\nexpect hidden " + kLeave + "\n"},
-      {"settings, language pop-up", "press " + kMenu + "/MenuTop/MenuSettings\nframes 2\npress " + kSettings +
-                                        "/SettingsPanel/SettingsLanguage\nframes 2\nexpect shown /Canvas/popupIdiomas\n"
-                                        "key back\nexpect hidden /Canvas/popupIdiomas\nexpect shown " + kSettings +
-                                        "\nkey back\nexpect hidden " + kSettings + "\nexpect hidden " + kLeave + "\n"},
+      {"catalogue, reward prompt",
+       "press " + kMenu + "/MenuCatalogue\nwait 2\npress " + kFilter + "\nframes 2\nexpect shown " + kReward +
+           "\nkey back\nexpect hidden " + kReward + "\nexpect shown " + kCatalogue +
+           "\nkey back\nexpect hidden " + kCatalogue + "\nexpect hidden " + kLeave + "\n"},
+      {"settings, language pop-up",
+       "press " + kMenu + "/MenuTop/MenuSettings\nframes 2\npress " + kSettings +
+           "/SettingsPanel/SettingsLanguage\nframes 2\nexpect shown /Canvas/popupIdiomas\n"
+           "key back\nexpect hidden /Canvas/popupIdiomas\nexpect shown " +
+           kSettings + "\nkey back\nexpect hidden " + kSettings + "\nexpect hidden " + kLeave + "\n"},
       {"settings, ad inspector", "press " + kMenu + "/MenuTop/MenuSettings\nframes 2\npress " + kSettings +
                                      "/SettingsPanel/SettingsInspector\nuntil shown /AdOverlay/Inspector 2\n"
-                                     "key back\nexpect hidden /AdOverlay/Inspector\nexpect shown " + kSettings +
-                                     "\nkey back\nexpect hidden " + kSettings + "\nexpect hidden " + kLeave + "\n"},
+                                     "key back\nexpect hidden /AdOverlay/Inspector\nexpect shown " +
+                                     kSettings + "\nkey back\nexpect hidden " + kSettings +
+                                     "\nexpect hidden " + kLeave + "\n"},
   };
   for (const auto& row : rows)
-    RunFromMenu(row.what, row.steps + "# then on the menu it asks to leave\nkey back\nexpect shown " + kLeave + "\n");
+    RunFromMenu(row.what,
+                row.steps + "# then on the menu it asks to leave\nkey back\nexpect shown " + kLeave + "\n");
 }
 
 TEST_F(PadFocusTest, TheFocusComesBackToTheOpenerAndXAndStartReachTheirButtons) {
   FirstStart();
   RunFromMenu("opener", "key down\nexpect focus " + kMenu + "/MenuVideos\nkey back\nexpect shown " + kLeave +
-                            "\nkey a\nframes 1\nexpect focus " + kMenu + "/MenuVideos\n"
-                            "key up\nkey a\nframes 2\nexpect shown " + kCatalogue + "\nkey back\nframes 1\n"
-                            "expect focus " + kMenu + "/MenuCatalogue\n");
-  RunFromMenu("start and x", "key start\nframes 1\nexpect shown " + kSettings + "\nkey start\nframes 1\nexpect hidden " +
-                                 kSettings + "\nexpect focus " + kMenu + "/MenuCatalogue\nkey a\nwait 2\nkey x\nframes 1\n"
-                                 "expect shown " + kCatalogue + "/SearchKeyboard\n");
+                            "\nkey a\nframes 1\nexpect focus " + kMenu +
+                            "/MenuVideos\n"
+                            "key up\nkey a\nframes 2\nexpect shown " +
+                            kCatalogue +
+                            "\nkey back\nframes 1\n"
+                            "expect focus " +
+                            kMenu + "/MenuCatalogue\n");
+  RunFromMenu("start and x", "key start\nframes 1\nexpect shown " + kSettings +
+                                 "\nkey start\nframes 1\nexpect hidden " + kSettings + "\nexpect focus " +
+                                 kMenu +
+                                 "/MenuCatalogue\nkey a\nwait 2\nkey x\nframes 1\n"
+                                 "expect shown " +
+                                 kCatalogue + "/SearchKeyboard\n");
+}
+
+TEST_F(PadFocusTest, MovesFollowWhatTheEyeSees) {
+  FirstStart();
+  RunFromMenu("menu and shop",
+              "key down\nkey down\nexpect focus " + kMenu +
+                  "/MenuMoreGames\n"
+                  "# Down into the row of round buttons enters it at its start, not on Share.\n"
+                  "key down\nexpect focus " +
+                  kMenu +
+                  "/MenuLanguage/MenuLanguageButton\n"
+                  "press " +
+                  kMenu +
+                  "/MenuTop/MenuShop\nframes 2\nkey up\n"
+                  "expect focus /Canvas/popupShop/ShopPanel/ShopClose\n"
+                  "# Down from the close button reaches the video first.\n"
+                  "key down\nexpect focus /Canvas/popupShop/ShopPanel/ShopVideo\n");
 }
 
 TEST_F(PadFocusTest, StartDoesNothingBeforeTheMenu) {

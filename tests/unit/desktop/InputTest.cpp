@@ -392,6 +392,15 @@ TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
   // One slightly behind the focus and one ahead of it.
   const std::vector<std::pair<std::string, Rect>> behind = {
       {"from", {200, 400, 60, 60}}, {"behind", {190, 300, 60, 60}}, {"ahead", {420, 100, 60, 60}}};
+  // A wide button over a row of small ones (a menu's last tile and its round buttons).
+  const std::vector<std::pair<std::string, Rect>> wideOverRow = {{"wide", {40, 500, 460, 90}},
+                                                                 {"left", {85, 300, 70, 70}},
+                                                                 {"middle", {235, 300, 70, 70}},
+                                                                 {"right", {385, 300, 70, 70}}};
+  // A small close button at a panel's corner over a wide button, with a button further down nearer
+  // its column (a shop's close, its video and a joker's redeem).
+  const std::vector<std::pair<std::string, Rect>> corner = {
+      {"close", {440, 760, 54, 54}}, {"wide", {62, 560, 416, 90}}, {"column", {350, 400, 117, 56}}};
   const Case cases[] = {
       {"row: right", row, "b", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "c"},
       {"row: left", row, "b", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "a"},
@@ -403,6 +412,12 @@ TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
       {"grid: left from a corner", grid, "9", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "8"},
       {"sideways distance weighs more", offset, "from", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "far"},
       {"only the half-plane ahead counts", behind, "from", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "ahead"},
+      {"down from a wide button enters the row at its start", wideOverRow, "wide",
+       SDL_CONTROLLER_BUTTON_DPAD_DOWN, "left"},
+      {"up from a small button reaches the wide one over it", wideOverRow, "right",
+       SDL_CONTROLLER_BUTTON_DPAD_UP, "wide"},
+      {"down from a corner reaches the wide button under it first", corner, "close",
+       SDL_CONTROLLER_BUTTON_DPAD_DOWN, "wide"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
