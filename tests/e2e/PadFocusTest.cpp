@@ -1,9 +1,10 @@
 // The real binary with the pad alone, headless: each screen and pop-up opens with the focus on its
 // primary action and the first A presses it; B closes one level at a time and asks to leave only on
-// the menu; the focus comes back to the opener; X and Start reach the search and the settings.
-#include <gmock/gmock.h>
+// the menu; the focus comes back to the opener and to the entry last opened; moves follow the rows
+// on screen; X and Start reach the search and the settings.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,27 +14,33 @@ namespace {
 
 const std::string kMenu = "/Canvas/pantallaMenu";
 const std::string kCatalogue = "/Canvas/popupAppGames";
+const std::string kList = kCatalogue + "/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo";
 const std::string kSettings = "/Canvas/popupSettingsMenu";
+const std::string kLanguages = "/Canvas/popupIdiomas";
 const std::string kLeave = "/Canvas/popupCortesiaSalir";
 const std::string kReward = "/Canvas/popupReward";
-const std::string kFilter =
-    kCatalogue + "/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroGratis";
+const std::string kShop = "/Canvas/popupShop/ShopPanel";
+const std::string kInspector = "/AdOverlay/Inspector";
+
+// Script lines, one command each.
+std::string Script(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
 
 class PadFocusTest : public padshelf_test::LinkRecordingRun {
  protected:
   PadFocusTest() : LinkRecordingRun("pad-focus") {}
   // Accepts the policy in a first run, so that each case starts on the menu.
   void FirstStart() {
-    auto run = Run(R"(
-until shown /Canvas/pantallaPolitica 20
-press /Canvas/pantallaPolitica/PolicyAccept
-until shown /Canvas/pantallaMenu 10
-)");
+    auto run = Run(Script({"until shown /Canvas/pantallaPolitica 20",
+                           "press /Canvas/pantallaPolitica/PolicyAccept", "until shown " + kMenu + " 10"}));
     ASSERT_EQ(run.status, 0) << run.output;
   }
   void RunFromMenu(const std::string& what, const std::string& steps) {
     SCOPED_TRACE(what);
-    auto run = Run("until shown " + kMenu + " 20\nframes 2\n" + steps);
+    auto run = Run(Script({"until shown " + kMenu + " 20", "frames 2"}) + steps);
     EXPECT_EQ(run.status, 0) << run.output;
   }
 };
@@ -49,16 +56,18 @@ struct Primary {
 
 TEST_F(PadFocusTest, OnEachFreshScreenTheFirstAPressesItsPrimaryAction) {
   const std::vector<Primary> rows = {
-      {"policy", "until shown /Canvas/pantallaPolitica 20\n", "", "expect hidden /Canvas/pantallaPolitica\n"},
-      {"menu", "until shown " + kMenu + " 10\n", kMenu + "/MenuCatalogue",
-       "frames 2\nexpect shown " + kCatalogue + "\n"},
-      {"leave dialog", "key back\nexpect hidden " + kCatalogue + "\nkey back\nframes 1\n",
+      {"policy", Script({"until shown /Canvas/pantallaPolitica 20"}), "",
+       Script({"expect hidden /Canvas/pantallaPolitica"})},
+      {"menu", Script({"until shown " + kMenu + " 10"}), kMenu + "/MenuCatalogue",
+       Script({"frames 2", "expect shown " + kCatalogue})},
+      {"leave dialog", Script({"key back", "expect hidden " + kCatalogue, "key back", "frames 1"}),
        kLeave + "/popupCortesiaSalirPanel/LeaveCancel",
-       "frames 2\nexpect hidden " + kLeave + "\nexpect shown " + kMenu + "\n"},
-      {"shop", "press " + kMenu + "/MenuTop/MenuShop\nframes 2\n", "/Canvas/popupShop/ShopPanel/ShopVideo",
-       "frames 2\nexpect shown " + kReward + "\n"},
-      {"reward pop-up", "", kReward + "/popupRewardPanel/RewardWatch", "until shown /AdOverlay/Rewarded 2\n"},
-      {"rewarded video", "", "none", "frames 2\nexpect shown /AdOverlay/Rewarded\n"},
+       Script({"frames 2", "expect hidden " + kLeave, "expect shown " + kMenu})},
+      {"shop", Script({"press " + kMenu + "/MenuTop/MenuShop", "frames 2"}), kShop + "/ShopVideo",
+       Script({"frames 2", "expect shown " + kReward})},
+      {"reward pop-up", "", kReward + "/popupRewardPanel/RewardWatch",
+       Script({"until shown /AdOverlay/Rewarded 2"})},
+      {"rewarded video", "", "none", Script({"frames 2", "expect shown /AdOverlay/Rewarded"})},
   };
   std::string script;
   for (const Primary& row : rows) {
@@ -77,69 +86,69 @@ TEST_F(PadFocusTest, BackClosesTheTopPopUpAndAsksToLeaveOnlyOnTheMenu) {
     std::string steps;
   } rows[] = {
       {"catalogue, reward prompt",
-       "press " + kMenu + "/MenuCatalogue\nwait 2\npress " + kFilter + "\nframes 2\nexpect shown " + kReward +
-           "\nkey back\nexpect hidden " + kReward + "\nexpect shown " + kCatalogue +
-           "\nkey back\nexpect hidden " + kCatalogue + "\nexpect hidden " + kLeave + "\n"},
+       Script({"press " + kMenu + "/MenuCatalogue", "wait 2", "press " + kList + "/Filtros/FiltroGratis",
+               "frames 2", "expect shown " + kReward, "key back", "expect hidden " + kReward,
+               "expect shown " + kCatalogue, "key back", "expect hidden " + kCatalogue,
+               "expect hidden " + kLeave})},
       {"settings, language pop-up",
-       "press " + kMenu + "/MenuTop/MenuSettings\nframes 2\npress " + kSettings +
-           "/SettingsPanel/SettingsLanguage\nframes 2\nexpect shown /Canvas/popupIdiomas\n"
-           "key back\nexpect hidden /Canvas/popupIdiomas\nexpect shown " +
-           kSettings + "\nkey back\nexpect hidden " + kSettings + "\nexpect hidden " + kLeave + "\n"},
-      {"settings, ad inspector", "press " + kMenu + "/MenuTop/MenuSettings\nframes 2\npress " + kSettings +
-                                     "/SettingsPanel/SettingsInspector\nuntil shown /AdOverlay/Inspector 2\n"
-                                     "key back\nexpect hidden /AdOverlay/Inspector\nexpect shown " +
-                                     kSettings + "\nkey back\nexpect hidden " + kSettings +
-                                     "\nexpect hidden " + kLeave + "\n"},
+       Script({"press " + kMenu + "/MenuTop/MenuSettings", "frames 2",
+               "press " + kSettings + "/SettingsPanel/SettingsLanguage", "frames 2",
+               "expect shown " + kLanguages, "key back", "expect hidden " + kLanguages,
+               "expect shown " + kSettings, "key back", "expect hidden " + kSettings,
+               "expect hidden " + kLeave})},
+      {"settings, ad inspector",
+       Script({"press " + kMenu + "/MenuTop/MenuSettings", "frames 2",
+               "press " + kSettings + "/SettingsPanel/SettingsInspector", "until shown " + kInspector + " 2",
+               "key back", "expect hidden " + kInspector, "expect shown " + kSettings, "key back",
+               "expect hidden " + kSettings, "expect hidden " + kLeave})},
   };
   for (const auto& row : rows)
-    RunFromMenu(row.what,
-                row.steps + "# then on the menu it asks to leave\nkey back\nexpect shown " + kLeave + "\n");
+    RunFromMenu(row.what, row.steps + Script({"# then, on the menu, it asks to leave", "key back",
+                                              "expect shown " + kLeave}));
 }
 
-TEST_F(PadFocusTest, TheFocusComesBackToTheOpenerAndXAndStartReachTheirButtons) {
+TEST_F(PadFocusTest, TheFocusComesBackToTheOpenerAndToTheEntryLastOpened) {
   FirstStart();
-  RunFromMenu("opener", "key down\nexpect focus " + kMenu + "/MenuVideos\nkey back\nexpect shown " + kLeave +
-                            "\nkey a\nframes 1\nexpect focus " + kMenu +
-                            "/MenuVideos\n"
-                            "key up\nkey a\nframes 2\nexpect shown " +
-                            kCatalogue +
-                            "\nkey back\nframes 1\n"
-                            "expect focus " +
-                            kMenu + "/MenuCatalogue\n");
-  RunFromMenu("start and x", "key start\nframes 1\nexpect shown " + kSettings +
-                                 "\nkey start\nframes 1\nexpect hidden " + kSettings + "\nexpect focus " +
-                                 kMenu +
-                                 "/MenuCatalogue\nkey a\nwait 2\nkey x\nframes 1\n"
-                                 "expect shown " +
-                                 kCatalogue + "/SearchKeyboard\n");
+  RunFromMenu("opener",
+              Script({"key down", "expect focus " + kMenu + "/MenuVideos", "key back",
+                      "expect shown " + kLeave, "key a", "frames 1", "expect focus " + kMenu + "/MenuVideos",
+                      "key up", "key a", "frames 2", "expect shown " + kCatalogue, "key back", "frames 1",
+                      "expect focus " + kMenu + "/MenuCatalogue"}));
+  // Down from the header through the commands to the third entry; opened, the catalogue closed and
+  // opened again, the focus is back on it.
+  std::string downs;
+  for (int i = 0; i < 12; ++i) downs += "key down\n";
+  const std::string entry = kList + "/Vista/Juegos/EntradaCatalogo[2]";
+  RunFromMenu("the entry last opened",
+              Script({"key a", "wait 2"}) + downs +
+                  Script({"expect focus " + entry, "key a", "wait 1", "key back", "frames 1",
+                          "expect hidden " + kCatalogue, "key a", "wait 2", "expect focus " + entry}));
+}
+
+TEST_F(PadFocusTest, StartOpensAndClosesTheSettingsAndXOpensTheSearch) {
+  FirstStart();
+  RunFromMenu("start and x",
+              Script({"key start", "frames 1", "expect shown " + kSettings, "key start", "frames 1",
+                      "expect hidden " + kSettings, "expect focus " + kMenu + "/MenuCatalogue", "key a",
+                      "wait 2", "key x", "frames 1", "expect shown " + kCatalogue + "/SearchKeyboard"}));
+}
+
+TEST_F(PadFocusTest, StartDoesNothingBeforeTheMenu) {
+  auto run = Run(Script({"until shown /Canvas/pantallaPolitica 20", "key start", "frames 2",
+                         "expect hidden " + kSettings, "expect shown /Canvas/pantallaPolitica"}));
+  EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST_F(PadFocusTest, MovesFollowWhatTheEyeSees) {
   FirstStart();
-  RunFromMenu("menu and shop",
-              "key down\nkey down\nexpect focus " + kMenu +
-                  "/MenuMoreGames\n"
-                  "# Down into the row of round buttons enters it at its start, not on Share.\n"
-                  "key down\nexpect focus " +
-                  kMenu +
-                  "/MenuLanguage/MenuLanguageButton\n"
-                  "press " +
-                  kMenu +
-                  "/MenuTop/MenuShop\nframes 2\nkey up\n"
-                  "expect focus /Canvas/popupShop/ShopPanel/ShopClose\n"
-                  "# Down from the close button reaches the video first.\n"
-                  "key down\nexpect focus /Canvas/popupShop/ShopPanel/ShopVideo\n");
-}
-
-TEST_F(PadFocusTest, StartDoesNothingBeforeTheMenu) {
-  auto run = Run(R"(
-until shown /Canvas/pantallaPolitica 20
-key start
-frames 2
-expect hidden /Canvas/popupSettingsMenu
-expect shown /Canvas/pantallaPolitica
-)");
-  EXPECT_EQ(run.status, 0) << run.output;
+  RunFromMenu(
+      "menu and shop",
+      Script({"key down", "key down", "expect focus " + kMenu + "/MenuMoreGames",
+              "# Down into the row of round buttons enters it at its start, not on Share.", "key down",
+              "expect focus " + kMenu + "/MenuLanguage/MenuLanguageButton",
+              "press " + kMenu + "/MenuTop/MenuShop", "frames 2", "key up",
+              "expect focus " + kShop + "/ShopClose", "# Down from the close button reaches the video first.",
+              "key down", "expect focus " + kShop + "/ShopVideo"}));
 }
 
 }  // namespace
