@@ -33,6 +33,8 @@ constexpr int kBackKey = 1;
 constexpr int kAndroidBack = 2;
 constexpr int kGamepadB = 4;
 constexpr std::size_t kMaxCovered = 8;
+// Follow-ups (frames and events) during which a screen's wanted first button may still appear.
+constexpr int kStartTries = 120;
 
 Vector2 Center(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -841,20 +843,24 @@ Button* Input::FirstButton(const FocusLayer& layer) const {
   return layer.buttons.empty() ? nullptr : layer.buttons.front();
 }
 
-Button* Input::StartButton(const FocusLayer& layer) const {
+Button* Input::StartButton(const FocusLayer& layer, bool* settled) const {
   auto inLayer = [&](const Button* b) {
     return b && std::find(layer.buttons.begin(), layer.buttons.end(), b) != layer.buttons.end();
   };
+  if (settled) *settled = true;
   if (const engine::FirstFocus* first = FirstFocusOf(layer.blocker)) {
     Button* b = first->button.get();
-    if (!b) return nullptr;
-    if (inLayer(b)) return b;
-  } else if (layer.blocker) {
-    if (auto it = lastPressed_.find(layer.blocker->Path()); it != lastPressed_.end()) {
-      for (Button* b : layer.buttons)
-        if (EnclosingScroll(b->gameObject()) && PressKey(*b) == it->second) return b;
-    }
+    if (!b || inLayer(b)) return b;
+  } else if (auto it = layer.blocker ? lastPressed_.find(layer.blocker->Path()) : lastPressed_.end();
+             it != lastPressed_.end()) {
+    for (Button* b : layer.buttons)
+      if (EnclosingScroll(b->gameObject()) && PressKey(*b) == it->second) return b;
+  } else {
+    Button* b = FirstButton(layer);
+    if (settled) *settled = b != nullptr;
+    return b;
   }
+  if (settled) *settled = false;  // the wanted button may come (a list filling, a button enabled)
   return FirstButton(layer);
 }
 
@@ -877,9 +883,11 @@ void Input::FollowLayer(const FocusLayer& layer) {
     // A start that could not be had at first (a list still filling, a button not yet pressable)
     // is taken once it can, unless the player has moved since.
     if (focusAtStart_ || !inLayer(focus_.get())) {
-      Button* start = StartButton(layer);
+      if (!focusAtStart_) startTries_ = kStartTries;
+      bool settled = false;
+      Button* start = StartButton(layer, &settled);
       if (start != focus_.get() && (start || !inLayer(focus_.get()))) Focus(start);
-      focusAtStart_ = true;
+      focusAtStart_ = !settled && --startTries_ > 0;
     }
     return;
   }
@@ -897,6 +905,7 @@ void Input::FollowLayer(const FocusLayer& layer) {
   blocker_ = engine::RefBase(layer.blocker);
   blockerKnown_ = true;
   submitHeld_.Reset();
+  startTries_ = kStartTries;
   focusAtStart_ = !restore;
   Focus(restore ? restore : StartButton(layer));
 }

@@ -141,8 +141,9 @@ class Input {
   void FollowLayer(const FocusLayer& layer);
   engine::Button* FirstButton(const FocusLayer& layer) const;
   // The button the layer opens with: its screen's FirstFocus, the entry last opened there, or the
-  // first button; none when a FirstFocus names none.
-  engine::Button* StartButton(const FocusLayer& layer) const;
+  // first button; none when a FirstFocus names none. `settled` is false while the wanted one is
+  // not there yet (the first button stands in).
+  engine::Button* StartButton(const FocusLayer& layer, bool* settled = nullptr) const;
   // Remembers the pressed button as the one its screen reopens with.
   void RememberPress(const engine::Button& button);
   void Focus(engine::Button* button);
@@ -164,6 +165,7 @@ class Input {
   engine::Ref<engine::Button> submitHeld_;
   bool focusShown_ = false;
   bool focusAtStart_ = false;  // the focus is still where its layer started it: a later start may move it
+  int startTries_ = 0;         // follow-ups left for the wanted start to appear
   // Per screen (its blocker's path), the button pressed there last (its path and its first text).
   std::unordered_map<std::string, std::string> lastPressed_;
   engine::RefBase blocker_;
