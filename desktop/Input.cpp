@@ -428,6 +428,7 @@ void Input::BackUp(int source) {
 // ---- secondary action, shoulders, text ----
 
 void Input::Secondary() {
+  UseFocus();  // the first press acts on where the focus waited
   engine::FrameInput& in = world_.input();
   in.secondaryDown = true;
   Button* f = focused();

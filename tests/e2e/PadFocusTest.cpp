@@ -46,7 +46,7 @@ class PadFocusTest : public padshelf_test::LinkRecordingRun {
 };
 
 // One row a screen: how it is reached, the focus on its first frame (after a pad press on the
-// screen before), and what the first A did.
+// screen before; the first screen has none before it), and what the first A did.
 struct Primary {
   const char* screen;
   std::string reach;
@@ -56,7 +56,9 @@ struct Primary {
 
 TEST_F(PadFocusTest, OnEachFreshScreenTheFirstAPressesItsPrimaryAction) {
   const std::vector<Primary> rows = {
-      {"policy", Script({"until shown /Canvas/pantallaPolitica 20"}), "",
+      {"consent", Script({"frames 3", "expect shown /AdOverlay/Consent"}), "",
+       Script({"frames 2", "expect hidden /AdOverlay/Consent", "expect log \"consent updated: Obtained\""})},
+      {"policy", Script({"until shown /Canvas/pantallaPolitica 20"}), "/Canvas/pantallaPolitica/PolicyAccept",
        Script({"expect hidden /Canvas/pantallaPolitica"})},
       {"menu", Script({"until shown " + kMenu + " 10"}), kMenu + "/MenuCatalogue",
        Script({"frames 2", "expect shown " + kCatalogue})},

@@ -84,19 +84,20 @@ class InputClaimsTest : public ::testing::Test {
 
 TEST_F(InputClaimsTest, TheSecondaryActionCarriesTheFocusedButtonsObject) {
   Button* a = ButtonBox("a", {100, 600, 200, 100});
-  ButtonBox("b", {100, 300, 200, 100});
+  Button* b = ButtonBox("b", {100, 300, 200, 100});
   Frame();
 
   Pad(SDL_CONTROLLER_BUTTON_Y);
   EXPECT_TRUE(world.input().secondaryDown);
-  EXPECT_EQ(world.input().secondaryTarget.get(), nullptr) << "no focus is shown yet";
+  EXPECT_EQ(world.input().secondaryTarget.get(), &a->gameObject())
+      << "the first press acts where the focus waits";
   Frame();
   EXPECT_FALSE(world.input().secondaryDown) << "a press lasts one frame";
 
-  input.SetFocus(a);
+  input.SetFocus(b);
   Key(SDL_SCANCODE_INSERT);
   EXPECT_TRUE(world.input().secondaryDown);
-  EXPECT_EQ(world.input().secondaryTarget.get(), &a->gameObject());
+  EXPECT_EQ(world.input().secondaryTarget.get(), &b->gameObject());
 }
 
 class ShoulderTest : public InputClaimsTest {
