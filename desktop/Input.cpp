@@ -41,8 +41,9 @@ float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
 bool Within(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
-// What names a pressed button across a rebuild of its list: its path and the first text under it
-// (a list's entries share their path).
+// What names a pressed button across a rebuild of its list: its path (a list's entries differ by
+// their sibling index in it) and the first text under it (the entry's name, so that a list rebuilt
+// in another order does not hand the focus to another entry at the same place).
 std::string PressKey(const Button& b) {
   const GameObject& o = b.gameObject();
   const engine::Text* label = o.GetComponentInChildren<engine::Text>();
