@@ -17,6 +17,7 @@
 #include "desktop/ShareToast.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
+#include "engine/ui/Button.h"
 #include "platform/UrlResolve.h"
 
 #ifndef PADSHELF_VERSION
@@ -330,6 +331,8 @@ void App::DecodeShownPictures() {
 }
 
 void App::AfterUpdate() {
+  // The focus follows what this frame showed before anything reads it, as the window's does.
+  if (headlessInput_) headlessInput_->Update(options_.step);
   // The first update shows what the start screens show (its pictures overlap the wait of that frame
   // and each other); later frames draw what they show as it comes.
   if (firstUpdateDone_) return;
@@ -342,7 +345,6 @@ void App::BeforeFrame() {
   ads_->Update(world_->time());
   device_->ReapOpeners();
   if (headless_) headless_->RenderCameras(*world_);
-  if (headlessInput_) headlessInput_->Update(options_.step);
 }
 
 engine::Result<> App::SetNetwork(bool reachable) {
@@ -401,6 +403,8 @@ engine::Result<> App::Key(const std::string& name, bool down) {
       {"y", SDL_CONTROLLER_BUTTON_Y},
       {"lb", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
       {"rb", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+      {"x", SDL_CONTROLLER_BUTTON_X},
+      {"start", SDL_CONTROLLER_BUTTON_START},
   };
   SDL_Event e{};
   for (const auto& [word, button] : kPad) {
@@ -410,9 +414,23 @@ engine::Result<> App::Key(const std::string& name, bool down) {
     Deliver(e);
     return {};
   }
+  static const std::pair<const char*, SDL_GameControllerAxis> kTriggers[] = {
+      {"lt", SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+      {"rt", SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
+  };
+  for (const auto& [word, axis] : kTriggers) {
+    if (name != word) continue;
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = down ? SDL_JOYSTICK_AXIS_MAX : 0;
+    Deliver(e);
+    return {};
+  }
   static const std::pair<const char*, SDL_Scancode> kKeys[] = {
       {"backspace", SDL_SCANCODE_BACKSPACE},
       {"back", SDL_SCANCODE_ESCAPE},
+      {"pageup", SDL_SCANCODE_PAGEUP},
+      {"pagedown", SDL_SCANCODE_PAGEDOWN},
   };
   for (const auto& [word, scancode] : kKeys) {
     if (name != word) continue;
@@ -424,7 +442,14 @@ engine::Result<> App::Key(const std::string& name, bool down) {
     return {};
   }
   return engine::Fail("key: no key named '" + name +
-                      "'; use back, up, down, left, right, a, y, lb, rb or backspace");
+                      "'; use back, up, down, left, right, a, y, x, start, lb, rb, lt, rt, "
+                      "pageup, pagedown or backspace");
+}
+
+const engine::GameObject* App::FocusedObject() const {
+  const Input* input = frontEnd_ && frontEnd_->input() ? frontEnd_->input() : headlessInput_.get();
+  const engine::Button* focused = input ? input->focused() : nullptr;
+  return focused ? &focused->gameObject() : nullptr;
 }
 
 engine::Result<> App::Type(const std::string& text) {

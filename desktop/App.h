@@ -61,6 +61,7 @@ class App final : public engine::AutomationHost {
   engine::Result<> Screenshot(const std::filesystem::path& file) override;
   engine::Result<> Key(const std::string& name, bool down) override;
   engine::Result<> Type(const std::string& text) override;
+  const engine::GameObject* FocusedObject() const override;
   bool QuitRequested() const override;
   engine::Result<> Close() override;
   bool Windowed() const override { return frontEnd_ != nullptr; }

@@ -1,4 +1,4 @@
-// FocusRing: four filled edges in window coordinates (y down).
+// FocusRing: two bands of four filled edges each, in window coordinates (y down).
 #include "desktop/FocusRing.h"
 
 #include <algorithm>
@@ -18,24 +18,34 @@ SDL_Rect ToSdl(const engine::Rect& r, int screenHeight) {
   return {x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
 }
 
+engine::Rect Grown(const engine::Rect& r, float by) {
+  return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+// The band between `inner` grown by `from` and by `to` (pixels), in one colour.
+void Band(SDL_Renderer* renderer, const engine::Rect& inner, float from, float to, int screenHeight,
+          const engine::Color& color) {
+  const SDL_Rect o = ToSdl(Grown(inner, to), screenHeight);
+  const int w = static_cast<int>(std::lround(to - from));
+  if (w <= 0) return;
+  const SDL_Rect edges[4] = {
+      {o.x, o.y, o.w, w}, {o.x, o.y + o.h - w, o.w, w}, {o.x, o.y, w, o.h}, {o.x + o.w - w, o.y, w, o.h}};
+  SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+  SDL_RenderFillRects(renderer, edges, 4);
+}
+
 }  // namespace
 
 void DrawFocusRing(SDL_Renderer* renderer, engine::Rect rect, engine::Rect clip, int screenHeight,
                    float canvasScale, const FocusRingStyle& style) {
   if (!renderer || rect.width <= 0 || rect.height <= 0) return;
-  const float t = std::max(1.0f, style.thickness * canvasScale);
-  const engine::Rect outer{rect.x - t, rect.y - t, rect.width + 2 * t, rect.height + 2 * t};
-  const engine::Rect grown{clip.x - t, clip.y - t, clip.width + 2 * t, clip.height + 2 * t};
-  const SDL_Rect o = ToSdl(outer, screenHeight);
-  const SDL_Rect c = ToSdl(grown, screenHeight);
-  const int w = static_cast<int>(std::lround(t));
-  const SDL_Rect edges[4] = {
-      {o.x, o.y, o.w, w}, {o.x, o.y + o.h - w, o.w, w}, {o.x, o.y, w, o.h}, {o.x + o.w - w, o.y, w, o.h}};
+  const float bright = std::max(1.0f, std::round(style.thickness * canvasScale));
+  const float edge = std::max(0.0f, std::round(style.edgeThickness * canvasScale));
+  const SDL_Rect c = ToSdl(Grown(clip, bright + edge), screenHeight);
   SDL_RenderSetClipRect(renderer, &c);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer, Channel(style.color.r), Channel(style.color.g), Channel(style.color.b),
-                         Channel(style.color.a));
-  SDL_RenderFillRects(renderer, edges, 4);
+  Band(renderer, rect, bright, bright + edge, screenHeight, style.edge);
+  Band(renderer, rect, 0, bright, screenHeight, style.color);
   SDL_RenderSetClipRect(renderer, nullptr);
 }
 

@@ -9,11 +9,13 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FirstFocus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 
 namespace desktop {
 
@@ -31,10 +33,29 @@ constexpr int kBackKey = 1;
 constexpr int kAndroidBack = 2;
 constexpr int kGamepadB = 4;
 constexpr std::size_t kMaxCovered = 8;
+// Follow-ups (frames and events) during which a screen's wanted first button may still appear.
+constexpr int kStartTries = 120;
 
 Vector2 Center(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
+bool Within(float v, float lo, float hi) { return v >= lo && v <= hi; }
+
+// What names a pressed button across a rebuild of its list: its path (a list's entries differ by
+// their sibling index in it) and the first text under it (the entry's name, so that a list rebuilt
+// in another order does not hand the focus to another entry at the same place).
+std::string PressKey(const Button& b) {
+  const GameObject& o = b.gameObject();
+  const engine::Text* label = o.GetComponentInChildren<engine::Text>();
+  return o.Path() + '\n' + (label ? label->text : std::string());
+}
+
+// The FirstFocus of the screen that `blocker` belongs to: on it or on one of its ancestors.
+const engine::FirstFocus* FirstFocusOf(const GameObject* blocker) {
+  for (const GameObject* o = blocker; o; o = o->parent())
+    if (auto* f = o->GetComponent<engine::FirstFocus>(); f && f->enabled()) return f;
+  return nullptr;
+}
 
 Vector2 Towards(Direction d) {
   switch (d) {
@@ -262,11 +283,17 @@ void Input::KeyEvent(const SDL_KeyboardEvent& key) {
     case SDL_SCANCODE_INSERT:
       if (down && !repeat) Secondary();
       break;
-    case SDL_SCANCODE_PAGEUP:
+    case SDL_SCANCODE_LEFTBRACKET:
       if (down) Shoulder(-1);
       break;
-    case SDL_SCANCODE_PAGEDOWN:
+    case SDL_SCANCODE_RIGHTBRACKET:
       if (down) Shoulder(1);
+      break;
+    case SDL_SCANCODE_PAGEUP:
+      if (down) Page(-1);
+      break;
+    case SDL_SCANCODE_PAGEDOWN:
+      if (down) Page(1);
       break;
     default:
       break;
@@ -368,7 +395,10 @@ void Input::PointerUp(Vector2 p) {
   pointer_ = Pointer{};
   hovered_ = touch ? nullptr : engine::ButtonAt(world_, p);
   RefreshStates();
-  if (press) press->Press();
+  if (press) {
+    RememberPress(*press);
+    press->Press();
+  }
 }
 
 void Input::Wheel(Vector2 steps, Vector2 at) {
@@ -399,6 +429,7 @@ void Input::BackUp(int source) {
 // ---- secondary action, shoulders, text ----
 
 void Input::Secondary() {
+  UseFocus();  // the first press acts on where the focus waited
   engine::FrameInput& in = world_.input();
   in.secondaryDown = true;
   Button* f = focused();
@@ -412,6 +443,29 @@ void Input::Shoulder(int sign) {
   }
   engine::FrameInput& in = world_.input();
   in.shoulderSteps = std::clamp(in.shoulderSteps + sign, -(1 << 16), 1 << 16);
+}
+
+void Input::Shortcut(engine::PadShortcut::Pad pad) {
+  UseFocus();
+  for (Button* b : CollectLayer().buttons) {
+    auto* shortcut = EnabledComponent<engine::PadShortcut>(b->gameObject());
+    if (!shortcut || shortcut->pad != pad) continue;
+    RememberPress(*b);
+    b->Press();
+    return;
+  }
+}
+
+void Input::Trigger(Uint8 axis, Sint16 value) {
+  const int side = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
+  const float v = std::clamp(static_cast<float>(value) / 32767.0f, 0.0f, 1.0f);
+  bool& held = triggerHeld_[side];
+  if (!held && v >= settings_.triggerPress) {
+    held = true;
+    Page(side == 0 ? -1 : 1);
+  } else if (held && v <= settings_.triggerRelease) {
+    held = false;
+  }
 }
 
 void Input::TypeText(const char* utf8) {
@@ -440,6 +494,7 @@ void Input::FollowFocusRequest() {
   if (!b || !b->CanPress()) return;  // not pressable yet (a list switching it on): next frame
   world_.ClearFocusRequest();
   FollowLayer(CollectLayer());
+  focusAtStart_ = false;
   Focus(b);
   RefreshStates();
 }
@@ -471,6 +526,8 @@ void Input::ControllerAdded(int deviceIndex) {
   controllers_[id] = controller;
   const char* name = SDL_GameControllerName(controller);
   engine::Log::Info(std::string("input: gamepad connected: ") + (name ? name : "unnamed"));
+  // A pad in hand: its focus shows from now on, before its first press.
+  if (!pointer_.down) UseFocus();
 }
 
 void Input::ControllerRemoved(SDL_JoystickID id) {
@@ -482,6 +539,7 @@ void Input::ControllerRemoved(SDL_JoystickID id) {
   held_.reset();
   stickDir_.reset();
   stickX_ = stickY_ = 0;
+  triggerHeld_[0] = triggerHeld_[1] = false;
   BackUp(kGamepadB);
 }
 
@@ -523,6 +581,12 @@ void Input::ControllerButton(Uint8 button, bool down) {
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
       if (down) Shoulder(1);
       break;
+    case SDL_CONTROLLER_BUTTON_X:
+      if (down) Shortcut(engine::PadShortcut::Pad::X);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      if (down) Shortcut(engine::PadShortcut::Pad::Start);
+      break;
     default:
       break;
   }
@@ -530,6 +594,10 @@ void Input::ControllerButton(Uint8 button, bool down) {
 
 void Input::Stick(Uint8 axis, Sint16 value) {
   const float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+  if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+    Trigger(axis, value);
+    return;
+  }
   if (axis == SDL_CONTROLLER_AXIS_LEFTX)
     stickX_ = v;
   else if (axis == SDL_CONTROLLER_AXIS_LEFTY)
@@ -561,7 +629,7 @@ bool Input::UseFocus() {
   hovered_.Reset();
   const FocusLayer layer = CollectLayer();
   FollowLayer(layer);
-  if (!focus_) focus_ = FirstButton(layer);
+  if (!focus_) focus_ = StartButton(layer);
   if (!wasShown)
     if (Button* f = focus_.get()) ScrollIntoView(*f);
   RefreshStates();
@@ -569,7 +637,8 @@ bool Input::UseFocus() {
 }
 
 void Input::Navigate(Direction d) {
-  if (!UseFocus()) return;  // the first touch of the gamepad only shows where the focus is
+  // The first touch of the pad acts as well: it moves from where the focus was waiting.
+  UseFocus();
   MoveFocus(d);
   RefreshStates();
 }
@@ -583,7 +652,7 @@ void Input::Hold(std::optional<Direction> d) {
 
 void Input::Submit(bool down) {
   if (down) {
-    if (!UseFocus()) return;
+    UseFocus();
     submitHeld_ = focus_;
     RefreshStates();
     return;
@@ -591,11 +660,14 @@ void Input::Submit(bool down) {
   Button* b = submitHeld_.get();
   submitHeld_.Reset();
   RefreshStates();
-  if (b && b == focus_.get()) b->Press();
+  if (b && b == focus_.get()) {
+    RememberPress(*b);
+    b->Press();
+  }
 }
 
 void Input::Page(int sign) {
-  if (!UseFocus()) return;
+  UseFocus();
   const FocusLayer layer = CollectLayer();
   Button* from = focus_.get();
   ScrollRect* scroll = from ? EnclosingScroll(from->gameObject()) : nullptr;
@@ -638,7 +710,10 @@ void Input::Page(int sign) {
       nearestWhole = whole;
     }
   }
-  if (nearest) Focus(nearest);
+  if (nearest) {
+    focusAtStart_ = false;
+    Focus(nearest);
+  }
   RefreshStates();
 }
 
@@ -646,39 +721,62 @@ bool Input::MoveFocus(Direction direction) {
   const FocusLayer layer = CollectLayer();
   FollowLayer(layer);
   Button* from = focus_.get();
+  focusAtStart_ = false;
   if (!from) {
     Focus(FirstButton(layer));
     return focus_.get() != nullptr;
   }
-  const Vector2 d = Towards(direction);
-  const Vector2 c = Center(from->rect().worldRect());
-  const ScrollRect* fromScroll = EnclosingScroll(from->gameObject());
-  Button* best = nullptr;
-  float bestScore = 0;
-  for (Button* b : layer.buttons) {
-    if (b == from) continue;
-    // A button scrolled out of sight is reached only by moving inside its own scroll view.
-    if (!VisiblePart(b->gameObject()) && (!fromScroll || EnclosingScroll(b->gameObject()) != fromScroll))
-      continue;
-    const Vector2 v = Center(b->rect().worldRect()) - c;
-    const float along = v.x * d.x + v.y * d.y;
-    if (along <= 0.5f) continue;  // not in the half-plane of the direction
-    const float across = std::fabs(v.x * d.y - v.y * d.x);
-    const float score = along + settings_.perpendicularWeight * across;
-    if (!best || score < bestScore) {
-      best = b;
-      bestScore = score;
-    }
-  }
+  Button* best = FocusCandidate(*from, direction);
   if (!best) return false;
   Focus(best);
   RefreshStates();
   return true;
 }
 
+std::vector<Button*> Input::FocusableButtons() const { return CollectLayer().buttons; }
+
+Button* Input::FocusCandidate(const Button& from, Direction direction) const {
+  const FocusLayer layer = CollectLayer();
+  constexpr float kEven = 0.5f;  // pixels within which two scores count as the same
+  const Vector2 d = Towards(direction);
+  const Rect fromRect = from.rect().worldRect();
+  const Vector2 c = Center(fromRect);
+  const bool vertical = direction == Direction::Up || direction == Direction::Down;
+  const ScrollRect* fromScroll = EnclosingScroll(from.gameObject());
+  Button* best = nullptr;
+  float bestScore = 0;
+  float bestOrder = 0;
+  for (Button* b : layer.buttons) {
+    if (b == &from) continue;
+    // A button scrolled out of sight is reached only by moving inside its own scroll view.
+    if (!VisiblePart(b->gameObject()) && (!fromScroll || EnclosingScroll(b->gameObject()) != fromScroll))
+      continue;
+    const Rect r = b->rect().worldRect();
+    const Vector2 v = Center(r) - c;
+    const float along = v.x * d.x + v.y * d.y;
+    if (along <= 0.5f) continue;  // not in the half-plane of the direction
+    // In line when one lies straight across from the other's middle: a wide button and the small
+    // ones under it, or a small button over a wide one. Then only the distance counts.
+    const bool inLine =
+        vertical ? Within(c.x, r.x, r.xMax()) || Within(r.x + r.width / 2, fromRect.x, fromRect.xMax())
+                 : Within(c.y, r.y, r.yMax()) || Within(r.y + r.height / 2, fromRect.y, fromRect.yMax());
+    const float across = inLine ? 0 : std::fabs(v.x * d.y - v.y * d.x);
+    const float score = along + settings_.perpendicularWeight * across;
+    // Even scores go in reading order: the leftmost, or the upper one.
+    const float order = vertical ? r.x : -r.yMax();
+    if (!best || score < bestScore - kEven || (score <= bestScore + kEven && order < bestOrder)) {
+      best = b;
+      bestScore = score;
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
 void Input::SetFocus(Button* button) {
   FollowLayer(CollectLayer());
   focusShown_ = true;
+  focusAtStart_ = false;
   hovered_.Reset();
   Focus(button);
   RefreshStates();
@@ -747,6 +845,35 @@ Button* Input::FirstButton(const FocusLayer& layer) const {
   return layer.buttons.empty() ? nullptr : layer.buttons.front();
 }
 
+Button* Input::StartButton(const FocusLayer& layer, bool* settled) const {
+  auto inLayer = [&](const Button* b) {
+    return b && std::find(layer.buttons.begin(), layer.buttons.end(), b) != layer.buttons.end();
+  };
+  if (settled) *settled = true;
+  if (const engine::FirstFocus* first = FirstFocusOf(layer.blocker)) {
+    Button* b = first->button.get();
+    if (!b || inLayer(b)) return b;
+  } else if (auto it = layer.blocker ? lastPressed_.find(layer.blocker->Path()) : lastPressed_.end();
+             it != lastPressed_.end()) {
+    for (Button* b : layer.buttons)
+      if (EnclosingScroll(b->gameObject()) && PressKey(*b) == it->second) return b;
+  } else {
+    Button* b = FirstButton(layer);
+    if (settled) *settled = b != nullptr;
+    return b;
+  }
+  if (settled) *settled = false;  // the wanted button may come (a list filling, a button enabled)
+  return FirstButton(layer);
+}
+
+// Only a list's entries are remembered: a screen's own buttons (its back button) are not what the
+// player comes back for.
+void Input::RememberPress(const Button& button) {
+  const GameObject* blocker = static_cast<const GameObject*>(blocker_.object());
+  if (!blocker || !EnclosingScroll(button.gameObject())) return;
+  lastPressed_[blocker->Path()] = PressKey(button);
+}
+
 // Keeps the focus on a shown button: a new screen or pop-up starts it on its first button, and a
 // pop-up that closes gives the focus back to where it was on the screen below.
 void Input::FollowLayer(const FocusLayer& layer) {
@@ -755,7 +882,15 @@ void Input::FollowLayer(const FocusLayer& layer) {
   };
   const GameObject* previous = static_cast<const GameObject*>(blocker_.object());
   if (blockerKnown_ && layer.blocker == previous) {
-    if (!inLayer(focus_.get())) Focus(FirstButton(layer));
+    // A start that could not be had at first (a list still filling, a button not yet pressable)
+    // is taken once it can, unless the player has moved since.
+    if (focusAtStart_ || !inLayer(focus_.get())) {
+      if (!focusAtStart_) startTries_ = kStartTries;
+      bool settled = false;
+      Button* start = StartButton(layer, &settled);
+      if (start != focus_.get() && (start || !inLayer(focus_.get()))) Focus(start);
+      focusAtStart_ = !settled && --startTries_ > 0;
+    }
     return;
   }
   std::erase_if(covered_, [](const Covered& c) { return !c.blocker.IsAlive(); });
@@ -772,7 +907,9 @@ void Input::FollowLayer(const FocusLayer& layer) {
   blocker_ = engine::RefBase(layer.blocker);
   blockerKnown_ = true;
   submitHeld_.Reset();
-  Focus(restore ? restore : FirstButton(layer));
+  startTries_ = kStartTries;
+  focusAtStart_ = !restore;
+  Focus(restore ? restore : StartButton(layer));
 }
 
 // ---- button states ----

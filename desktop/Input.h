@@ -1,18 +1,21 @@
 // SDL input for the engine: mouse and touch press buttons and drag scroll views, the wheel scrolls,
 // Escape / the Android back key / the gamepad's B are the back key, and a gamepad (or the arrow keys)
-// moves a visible focus between the shown, interactable buttons. Y / Insert is the secondary action;
-// the shoulders (Page Up / Page Down) page a list unless a component claims them, and typed text
-// reaches a component that claims it.
+// moves a visible focus between the shown, interactable buttons, starting on each screen's
+// FirstFocus. Y / Insert is the secondary action; the shoulders ([ / ]) page a list unless a
+// component claims them, the triggers (Page Up / Page Down) always page it; X and Start press the
+// button that carries their PadShortcut; typed text reaches a component that claims it.
 #pragma once
 
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/ui/PadShortcut.h"
 
 namespace engine {
 class Button;
@@ -30,6 +33,8 @@ struct InputSettings {
   float repeatInterval = 0.12f;   // seconds between repeats
   float perpendicularWeight = 2;  // how much a sideways offset counts against a focus candidate
   float pageShare = 0.9f;         // share of the view a shoulder button pages
+  float triggerPress = 0.5f;      // share of a trigger's travel that presses it
+  float triggerRelease = 0.3f;    // and below which it is released again
 };
 
 enum class Direction { Up, Down, Left, Right };
@@ -59,6 +64,11 @@ class Input {
   void SetFocus(engine::Button* button);
   // Moves the focus one step; false when no button lies that way.
   bool MoveFocus(Direction direction);
+  // The buttons the focus can reach now (those of the top-most screen or pop-up), in drawing order.
+  std::vector<engine::Button*> FocusableButtons() const;
+  // Where one step from `from` that way would go, among FocusableButtons(); none when nothing lies
+  // that way. Changes nothing.
+  engine::Button* FocusCandidate(const engine::Button& from, Direction direction) const;
 
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
 
@@ -111,6 +121,9 @@ class Input {
   void Page(int sign);
   void Shoulder(int sign);
   void Secondary();
+  // X or Start: presses the reachable button that carries that shortcut.
+  void Shortcut(engine::PadShortcut::Pad pad);
+  void Trigger(Uint8 axis, Sint16 value);
   void TypeText(const char* utf8);
   // Starts or stops the system's text input (and its input method) as the text claim comes and goes.
   void FollowTextClaim();
@@ -127,6 +140,12 @@ class Input {
   void WalkLayer() const;
   void FollowLayer(const FocusLayer& layer);
   engine::Button* FirstButton(const FocusLayer& layer) const;
+  // The button the layer opens with: its screen's FirstFocus, the entry last opened there, or the
+  // first button; none when a FirstFocus names none. `settled` is false while the wanted one is
+  // not there yet (the first button stands in).
+  engine::Button* StartButton(const FocusLayer& layer, bool* settled = nullptr) const;
+  // Remembers the pressed button as the one its screen reopens with.
+  void RememberPress(const engine::Button& button);
   void Focus(engine::Button* button);
   void ScrollIntoView(engine::Button& button);
   void RefreshStates();
@@ -145,6 +164,10 @@ class Input {
   engine::Ref<engine::Button> focus_;
   engine::Ref<engine::Button> submitHeld_;
   bool focusShown_ = false;
+  bool focusAtStart_ = false;  // the focus is still where its layer started it: a later start may move it
+  int startTries_ = 0;         // follow-ups left for the wanted start to appear
+  // Per screen (its blocker's path), the button pressed there last (its path and its first text).
+  std::unordered_map<std::string, std::string> lastPressed_;
   engine::RefBase blocker_;
   bool blockerKnown_ = false;
   std::vector<Covered> covered_;
@@ -155,6 +178,7 @@ class Input {
   float nextRepeat_ = 0;
   std::optional<Direction> stickDir_;
   float stickX_ = 0, stickY_ = 0;
+  bool triggerHeld_[2] = {false, false};  // left, right
 
   bool textStarted_ = false;  // this input started SDL's text input for a claim
 

@@ -4,9 +4,11 @@
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/FirstFocus.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/PadShortcut.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RichText.h"
@@ -36,7 +38,9 @@ void RegisterEngineTypes(TypeRegistry& r) {
       .Add<Mask>("Mask")
       .Add<RectMask2D>("RectMask2D")
       .Add<AudioSource>("AudioSource")
-      .Add<Camera>("Camera");
+      .Add<Camera>("Camera")
+      .Add<FirstFocus>("FirstFocus")
+      .Add<PadShortcut>("PadShortcut");
 }
 
 void DescribeEnum(EnumInfo<TextAnchor>& e) {

@@ -263,6 +263,12 @@ Result<> Runner::Expect(const std::vector<std::string>& w) {
     });
     return Expectation(n == want, "there are " + std::to_string(n) + " shown " + w[2]);
   }
+  if (kind == "focus" && w.size() == 3) {
+    const GameObject* focused = host_.FocusedObject();
+    const GameObject* want = w[2] == "none" ? nullptr : TRY(Target(w[2]));
+    return Expectation(focused == want,
+                       "the focus is on " + (focused ? focused->Path() : std::string("nothing")));
+  }
   if (kind == "log" && w.size() == 3)
     return Expectation(Log::Contains(w[2]), "the log has no line with " + Quote(w[2]));
   if (kind == "order") return ExpectOrder(w);
@@ -272,6 +278,11 @@ Result<> Runner::Expect(const std::vector<std::string>& w) {
 Result<> Runner::Dump(const std::filesystem::path& file) {
   DumpExtras extras;
   extras.prefs = [this] { return host_.Prefs().value_or(std::vector<DumpPref>{}); };
+  extras.focus = [this]() -> std::optional<std::string> {
+    const GameObject* focused = host_.FocusedObject();
+    if (!focused) return std::nullopt;
+    return focused->Path();
+  };
   const std::string text = DumpState(world_, extras);
   if (!WriteFileAtomically(file, text, 0644)) return Fail("cannot write the dump to '" + file.string() + "'");
   return {};
@@ -320,7 +331,8 @@ Result<> Runner::Execute(const ScriptCommand& command) {
     return {};
   }
   if (verb == "key") {
-    if (w.size() != 2) return Fail("usage: key back|up|down|left|right|a|y|lb|rb|backspace");
+    if (w.size() != 2)
+      return Fail("usage: key back|up|down|left|right|a|y|x|start|lb|rb|lt|rt|pageup|pagedown|backspace");
     if (w[1] == "back" && !host_.Windowed()) {
       backPhase_ = 2;
       return Frames(2);

@@ -31,8 +31,9 @@ class AutomationHost {
   // Every stored preference; an error when there is no store.
   virtual Result<std::vector<DumpPref>> Prefs() = 0;
   virtual Result<> Screenshot(const std::filesystem::path& file) = 0;
-  // A key of the keyboard or gamepad by name (`up`, `down`, `left`, `right`, `a`, `y`, `lb`, `rb`,
-  // `backspace`), pressed (`down` true) or released, as the front end's input would see it.
+  // A key of the keyboard or gamepad by name (`up`, `down`, `left`, `right`, `a`, `y`, `x`, `start`,
+  // `lb`, `rb`, the triggers `lt` and `rt`, `pageup`, `pagedown`, `backspace`), pressed (`down` true)
+  // or released, as the front end's input would see it.
   virtual Result<> Key(const std::string& name, bool down) {
     (void)down;
     return Fail("key: this host has no keys to press ('" + name + "')");
@@ -42,6 +43,9 @@ class AutomationHost {
     (void)text;
     return Fail("type: this host takes no typed text");
   }
+  // The object whose button has the gamepad focus (for `expect focus` and the dump); none when no
+  // focus is shown.
+  virtual const GameObject* FocusedObject() const { return nullptr; }
   virtual bool QuitRequested() const { return false; }
   // The window's close button (headless: the same request to quit).
   virtual Result<> Close() { return Fail("close: this host has no window to close"); }

@@ -80,7 +80,14 @@ std::string DumpState(const World& world, const DumpExtras& extras) {
   if (extras.log)
     for (const LogLine& line : Log::Lines()) log.push_back(line.text);
 
-  std::string out = "{\n  \"frame\": ";
+  std::string out = "{\n  ";
+  if (extras.focus) {
+    const std::optional<std::string> focus = extras.focus();
+    out += "\"focus\": ";
+    AppendAt(out, focus ? json(*focus) : json(nullptr), 1);
+    out += ",\n  ";
+  }
+  out += "\"frame\": ";
   AppendAt(out, json(world.frame()), 1);
   out += ",\n  \"log\": ";
   AppendAt(out, log, 1);

@@ -13,8 +13,7 @@ void AsignaSalirAtras::OnEnable() {
   ExitAndBack* back = ExitAndBack::instance();
   if (!back) return;
   botonSalir = back->botonSalir;
-  back->botonAtrasActivo = botonAtrasActivo;
-  back->atrasTipo = ExitAndBack::TIPO_ATRAS::BACK;
+  back->Register(botonAtrasActivo);
 }
 
 void AsignaSalirAtras::BotonSalirVirtual() {

@@ -1,5 +1,5 @@
-// A back button's registration: whenever the button becomes active it is the one the back key
-// presses next (once).
+// A back button's registration: whenever the button becomes active it goes on top of the back
+// handler's stack and is the one the back key presses next (once).
 #pragma once
 
 #include "engine/Component.h"

@@ -1,6 +1,8 @@
-// The back key's two modes, the screens that block it and the virtual back button.
+// The back key's two modes, the stack of back registrations, the screens that block it and the
+// virtual back button.
 #include "shell/ExitAndBack.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
@@ -40,8 +42,44 @@ void ExitAndBack::Start() {
 }
 
 void ExitAndBack::Inicia() {
+  registrations_.clear();
   atrasTipo = TIPO_ATRAS::EXIT;
   botonAtrasActivo = botonSalir;
+}
+
+void ExitAndBack::Register(engine::Ref<engine::Button> button) {
+  if (!button) {  // nothing to press: the key reports it when used
+    botonAtrasActivo = button;
+    atrasTipo = TIPO_ATRAS::BACK;
+    return;
+  }
+  std::erase_if(registrations_, [&](const engine::Ref<engine::Button>& r) { return !r || r == button; });
+  registrations_.push_back(button);
+  FollowStack();
+}
+
+engine::Ref<engine::Button> ExitAndBack::PopRegistration() {
+  std::erase_if(registrations_, [](const engine::Ref<engine::Button>& r) { return !r; });
+  if (registrations_.empty()) return botonAtrasActivo;
+  auto shownNow = [](const engine::Ref<engine::Button>& r) { return r->gameObject().activeInHierarchy(); };
+  auto shown = std::find_if(registrations_.rbegin(), registrations_.rend(), shownNow);
+  // None shown: the top one, as a single registration would be.
+  const auto top = shown == registrations_.rend() ? registrations_.end() - 1 : std::prev(shown.base());
+  engine::Ref<engine::Button> button = *top;
+  registrations_.erase(top, registrations_.end());
+  // Those beneath that are hidden now were closed some other way while covered.
+  std::erase_if(registrations_, [&](const engine::Ref<engine::Button>& r) { return !shownNow(r); });
+  return button;
+}
+
+void ExitAndBack::FollowStack() {
+  if (registrations_.empty()) {
+    atrasTipo = TIPO_ATRAS::EXIT;
+    botonAtrasActivo = botonSalir;
+    return;
+  }
+  atrasTipo = TIPO_ATRAS::BACK;
+  botonAtrasActivo = registrations_.back();
 }
 
 void ExitAndBack::BlockOnStartScreens() {
@@ -59,8 +97,10 @@ void ExitAndBack::Update() {
       PressHandlers(botonSalir.get(), "exit button (botonSalir)");
     } else {
       engine::Log::Info("ES BOTON ATRAS" + kDots);
-      PressHandlers(botonAtrasActivo.get(), "back button (botonAtrasActivo)");
-      Inicia();
+      // The stack moves on before the press, so a pop-up that the press opens keeps its registration.
+      const engine::Ref<engine::Button> pressed = PopRegistration();
+      FollowStack();
+      PressHandlers(pressed.get(), "back button (botonAtrasActivo)");
     }
   }
   BlockOnStartScreens();
@@ -70,8 +110,14 @@ void ExitAndBack::BotonSalirVirtual(engine::Ref<engine::Button> botonVirtual) {
   if (deshabilitarExit || !puedeUsar) return;
   if (atrasTipo == TIPO_ATRAS::BACK) {
     engine::Log::Info("ES BOTON ATRAS" + kDots);
-    botonAtrasActivo = botonVirtual;
-    atrasTipo = TIPO_ATRAS::EXIT;
+    // The registration is used up; the one beneath, if any, takes the back key.
+    const auto own = std::find(registrations_.begin(), registrations_.end(), botonVirtual);
+    if (own != registrations_.end())
+      registrations_.erase(own);
+    else
+      PopRegistration();
+    FollowStack();
+    if (atrasTipo == TIPO_ATRAS::EXIT) botonAtrasActivo = botonVirtual;
     return;
   }
   engine::Log::Info("saliendo" + kDots);

@@ -1,7 +1,10 @@
 // The back key: in exit mode it presses the exit button, in back mode the back button that
-// registered itself last (see AsignaSalirAtras). Dead during the logo, policy and loading screens
-// and until the interface allows it.
+// registered itself last (see AsignaSalirAtras). The registrations are kept as a stack, so that
+// closing the top pop-up gives the back key to the one beneath. Dead during the logo, policy and
+// loading screens and until the interface allows it.
 #pragma once
+
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Reflection.h"
@@ -40,6 +43,11 @@ class ExitAndBack : public engine::Component, public engine::Singleton<ExitAndBa
   void SalirDespuesDeSalvar();
   void ExitApp();
 
+  // A back button that became active: it goes on top of the stack (once) and back mode starts.
+  void Register(engine::Ref<engine::Button> button);
+  // The registered back buttons, the one the back key presses next last.
+  const std::vector<engine::Ref<engine::Button>>& registrations() const { return registrations_; }
+
   // Creation: singleton rule; the object survives scene loads.
   void Awake() override;
   // Start: key dead, exit mode.
@@ -52,6 +60,14 @@ class ExitAndBack : public engine::Component, public engine::Singleton<ExitAndBa
  private:
   // Clears puedeUsar while the logo, policy or loading screen is shown.
   void BlockOnStartScreens();
+  // Takes the button the back key presses now off the stack: the top-most one still shown, or
+  // the top one when none is (a registered button hidden without a press is still pressed). The
+  // ones above it and the hidden ones beneath it are forgotten.
+  engine::Ref<engine::Button> PopRegistration();
+  // botonAtrasActivo and the mode follow the stack's top; exit mode when it is empty.
+  void FollowStack();
+
+  std::vector<engine::Ref<engine::Button>> registrations_;
 };
 
 }  // namespace padshelf

@@ -76,7 +76,8 @@ def search_button():
     path = HEADER + "/SearchButton"
     return button(path, "SearchButton", rect((1, 0.5), (1, 0.5), (-16, 0), (100, 56), (1, 0.5)),
                   [call(SEARCH, "CatalogueSearch", "OpenKeyboard"), SOUND],
-                  [label("Label", "Search", rect((0, 0), (1, 1), size=(-10, 0)), 18)])
+                  [label("Label", "Search", rect((0, 0), (1, 1), size=(-10, 0)), 18)],
+                  extra=[comp("PadShortcut", pad="X")])  # the pad's X opens the search
 
 
 BAR = HEADER + "/SearchBar"

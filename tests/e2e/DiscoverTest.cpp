@@ -17,9 +17,10 @@ class DiscoverTest : public padshelf_test::LinkRecordingRun {
 
 TEST_F(DiscoverTest, ThePadMarksAndOpensAnEntryThatTheViewsListAfterARestart) {
   const std::string titles = std::string(kPopup) + "/popupAppGamesHeader/DiscoverTitles";
-  auto run = Run(std::string(kFirstStartToCatalogue) +
-                 R"(# Down from the header through the commands to the first entry (A-Z: Ace Court Tennis).
-key down
+  auto run =
+      Run(std::string(kFirstStartToCatalogue) +
+          R"(# Down from the header through the commands to the first entry (A-Z: Ace Court Tennis); the
+# first touch of the pad moves as well.
 key down
 key down
 key down

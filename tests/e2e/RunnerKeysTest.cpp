@@ -1,5 +1,5 @@
 // The runner's pad and keyboard commands (`key NAME`, `type "TEXT"`) reach the real binary's input,
-// headless, against the small runner fixture scene.
+// and `expect focus` reads it, headless, against the small runner fixture scene.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -38,14 +38,22 @@ class RunnerKeys : public ::testing::Test {
 TEST_F(RunnerKeys, ThePadMovesTheFocusAndPressesWithA) {
   auto run = RunScript(R"(frames 2
 expect field AudioSource.isPlaying false
-# The first touch of the pad shows the focus on the first button; A then presses it.
+expect focus none
+# Nothing that can be pressed lies below Play, so the focus stays there; A presses it.
 key down
+expect focus /Canvas/Play
 key a
 wait 0.2
 expect field AudioSource.isPlaying true
 key y
+key x
+key start
 key lb
 key rb
+key lt
+key rt
+key pageup
+key pagedown
 key backspace
 type "Élan Ωμέγα ж"
 type ""
@@ -54,11 +62,14 @@ type ""
 }
 
 TEST_F(RunnerKeys, AnUnknownKeyNamesTheKeysThereAre) {
-  auto run = RunScript("frames 1\nkey start\n");
+  auto run = RunScript("frames 1\nkey select\n");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_THAT(run.output, HasSubstr(":2: "));
-  EXPECT_THAT(run.output, HasSubstr("no key named 'start'"));
-  EXPECT_THAT(run.output, HasSubstr("back, up, down, left, right, a, y, lb, rb or backspace"));
+  EXPECT_THAT(run.output, HasSubstr("no key named 'select'"));
+  EXPECT_THAT(
+      run.output,
+      HasSubstr(
+          "back, up, down, left, right, a, y, x, start, lb, rb, lt, rt, pageup, pagedown or backspace"));
 }
 
 }  // namespace

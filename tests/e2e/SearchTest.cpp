@@ -25,8 +25,8 @@ expect shown )" + p +
                  R"(/SearchKeyboard
 expect text )" + bar +
                  R"(/Hint "Type a name"
-# The first touch of the pad shows the focus on the first key; then Z is three rows down, N five keys on.
-key down
+# The focus waits on the first key and the first touch of the pad moves it: Z is three rows down, N five
+# keys on.
 key down
 key down
 key down

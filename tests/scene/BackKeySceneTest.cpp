@@ -86,7 +86,7 @@ TEST_F(BackKeySceneTest, EachPopupsBackButtonClosesItOnBack) {
   EXPECT_EQ(exitPresses, 0);
 }
 
-TEST_F(BackKeySceneTest, WithNestedPopupsOnlyTheNewerRegistrationIsRemembered) {
+TEST_F(BackKeySceneTest, WithNestedPopupsEachBackClosesOneLevel) {
   ToMenu();
   Open(kSettings);
   Open(kReset);
@@ -94,8 +94,11 @@ TEST_F(BackKeySceneTest, WithNestedPopupsOnlyTheNewerRegistrationIsRemembered) {
   EXPECT_FALSE(h.Shown(kReset));
   EXPECT_TRUE(h.Shown(kSettings));
   Back();
-  EXPECT_EQ(exitPresses, 1) << "the second press asks to leave";
-  EXPECT_TRUE(h.Shown(kSettings));
+  EXPECT_EQ(exitPresses, 0) << "the second press closes the pop-up beneath";
+  EXPECT_FALSE(h.Shown(kSettings));
+  EXPECT_EQ(back->atrasTipo, Mode::EXIT);
+  Back();
+  EXPECT_EQ(exitPresses, 1) << "on the menu the next one asks to leave";
 }
 
 TEST_F(BackKeySceneTest, ARegisteredButtonHiddenWithoutAPressIsStillPressedByTheNextBack) {

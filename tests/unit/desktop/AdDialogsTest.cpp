@@ -9,13 +9,13 @@
 #include <string>
 
 #include "desktop/AdDialogs.h"
+#include "desktop/Registration.h"
 #include "engine/Assets.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
-#include "localisation/LocalisationTypes.h"
 #include "platform/SimulatedAds.h"
 
 namespace {
@@ -28,9 +28,7 @@ class AdDialogsTest : public ::testing::Test {
   AdDialogsTest() {
     engine::Log::SetEcho(false);
     engine::Log::Clear();
-    engine::RegisterEngineTypes(registry_);
-    registry_.Add<desktop::AdDialogs>("AdDialogs");
-    padshelf::RegisterLocalisationTypes(registry_);  // the overlay's labels carry their translations
+    desktop::RegisterAllTypes(registry_);  // the app's types: the prefab's back buttons are the shell's
     assets_ = std::make_unique<engine::Assets>(
         engine::Assets::Settings::UnderRoot(std::filesystem::path(PADSHELF_SOURCE_DIR) / "assets"));
     world_ = std::make_unique<engine::World>(registry_);

@@ -84,19 +84,20 @@ class InputClaimsTest : public ::testing::Test {
 
 TEST_F(InputClaimsTest, TheSecondaryActionCarriesTheFocusedButtonsObject) {
   Button* a = ButtonBox("a", {100, 600, 200, 100});
-  ButtonBox("b", {100, 300, 200, 100});
+  Button* b = ButtonBox("b", {100, 300, 200, 100});
   Frame();
 
   Pad(SDL_CONTROLLER_BUTTON_Y);
   EXPECT_TRUE(world.input().secondaryDown);
-  EXPECT_EQ(world.input().secondaryTarget.get(), nullptr) << "no focus is shown yet";
+  EXPECT_EQ(world.input().secondaryTarget.get(), &a->gameObject())
+      << "the first press acts where the focus waits";
   Frame();
   EXPECT_FALSE(world.input().secondaryDown) << "a press lasts one frame";
 
-  input.SetFocus(a);
+  input.SetFocus(b);
   Key(SDL_SCANCODE_INSERT);
   EXPECT_TRUE(world.input().secondaryDown);
-  EXPECT_EQ(world.input().secondaryTarget.get(), &a->gameObject());
+  EXPECT_EQ(world.input().secondaryTarget.get(), &b->gameObject());
 }
 
 class ShoulderTest : public InputClaimsTest {
@@ -128,16 +129,43 @@ TEST_F(ShoulderTest, ShouldersPageUnlessAComponentClaimsThem) {
   const float paged = ContentTop();
   Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
   Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-  Key(SDL_SCANCODE_PAGEUP);
+  Key(SDL_SCANCODE_LEFTBRACKET);
   EXPECT_EQ(world.input().shoulderSteps, 1) << "two steps on, one back";
   EXPECT_FLOAT_EQ(ContentTop(), paged) << "claimed, nothing pages";
   Frame();
   EXPECT_EQ(world.input().shoulderSteps, 0);
 
   list->gameObject().SetActive(false);  // a hidden claimer holds nothing
-  Key(SDL_SCANCODE_PAGEDOWN);
+  Key(SDL_SCANCODE_RIGHTBRACKET);
   EXPECT_GT(ContentTop(), paged);
   EXPECT_EQ(world.input().shoulderSteps, 0);
+}
+
+TEST_F(ShoulderTest, TriggersAndPageKeysPageEvenWhileTheShouldersAreClaimed) {
+  Claim(InputClaim::Shoulders);
+  auto trigger = [&](SDL_GameControllerAxis axis, float share) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(share * 32767);
+    input.HandleEvent(e);
+  };
+  const float view = scroll->viewRect().height;
+  float top = ContentTop();
+  trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.2f);  // resting on it: nothing
+  EXPECT_FLOAT_EQ(ContentTop(), top);
+  trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.8f);
+  trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+  trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.4f);  // still held
+  EXPECT_NEAR(ContentTop() - top, 0.9f * view, 0.01f) << "one pull pages once";
+  trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  top = ContentTop();
+  Key(SDL_SCANCODE_PAGEDOWN);
+  EXPECT_NEAR(ContentTop() - top, 0.9f * view, 0.01f);
+  Key(SDL_SCANCODE_PAGEUP);
+  trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f);
+  EXPECT_NEAR(ContentTop(), top - 0.9f * view, 0.01f);
+  EXPECT_EQ(world.input().shoulderSteps, 0) << "the claimer sees no shoulder step";
 }
 
 TEST_F(InputClaimsTest, TypedTextAndBackspaceReachOnlyAClaimedField) {

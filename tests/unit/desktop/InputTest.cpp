@@ -11,9 +11,12 @@
 #include "engine/EngineTypes.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FirstFocus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/PadShortcut.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "support/Recorder.h"
 #include "support/ScreenBox.h"
 
@@ -389,6 +392,15 @@ TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
   // One slightly behind the focus and one ahead of it.
   const std::vector<std::pair<std::string, Rect>> behind = {
       {"from", {200, 400, 60, 60}}, {"behind", {190, 300, 60, 60}}, {"ahead", {420, 100, 60, 60}}};
+  // A wide button over a row of small ones (a menu's last tile and its round buttons).
+  const std::vector<std::pair<std::string, Rect>> wideOverRow = {{"wide", {40, 500, 460, 90}},
+                                                                 {"left", {85, 300, 70, 70}},
+                                                                 {"middle", {235, 300, 70, 70}},
+                                                                 {"right", {385, 300, 70, 70}}};
+  // A small close button at a panel's corner over a wide button, with a button further down nearer
+  // its column (a shop's close, its video and a joker's redeem).
+  const std::vector<std::pair<std::string, Rect>> corner = {
+      {"close", {440, 760, 54, 54}}, {"wide", {62, 560, 416, 90}}, {"column", {350, 400, 117, 56}}};
   const Case cases[] = {
       {"row: right", row, "b", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "c"},
       {"row: left", row, "b", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "a"},
@@ -400,6 +412,12 @@ TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
       {"grid: left from a corner", grid, "9", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "8"},
       {"sideways distance weighs more", offset, "from", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "far"},
       {"only the half-plane ahead counts", behind, "from", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "ahead"},
+      {"down from a wide button enters the row at its start", wideOverRow, "wide",
+       SDL_CONTROLLER_BUTTON_DPAD_DOWN, "left"},
+      {"up from a small button reaches the wide one over it", wideOverRow, "right",
+       SDL_CONTROLLER_BUTTON_DPAD_UP, "wide"},
+      {"down from a corner reaches the wide button under it first", corner, "close",
+       SDL_CONTROLLER_BUTTON_DPAD_DOWN, "wide"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -439,16 +457,15 @@ TEST_F(InputTest, TheStickMovesPastItsDeadZoneAndRepeatsWhileHeld) {
   EXPECT_EQ(input.focused(), b);
 }
 
-TEST_F(InputTest, TheFirstGamepadTouchShowsTheFocusAndAPressesIt) {
+TEST_F(InputTest, TheFirstGamepadTouchActsAndShowsTheFocus) {
   Button* a = ButtonBox("a", {20, 400, 100, 80});
   Button* b = ButtonBox("b", {220, 400, 100, 80});
   input.Update(0);
   EXPECT_EQ(input.focused(), nullptr) << "hidden until the gamepad is used";
   Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  EXPECT_EQ(input.focused(), a) << "the first touch shows the focus without moving it";
-  EXPECT_EQ(a->state(), Button::State::Highlighted);
-  Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  EXPECT_EQ(input.focused(), b);
+  EXPECT_EQ(input.focused(), b) << "the first touch moves from where the focus waited";
+  EXPECT_EQ(b->state(), Button::State::Highlighted);
+  EXPECT_EQ(a->state(), Button::State::Normal);
 
   Pad(SDL_CONTROLLER_BUTTON_A, true);
   EXPECT_EQ(b->state(), Button::State::Pressed);
@@ -460,6 +477,9 @@ TEST_F(InputTest, TheFirstGamepadTouchShowsTheFocusAndAPressesIt) {
   Mouse(SDL_MOUSEBUTTONDOWN, {400, 800});  // the pointer hides the focus again
   EXPECT_EQ(input.focused(), nullptr);
   EXPECT_EQ(b->state(), Button::State::Normal);
+  Mouse(SDL_MOUSEBUTTONUP, {400, 800});
+  Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(presses[b], 2) << "after the pointer, the first A presses at once";
 }
 
 TEST_F(InputTest, TheFocusStartsOnTheFirstButtonOfANewScreenOrPopUp) {
@@ -489,6 +509,145 @@ TEST_F(InputTest, TheFocusStartsOnTheFirstButtonOfANewScreenOrPopUp) {
   settings->SetActive(true);
   input.Update(0);
   EXPECT_EQ(input.focused(), back);
+}
+
+TEST_F(InputTest, AScreenOpensWithTheFocusOnItsFirstFocusAndAPressesIt) {
+  GameObject* menu = Layer("menu");
+  Button* gear = ButtonBox("gear", {20, 860, 80, 80}, menu);
+  Button* play = ButtonBox("play", {100, 500, 300, 100}, menu);
+  menu->AddComponent<FirstFocus>()->button = play;
+  GameObject* video = Layer("video");
+  ButtonBox("close", {440, 860, 80, 80}, video);
+  video->AddComponent<FirstFocus>();  // names no button
+  video->SetActive(false);
+
+  Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(presses[play], 1) << "the first A presses the primary action, not the first button drawn";
+  EXPECT_EQ(presses[gear], 0);
+  EXPECT_EQ(input.focused(), play);
+
+  video->SetActive(true);
+  input.Update(0);
+  EXPECT_EQ(input.focused(), nullptr) << "visible from the first frame: nothing is focused there";
+  Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(presses.size(), 2u) << "A closes nothing";
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  ASSERT_NE(input.focused(), nullptr) << "a move still reaches the close button";
+  EXPECT_EQ(input.focused()->gameObject().name(), "close");
+}
+
+TEST_F(InputTest, AFirstFocusThatCannotBePressedYetTakesTheFocusOnceItCan) {
+  GameObject* shop = Layer("shop");
+  Button* close = ButtonBox("close", {440, 860, 80, 80}, shop);
+  Button* watch = ButtonBox("watch", {100, 500, 300, 100}, shop);
+  watch->interactable = false;
+  shop->AddComponent<FirstFocus>()->button = watch;
+  input.SetFocus(nullptr);
+  input.Update(0);
+  EXPECT_EQ(input.focused(), close);
+  watch->interactable = true;
+  input.Update(0);
+  EXPECT_EQ(input.focused(), watch);
+}
+
+TEST_F(InputTest, XAndStartPressTheirShortcutOnTheTopScreenOnly) {
+  GameObject* menu = Layer("menu");
+  Button* settings = ButtonBox("settings", {20, 860, 80, 80}, menu);
+  settings->gameObject().AddComponent<PadShortcut>()->pad = PadShortcut::Pad::Start;
+  ButtonBox("play", {100, 500, 300, 100}, menu);
+  GameObject* list = Layer("list");
+  Button* search = ButtonBox("search", {440, 860, 80, 80}, list);
+  search->gameObject().AddComponent<PadShortcut>()->pad = PadShortcut::Pad::X;
+  list->SetActive(false);
+
+  Tap(SDL_CONTROLLER_BUTTON_X);
+  EXPECT_EQ(presses[search], 0) << "its screen is not shown";
+  Tap(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_EQ(presses[settings], 1);
+  list->SetActive(true);
+  input.Update(0);
+  Tap(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_EQ(presses[settings], 1) << "covered by the list";
+  Tap(SDL_CONTROLLER_BUTTON_X);
+  EXPECT_EQ(presses[search], 1);
+}
+
+TEST_F(InputTest, ReopeningAScreenReturnsToTheListEntryLastOpened) {
+  GameObject* menu = Layer("menu");
+  Button* open = ButtonBox("open", {100, 500, 300, 100}, menu);
+  GameObject* list = Layer("list");
+  ButtonBox("back", {20, 860, 80, 80}, list);
+  GameObject* view = Box("view", {0, 0, 540, 800}, list);
+  view->AddComponent<Mask>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  list->SetActive(false);
+  // The entries are built anew at each opening, as a list's are, with the same object names.
+  auto build = [&] {
+    GameObject* content = Box("content", {0, -400, 540, 1200}, view);
+    scroll->content = content;
+    for (int i = 0; i < 6; ++i) {
+      Button* entry = ButtonBox("entry", {20, 700 - 150.0f * static_cast<float>(i), 500, 120}, content);
+      auto* name = world.CreateObject("name", &entry->gameObject())->AddComponent<Text>();
+      name->text = "game " + std::to_string(i);
+    }
+    return content;
+  };
+  input.SetFocus(open);
+  list->SetActive(true);
+  GameObject* content = build();
+  input.Update(0);
+  for (int i = 0; i < 3; ++i) Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  ASSERT_NE(input.focused(), nullptr);
+  Button* third = input.focused();
+  Tap(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_EQ(presses[third], 1);
+  world.DestroyImmediate(content);
+  list->SetActive(false);
+  input.Update(0);
+  EXPECT_EQ(input.focused(), open) << "closing gives the focus back to the opener";
+
+  list->SetActive(true);
+  input.Update(0);
+  build();  // a frame later, as a list fills
+  input.Update(0);
+  ASSERT_NE(input.focused(), nullptr);
+  ASSERT_NE(input.focused()->gameObject().GetComponentInChildren<Text>(), nullptr);
+  EXPECT_EQ(input.focused()->gameObject().GetComponentInChildren<Text>()->text, "game 2");
+}
+
+TEST_F(InputTest, APadPluggedInWhileRunningWorksAtOnce) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  Button* a = ButtonBox("a", {20, 400, 100, 80});
+  Button* b = ButtonBox("b", {220, 400, 100, 80});
+  auto pump = [&] {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input.HandleEvent(e);
+  };
+  pump();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  pump();
+  EXPECT_EQ(input.controllerCount(), 1);
+  EXPECT_EQ(input.focused(), a) << "its focus shows before its first press";
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  auto tap = [&](SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    pump();
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    pump();
+  };
+  tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(presses[b], 1);
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  pump();
+  EXPECT_EQ(input.controllerCount(), 0);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 TEST_F(ScrollInputTest, TheFocusedButtonIsScrolledIntoViewAndShouldersPage) {
