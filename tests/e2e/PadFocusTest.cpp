@@ -119,7 +119,7 @@ TEST_F(PadFocusTest, TheFocusComesBackToTheOpenerAndToTheEntryLastOpened) {
   // Down from the header through the commands to the third entry; opened, the catalogue closed and
   // opened again, the focus is back on it.
   std::string downs;
-  for (int i = 0; i < 12; ++i) downs += "key down\n";
+  for (int i = 0; i < 13; ++i) downs += "key down\n";
   const std::string entry = kList + "/Vista/Juegos/EntradaCatalogo[2]";
   RunFromMenu("the entry last opened",
               Script({"key a", "wait 2"}) + downs +

@@ -11,7 +11,6 @@
 #include "desktop/AdDialogs.h"
 #include "desktop/Registration.h"
 #include "engine/Assets.h"
-#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
