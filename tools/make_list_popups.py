@@ -88,7 +88,8 @@ def video_list():
                       [call(path, "BotonReward", "CompruebaBoton")], extra=[comp("BotonReward", **reward)],
                       children=children)
 
-    return obj("ListaVideos", FILL, children=[
+    empty = comp("VideoEmptyPanel", builder={"path": builder, "type": "VideoBuilder"}, panel=p + "/PanelVacio")
+    return obj("ListaVideos", FILL, [empty], children=[
         obj("Filtros", rect((0, 1), (1, 1), size=(0, 64), pivot=(0.5, 1)), children=[
             reward_filter("FiltroOrden", 16, "Sort A-Z", "UNA_VEZ", "OrdenarPorNombreAZ", False),
             reward_filter("FiltroBaraja", 176, "Shuffle", "MUCHAS", "BarajaBotones", True),
@@ -108,6 +109,14 @@ def video_list():
             [obj("Rueda", rect((0.5, 0.5), (0.5, 0.5), (0, 40), (72, 72)),
                  [comp("Image", sprite="catalogue_spinner", raycastTarget=False, preserveAspect=True)]),
              label("Texto", "Loading...", rect((0.5, 0.5), (0.5, 0.5), (0, -30), (420, 40)), 22, GREY, best=False)]),
+        # Shown once the build made no entry (VideoEmptyPanel): why, and what to do.
+        obj("PanelVacio", rect((0, 0), (1, 1), (0, -36), (0, -72)), children=[
+             obj("Icono", rect((0.5, 0.5), (0.5, 0.5), (0, 70), (96, 96)),
+                 [comp("Image", sprite="icon_videos", color=GREY, raycastTarget=False, preserveAspect=True)]),
+             label("Texto", "No videos to show", rect((0.5, 0.5), (0.5, 0.5), (0, -10), (440, 40)), 22, WHITE,
+                   bold=True),
+             label("Reason", "Check your connection, then open the list again.",
+                   rect((0.5, 0.5), (0.5, 0.5), (0, -64), (440, 60)), 18, GREY)]),
     ])
 
 

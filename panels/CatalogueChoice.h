@@ -1,0 +1,36 @@
+// Shows which category, order and view the catalogue pop-up's list is in, on the pop-up's rows of
+// chips (each a ChoiceMarks): the chip whose button calls the command of the current choice is the
+// chosen one. Inside a view no category is chosen; inside Recently opened no order is, until one is
+// chosen there. Reads the commands (AppManager) and the views (CatalogueViews); changes neither.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+
+namespace padshelf {
+
+class AppManager;
+class CatalogueViews;
+class ChoiceMarks;
+
+class CatalogueChoice : public engine::Component {
+ public:
+  engine::Ref<AppManager> commands;
+  engine::Ref<CatalogueViews> views;
+  engine::Ref<ChoiceMarks> categories;
+  engine::Ref<ChoiceMarks> orders;
+  engine::Ref<ChoiceMarks> viewRow;
+
+  // Each frame: each row's chosen chip follows the commands and the view.
+  void Update() override;
+
+  static void Describe(engine::TypeInfo<CatalogueChoice>& t);
+};
+
+// The operation of the commands that gives each choice ("CategoriaAction", "OrdenPorNombreZA",
+// "Desordena").
+std::string CategoryCommand(int category);
+std::string OrderCommand(int order);
+
+}  // namespace padshelf
