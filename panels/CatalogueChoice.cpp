@@ -15,19 +15,24 @@ namespace {
 
 // In the order of TIPO_CATE and TIPO_ORDEN.
 constexpr std::array<std::string_view, 15> kCategoryCommands = {
-    "CategoriaTodos",   "CategoriaAction",     "CategoriaAdventure", "CategoriaArcade",
-    "CategoriaCard",    "CategoriaCasual",     "CategoriaPuzzle",    "CategoriaRacing",
-    "CategoriaRolePlaying", "CategoriaSimulation", "CategoriaSports", "CategoriaStrategy",
-    "CategoriaTodosVR", "CategoriaTodosEmulators", "CategoriaOthers"};
-constexpr std::array<std::string_view, 7> kOrderCommands = {
-    "Desordena",           "OrdenPorNombreAZ",           "OrdenPorNombreZA",          "OrdenPorPegiMasMenos",
-    "OrdenPorPegiMenosMas", "OrdenPorValoracionMasMenos", "OrdenPorValoracionMenosMas"};
+    "CategoriaTodos",       "CategoriaAction",         "CategoriaAdventure", "CategoriaArcade",
+    "CategoriaCard",        "CategoriaCasual",         "CategoriaPuzzle",    "CategoriaRacing",
+    "CategoriaRolePlaying", "CategoriaSimulation",     "CategoriaSports",    "CategoriaStrategy",
+    "CategoriaTodosVR",     "CategoriaTodosEmulators", "CategoriaOthers"};
+constexpr std::array<std::string_view, 7> kOrderCommands = {"Desordena",
+                                                            "OrdenPorNombreAZ",
+                                                            "OrdenPorNombreZA",
+                                                            "OrdenPorPegiMasMenos",
+                                                            "OrdenPorPegiMenosMas",
+                                                            "OrdenPorValoracionMasMenos",
+                                                            "OrdenPorValoracionMenosMas"};
 
 // The name of the row's chip whose button calls `component`.`operation`, or "".
 std::string ChipCalling(const ChoiceMarks& row, std::string_view component, std::string_view operation) {
   if (operation.empty()) return {};
   for (engine::GameObject* chip : row.gameObject().children())
-    if (auto* button = chip->GetComponent<engine::Button>(); button && button->onClick.Calls(component, operation))
+    if (auto* button = chip->GetComponent<engine::Button>();
+        button && button->onClick.Calls(component, operation))
       return chip->name();
   return {};
 }

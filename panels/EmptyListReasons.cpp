@@ -49,6 +49,18 @@ void CatalogueEmptyReasons::Update() {
     panel_ = nullptr;
     return;
   }
+  // The search hides the entries without a re-count of the list, so its empty panel is shown here,
+  // and hidden again once the query matches or is cleared.
+  const CatalogueSearch* s = search.get();
+  const bool noMatch = s && !s->query().empty() && s->matches() == 0 && s->total() > 0;
+  if (panel != panel_) panelShownHere_ = false;
+  if (noMatch && !panel->activeSelf()) {
+    panel->SetActive(true);
+    panelShownHere_ = true;
+  } else if (!noMatch && panelShownHere_) {
+    panel->SetActive(false);
+    panelShownHere_ = false;
+  }
   const std::string* reason = Reason();
   if (panel == panel_ && reason == shown_) return;
   for (const std::string* line : {&searchLine, &favouritesLine, &recentLine, &newLine, &offlineLine})
@@ -72,7 +84,7 @@ void VideoEmptyPanel::Awake() { engine::Show(panel, false); }
 
 void VideoEmptyPanel::Update() {
   const VideoBuilder* b = builder.get();
-  const bool empty = b && !b->start && b->numeroDeJuegosReales == 0 && !Shown(b->panelLoading);
+  const bool empty = b && !b->start && b->contenidoList.empty() && !Shown(b->panelLoading);
   if (Shown(panel) != empty) engine::Show(panel, empty);
 }
 

@@ -38,6 +38,7 @@ class CatalogueEmptyReasons : public engine::Component {
 
   const engine::GameObject* panel_ = nullptr;
   const std::string* shown_ = nullptr;
+  bool panelShownHere_ = false;  // for a search with no match
 };
 
 // Inside the video list template.
