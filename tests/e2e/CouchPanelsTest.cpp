@@ -73,8 +73,10 @@ TEST_F(CouchPanelsTest, EachRowShowsItsChosenChipAndAnOrderInsideFavouritesStays
     script += "press " + c + "/" + row.press + "\nwait 2\ndump " + Dump(n++) + "\n";
     if (std::string(row.press) == "Ordenes/OrdenPorNombreAZ") {
       // Still the two favourites, now A-Z, under the Favourites title.
-      script += "expect count AppGame 2\nexpect order AppGame.game_name \"Ace Court Tennis\" \"Beat Drummer\"\n"
-                "expect shown " + std::string(kPopup) + "/popupAppGamesHeader/DiscoverTitles/Favourites\n";
+      script +=
+          "expect count AppGame 2\nexpect order AppGame.game_name \"Ace Court Tennis\" \"Beat Drummer\"\n"
+          "expect shown " +
+          std::string(kPopup) + "/popupAppGamesHeader/DiscoverTitles/Favourites\n";
     }
   }
   auto run = Run(script + "press " + kList + "/Filtros/FiltroTodos\nframes 2\ndump " + Dump(n) + "\n");
@@ -99,8 +101,9 @@ TEST_F(CouchPanelsTest, OpeningAStorePageShowsTheToastAndNoOpenerPutsTheLinkOnTh
   const std::string toast = "/LinkToast/Panel";
   const std::string open = std::string(kFirstStartToCatalogue) + "press " + kList +
                            "/Vista/Juegos/EntradaCatalogo\nwait 0.7\nframes 2\n";
-  auto run = Run(open + "expect shown " + toast + "/OpeningLine\nexpect hidden " + toast +
-                 "/NoOpenerLine\nexpect hidden " + toast + "/LinkLine\nwait 4\nexpect hidden " + toast + "\n");
+  auto run =
+      Run(open + "expect shown " + toast + "/OpeningLine\nexpect hidden " + toast +
+          "/NoOpenerLine\nexpect hidden " + toast + "/LinkLine\nwait 4\nexpect hidden " + toast + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(Opened(), HasSubstr("com.padshelfsample.acecourttennis"));
 
@@ -128,14 +131,19 @@ frames 1
 expect text /Canvas/pantallaMenu/MenuTop/MenuCoins/Amount "300"
 press /Canvas/pantallaMenu/MenuTop/MenuShop
 frames 2
-expect text )" + shop + R"(/ShopBalance/Amount "300"
-expect text )" + shop + R"(/JokerTime/JokerTimeRedeem/Price/Amount "50"
-expect text )" + shop + R"(/JokerRemove/JokerRemoveRedeem/Price/Amount "80"
-expect text )" + shop + R"(/JokerShow/JokerShowRedeem/Price/Amount "50"
+expect text )" + shop +
+                 R"(/ShopBalance/Amount "300"
+expect text )" + shop +
+                 R"(/JokerTime/JokerTimeRedeem/Price/Amount "50"
+expect text )" + shop +
+                 R"(/JokerRemove/JokerRemoveRedeem/Price/Amount "80"
+expect text )" + shop +
+                 R"(/JokerShow/JokerShowRedeem/Price/Amount "50"
 # A redemption spends the price: both labels follow.
 press )" + shop + R"(/JokerRemove/JokerRemoveRedeem
 frames 2
-expect text )" + shop + R"(/ShopBalance/Amount "220"
+expect text )" + shop +
+                 R"(/ShopBalance/Amount "220"
 expect text /Canvas/pantallaMenu/MenuTop/MenuCoins/Amount "220"
 )");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -145,24 +153,43 @@ expect text /Canvas/pantallaMenu/MenuTop/MenuCoins/Amount "220"
 TEST_F(CouchPanelsTest, EmptyListsSayWhyAndTheReasonsHideOtherwise) {
   const std::string why = std::string(kList) + "/PanelError/";
   const std::string c = kContent;
-  auto run = Run(std::string(kFirstStartToCatalogue) + "wait 1\nexpect hidden " + why +
-                 "\nexpect hidden " + why + "WhySearch\n"
-                 // A query that matches nothing.
-                 "press " + kPopup + "/popupAppGamesHeader/SearchButton\nframes 2\ntype \"qqqq\"\nwait 2\n"
-                 "expect count AppGame 0\nexpect shown " + why + "WhySearch\nkey back\nframes 2\n"
-                 "press " + kPopup + "/popupAppGamesHeader/SearchBar/Clear\nframes 2\n"
-                 // The three views with nothing in them.
-                 "press " + c + "/Vistas/VistaFavoritos\nwait 2\nexpect shown " + why + "WhyFavourites\n"
-                 "expect hidden " + why + "WhySearch\n"
-                 "press " + c + "/Vistas/VistaRecientes\nwait 2\nexpect shown " + why + "WhyRecent\n"
-                 "expect hidden " + why + "WhyFavourites\n"
-                 // A list with entries: no reason.
-                 "press " + c + "/Categorias/CategoriaAction\nwait 2\nexpect hidden " + why + "\n"
-                 "expect hidden " + why + "WhyRecent\n"
-                 // The video list has its entries.
-                 "key back\nframes 2\npress /Canvas/pantallaMenu/MenuVideos\nwait 2\n"
-                 "expect hidden /Canvas/popupListaVideos/popupListaVideosContent/ZonaLista/PosLista/"
-                 "ListaVideos/PanelVacio\n");
+  auto run =
+      Run(std::string(kFirstStartToCatalogue) + "wait 1\nexpect hidden " + why + "\nexpect hidden " + why +
+          "WhySearch\n"
+          // A query that matches nothing.
+          "press " +
+          kPopup +
+          "/popupAppGamesHeader/SearchButton\nframes 2\ntype \"qqqq\"\nwait 2\n"
+          "expect count AppGame 0\nexpect shown " +
+          why +
+          "WhySearch\nkey back\nframes 2\n"
+          "press " +
+          kPopup +
+          "/popupAppGamesHeader/SearchBar/Clear\nframes 2\n"
+          // The three views with nothing in them.
+          "press " +
+          c + "/Vistas/VistaFavoritos\nwait 2\nexpect shown " + why +
+          "WhyFavourites\n"
+          "expect hidden " +
+          why +
+          "WhySearch\n"
+          "press " +
+          c + "/Vistas/VistaRecientes\nwait 2\nexpect shown " + why +
+          "WhyRecent\n"
+          "expect hidden " +
+          why +
+          "WhyFavourites\n"
+          // A list with entries: no reason.
+          "press " +
+          c + "/Categorias/CategoriaAction\nwait 2\nexpect hidden " + why +
+          "\n"
+          "expect hidden " +
+          why +
+          "WhyRecent\n"
+          // The video list has its entries.
+          "key back\nframes 2\npress /Canvas/pantallaMenu/MenuVideos\nwait 2\n"
+          "expect hidden /Canvas/popupListaVideos/popupListaVideosContent/ZonaLista/PosLista/"
+          "ListaVideos/PanelVacio\n");
   ASSERT_EQ(run.status, 0) << run.output;
 }
 
@@ -174,7 +201,8 @@ until shown /Canvas/pantallaMenu 10
 press /Canvas/pantallaMenu/MenuCatalogue
 wait 3
 expect count AppGame 0
-expect shown )" << kList << R"(/PanelError/WhyOffline
+expect shown )" << kList
+                      << R"(/PanelError/WhyOffline
 )";
   auto run = padshelf_test::RunBinary(
       PADSHELF_BINARY,
@@ -195,16 +223,17 @@ press /Canvas/pantallaPolitica/PolicyAccept
 until shown /Canvas/pantallaMenu 10
 press /Canvas/pantallaMenu/MenuVideos
 wait 1
-expect hidden )" << panel << R"(
+expect hidden )" << panel
+                        << R"(
 wait 2
 expect count JPT_AbrirYoutube 0
 expect shown )" << panel << R"(
 )";
-  auto empty = padshelf_test::RunBinary(PADSHELF_BINARY,
-                                        {"--headless", "--online", "--data-dir", (dir_ / "videos").string(),
-                                         "--config-url", "file://" + configFile.string(), "--script",
-                                         videos.string()},
-                                        {});
+  auto empty =
+      padshelf_test::RunBinary(PADSHELF_BINARY,
+                               {"--headless", "--online", "--data-dir", (dir_ / "videos").string(),
+                                "--config-url", "file://" + configFile.string(), "--script", videos.string()},
+                               {});
   ASSERT_EQ(empty.status, 0) << empty.output;
 }
 
