@@ -114,7 +114,7 @@ void CatalogueViews::EndKeepView() {
   if (!keeping_) return;
   keeping_ = false;
   if (AppGamesBuilder* builder = TemplateBuilder(commands.get())) builder->recordView = {};
-  list_ = commands->plantillaMuestra;
+  if (commands) list_ = commands->plantillaMuestra;
   if (const CatalogueMarks* marks = CatalogueMarks::instance()) seenRevision_ = marks->revision();
   ShowTitle();
 }

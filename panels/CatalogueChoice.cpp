@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "ads/BotonReward.h"
+#include "catalogue/AppGamesBuilder.h"
 #include "catalogue/AppManager.h"
 #include "discover/CatalogueViews.h"
 #include "engine/GameObject.h"
@@ -58,6 +60,35 @@ std::string OrderCommand(int order) {
              : std::string();
 }
 
+void CatalogueChoice::Awake() { MarkPriceFilters(); }
+void CatalogueChoice::OnEnable() { MarkPriceFilters(); }
+
+void CatalogueChoice::MarkPriceFilters() {
+  const AppManager* m = commands.get();
+  AppGamesBuilder* builder =
+      m && m->plantillaList ? m->plantillaList->GetComponentInChildren<AppGamesBuilder>(false) : nullptr;
+  engine::GameObject* row = nullptr;
+  if (builder)
+    for (const auto& filter : builder->botonesFiltro)
+      if (filter) row = filter->gameObject().parent();
+  if (!row || row->GetComponent<ChoiceMarks>()) return;
+  auto* marks = row->AddComponent<ChoiceMarks>();
+  marks->chosenSprite = chosenSprite;
+  const std::string all = "TODOS";  // a fresh list shows every entry
+  for (const auto& filter : builder->botonesFiltro) {
+    auto* reward = filter ? filter->GetComponent<BotonReward>() : nullptr;
+    if (!reward) continue;
+    const std::string& chip = filter->gameObject().name();
+    if (reward->AccionBotonDesbloqueado.Calls("AppGamesBuilder", "FiltroJuegos", &all)) marks->chosen = chip;
+    engine::Argument name;
+    name.kind = engine::ArgKind::String;
+    name.s = chip;
+    // The target lies inside the template, so each copy's action tells its own row.
+    reward->AccionBotonDesbloqueado.calls.push_back(
+        {engine::Ref<engine::GameObject>(row), "ChoiceMarks", "Choose", std::move(name)});
+  }
+}
+
 void CatalogueChoice::Update() {
   const AppManager* m = commands.get();
   if (!m) return;
@@ -74,7 +105,8 @@ void CatalogueChoice::Describe(engine::TypeInfo<CatalogueChoice>& t) {
       .field("views", &CatalogueChoice::views)
       .field("categories", &CatalogueChoice::categories)
       .field("orders", &CatalogueChoice::orders)
-      .field("viewRow", &CatalogueChoice::viewRow);
+      .field("viewRow", &CatalogueChoice::viewRow)
+      .field("chosenSprite", &CatalogueChoice::chosenSprite);
 }
 
 }  // namespace padshelf

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "shell/Shell.h"
 #include "videos/VideoBuilder.h"
+#include "videos/VideoManager.h"
 
 namespace padshelf {
 namespace {
@@ -80,16 +81,18 @@ void CatalogueEmptyReasons::Describe(engine::TypeInfo<CatalogueEmptyReasons>& t)
       .field("offlineLine", &CatalogueEmptyReasons::offlineLine);
 }
 
-void VideoEmptyPanel::Awake() { engine::Show(panel, false); }
-
 void VideoEmptyPanel::Update() {
-  const VideoBuilder* b = builder.get();
+  const VideoManager* m = commands.get();
+  engine::GameObject* list = m ? m->plantillaMuestra.get() : nullptr;
+  engine::GameObject* shown = list ? list->FindChild(panel) : nullptr;
+  if (!shown) return;
+  const VideoBuilder* b = list->GetComponentInChildren<VideoBuilder>(false);
   const bool empty = b && !b->start && b->contenidoList.empty() && !Shown(b->panelLoading);
-  if (Shown(panel) != empty) engine::Show(panel, empty);
+  if (shown->activeSelf() != empty) shown->SetActive(empty);
 }
 
 void VideoEmptyPanel::Describe(engine::TypeInfo<VideoEmptyPanel>& t) {
-  t.field("builder", &VideoEmptyPanel::builder).field("panel", &VideoEmptyPanel::panel);
+  t.field("commands", &VideoEmptyPanel::commands).field("panel", &VideoEmptyPanel::panel);
 }
 
 }  // namespace padshelf

@@ -1,7 +1,8 @@
 // Why a list shows nothing, and what to do: the catalogue list's empty panel (its builder's panelError)
 // gets the line that fits (a search with no match, an empty Favourites, Recently opened or New view, a
 // start offline with no catalogue stored), and a video list built with no entry shows its own empty
-// panel. Each line is a translated label of the list template, found by name.
+// panel. Each line and panel is an object of the list template, found by name, so the templates hold
+// none of these components.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ namespace padshelf {
 class AppManager;
 class CatalogueSearch;
 class CatalogueViews;
-class VideoBuilder;
+class VideoManager;
 
 // On the catalogue pop-up.
 class CatalogueEmptyReasons : public engine::Component {
@@ -41,14 +42,14 @@ class CatalogueEmptyReasons : public engine::Component {
   bool panelShownHere_ = false;  // for a search with no match
 };
 
-// Inside the video list template.
+// On the video pop-up.
 class VideoEmptyPanel : public engine::Component {
  public:
-  engine::Ref<VideoBuilder> builder;
-  engine::Ref<engine::GameObject> panel;  // hidden until the list is built with no entry
+  engine::Ref<VideoManager> commands;
+  std::string panel = "PanelVacio";  // a child of the list object, hidden in the template
 
-  void Awake() override;
-  // Each frame: shown once the build made no entry and the loading panel has gone.
+  // Each frame: the live list's panel is shown once its build made no entry and the loading panel has
+  // gone.
   void Update() override;
 
   static void Describe(engine::TypeInfo<VideoEmptyPanel>& t);

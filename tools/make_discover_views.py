@@ -58,7 +58,7 @@ def choice_components():
                  views={"path": POPUP, "type": "CatalogueViews"},
                  categories={"path": f"{content}/Categorias", "type": "ChoiceMarks"},
                  orders={"path": f"{content}/Ordenes", "type": "ChoiceMarks"},
-                 viewRow={"path": f"{content}/Vistas", "type": "ChoiceMarks"}),
+                 viewRow={"path": f"{content}/Vistas", "type": "ChoiceMarks"}, chosenSprite=CHOSEN_SPRITE),
             comp("CatalogueEmptyReasons", commands={"path": POPUP, "type": "AppManager"},
                  views={"path": POPUP, "type": "CatalogueViews"},
                  search={"path": f"{content}/Search", "type": "CatalogueSearch"})]

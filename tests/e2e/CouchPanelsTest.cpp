@@ -79,7 +79,12 @@ TEST_F(CouchPanelsTest, EachRowShowsItsChosenChipAndAnOrderInsideFavouritesStays
           std::string(kPopup) + "/popupAppGamesHeader/DiscoverTitles/Favourites\n";
     }
   }
-  auto run = Run(script + "press " + kList + "/Filtros/FiltroTodos\nframes 2\ndump " + Dump(n) + "\n");
+  // The free filter, unlocked by a watched video, is then the chosen price filter.
+  auto run =
+      Run(script + "press " + kList + "/Filtros/FiltroTodos\nframes 2\ndump " + Dump(n) + "\npress " + kList +
+          "/Filtros/FiltroGratis\nframes 2\npress /Canvas/popupReward/popupRewardPanel/RewardWatch\n"
+          "until shown /AdOverlay/Rewarded 2\nwait 5.5\nframes 2\ndump " +
+          Dump(n + 1) + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   for (int i = 0; i < n; ++i) {
     SCOPED_TRACE(cases[i].press);
@@ -95,6 +100,10 @@ TEST_F(CouchPanelsTest, EachRowShowsItsChosenChipAndAnOrderInsideFavouritesStays
   }
   // The price filter row starts on "All", in each fresh list.
   EXPECT_EQ(Field(ReadDump(n), std::string(kList) + "/Filtros", "ChoiceMarks", "chosen"), "FiltroTodos");
+  const nlohmann::json free = ReadDump(n + 1);
+  EXPECT_EQ(Field(free, std::string(kList) + "/Filtros", "ChoiceMarks", "chosen"), "FiltroGratis");
+  EXPECT_EQ(Field(free, std::string(kList) + "/Filtros/FiltroGratis", "Image", "sprite"), "button_primary");
+  EXPECT_EQ(Field(free, std::string(kList) + "/Filtros/FiltroTodos", "Image", "sprite"), "button_secondary");
 }
 
 TEST_F(CouchPanelsTest, OpeningAStorePageShowsTheToastAndNoOpenerPutsTheLinkOnTheClipboard) {
