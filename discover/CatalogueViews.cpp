@@ -150,6 +150,8 @@ const CatalogueViews::ObjectRef* CatalogueViews::TitleOf(View view) const {
 }
 
 void CatalogueViews::Update() {
+  // An order's calls run within one press; a hold still set here lost its end (a failed opening).
+  if (keeping_) EndKeepView();
   // The pad's secondary action on a focused entry (or its star) marks or unmarks it.
   const engine::FrameInput& input = world().input();
   const AppGame* padEntry = nullptr;  // the entry toggled with the pad, which has its focus
