@@ -1,4 +1,4 @@
-// The link toast: the lines that fit the notice, shown and hidden on a timer.
+// The link toast: the panel and lines that fit the notice, shown and hidden on a timer.
 #include "desktop/LinkToast.h"
 
 namespace desktop {
@@ -7,25 +7,23 @@ void LinkToast::Awake() { Hide(); }
 
 void LinkToast::Show(const platform::LinkNotice& notice, bool onClipboard) {
   const bool failed = !notice.opened;
-  engine::Show(openingLine, !failed);
-  engine::Show(noOpenerLine, failed);
-  engine::Show(clipboardLine, failed && onClipboard);
-  engine::Show(noClipboardLine, failed && !onClipboard);
-  if (auto* link = linkLine.get()) {
-    link->SetText(failed ? notice.link : std::string());
-    link->gameObject().SetActive(failed);
-  }
-  engine::Show(panel, true);
+  engine::Show(clipboardLine, onClipboard);
+  engine::Show(noClipboardLine, !onClipboard);
+  if (auto* link = linkLine.get()) link->SetText(failed ? notice.link : std::string());
+  engine::Show(openingPanel, !failed);
+  engine::Show(noOpenerPanel, failed);
   CancelInvoke();
   Invoke(&LinkToast::Hide, failed ? failureSeconds : seconds);
 }
 
-void LinkToast::Hide() { engine::Show(panel, false); }
+void LinkToast::Hide() {
+  engine::Show(openingPanel, false);
+  engine::Show(noOpenerPanel, false);
+}
 
 void LinkToast::Describe(engine::TypeInfo<LinkToast>& t) {
-  t.field("panel", &LinkToast::panel)
-      .field("openingLine", &LinkToast::openingLine)
-      .field("noOpenerLine", &LinkToast::noOpenerLine)
+  t.field("openingPanel", &LinkToast::openingPanel)
+      .field("noOpenerPanel", &LinkToast::noOpenerPanel)
       .field("clipboardLine", &LinkToast::clipboardLine)
       .field("noClipboardLine", &LinkToast::noClipboardLine)
       .field("linkLine", &LinkToast::linkLine)

@@ -11,20 +11,20 @@ namespace desktop {
 
 class LinkToast final : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> panel;  // hidden until a notice arrives
-  engine::Ref<engine::GameObject> openingLine;
-  engine::Ref<engine::GameObject> noOpenerLine;
+  // Both hidden until a notice arrives: the short toast, and the message with its lines.
+  engine::Ref<engine::GameObject> openingPanel;
+  engine::Ref<engine::GameObject> noOpenerPanel;
   engine::Ref<engine::GameObject> clipboardLine;
   engine::Ref<engine::GameObject> noClipboardLine;
-  engine::Ref<engine::Text> linkLine;  // the link, shown when no opener took it
+  engine::Ref<engine::Text> linkLine;  // the link no opener took
   float seconds = 3;                   // how long an opening notice stays
   float failureSeconds = 8;            // how long a no-opener message stays
 
-  // Shows the lines that fit and restarts the timer.
+  // Shows the panel and lines that fit and restarts the timer.
   void Show(const platform::LinkNotice& notice, bool onClipboard);
   void Hide();
 
-  // Creation: the panel starts hidden.
+  // Creation: the panels start hidden.
   void Awake() override;
 
   static void Describe(engine::TypeInfo<LinkToast>& t);

@@ -107,12 +107,12 @@ TEST_F(CouchPanelsTest, EachRowShowsItsChosenChipAndAnOrderInsideFavouritesStays
 }
 
 TEST_F(CouchPanelsTest, OpeningAStorePageShowsTheToastAndNoOpenerPutsTheLinkOnTheClipboard) {
-  const std::string toast = "/LinkToast/Panel";
+  const std::string opening = "/LinkToast/Opening";
+  const std::string failed = "/LinkToast/NoOpener";
   const std::string open = std::string(kFirstStartToCatalogue) + "press " + kList +
                            "/Vista/Juegos/EntradaCatalogo\nwait 0.7\nframes 2\n";
-  auto run =
-      Run(open + "expect shown " + toast + "/OpeningLine\nexpect hidden " + toast +
-          "/NoOpenerLine\nexpect hidden " + toast + "/LinkLine\nwait 4\nexpect hidden " + toast + "\n");
+  auto run = Run(open + "expect shown " + opening + "\nexpect hidden " + failed + "\nwait 4\nexpect hidden " +
+                 opening + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_THAT(Opened(), HasSubstr("com.padshelfsample.acecourttennis"));
 
@@ -121,9 +121,10 @@ TEST_F(CouchPanelsTest, OpeningAStorePageShowsTheToastAndNoOpenerPutsTheLinkOnTh
   std::filesystem::create_directories(empty);
   const std::filesystem::path file = dir_ / "no-opener.script";
   const std::string link = "https://play.google.com/store/apps/details?id=com.padshelfsample.acecourttennis";
-  std::ofstream(file) << open << "expect shown " << toast << "/NoOpenerLine\nexpect shown " << toast
-                      << "/ClipboardLine\nexpect hidden " << toast << "/OpeningLine\nexpect text " << toast
-                      << "/LinkLine \"" << link << "\"\nexpect log \"the link is on the clipboard\"\n";
+  std::ofstream(file) << open << "expect shown " << failed << "/NoOpenerLine\nexpect shown " << failed
+                      << "/ClipboardLine\nexpect hidden " << failed << "/NoClipboardLine\nexpect hidden "
+                      << opening << "\nexpect text " << failed << "/LinkLine \"" << link
+                      << "\"\nexpect log \"the link is on the clipboard\"\n";
   auto none = padshelf_test::RunBinary(
       PADSHELF_BINARY,
       {"--headless", "--online", "--data-dir", (dir_ / "data2").string(), "--script", file.string()},
