@@ -46,6 +46,7 @@ padshelf_subsystem(videos USES config shell content localisation lists)
 padshelf_subsystem(more_games USES config shell lists LIBS platform_util)
 padshelf_subsystem(list_visibility USES lists)
 padshelf_subsystem(discover USES config shell content localisation lists catalogue LIBS ICU::uc ICU::i18n)
+padshelf_subsystem(panels USES config shell content ads localisation lists catalogue videos discover)
 
 # A folder of app sources without a line above would be left out of the app silently: stop instead.
 file(GLOB app_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*/*.cpp)

@@ -12,6 +12,7 @@
 #include "desktop/FrontEnd.h"
 #include "desktop/HeadlessRenderer.h"
 #include "desktop/Input.h"
+#include "desktop/LinkToast.h"
 #include "desktop/Registration.h"
 #include "desktop/Screenshot.h"
 #include "desktop/ShareToast.h"
@@ -159,6 +160,7 @@ engine::Result<> App::Open() {
   TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
   DecodeShownPictures();  // overlaps the rest of the start and the first update
   TRY_VOID(OpenShareToast());
+  TRY_VOID(OpenLinkToast());
   return OpenAdOverlay();
 }
 
@@ -186,6 +188,30 @@ engine::Result<> App::OpenShareToast() {
     return engine::Fail("share: the ShareToast prefab has no ShareToast component on its root; add one");
   share_->SetNoticeListener([toast](const platform::ShareNotice& notice) {
     if (ShareToast* t = toast.get()) t->Show(notice);
+  });
+  return {};
+}
+
+engine::Result<> App::OpenLinkToast() {
+  engine::Ref<LinkToast> toast;
+  if (std::filesystem::exists(assets_->settings().prefabs / "LinkToast.json")) {
+    engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "LinkToast"));
+    engine::GameObject* overlay = world_->Instantiate(*prefab);
+    world_->DontDestroyOnLoad(overlay);
+    toast = overlay->GetComponent<LinkToast>();
+    if (!toast)
+      return engine::Fail("device: the LinkToast prefab has no LinkToast component on its root; add one");
+  } else {
+    engine::Log::Info("device: no LinkToast prefab; link notices are only logged");
+  }
+  device_->SetLinkListener([toast](const platform::LinkNotice& notice) {
+    const bool onClipboard = !notice.opened && platform::PutOnClipboard(notice.link);
+    if (!notice.opened)
+      engine::Log::Info(onClipboard ? "device: no link opener took " + notice.link +
+                                          "; the link is on the clipboard, paste it into a browser"
+                                    : "device: no link opener took " + notice.link +
+                                          " and there is no clipboard; open the link by hand");
+    if (LinkToast* t = toast.get()) t->Show(notice, onClipboard);
   });
   return {};
 }

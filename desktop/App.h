@@ -77,6 +77,9 @@ class App final : public engine::AutomationHost {
   engine::Result<> OpenAdOverlay();
   // Shows the share sheet's notices with the ShareToast prefab (logged only without it).
   engine::Result<> OpenShareToast();
+  // Shows the device's link notices with the LinkToast prefab, and puts a link no opener took on the
+  // clipboard (logged only without the prefab).
+  engine::Result<> OpenLinkToast();
   // A run without a window still gets SDL's video (the dummy driver), so sharing has a clipboard.
   void StartHeadlessVideo();
   // Starts decoding the pictures shown now on the picture decoder's threads.

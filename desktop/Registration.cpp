@@ -7,12 +7,14 @@
 #include "content/ContentTypes.h"
 #include "desktop/AdDialogs.h"
 #include "desktop/DemoScene.h"
+#include "desktop/LinkToast.h"
 #include "desktop/ShareToast.h"
 #include "discover/DiscoverTypes.h"
 #include "engine/EngineTypes.h"
 #include "list_visibility/ListVisibilityTypes.h"
 #include "localisation/LocalisationTypes.h"
 #include "more_games/MoreGamesTypes.h"
+#include "panels/PanelsTypes.h"
 #include "sharing/SharingTypes.h"
 #include "shell/ShellTypes.h"
 #include "videos/VideosTypes.h"
@@ -23,6 +25,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterEngineTypes(registry);
   registry.Add<AdDialogs>("AdDialogs");
   registry.Add<ShareToast>("ShareToast");
+  registry.Add<LinkToast>("LinkToast");
   RegisterDemoTypes(registry);  // the front end's demo scene
   padshelf::RegisterConfigTypes(registry);
   padshelf::RegisterAdsTypes(registry);
@@ -35,6 +38,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   padshelf::RegisterMoreGamesTypes(registry);
   padshelf::RegisterListVisibilityTypes(registry);
   padshelf::RegisterDiscoverTypes(registry);
+  padshelf::RegisterPanelsTypes(registry);
 }
 
 }  // namespace desktop

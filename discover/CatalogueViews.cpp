@@ -89,6 +89,7 @@ void CatalogueViews::Open(View view) {
   GiveEntriesMarks();
   m->Reinicia();
   view_ = view;
+  ordered_ = false;
   AppGamesBuilder* builder = TemplateBuilder(m);
   if (builder) builder->recordView = this;
   m->InstanciaPlantilla();
@@ -97,6 +98,41 @@ void CatalogueViews::Open(View view) {
   list_ = m->plantillaMuestra;
   if (const CatalogueMarks* marks = CatalogueMarks::instance()) seenRevision_ = marks->revision();
   ShowTitle();
+}
+
+void CatalogueViews::KeepViewForOrder() {
+  AppGamesBuilder* live = LiveBuilder();
+  if (!live || live->recordView.get() != this) return;
+  AppGamesBuilder* builder = TemplateBuilder(commands.get());
+  if (!builder) return;
+  builder->recordView = this;
+  keeping_ = true;
+  ordered_ = true;
+}
+
+void CatalogueViews::EndKeepView() {
+  if (!keeping_) return;
+  keeping_ = false;
+  if (AppGamesBuilder* builder = TemplateBuilder(commands.get())) builder->recordView = {};
+  if (commands) list_ = commands->plantillaMuestra;
+  if (const CatalogueMarks* marks = CatalogueMarks::instance()) seenRevision_ = marks->revision();
+  ShowTitle();
+}
+
+const char* CatalogueViews::UpViewOperation() const {
+  const AppGamesBuilder* live = LiveBuilder();
+  if (!live || live->recordView.get() != this) return nullptr;
+  switch (view_) {
+    case View::Favourites:
+      return "ShowFavourites";
+    case View::RecentlyOpened:
+      return "ShowRecentlyOpened";
+    case View::New:
+      return "ShowNew";
+    case View::None:
+      break;
+  }
+  return nullptr;
 }
 
 const CatalogueViews::ObjectRef* CatalogueViews::TitleOf(View view) const {
@@ -114,6 +150,8 @@ const CatalogueViews::ObjectRef* CatalogueViews::TitleOf(View view) const {
 }
 
 void CatalogueViews::Update() {
+  // An order's calls run within one press; a hold still set here lost its end (a failed opening).
+  if (keeping_) EndKeepView();
   // The pad's secondary action on a focused entry (or its star) marks or unmarks it.
   const engine::FrameInput& input = world().input();
   const AppGame* padEntry = nullptr;  // the entry toggled with the pad, which has its focus
@@ -229,7 +267,7 @@ std::vector<std::size_t> CatalogueViews::Select(const std::vector<Contenido>& re
   return chosen;
 }
 
-bool CatalogueViews::KeepsOwnOrder() const { return view_ == View::RecentlyOpened; }
+bool CatalogueViews::KeepsOwnOrder() const { return view_ == View::RecentlyOpened && !ordered_; }
 
 void CatalogueViews::Describe(engine::TypeInfo<CatalogueViews>& t) {
   t.field("commands", &CatalogueViews::commands)
@@ -243,7 +281,9 @@ void CatalogueViews::Describe(engine::TypeInfo<CatalogueViews>& t) {
       .field("newBadgeTexts", &CatalogueViews::newBadgeTexts)
       .operation("ShowFavourites", &CatalogueViews::ShowFavourites)
       .operation("ShowRecentlyOpened", &CatalogueViews::ShowRecentlyOpened)
-      .operation("ShowNew", &CatalogueViews::ShowNew);
+      .operation("ShowNew", &CatalogueViews::ShowNew)
+      .operation("KeepViewForOrder", &CatalogueViews::KeepViewForOrder)
+      .operation("EndKeepView", &CatalogueViews::EndKeepView);
 }
 
 }  // namespace padshelf

@@ -3,8 +3,9 @@
 // the pop-up's commands (AppManager) with this component as the list builder's record view, in the
 // commands' current order, and shows its translated title over the pop-up's while that list is up and
 // the search bar does not take the title's place. An entry unmarked inside the Favourites view leaves
-// that list at once. At creation it gives the entry template its marks (EntryMarks: star and NEW
-// badge).
+// that list at once. An order chosen while a view's list is up sorts that view again (the order
+// buttons call KeepViewForOrder and EndKeepView around their own calls). At creation it gives the
+// entry template its marks (EntryMarks: star and NEW badge).
 #pragma once
 
 #include <string>
@@ -50,6 +51,12 @@ class CatalogueViews : public RecordView {
   void ShowFavourites();
   void ShowRecentlyOpened();
   void ShowNew();
+  // Called first and last by the order buttons: while a view's list is up, the list that the order's
+  // own calls open lists that view again, in that order.
+  void KeepViewForOrder();
+  void EndKeepView();
+  // The operation that opens the view whose list is up ("ShowFavourites", ...), or null.
+  const char* UpViewOperation() const;
 
   std::vector<std::size_t> Select(const std::vector<Contenido>& records) const override;
   bool KeepsOwnOrder() const override;
@@ -70,6 +77,8 @@ class CatalogueViews : public RecordView {
   View view_ = View::None;  // the view of the last list opened here
   ObjectRef list_;          // that list
   View titled_ = View::None;
+  bool ordered_ = false;                 // an order was chosen inside the view: its own order gives way
+  bool keeping_ = false;                 // between KeepViewForOrder and EndKeepView
   unsigned long long seenRevision_ = 0;  // of the marks, when the Favourites list was last checked
 };
 

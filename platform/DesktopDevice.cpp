@@ -441,15 +441,18 @@ bool DesktopDevice::OpenURL(const std::string& link) {
     engine::Log::Error("device: cannot open " + Printable(link) + ": the link opener '" + program +
                        "' could not be started (" + std::strerror(rc) +
                        "); install xdg-utils or open the link by hand");
+    if (linkListener_) linkListener_({link, false});
     return false;
   }
   openers_.push_back({pid, link});
   engine::Log::Info("device: opening " + link);
+  if (linkListener_) linkListener_({link, true});
   return true;
 }
 
 int DesktopDevice::ReapOpeners() {
-  std::erase_if(openers_, [this](const Opener& opener) {
+  std::vector<std::string> failed;
+  std::erase_if(openers_, [this, &failed](const Opener& opener) {
     int status = 0;
     const pid_t done = ::waitpid(opener.pid, &status, WNOHANG);
     if (done == 0) return false;
@@ -458,12 +461,17 @@ int DesktopDevice::ReapOpeners() {
       engine::Log::Error("device: the link opener '" + settings_.linkOpener + "' ended with status " +
                          std::to_string(WEXITSTATUS(status)) + " for " + opener.link +
                          "; is a web browser installed?");
+      failed.push_back(opener.link);
     } else if (WIFSIGNALED(status)) {
       engine::Log::Error("device: the link opener '" + settings_.linkOpener + "' was stopped by signal " +
                          std::to_string(WTERMSIG(status)) + " while opening " + opener.link);
+      failed.push_back(opener.link);
     }
     return true;
   });
+  // Told after the list is settled, so a listener may open another link.
+  if (linkListener_)
+    for (std::string& link : failed) linkListener_({std::move(link), false});
   return static_cast<int>(openers_.size());
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ struct DesktopDeviceSettings {
 
   // The locale and the cache folder from this process's environment; the rest at its defaults.
   static DesktopDeviceSettings FromEnvironment();
+};
+
+// What became of a link given to the opener, for the front end's notice: started, or no opener could
+// open it (none could be started, or it ended with a failure).
+struct LinkNotice {
+  std::string link;
+  bool opened = false;
 };
 
 class DesktopDevice final : public Device {
@@ -58,6 +66,11 @@ class DesktopDevice final : public Device {
   // Collects link openers that have ended (logging a failed one); returns how many still run.
   // OpenURL calls it too, so no opener stays a zombie for long.
   int ReapOpeners();
+  // Called on the main thread with each link an opener started for, and each one no opener could open.
+  // A link refused for its scheme is only logged.
+  void SetLinkListener(std::function<void(const LinkNotice&)> listener) {
+    linkListener_ = std::move(listener);
+  }
 
  private:
   struct Opener {
@@ -67,6 +80,7 @@ class DesktopDevice final : public Device {
 
   DesktopDeviceSettings settings_;
   std::vector<Opener> openers_;
+  std::function<void(const LinkNotice&)> linkListener_;
   std::atomic<bool> quitRequested_{false};
   mutable std::optional<Reachability> probed_;
   mutable std::chrono::steady_clock::time_point probedAt_;

@@ -9,10 +9,7 @@
 
 namespace platform {
 
-namespace {
-
-// True when the clipboard now holds exactly `text`.
-bool ToClipboard(const std::string& text) {
+bool PutOnClipboard(const std::string& text) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || text.find('\0') != std::string::npos) return false;
   if (SDL_SetClipboardText(text.c_str()) != 0) return false;
   char* held = SDL_GetClipboardText();
@@ -20,8 +17,6 @@ bool ToClipboard(const std::string& text) {
   SDL_free(held);
   return same;
 }
-
-}  // namespace
 
 void DesktopShareSheet::Share(const ShareRequest& request) {
   std::error_code ec;
@@ -32,7 +27,7 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
                        "\" to share does not exist; sharing the text only");
   }
 
-  const bool clipboard = ToClipboard(request.text);
+  const bool clipboard = PutOnClipboard(request.text);
   std::string notice = "share: ";
   if (havePicture) notice += "the picture is at " + request.filePath + "; ";
   if (clipboard) {

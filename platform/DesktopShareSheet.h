@@ -16,6 +16,10 @@ struct ShareNotice {
   std::string line;  // the log line
 };
 
+// Puts `text` on the clipboard when a video device is running; true when the clipboard reads back the
+// very text (SDL's C strings cannot carry a NUL character). The link notices use it too.
+bool PutOnClipboard(const std::string& text);
+
 class DesktopShareSheet final : public ShareSheet {
  public:
   // A desktop has no apps to share to.

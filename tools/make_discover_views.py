@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the discover views' parts: in assets/scenes/main.json the catalogue pop-up's row of view
-buttons (Favourites, Recently opened, New) with the list area below it, the views' titles over the
+buttons (Favourites, Recently opened, New) with the list area below it, the order buttons' calls that
+keep a view's list when an order is chosen inside it, the chosen chip of each row (ChoiceMarks,
+CatalogueChoice) and the empty list's reasons (CatalogueEmptyReasons), the views' titles over the
 pop-up's title (hidden while the search bar, from tools/make_search_ui.py, takes their place), the CatalogueViews component on the pop-up and the CatalogueMarks object; in
 assets/prefabs/EntradaCatalogo.json the entry's star button and NEW badge (hidden until an entry
 gets its marks). Everything else stays as it is; running it again gives the same files. Run
@@ -22,6 +24,7 @@ POPUP = "/Canvas/popupAppGames"
 HEADER_COLOUR = "#13204A"
 BADGE_COLOUR = "#E8455F"
 STAR_OFF = "#A9B4D08C"
+CHOSEN_SPRITE = "button_primary"
 
 # The row of view buttons sits below the order buttons (which sit below four rows of category buttons);
 # the list area starts below it.
@@ -33,15 +36,37 @@ VIEWS = (("ShowFavourites", "VistaFavoritos", "Favourites", "Favourites"),
 
 
 def view_row():
-    """The view buttons look as the pop-up's category and order buttons do: none of them marks the
-    current choice (the header's title names it)."""
+    """The view buttons look as the pop-up's category and order buttons do; the chosen one takes the
+    primary sprite (ChoiceMarks, chosen by CatalogueChoice)."""
     path = f"{POPUP}/popupAppGamesContent/Vistas"
     buttons = [button(f"{path}/{name}", name, None, [call(POPUP, "CatalogueViews", operation)],
                       children=[label("Label", text, rect((0, 0), (1, 1), size=(-8, 0)), size=15, bold=True)])
                for operation, name, text, _ in VIEWS]
     grid = comp("GridLayoutGroup", cellSize=[168, ROW_HEIGHT], spacing=[5, 6], childAlignment="UpperCenter",
                 constraint="FixedColumnCount", constraintCount=3)
-    return obj("Vistas", rect((0, 1), (1, 1), (0, ROW_TOP), (-26, ROW_HEIGHT), (0.5, 1)), [grid], buttons)
+    return obj("Vistas", rect((0, 1), (1, 1), (0, ROW_TOP), (-26, ROW_HEIGHT), (0.5, 1)), [grid, choice_marks()],
+               buttons)
+
+
+def choice_marks():
+    return comp("ChoiceMarks", chosenSprite=CHOSEN_SPRITE)
+
+
+def choice_components():
+    """The chosen category, order and view shown on the pop-up's rows, and the empty list's reasons."""
+    content = f"{POPUP}/popupAppGamesContent"
+    return [comp("CatalogueChoice", commands={"path": POPUP, "type": "AppManager"},
+                 views={"path": POPUP, "type": "CatalogueViews"},
+                 categories={"path": f"{content}/Categorias", "type": "ChoiceMarks"},
+                 orders={"path": f"{content}/Ordenes", "type": "ChoiceMarks"},
+                 viewRow={"path": f"{content}/Vistas", "type": "ChoiceMarks"}, chosenSprite=CHOSEN_SPRITE),
+            comp("CatalogueEmptyReasons", commands={"path": POPUP, "type": "AppManager"},
+                 views={"path": POPUP, "type": "CatalogueViews"},
+                 search={"path": f"{content}/Search", "type": "CatalogueSearch"})]
+
+
+def mark_choices(row):
+    row["components"] = [c for c in row["components"] if c["type"] != "ChoiceMarks"] + [choice_marks()]
 
 
 def titles():
@@ -80,6 +105,18 @@ def entry_marks():
     return [star, badge]
 
 
+def keep_view_on_orders(orders):
+    """An order chosen while a view's list is up sorts that view: each order button calls
+    CatalogueViews.KeepViewForOrder first and EndKeepView last, around its own calls."""
+    ours = ("KeepViewForOrder", "EndKeepView")
+    for chip in orders["children"]:
+        button = next(c for c in chip["components"] if c["type"] == "Button")
+        calls = [c for c in button["fields"]["onClick"]
+                 if not (c["component"] == "CatalogueViews" and c["operation"] in ours)]
+        button["fields"]["onClick"] = ([call(POPUP, "CatalogueViews", ours[0])] + calls +
+                                       [call(POPUP, "CatalogueViews", ours[1])])
+
+
 def replace_child(parent, child, after=None):
     children = parent.setdefault("children", [])
     names = [c["name"] for c in children]
@@ -100,12 +137,17 @@ def main():
     with open(scene_path, encoding="utf-8") as f:
         scene = json.load(f)
     popup = named(scene["objects"][0]["children"], "popupAppGames")
-    popup["components"] = [c for c in popup["components"] if c["type"] != "CatalogueViews"] + [views_component()]
+    ours = ("CatalogueViews", "CatalogueChoice", "CatalogueEmptyReasons")
+    popup["components"] = ([c for c in popup["components"] if c["type"] not in ours] + [views_component()] +
+                           choice_components())
     header = named(popup["children"], "popupAppGamesHeader")
     replace_child(header, titles(), after="popupAppGamesTitle")
     replace_child(popup, badge_texts())
     content = named(popup["children"], "popupAppGamesContent")
     replace_child(content, view_row(), after="Ordenes")
+    keep_view_on_orders(named(content["children"], "Ordenes"))
+    mark_choices(named(content["children"], "Categorias"))
+    mark_choices(named(content["children"], "Ordenes"))
     zone = named(content["children"], "ZonaLista")
     zone["rect"]["anchoredPosition"] = [0, LIST_TOP / 2]
     zone["rect"]["sizeDelta"] = [0, LIST_TOP]

@@ -115,6 +115,14 @@ def video_list():
             [obj("Rueda", rect((0.5, 0.5), (0.5, 0.5), (0, 40), (72, 72)),
                  [comp("Image", sprite="catalogue_spinner", raycastTarget=False, preserveAspect=True)]),
              label("Texto", "Loading...", rect((0.5, 0.5), (0.5, 0.5), (0, -30), (420, 40)), 22, GREY, best=False)]),
+        # Shown once the build made no entry (the pop-up's VideoEmptyPanel): why, and what to do.
+        obj("PanelVacio", rect((0, 0), (1, 1), (0, -36), (0, -72)), active=False, children=[
+             obj("Icono", rect((0.5, 0.5), (0.5, 0.5), (0, 70), (96, 96)),
+                 [comp("Image", sprite="icon_videos", color=GREY, raycastTarget=False, preserveAspect=True)]),
+             label("Texto", "No videos to show", rect((0.5, 0.5), (0.5, 0.5), (0, -10), (440, 40)), 22, WHITE,
+                   bold=True),
+             label("Reason", "Check your connection, then open the list again.",
+                   rect((0.5, 0.5), (0.5, 0.5), (0, -64), (440, 60)), 18, GREY)]),
     ])
 
 
@@ -158,7 +166,8 @@ def video_popup(old):
         "VideoManager", plantillaListVideos={"prefab": "ListaVideos"}, posPlantilla=content + "/ZonaLista/PosLista",
         tituloPop={"path": p + "/popupListaVideosHeader/popupListaVideosTitle", "type": "Text"}, pararMusica=False,
         musicaMenu=True, plantillaContenidoVideo={"prefab": "ContenidoVideos"}, filtroVideo="GAMEPAD_VIDEO",
-        ordenTipo="NOMBRE_AZ")]
+        ordenTipo="NOMBRE_AZ"), comp("VideoEmptyPanel", commands={"path": p, "type": "VideoManager"},
+                                      panel="PanelVacio")]
     old["children"] = [header, obj("popupListaVideosContent", rect((0, 0), (1, 1), (0, -55), (0, -110)), children=[
         obj("Tipos", rect((0, 1), (1, 1), (0, -10), (0, 60), (0.5, 1)), children=[
             kind_button("VideosGamepad", -126, "Gamepad videos", "CategoriaVideoGamepads"),

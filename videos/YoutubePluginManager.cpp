@@ -1,6 +1,9 @@
 // The video player bridge: requests posted to the Java UI thread, in posting order.
 #include "videos/YoutubePluginManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/Log.h"
 #include "platform/Device.h"
 
@@ -24,7 +27,8 @@ struct PluginRequest {
   engine::MainThreadQueue* mainThread = nullptr;
   platform::Device* device = nullptr;
 
-  // The video app is missing: the store page opens (on the main thread, where the device is used).
+  // The video app is missing: the store page (or the desktop's watch page) opens, on the main thread,
+  // where the device is used.
   void OpenStore() const {
     Log::Error(kNoAppMessage);
     if (!device) {
@@ -82,14 +86,25 @@ bool YoutubePluginManager::Prepare(std::shared_ptr<platform::JavaClass>& javaCla
   return true;
 }
 
-void YoutubePluginManager::Send(std::string method, JavaArgs args, bool okay) {
+std::string YoutubePluginManager::FallbackLink(const std::string& videoId) const {
+  const auto* device = world().Service<platform::Device>();
+  const bool phone = !device || device->Platform() == platform::RuntimePlatform::Android ||
+                     device->Platform() == platform::RuntimePlatform::IPhone;
+  // Only an identifier that needs no escaping makes a watch link; any other keeps the store page.
+  const bool plain = !videoId.empty() && std::all_of(videoId.begin(), videoId.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+  });
+  return phone || !plain ? youtubeAPPDownload : kVideoWatchPage + videoId;
+}
+
+void YoutubePluginManager::Send(std::string method, JavaArgs args, bool okay, const std::string& videoId) {
   std::shared_ptr<platform::JavaClass> javaClass;
   if (!Prepare(javaClass)) return;
   if (okay) Log::Info("OKAY!!");
   PluginRequest request{world().Service<platform::Java>(),
                         javaClass,
                         activityContext,
-                        youtubeAPPDownload,
+                        FallbackLink(videoId),
                         &world().mainThread(),
                         world().Service<platform::Device>()};
   request.java->RunOnUiThread([request, method = std::move(method), args = std::move(args)] {
@@ -108,17 +123,17 @@ void YoutubePluginManager::Send(std::string method, JavaArgs args, bool okay) {
 }
 
 void YoutubePluginManager::_PlayYoutubeVideo(std::string videoId, bool backWhenVideoFinish) {
-  Send("PlayYoutubeVideo", {std::move(videoId), backWhenVideoFinish}, true);
+  Send("PlayYoutubeVideo", {videoId, backWhenVideoFinish}, true, videoId);
 }
 
 void YoutubePluginManager::_PlayCardboardVideo(std::string videoId) {
-  Send("PlayForCardboard", {std::move(videoId)});
+  Send("PlayForCardboard", {videoId}, false, videoId);
 }
 
 void YoutubePluginManager::_PlayYoutubeVideoWithStartTime(std::string videoId, bool autoPlay,
                                                           std::string time, bool lightBoxMode) {
-  Send("PlayYoutubeVideoFrom",
-       {std::move(videoId), autoPlay, youtubeDeveloperKey, std::move(time), lightBoxMode});
+  Send("PlayYoutubeVideoFrom", {videoId, autoPlay, youtubeDeveloperKey, std::move(time), lightBoxMode}, false,
+       videoId);
 }
 
 void YoutubePluginManager::_OpenChannel(std::string channelId) {

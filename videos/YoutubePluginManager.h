@@ -25,6 +25,10 @@ class YoutubePluginManager : public engine::Component,
   static constexpr const char* kYoutubeStoreLink =
       "https://play.google.com/store/apps/details?id=com.google.android.youtube";
 
+  // Setting: a desktop has no video app to install, so a video the player cannot play opens its own
+  // watch page there: this address followed by the video's identifier.
+  static constexpr const char* kVideoWatchPage = "https://www.youtube.com/watch?v=";
+
   std::string youtubeDeveloperKey = kDeveloperKey;
 
   // The bridge that reached its start last.
@@ -57,8 +61,11 @@ class YoutubePluginManager : public engine::Component,
  private:
   // Steps on the main thread: the activity and the class handle; false (logged) when either is missing.
   bool Prepare(std::shared_ptr<platform::JavaClass>& javaClass);
-  // Posts the request that calls `method` on the plugin's singleton with `args`.
-  void Send(std::string method, platform::JavaArgs args, bool okay = false);
+  // Posts the request that calls `method` on the plugin's singleton with `args`; `videoId` names the
+  // video a play request is for (its desktop fallback).
+  void Send(std::string method, platform::JavaArgs args, bool okay = false, const std::string& videoId = {});
+  // What a failed request opens: the video app's store page, or on a desktop the video's watch page.
+  std::string FallbackLink(const std::string& videoId) const;
 
   std::string youtubeAPPDownload = kYoutubeStoreLink;
   // The request carries its own copy of the activity; the plugin objects are fetched by each request

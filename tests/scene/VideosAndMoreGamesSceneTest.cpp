@@ -99,6 +99,7 @@ TEST_F(VideosAndMoreGamesSceneTest, EachListHoldsItsExactKindSortedWithItsOwnFil
 }
 
 TEST_F(VideosAndMoreGamesSceneTest, TwoPressesPlayInOrderAndTheEmptyIdentifierReachesThePlugin) {
+  h.device.platform = platform::RuntimePlatform::Android;  // a phone: the video app's store page
   h.LaunchToMenu(kVideos);
   OpenVideos("VideosGamepad");
   auto videos = Videos();
@@ -150,6 +151,7 @@ TEST_F(VideosAndMoreGamesSceneTest, VideosSonIdChoosesBetweenTheBridgeAndTheLink
 }
 
 TEST_F(VideosAndMoreGamesSceneTest, EveryBridgeOperationOpensTheStorePageWhenThePluginAnswersFalse) {
+  h.device.platform = platform::RuntimePlatform::Android;
   h.LaunchToMenu();
   auto* bridge = padshelf::YoutubePluginManager::instance();
   ASSERT_NE(bridge, nullptr);
@@ -181,6 +183,34 @@ TEST_F(VideosAndMoreGamesSceneTest, EveryBridgeOperationOpensTheStorePageWhenThe
       const auto place = keyPlace.find(call.member);
       EXPECT_EQ(isKey, place != keyPlace.end() && place->second == i) << call.member << " argument " << i;
     }
+  }
+}
+
+// A desktop has no video app to install: a video the player cannot play opens its own watch page; the
+// other requests, and an identifier that would need escaping, keep the store page.
+TEST_F(VideosAndMoreGamesSceneTest, OnADesktopAVideoThePlayerCannotPlayOpensItsWatchPage) {
+  const std::string watch = "https://www.youtube.com/watch?v=";
+  for (auto device : {platform::RuntimePlatform::LinuxDesktop, platform::RuntimePlatform::WindowsDesktop}) {
+    SCOPED_TRACE(std::string(platform::ToString(device)));
+    h.device.platform = device;
+    h.device.openedLinks.clear();
+    h.LaunchToMenu();
+    auto* bridge = padshelf::YoutubePluginManager::instance();
+    ASSERT_NE(bridge, nullptr);
+    h.run().java.pluginAnswer = false;
+    const int failures = LogCount("YOU DONT HAVE YOUTUBE APP INSTALLED!");
+    bridge->_PlayYoutubeVideo("v1-A_z", true);
+    bridge->_PlayCardboardVideo("v2");
+    bridge->_PlayYoutubeVideoWithStartTime("v3", true, "03:06", false);
+    bridge->_PlayYoutubeVideoWithStartTime("", true, "00:00", true);
+    bridge->_PlayYoutubeVideoWithStartTime("a&b=c", true, "00:00", true);
+    bridge->_OpenChannel("c");
+    bridge->_PlayPlaylist("p2");
+    h.run().java.RunUiThread();
+    h.Frames(1);
+    EXPECT_EQ(h.device.openedLinks, (std::vector<std::string>{watch + "v1-A_z", watch + "v2", watch + "v3",
+                                                              kStore, kStore, kStore, kStore}));
+    EXPECT_EQ(LogCount("YOU DONT HAVE YOUTUBE APP INSTALLED!") - failures, 7);
   }
 }
 

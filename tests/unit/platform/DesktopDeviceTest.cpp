@@ -234,6 +234,39 @@ TEST_F(LinkOpener, AMissingOpenerIsReportedAndAFailingOneIsCollected) {
   EXPECT_TRUE(engine::Log::Contains("ended with status 3 for https://example.com/"));
 }
 
+// What the link listener hears: a started opener, one that cannot start, one that ends with a failure;
+// a refused link is not told (it is not the opener's fault, and it goes nowhere).
+TEST_F(LinkOpener, TheListenerHearsEachOpenedLinkAndEachOneNoOpenerTook) {
+  std::vector<std::pair<std::string, bool>> heard;
+  const auto listen = [&heard](const platform::LinkNotice& n) { heard.emplace_back(n.link, n.opened); };
+  {
+    DesktopDevice device(settings);
+    device.SetLinkListener(listen);
+    ASSERT_TRUE(device.OpenURL("https://example.com/ok"));
+    EXPECT_FALSE(device.OpenURL("javascript:alert(1)"));
+    ExpectAllReaped(device);
+  }
+  settings.linkOpener = (dir.path() / "no-such-opener").string();
+  {
+    DesktopDevice device(settings);
+    device.SetLinkListener(listen);
+    EXPECT_FALSE(device.OpenURL("https://example.com/missing"));
+  }
+  WriteScript(script, "exit 4");
+  settings.linkOpener = script.string();
+  {
+    DesktopDevice device(settings);
+    device.SetLinkListener(listen);
+    ASSERT_TRUE(device.OpenURL("https://example.com/failing"));
+    ExpectAllReaped(device);
+  }
+  const std::vector<std::pair<std::string, bool>> expected = {{"https://example.com/ok", true},
+                                                              {"https://example.com/missing", false},
+                                                              {"https://example.com/failing", true},
+                                                              {"https://example.com/failing", false}};
+  EXPECT_EQ(heard, expected);
+}
+
 // ---- Network ----
 
 struct Interface {
