@@ -25,8 +25,8 @@
 #include "engine/Runner.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/TextDisplay.h"
@@ -42,7 +42,8 @@ constexpr std::array<const char*, kLayoutProblemCount> kProblemNames = {
 SDL_Rect Round(const SDL_FRect& r) {
   const int x = static_cast<int>(std::lround(r.x));
   const int y = static_cast<int>(std::lround(r.y));
-  return SDL_Rect{x, y, static_cast<int>(std::lround(r.x + r.w)) - x, static_cast<int>(std::lround(r.y + r.h)) - y};
+  return SDL_Rect{x, y, static_cast<int>(std::lround(r.x + r.w)) - x,
+                  static_cast<int>(std::lround(r.y + r.h)) - y};
 }
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
@@ -114,7 +115,8 @@ struct SceneWalker {
   void Visit(const engine::GameObject& o, std::optional<SDL_Rect> clip) {
     if (!o.activeInHierarchy() || o.isMarkedForDestroy()) return;
     const SDL_FRect dst = view.Map(o.rect().worldRect());
-    if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h)) return;
+    if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h))
+      return;
     const SDL_Rect box = Round(dst);
     for (const auto& c : o.components()) {
       if (c->enabled() && engine::IsClipping(*c)) clip = clip ? Intersection(*clip, box) : box;
@@ -144,8 +146,8 @@ struct SceneWalker {
     pictures.push_back({&o, at, visible, alpha >= 1});
   }
 
-  void Measure(const engine::GameObject& o, std::size_t at, const engine::TextDisplay& label, const SDL_Rect& box,
-               const std::optional<SDL_Rect>& clip) {
+  void Measure(const engine::GameObject& o, std::size_t at, const engine::TextDisplay& label,
+               const SDL_Rect& box, const std::optional<SDL_Rect>& clip) {
     const float scale = world.canvasScale() * view.scale;
     const LayoutRequest request = RequestForLabel(label, box.w, box.h, scale, language, settings.fit);
     const std::shared_ptr<const LayoutResult> shared = layout.Layout(request);
@@ -175,14 +177,14 @@ struct SceneWalker {
                                      (result.lines.size() == 1 ? " line" : " lines") + " in a " +
                                      Size(box.w, box.h) + " box" + size);
     } else if (!result.fits || !Inside(ink, box, settings.slack)) {
-      add(LayoutProblem::Overflow, "text overflows its box: " + text + " is " + Size(ink.w, ink.h) + " in a " +
-                                       Size(box.w, box.h) + " box" + size);
+      add(LayoutProblem::Overflow, "text overflows its box: " + text + " is " + Size(ink.w, ink.h) +
+                                       " in a " + Size(box.w, box.h) + " box" + size);
     }
     if (auto cut = BreakInsideWord(result)) {
       const std::u32string& cps = result.codePoints;
       const std::size_t from = *cut >= 12 ? *cut - 12 : 0;
-      const std::u32string around =
-          cps.substr(from, *cut - from) + U"|" + cps.substr(*cut, std::min<std::size_t>(12, cps.size() - *cut));
+      const std::u32string around = cps.substr(from, *cut - from) + U"|" +
+                                    cps.substr(*cut, std::min<std::size_t>(12, cps.size() - *cut));
       add(LayoutProblem::WordBreak, "text breaks inside a word: " + Quoted(around));
     }
     const int minimum = ScaledSize(settings.fit.minimumSize, scale);
@@ -192,11 +194,10 @@ struct SceneWalker {
                                            " px here)");
     }
     if (!Inside(visible, screen, settings.slack)) {
-      add(LayoutProblem::OffScreen, "text lies outside the screen: " + text + " spans " +
-                                        std::to_string(visible.x) + "," + std::to_string(visible.y) + " to " +
-                                        std::to_string(visible.x + visible.w) + "," +
-                                        std::to_string(visible.y + visible.h) + " of a " +
-                                        Size(screen.w, screen.h) + " screen");
+      add(LayoutProblem::OffScreen,
+          "text lies outside the screen: " + text + " spans " + std::to_string(visible.x) + "," +
+              std::to_string(visible.y) + " to " + std::to_string(visible.x + visible.w) + "," +
+              std::to_string(visible.y + visible.h) + " of a " + Size(screen.w, screen.h) + " screen");
     }
     labels.push_back(std::move(shown));
   }
@@ -204,10 +205,12 @@ struct SceneWalker {
   // What the user sees: labels and buttons of the top layer that no opaque picture drawn later covers.
   void KeepShown() {
     auto covered = [&](std::size_t at, const SDL_Rect& r) {
-      return std::any_of(pictures.begin(), pictures.end(),
-                         [&](const ShownImage& i) { return i.opaque && i.order > at && Inside(r, i.rect, 0); });
+      return std::any_of(pictures.begin(), pictures.end(), [&](const ShownImage& i) {
+        return i.opaque && i.order > at && Inside(r, i.rect, 0);
+      });
     };
-    std::erase_if(labels, [&](const ShownLabel& l) { return l.order < layerStart || covered(l.order, l.ink); });
+    std::erase_if(labels,
+                  [&](const ShownLabel& l) { return l.order < layerStart || covered(l.order, l.ink); });
     std::erase_if(controls,
                   [&](const ShownControl& c) { return c.order < layerStart || covered(c.order, c.rect); });
     std::erase_if(pictures, [&](const ShownImage& i) { return i.order <= layerStart; });
@@ -218,14 +221,16 @@ struct SceneWalker {
       const SDL_Rect both = Intersection(a, b);
       return both.w > settings.slack && both.h > settings.slack;
     };
-    const int padding = static_cast<int>(std::lround(settings.buttonPadding * world.canvasScale() * view.scale));
+    const int padding =
+        static_cast<int>(std::lround(settings.buttonPadding * world.canvasScale() * view.scale));
     for (std::size_t j = 0; j < labels.size(); ++j) {
       ShownLabel& b = labels[j];
       // What is drawn before the label's own backdrop (the last picture under the whole text, a panel
       // or a button) lies behind that backdrop.
       std::size_t backdrop = 0;
       for (const ShownImage& p : pictures)
-        if (p.order <= b.order && Inside(b.ink, p.rect, settings.slack)) backdrop = std::max(backdrop, p.order);
+        if (p.order <= b.order && Inside(b.ink, p.rect, settings.slack))
+          backdrop = std::max(backdrop, p.order);
       for (std::size_t i = 0; i < j; ++i) {
         const ShownLabel& a = labels[i];
         if (a.object == b.object || a.order < backdrop || !crosses(a.ink, b.ink)) continue;
@@ -235,8 +240,7 @@ struct SceneWalker {
       for (const ShownImage& p : pictures) {
         // A picture across part of the text (a badge) hides that part or is hidden by it.
         if (p.order < backdrop || p.object == b.object || IsAncestor(*p.object, *b.object) ||
-            !crosses(b.ink, p.rect) ||
-            Inside(b.ink, p.rect, settings.slack))
+            !crosses(b.ink, p.rect) || Inside(b.ink, p.rect, settings.slack))
           continue;
         b.findings.push_back({LayoutProblem::Overlap, world.PathOf(*b.object),
                               "text crosses the picture " + world.PathOf(*p.object)});
@@ -248,14 +252,17 @@ struct SceneWalker {
           const SDL_Rect inner{c.rect.x + padding, c.rect.y + padding, c.rect.w - 2 * padding,
                                c.rect.h - 2 * padding};
           if (!Inside(b.ink, inner, 0)) {
-            b.findings.push_back({LayoutProblem::Overflow, world.PathOf(*b.object),
-                                  std::string(Inside(b.ink, c.rect, 0) ? "text touches the edge of its button "
-                                                                       : "text spills out of its button ") +
-                                      world.PathOf(*c.object)});
+            b.findings.push_back(
+                {LayoutProblem::Overflow, world.PathOf(*b.object),
+                 std::string(Inside(b.ink, c.rect, 0) ? "text touches the edge of its button "
+                                                      : "text spills out of its button ") +
+                     world.PathOf(*c.object)});
           }
           continue;
         }
-        if (c.order < backdrop || c.object == b.object || IsAncestor(*c.object, *b.object) || IsAncestor(*b.object, *c.object)) continue;
+        if (c.order < backdrop || c.object == b.object || IsAncestor(*c.object, *b.object) ||
+            IsAncestor(*b.object, *c.object))
+          continue;
         if (!crosses(b.ink, c.rect) || Inside(b.ink, c.rect, settings.slack)) continue;
         b.findings.push_back({LayoutProblem::Overlap, world.PathOf(*b.object),
                               "text runs into the button " + world.PathOf(*c.object)});
@@ -399,8 +406,17 @@ std::optional<std::size_t> BreakInsideWord(const LayoutResult& layout) {
 std::vector<LayoutFinding> CheckLabels(engine::World& world, TextLayout& layout, const std::string& language,
                                        const LayoutCheckSettings& settings) {
   world.UpdateLayout();
-  SceneWalker walker{world, layout, language, settings, View::Screen(world),
-                     SDL_Rect{0, 0, world.screenWidth(), world.screenHeight()}, 0, 0, {}, {}, {}};
+  SceneWalker walker{world,
+                     layout,
+                     language,
+                     settings,
+                     View::Screen(world),
+                     SDL_Rect{0, 0, world.screenWidth(), world.screenHeight()},
+                     0,
+                     0,
+                     {},
+                     {},
+                     {}};
   for (const engine::GameObject* root : world.roots()) walker.Visit(*root, std::nullopt);
   walker.KeepShown();
   walker.FindOverlaps();
@@ -452,8 +468,8 @@ std::vector<LayoutFinding> CheckFocus(engine::World& world, Input& input) {
   std::vector<LayoutFinding> findings;
   for (engine::Button* b : pressable) {
     if (reached.contains(b)) continue;
-    findings.push_back(
-        {LayoutProblem::Unreachable, world.PathOf(b->gameObject()), "the pad's focus cannot reach this button"});
+    findings.push_back({LayoutProblem::Unreachable, world.PathOf(b->gameObject()),
+                        "the pad's focus cannot reach this button"});
   }
   return findings;
 }
@@ -483,15 +499,16 @@ int RunLayoutCheck(const Options& options, std::ostream& out, std::ostream& err)
     if (byProblem[p] == 0) continue;
     counts += (counts.empty() ? "" : ", ") + std::to_string(byProblem[p]) + " " + kProblemNames[p];
   }
-  const std::string states = std::to_string(LayoutWalk().size()) + " states at " +
-                             Size(options.size ? options.size->width : 540, options.size ? options.size->height : 960);
+  const std::string states =
+      std::to_string(LayoutWalk().size()) + " states at " +
+      Size(options.size ? options.size->width : 540, options.size ? options.size->height : 960);
   if (total == 0) {
-    out << "layout: no findings in " << languages.size() << (languages.size() == 1 ? " language" : " languages")
-        << " (" << states << ")\n";
+    out << "layout: no findings in " << languages.size()
+        << (languages.size() == 1 ? " language" : " languages") << " (" << states << ")\n";
   } else {
     out << "layout: " << total << (total == 1 ? " finding" : " findings") << " in " << languagesWithFindings
-        << " of " << languages.size() << (languages.size() == 1 ? " language" : " languages") << " (" << counts
-        << "; " << states << ")\n";
+        << " of " << languages.size() << (languages.size() == 1 ? " language" : " languages") << " ("
+        << counts << "; " << states << ")\n";
   }
   return total == 0 && !failedStart ? 0 : 1;
 }
@@ -499,8 +516,7 @@ int RunLayoutCheck(const Options& options, std::ostream& out, std::ostream& err)
 std::span<const WalkStep> LayoutWalk() {
   // Each step starts where the one before it ended.
   static const WalkStep kSteps[] = {
-      {"policy",
-       "until shown /Canvas/pantallaPolitica 20\n"},
+      {"policy", "until shown /Canvas/pantallaPolitica 20\n"},
       {"menu",
        "press /Canvas/pantallaPolitica/PolicyAccept\n"
        "until shown /Canvas/pantallaMenu 10\n"
@@ -650,13 +666,16 @@ std::span<const WalkStep> LayoutWalk() {
        "press /Canvas/popupAppGames/popupAppGamesContent/Ordenes/OrdenPorNombreAZ\n"
        "wait 0.3\n"},
       {"filter FiltroGratis",
-       "press /Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroGratis\n"
+       "press "
+       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroGratis\n"
        "wait 0.3\n"},
       {"filter FiltroPago",
-       "press /Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroPago\n"
+       "press "
+       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroPago\n"
        "wait 0.3\n"},
       {"filter FiltroTodos",
-       "press /Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroTodos\n"
+       "press "
+       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroTodos\n"
        "wait 0.3\n"},
       {"favourites",
        "press /Canvas/popupAppGames/popupAppGamesContent/Vistas/VistaFavoritos\n"

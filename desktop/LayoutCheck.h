@@ -45,8 +45,8 @@ struct LayoutFinding {
 std::string FindingLine(const std::string& language, const LayoutFinding& finding, const std::string& state);
 
 struct LayoutCheckSettings {
-  LabelFitSettings fit;  // the renderer's: what it is allowed to shrink to is the minimum checked
-  int slack = 1;         // pixels of overlap or spill that do not count
+  LabelFitSettings fit;     // the renderer's: what it is allowed to shrink to is the minimum checked
+  int slack = 1;            // pixels of overlap or spill that do not count
   float buttonPadding = 3;  // reference pixels a button's text keeps from the button's edges
 };
 

@@ -1,6 +1,7 @@
 // Command-line parsing: --name VALUE or --name=VALUE.
 #include "desktop/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -111,7 +112,8 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
       } else if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
         which = args[++i];
       }
-      if (!which.empty() && which != "all" && !padshelf::localisation::LanguageSlot(which)) {
+      const auto& names = padshelf::localisation::kLanguageNames;
+      if (!which.empty() && which != "all" && std::find(names.begin(), names.end(), which) == names.end()) {
         return engine::Fail(
             "padshelf: --check-layout needs all or a language's name in one word (German, "
             "ChineseSimplified, ...), got '" +
