@@ -15,6 +15,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "desktop/AdDialogs.h"
 #include "desktop/App.h"
 #include "desktop/Input.h"
 #include "desktop/Renderer.h"
@@ -82,14 +83,16 @@ bool IsAncestor(const engine::GameObject& maybe, const engine::GameObject& of) {
 struct ShownLabel {
   const engine::GameObject* object = nullptr;
   std::size_t order = 0;
-  SDL_Rect ink{};  // the visible part of the text, screen pixels, y down
+  SDL_Rect ink{};    // the visible part of the text, screen pixels, y down
+  SDL_Rect whole{};  // all of it, clipped or not
   std::vector<LayoutFinding> findings;
 };
 
 struct ShownControl {
   const engine::GameObject* object = nullptr;
   std::size_t order = 0;
-  SDL_Rect rect{};  // the visible part
+  SDL_Rect rect{};   // the visible part
+  SDL_Rect whole{};  // all of it
 };
 
 struct ShownImage {
@@ -130,7 +133,7 @@ struct SceneWalker {
       if (const auto* label = dynamic_cast<const engine::TextDisplay*>(component)) {
         if (!label->text.empty() && label->color.a > 0) Measure(o, at, *label, box, clip);
       } else if (const auto* button = dynamic_cast<const engine::Button*>(component)) {
-        if (button->CanPress() && !Empty(visible)) controls.push_back({&o, at, visible});
+        if (button->CanPress() && !Empty(visible)) controls.push_back({&o, at, visible, box});
       } else if (const auto* image = dynamic_cast<const engine::Image*>(component)) {
         Picture(o, at, image->color.a, visible);
       } else if (const auto* raw = dynamic_cast<const engine::RawImage*>(component)) {
@@ -164,7 +167,7 @@ struct SceneWalker {
     const SDL_Rect ink{box.x + left, box.y + top, right - left, result.height};
     const SDL_Rect visible = clip ? Intersection(ink, *clip) : ink;
     if (Empty(visible)) return;  // scrolled or clipped out of sight
-    ShownLabel shown{&o, at, visible, {}};
+    ShownLabel shown{&o, at, visible, ink, {}};
     auto add = [&](LayoutProblem problem, std::string detail) {
       shown.findings.push_back({problem, world.PathOf(o), std::move(detail)});
     };
@@ -249,13 +252,14 @@ struct SceneWalker {
       // crosses the control's edge runs into it.
       for (const ShownControl& c : controls) {
         if (IsAncestor(*c.object, *b.object)) {
-          const SDL_Rect inner{c.rect.x + padding, c.rect.y + padding, c.rect.w - 2 * padding,
-                               c.rect.h - 2 * padding};
-          if (!Inside(b.ink, inner, 0)) {
+          // Whole rectangles: a list entry cut by its scroll view's edge is not at fault.
+          const SDL_Rect inner{c.whole.x + padding, c.whole.y + padding, c.whole.w - 2 * padding,
+                               c.whole.h - 2 * padding};
+          if (!Inside(b.whole, inner, 0)) {
             b.findings.push_back(
                 {LayoutProblem::Overflow, world.PathOf(*b.object),
-                 std::string(Inside(b.ink, c.rect, 0) ? "text touches the edge of its button "
-                                                      : "text spills out of its button ") +
+                 std::string(Inside(b.whole, c.whole, 0) ? "text touches the edge of its button "
+                                                         : "text spills out of its button ") +
                      world.PathOf(*c.object)});
           }
           continue;
@@ -347,6 +351,9 @@ LanguageRun WalkLanguage(const Options& base, const std::string& language, std::
     return run;
   }
   engine::World& world = (*app)->world();
+  // The consent dialog waits for the walk's press, as it waits for a user's.
+  if (engine::GameObject* overlay = world.FindPath("/AdOverlay"))
+    if (auto* dialogs = overlay->GetComponent<AdDialogs>()) dialogs->answerConsentAutomatically = false;
   engine::RunnerSettings settings;
   settings.step = options.step;
   engine::Runner runner(world, **app, settings);
@@ -516,7 +523,12 @@ int RunLayoutCheck(const Options& options, std::ostream& out, std::ostream& err)
 std::span<const WalkStep> LayoutWalk() {
   // Each step starts where the one before it ended.
   static const WalkStep kSteps[] = {
-      {"policy", "until shown /Canvas/pantallaPolitica 20\n"},
+      {"consent dialog",
+       "until shown /AdOverlay/Consent 20\n"
+       "frames 2\n"},
+      {"policy",
+       "press /AdOverlay/Consent/ConsentPanel/ConsentAccept\n"
+       "until shown /Canvas/pantallaPolitica 20\n"},
       {"menu",
        "press /Canvas/pantallaPolitica/PolicyAccept\n"
        "until shown /Canvas/pantallaMenu 10\n"
@@ -586,7 +598,15 @@ std::span<const WalkStep> LayoutWalk() {
       {"emulator videos",
        "press /Canvas/popupListaVideos/popupListaVideosContent/Tipos/VideosEmulator\n"
        "wait 0.5\n"},
+      {"video list's reward prompt",
+       "press "
+       "/Canvas/popupListaVideos/popupListaVideosContent/ZonaLista/PosLista/ListaVideos/Filtros/"
+       "FiltroBaraja\n"
+       "until shown /Canvas/popupReward 2\n"
+       "frames 2\n"},
       {"more games",
+       "press /Canvas/popupReward/popupRewardPanel/RewardLater\n"
+       "frames 2\n"
        "press /Canvas/popupListaVideos/popupListaVideosHeader/popupListaVideosBack\n"
        "frames 2\n"
        "press /Canvas/pantallaMenu/MenuMoreGames\n"
@@ -601,91 +621,101 @@ std::span<const WalkStep> LayoutWalk() {
        "frames 2\n"},
       {"category TodosVR",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaTodosVR\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category TodosEmulators",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaTodosEmulators\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Action",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaAction\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Adventure",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaAdventure\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Arcade",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaArcade\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Card",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaCard\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Casual",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaCasual\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Puzzle",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaPuzzle\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Racing",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaRacing\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category RolePlaying",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaRolePlaying\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Simulation",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaSimulation\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Sports",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaSports\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Strategy",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaStrategy\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Others",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaOthers\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"category Todos",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaTodos\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"order PorNombreZA",
        "press /Canvas/popupAppGames/popupAppGamesContent/Ordenes/OrdenPorNombreZA\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"order PorPegiMenosMas",
        "press /Canvas/popupAppGames/popupAppGamesContent/Ordenes/OrdenPorPegiMenosMas\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"order PorPegiMasMenos",
        "press /Canvas/popupAppGames/popupAppGamesContent/Ordenes/OrdenPorPegiMasMenos\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"order PorValoracionMasMenos",
        "press /Canvas/popupAppGames/popupAppGamesContent/Ordenes/OrdenPorValoracionMasMenos\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"order PorValoracionMenosMas",
        "press /Canvas/popupAppGames/popupAppGamesContent/Ordenes/OrdenPorValoracionMenosMas\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"order Desordena",
        "press /Canvas/popupAppGames/popupAppGamesContent/Ordenes/Desordena\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"order PorNombreAZ",
        "press /Canvas/popupAppGames/popupAppGamesContent/Ordenes/OrdenPorNombreAZ\n"
-       "wait 0.3\n"},
-      {"filter FiltroGratis",
+       "wait 1.5\n"},
+      {"price filter's reward prompt",
        "press "
        "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroGratis\n"
-       "wait 0.3\n"},
-      {"filter FiltroPago",
+       "until shown /Canvas/popupReward 2\n"
+       "frames 2\n"},
+      {"free games",
+       "press /Canvas/popupReward/popupRewardPanel/RewardWatch\n"
+       "until shown /AdOverlay/Rewarded 2\n"
+       "wait 5.5\n"
+       "wait 1.5\n"},
+      {"paid games",
        "press "
        "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroPago\n"
-       "wait 0.3\n"},
-      {"filter FiltroTodos",
+       "until shown /Canvas/popupReward 2\n"
+       "press /Canvas/popupReward/popupRewardPanel/RewardWatch\n"
+       "until shown /AdOverlay/Rewarded 2\n"
+       "wait 5.5\n"
+       "wait 1.5\n"},
+      {"all prices",
        "press "
        "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Filtros/FiltroTodos\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"favourites",
        "press /Canvas/popupAppGames/popupAppGamesContent/Vistas/VistaFavoritos\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"recent",
        "press /Canvas/popupAppGames/popupAppGamesContent/Vistas/VistaRecientes\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"new",
        "press /Canvas/popupAppGames/popupAppGamesContent/Vistas/VistaNuevos\n"
-       "wait 0.3\n"},
+       "wait 1.5\n"},
       {"search",
        "press /Canvas/popupAppGames/popupAppGamesHeader/SearchButton\n"
        "frames 2\n"},
