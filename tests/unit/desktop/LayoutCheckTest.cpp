@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "support/CaseNames.h"
 #include "support/ScreenBox.h"
@@ -42,7 +43,8 @@ struct Scene {
   GameObject* Box(const std::string& name, Rect r, GameObject* parent = nullptr) {
     return padshelf_test::PlaceBox(world, name, r, parent);
   }
-  Text* Label(const std::string& name, Rect r, const std::string& text, int size, GameObject* parent = nullptr) {
+  Text* Label(const std::string& name, Rect r, const std::string& text, int size,
+              GameObject* parent = nullptr) {
     auto* t = Box(name, r, parent)->AddComponent<Text>();
     t->text = text;
     t->fontSize = size;
@@ -106,12 +108,13 @@ TEST_P(LabelFindingTest, IsFoundWithThePathAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LabelFindingTest,
     testing::Values(
-        LabelCase{"ALongLineRunsPastItsBox",
-                  [](Scene& s) {
-                    s.Label("caption", {20, 400, 120, 40}, "Kostenpflichtig und mehr", 24)->horizontalOverflow =
-                        HorizontalWrapMode::Overflow;
-                  },
-                  LayoutProblem::Overflow, "/caption", "text overflows its box: \"Kostenpflichtig und mehr\""},
+        LabelCase{
+            "ALongLineRunsPastItsBox",
+            [](Scene& s) {
+              s.Label("caption", {20, 400, 120, 40}, "Kostenpflichtig und mehr", 24)->horizontalOverflow =
+                  HorizontalWrapMode::Overflow;
+            },
+            LayoutProblem::Overflow, "/caption", "text overflows its box: \"Kostenpflichtig und mehr\""},
         LabelCase{"WrappedLinesBelowTheBoxAreCutOff",
                   [](Scene& s) {
                     s.Label("body", {20, 400, 200, 40}, "one two three four five six seven eight nine", 24);
@@ -132,8 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   LayoutProblem::BelowMinimum, "/shop", "below the 14 px minimum"},
         LabelCase{"ASmallFixedSizeIsBelowTheMinimum",
-                  [](Scene& s) { s.Label("fine", {20, 400, 300, 40}, "Fine print", 10); }, LayoutProblem::BelowMinimum,
-                  "/fine", "\"Fine print\" at 10 px"},
+                  [](Scene& s) {
+                    s.Label("fine", {20, 400, 300, 40}, "Fine print", 10);
+                  },
+                  LayoutProblem::BelowMinimum, "/fine", "\"Fine print\" at 10 px"},
         LabelCase{"TwoLabelsOverlap",
                   [](Scene& s) {
                     s.Label("first", {20, 400, 300, 40}, "Ganz links", 24);
@@ -159,11 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                     s.Label("Label", {100, 400, 300, 60}, "Kostenpflichtig", 24, &b->gameObject());
                   },
                   LayoutProblem::Overlap, "/paid/Label", "text crosses the picture /paid/badge"},
-        LabelCase{"ALabelPastTheScreensEdge",
-                  [](Scene& s) {
-                    s.Label("edge", {480, 400, 200, 40}, "Beyond the edge", 24)->alignment = TextAnchor::MiddleLeft;
-                  },
-                  LayoutProblem::OffScreen, "/edge", "text lies outside the screen"}),
+        LabelCase{
+            "ALabelPastTheScreensEdge",
+            [](Scene& s) {
+              s.Label("edge", {480, 400, 200, 40}, "Beyond the edge", 24)->alignment = TextAnchor::MiddleLeft;
+            },
+            LayoutProblem::OffScreen, "/edge", "text lies outside the screen"}),
     padshelf_test::CaseNamer());
 
 TEST_F(LayoutCheckTest, ACleanSceneHasNoFindings) {
@@ -172,8 +178,12 @@ TEST_F(LayoutCheckTest, ACleanSceneHasNoFindings) {
   Button* quit = scene.ButtonAt("quit", {170, 300, 200, 60});
   scene.Label("Label", {170, 300, 200, 60}, "Leave", 24, &quit->gameObject());
   scene.Label("title", {20, 800, 500, 60}, "A catalogue of games", 32);
-  scene.language = "Japanese";
   scene.Label("wrapped", {20, 600, 500, 120}, "ゲームのカタログ", 28);
+  // A list entry half scrolled out of its view: its text is measured against the whole entry.
+  GameObject* view = scene.Box("view", {20, 100, 500, 150});
+  view->AddComponent<Mask>();
+  Button* entry = scene.ButtonAt("entry", {20, 50, 500, 100}, view);
+  scene.Label("Label", {20, 50, 500, 100}, "Half shown", 24, &entry->gameObject());
   EXPECT_EQ(Show(Check("Japanese")), "");
 }
 
