@@ -454,8 +454,10 @@ std::vector<LayoutFinding> CheckFocus(engine::World& world, Input& input) {
   // Every button the focus reaches from where the screen starts it, one move at a time.
   std::unordered_set<engine::Button*> reached;
   std::deque<engine::Button*> next;
+  // With no focus, the input's next update starts it where the screen starts it.
   input.SetFocus(nullptr);
-  input.MoveFocus(Direction::Down);
+  input.Update(0);
+  if (!input.focused()) input.MoveFocus(Direction::Down);
   if (engine::Button* first = input.focused()) {
     reached.insert(first);
     next.push_back(first);
