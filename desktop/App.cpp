@@ -100,6 +100,7 @@ engine::Result<> App::Open() {
 
   RegisterAllTypes(registry_);
   world_ = std::make_unique<engine::World>(registry_);
+  if (options_.size) world_->SetScreenSize(options_.size->width, options_.size->height);
   assets_ = std::make_unique<engine::Assets>(engine::Assets::Settings::UnderRoot(paths_.assets));
 
   engine::MainThreadQueue& queue = world_->mainThread();
@@ -341,6 +342,10 @@ void App::OpenFrontEnd() {
     return;
   }
   FrontEndSettings settings;
+  if (options_.size) {
+    settings.window.width = options_.size->width;
+    settings.window.height = options_.size->height;
+  }
   settings.language = options_.language.empty() ? device_->SystemLanguage() : options_.language;
   auto opened = FrontEnd::Open(settings);
   if (!opened) {
@@ -412,6 +417,8 @@ engine::Result<> App::StartHeadlessRenderer() {
   headless_->DrawOnRead(world_.get());
   return {};
 }
+
+TextLayout* App::FrameTextLayout() { return headless_ ? &headless_->renderer().textLayout() : nullptr; }
 
 Input& App::KeyInput() {
   if (frontEnd_ && frontEnd_->input()) return *frontEnd_->input();

@@ -29,6 +29,7 @@ namespace desktop {
 
 class FrontEnd;
 class Input;
+class TextLayout;
 
 class HeadlessRenderer;
 
@@ -51,6 +52,10 @@ class App final : public engine::AutomationHost {
   int Run();
 
   engine::World& world() { return *world_; }
+  // What the layout check measures and moves: the headless frame's text layout (none in a window)
+  // and the focus that the keys move.
+  TextLayout* FrameTextLayout();
+  Input& FocusInput() { return KeyInput(); }
 
   // AutomationHost
   void BeforeFrame() override;

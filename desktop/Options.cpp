@@ -1,7 +1,11 @@
 // Command-line parsing: --name VALUE or --name=VALUE.
 #include "desktop/Options.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+
+#include "localisation/Languages.h"
 
 namespace desktop {
 
@@ -23,9 +27,39 @@ Options:
   --script FILE       run an automation script, then exit (status 1 on a failed command); in the
                       window, at the display's pace and through its input, unless --headless
   --scene FILE        the scene file to load (default: assets/scenes/main.json)
+  --size WxH          the window's size in points, or the frame's in pixels without a window
+                      (default 540x960; each side from 120 to 8192)
+  --check-layout [all|LANGUAGE]
+                      walk every screen and pop-up without a window and report each label that
+                      does not fit, overlaps or leaves the screen, and each button the pad's focus
+                      cannot reach; status 1 on any finding (default language: --language's)
   --version           print the version and exit
   --help              print this help and exit
 )";
+}
+
+engine::Result<ScreenSize> ParseScreenSize(const std::string& text) {
+  auto bad = [&] {
+    return engine::Fail("padshelf: --size needs WIDTHxHEIGHT in pixels, each from " +
+                        std::to_string(kMinScreenSide) + " to " + std::to_string(kMaxScreenSide) +
+                        " (for example 540x960), got '" + text + "'");
+  };
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return bad();
+  auto side = [&](std::size_t begin, std::size_t end) -> std::optional<int> {
+    if (begin == end) return std::nullopt;
+    int value = 0;
+    const char* first = text.data() + begin;
+    const char* last = text.data() + end;
+    auto [at, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || at != last || *first == '-' || *first == '+') return std::nullopt;
+    if (value < kMinScreenSide || value > kMaxScreenSide) return std::nullopt;
+    return value;
+  };
+  const auto width = side(0, x);
+  const auto height = side(x + 1, text.size());
+  if (!width || !height) return bad();
+  return ScreenSize{*width, *height};
 }
 
 engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
@@ -68,6 +102,24 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
       o.script = TRY(value());
     } else if (name == "--scene") {
       o.scene = TRY(value());
+    } else if (name == "--size") {
+      o.size = TRY(ParseScreenSize(TRY(value())));
+    } else if (name == "--check-layout") {
+      // The language is optional: a following word that is not an option is it.
+      std::string which;
+      if (inlineValue) {
+        which = *inlineValue;
+      } else if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
+        which = args[++i];
+      }
+      const auto& names = padshelf::localisation::kLanguageNames;
+      if (!which.empty() && which != "all" && std::find(names.begin(), names.end(), which) == names.end()) {
+        return engine::Fail(
+            "padshelf: --check-layout needs all or a language's name in one word (German, "
+            "ChineseSimplified, ...), got '" +
+            which + "'");
+      }
+      o.checkLayout = which;
     } else if (name == "--step") {
       const std::string text = TRY(value());
       float step = 0;

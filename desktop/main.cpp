@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "desktop/App.h"
+#include "desktop/LayoutCheck.h"
 #include "desktop/Options.h"
 
 #ifndef PADSHELF_VERSION
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     std::cout << "padshelf " << PADSHELF_VERSION << "\n";
     return 0;
   }
+  if (options->checkLayout) return desktop::RunLayoutCheck(*options, std::cout, std::cerr);
   auto app = desktop::App::Create(*options);
   if (!app) {
     std::cerr << app.error().message << "\n";

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Takes the README's pictures of the catalogue pop-up (docs/images/) with the headless runner's
-`screenshot` command: the search with the on-screen keyboard, the large letter after a jump, and
-the discover views (a first start on the sample catalogue that stars two entries, then a start on
-a copy of it with two more games). Each run has a fresh data folder of its own.
+"""Takes the README's pictures of the catalogue pop-up (docs/images/) with the runner's `screenshot`
+command: the search with the on-screen keyboard, the large letter after a jump, and the discover
+views (a first start on the sample catalogue that stars two entries, then a start on a copy of it
+with two more games), headless; and the catalogue in three scripts (German, Russian, Japanese) in a
+540 x 960 window, which needs a display (`Xvfb :1 &` and DISPLAY=:1 give one). Each run has a fresh
+data folder of its own.
 
-Usage: tools/make_screenshots.py [--binary build/desktop/padshelf]
+Usage: tools/make_screenshots.py [--binary build/desktop/padshelf] [--no-window]
 """
 
 import argparse
@@ -43,14 +45,23 @@ def image(name):
     return os.path.join(IMAGES, name)
 
 
-def run(binary, work, data, script, config=None):
+# The catalogue in a Latin, a Cyrillic and a CJK script, as a user sees it in the window.
+SCRIPTS = [("German", "catalogue-german.png"), ("Russian", "catalogue-russian.png"),
+           ("Japanese", "catalogue-japanese.png")]
+
+
+def run(binary, work, data, script, config=None, language="English", window=False):
     path = os.path.join(work, "script.txt")
     with open(path, "w", encoding="utf-8") as f:
         f.write(script)
-    command = [binary, "--headless", "--online", "--language", "English", "--data-dir", data, "--script", path]
+    shown = ["--size", "540x960"] if window else ["--headless"]
+    command = [binary, *shown, "--online", "--language", language, "--data-dir", data, "--script", path]
     if config:
         command += ["--config-url", "file://" + config]
-    done = subprocess.run(command, cwd=ROOT, capture_output=True, text=True)
+    env = dict(os.environ)
+    if window:
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+    done = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, env=env)
     if done.returncode != 0:
         sys.exit(f"make_screenshots: the run failed:\n{script}\n{done.stdout[-2000:]}{done.stderr[-2000:]}")
 
@@ -73,7 +84,12 @@ def grown_sample(work):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "desktop", "padshelf"))
+    parser.add_argument("--no-window", action="store_true",
+                        help="leave out the pictures taken in a window")
     args = parser.parse_args()
+    if not args.no_window and not os.environ.get("DISPLAY"):
+        sys.exit("make_screenshots: the pictures in three scripts are taken in a window, and DISPLAY is not "
+                 "set; start an X server (Xvfb :1 &, DISPLAY=:1) or pass --no-window")
     binary = os.path.abspath(args.binary)
     with tempfile.TemporaryDirectory(prefix="padshelf-shots-") as work:
         def data(name):
@@ -110,6 +126,13 @@ wait 2
 expect count AppGame 2
 screenshot {image("discover_favourites.png")}
 """, config=grown_sample(work))
+        if not args.no_window:
+            for language, name in SCRIPTS:
+                run(binary, work, data("script-" + language), TO_CATALOGUE + f"""
+until shown {ENTRIES}[3] 10
+wait 1
+screenshot {image(name)}
+""", language=language, window=True)
     print("wrote " + ", ".join(sorted(n for n in os.listdir(IMAGES) if n.endswith(".png"))))
 
 
