@@ -11,12 +11,15 @@
 #include "desktop/AdDialogs.h"
 #include "desktop/FrontEnd.h"
 #include "desktop/HeadlessRenderer.h"
+#include "desktop/HelpBar.h"
 #include "desktop/Input.h"
 #include "desktop/Registration.h"
 #include "desktop/Screenshot.h"
 #include "desktop/ShareToast.h"
+#include "desktop/WindowState.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
+#include "engine/ui/Button.h"
 #include "platform/UrlResolve.h"
 
 #ifndef PADSHELF_VERSION
@@ -157,6 +160,7 @@ engine::Result<> App::Open() {
   }
   TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
   DecodeShownPictures();  // overlaps the rest of the start and the first update
+  TRY_VOID(OpenHelpBar());
   TRY_VOID(OpenShareToast());
   return OpenAdOverlay();
 }
@@ -187,6 +191,58 @@ engine::Result<> App::OpenShareToast() {
     if (ShareToast* t = toast.get()) t->Show(notice);
   });
   return {};
+}
+
+engine::Result<> App::OpenHelpBar() {
+  if (!std::filesystem::exists(assets_->settings().prefabs / "HelpBar.json")) {
+    engine::Log::Info("help: no HelpBar prefab; the buttons' help is not shown");
+    return {};
+  }
+  engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "HelpBar"));
+  engine::GameObject* bar = world_->Instantiate(*prefab);
+  world_->DontDestroyOnLoad(bar);
+  helpBar_ = bar->GetComponent<HelpBar>();
+  if (!helpBar_)
+    return engine::Fail("help: the HelpBar prefab has no HelpBar component on its root; add one");
+  return {};
+}
+
+const Input* App::FocusInput() const {
+  if (frontEnd_ && frontEnd_->input()) return frontEnd_->input();
+  return headlessInput_.get();
+}
+
+void App::UpdateHelpBar() {
+  const InputMode& mode = frontEnd_ ? frontEnd_->inputMode() : headlessMode_;
+  const Input* input = FocusInput();
+  const std::vector<HelpEntry> actions = HelpFor(*world_, input ? input->focused() : nullptr);
+  helpGlyphs_ = mode.glyphs();
+  if (HelpBar* bar = helpBar_.get()) {
+    helpShown_ = bar->Show(actions, helpGlyphs_, mode.hidden());
+  } else {
+    helpShown_.clear();
+  }
+}
+
+std::vector<engine::DumpHelp> App::HelpShown() const {
+  std::vector<engine::DumpHelp> out;
+  for (const HelpEntry& e : helpShown_) {
+    const Glyph g = GlyphFor(helpGlyphs_, e.button);
+    std::string glyph = g.text;
+    if (g.shape == GlyphShape::Cross) glyph = "cross";
+    if (g.shape == GlyphShape::Ring) glyph = "circle";
+    if (g.shape == GlyphShape::Square) glyph = "square";
+    if (g.shape == GlyphShape::Triangle) glyph = "triangle";
+    out.push_back({ButtonName(e.button), e.action, glyph});
+  }
+  return out;
+}
+
+std::optional<std::string> App::FocusPath() const {
+  const Input* input = FocusInput();
+  const engine::Button* focused = input ? input->focused() : nullptr;
+  if (!focused) return std::nullopt;
+  return focused->gameObject().Path();
 }
 
 engine::Result<> App::OpenAdOverlay() {
@@ -266,6 +322,7 @@ void App::Leave() {
   } else if (closeRequested_ || (frontEnd_ && frontEnd_->closed() && !device_->quitRequested())) {
     engine::Log::Info("padshelf: the window was closed; leaving after the pending stores");
   }
+  if (frontEnd_ && prefs_) SavePlacement(*prefs_, frontEnd_->window().placement());
   world_->RunBeforeQuit();
 }
 
@@ -300,6 +357,7 @@ void App::Deliver(const SDL_Event& event) {
     SDL_Event copy = event;
     SDL_PushEvent(&copy);
   } else {
+    headlessMode_.Observe(event);
     KeyInput().HandleEvent(event);
   }
 }
@@ -315,6 +373,14 @@ void App::OpenFrontEnd() {
   }
   FrontEndSettings settings;
   settings.language = options_.language.empty() ? device_->SystemLanguage() : options_.language;
+  WindowPlacement placement{false, settings.window.width, settings.window.height, std::nullopt};
+  if (prefs_) placement = LoadPlacement(*prefs_, placement);
+  if (options_.fullscreen) placement.fullscreen = *options_.fullscreen;
+  settings.window.fullscreen = placement.fullscreen;
+  settings.window.width = placement.width;
+  settings.window.height = placement.height;
+  settings.window.position = placement.position;
+  settings.window.icon = paths_.assets / "images" / "app_logo.png";
   auto opened = FrontEnd::Open(settings);
   if (!opened) {
     std::cerr << opened.error().message << "\n";
@@ -330,6 +396,7 @@ void App::DecodeShownPictures() {
 }
 
 void App::AfterUpdate() {
+  UpdateHelpBar();
   // The first update shows what the start screens show (its pictures overlap the wait of that frame
   // and each other); later frames draw what they show as it comes.
   if (firstUpdateDone_) return;
@@ -413,6 +480,7 @@ engine::Result<> App::Key(const std::string& name, bool down) {
   static const std::pair<const char*, SDL_Scancode> kKeys[] = {
       {"backspace", SDL_SCANCODE_BACKSPACE},
       {"back", SDL_SCANCODE_ESCAPE},
+      {"f11", SDL_SCANCODE_F11},
   };
   for (const auto& [word, scancode] : kKeys) {
     if (name != word) continue;
@@ -424,7 +492,7 @@ engine::Result<> App::Key(const std::string& name, bool down) {
     return {};
   }
   return engine::Fail("key: no key named '" + name +
-                      "'; use back, up, down, left, right, a, y, lb, rb or backspace");
+                      "'; use back, up, down, left, right, a, y, lb, rb, backspace or f11");
 }
 
 engine::Result<> App::Type(const std::string& text) {

@@ -7,6 +7,7 @@
 #include "content/ContentTypes.h"
 #include "desktop/AdDialogs.h"
 #include "desktop/DemoScene.h"
+#include "desktop/HelpBar.h"
 #include "desktop/ShareToast.h"
 #include "discover/DiscoverTypes.h"
 #include "engine/EngineTypes.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   engine::RegisterEngineTypes(registry);
   registry.Add<AdDialogs>("AdDialogs");
   registry.Add<ShareToast>("ShareToast");
+  registry.Add<HelpBar>("HelpBar");
   RegisterDemoTypes(registry);  // the front end's demo scene
   padshelf::RegisterConfigTypes(registry);
   padshelf::RegisterAdsTypes(registry);

@@ -42,6 +42,10 @@ class AutomationHost {
     (void)text;
     return Fail("type: this host takes no typed text");
   }
+  // What the front end's help bar shows now, and the path of the object with the focus (none
+  // without a focus); for the state dump.
+  virtual std::vector<DumpHelp> HelpShown() const { return {}; }
+  virtual std::optional<std::string> FocusPath() const { return std::nullopt; }
   virtual bool QuitRequested() const { return false; }
   // The window's close button (headless: the same request to quit).
   virtual Result<> Close() { return Fail("close: this host has no window to close"); }

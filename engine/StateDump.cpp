@@ -80,8 +80,20 @@ std::string DumpState(const World& world, const DumpExtras& extras) {
   if (extras.log)
     for (const LogLine& line : Log::Lines()) log.push_back(line.text);
 
-  std::string out = "{\n  \"frame\": ";
+  json help = json::array();
+  if (extras.help)
+    for (const DumpHelp& h : extras.help())
+      help.push_back({{"action", h.action}, {"button", h.button}, {"glyph", h.glyph}});
+  json focus = nullptr;
+  if (extras.focus)
+    if (auto path = extras.focus()) focus = *path;
+
+  std::string out = "{\n  \"focus\": ";
+  AppendAt(out, focus, 1);
+  out += ",\n  \"frame\": ";
   AppendAt(out, json(world.frame()), 1);
+  out += ",\n  \"help\": ";
+  AppendAt(out, help, 1);
   out += ",\n  \"log\": ";
   AppendAt(out, log, 1);
   out += ",\n  \"objects\": [";

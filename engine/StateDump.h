@@ -1,9 +1,10 @@
 // The state dump: one JSON document with the time, the frame, every scene object (path, shown, texts,
-// components with their fields), the stored preferences and the captured log. The runner's `dump`
-// command writes it; tests read it.
+// components with their fields), the stored preferences, the captured log, the front end's focus
+// and help bar. The runner's `dump` command writes it; tests read it.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -15,12 +16,23 @@ namespace engine {
 
 // A stored preference: a whole number or a text.
 using DumpPref = std::pair<std::string, std::variant<long long, std::string>>;
+// One action of the help bar: the button ("A", "LB/RB"), its meaning in English and the glyph drawn
+// for it ("A", "Enter"; a PlayStation shape by its name, "cross").
+struct DumpHelp {
+  std::string button;
+  std::string action;
+  std::string glyph;
+};
 
 struct DumpExtras {
   // The stored preferences, by key; none when unset.
   std::function<std::vector<DumpPref>()> prefs;
   // The captured log lines (engine::Log) go in unless this is false.
   bool log = true;
+  // The help bar's actions as shown (none while it is hidden), and the path of the object whose
+  // button has the front end's focus; both empty (`[]`, `null`) when unset.
+  std::function<std::vector<DumpHelp>()> help;
+  std::function<std::optional<std::string>()> focus;
 };
 
 std::string DumpState(const World& world, const DumpExtras& extras = {});
