@@ -34,7 +34,7 @@ function(padshelf_subsystem folder)
   set(PADSHELF_SUBSYSTEMS ${PADSHELF_SUBSYSTEMS} ${folder} PARENT_SCOPE)
 endfunction()
 
-padshelf_subsystem(config)
+padshelf_subsystem(config LIBS platform_util)
 padshelf_subsystem(shell USES config)
 padshelf_subsystem(content USES config shell LIBS platform_util)
 padshelf_subsystem(ads USES config shell)

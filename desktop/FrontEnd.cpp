@@ -43,6 +43,9 @@ engine::Result<std::unique_ptr<FrontEnd>> FrontEnd::Open(const FrontEndSettings&
   if (!renderer) return engine::Fail(renderer.error().message + "; running headless");
   f->renderer_ = std::move(*renderer);
 
+  // Buttons by their place on the pad, whatever is printed on them: the help bar draws a Nintendo
+  // pad's own letters at those places (desktop/HelpActions.h).
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     f->controllers_ = true;  // controllers already plugged in arrive as device-added events
   } else {

@@ -231,7 +231,8 @@ std::vector<HelpEntry> HelpFor(engine::World& world, const engine::Button* focus
   if (auto back = BackMeaning()) out.push_back({PadButton::B, *back});
   if (at && Up(at, "EntryMarks") && Up(at, "AppGame")) out.push_back({PadButton::Y, "Favourite"});
   if (at && Up(at, "CatalogueViews") && !Up(at, "OnScreenKeyboard")) out.push_back({PadButton::X, "Search"});
-  if (world.IsInputClaimed(engine::InputClaim::Shoulders)) out.push_back({PadButton::Shoulders, "Jump by letter"});
+  if (world.IsInputClaimed(engine::InputClaim::Shoulders))
+    out.push_back({PadButton::Shoulders, "Jump by letter"});
   if (at && engine::EnclosingScroll(*at)) out.push_back({PadButton::Triggers, "Page"});
   if (StartUpOver()) out.push_back({PadButton::Start, "Settings"});
   return out;
@@ -256,7 +257,8 @@ void InputMode::UsePadOf(SDL_JoystickID id) {
   padInUse_ = id;
   // A pad SDL did not open (a script's buttons) keeps the glyphs shown.
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-    if (SDL_GameController* c = SDL_GameControllerFromInstanceID(id)) pad_ = GlyphSetFor(SDL_GameControllerGetType(c));
+    if (SDL_GameController* c = SDL_GameControllerFromInstanceID(id))
+      pad_ = GlyphSetFor(SDL_GameControllerGetType(c));
 }
 
 void InputMode::Observe(const SDL_Event& e) {

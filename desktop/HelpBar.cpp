@@ -13,7 +13,9 @@
 namespace desktop {
 namespace {
 
-engine::GameObject* Child(engine::GameObject* o, std::string_view name) { return o ? o->FindChild(name) : nullptr; }
+engine::GameObject* Child(engine::GameObject* o, std::string_view name) {
+  return o ? o->FindChild(name) : nullptr;
+}
 
 void SetText(engine::GameObject* o, const std::string& text) {
   if (auto* t = o ? o->GetComponent<engine::Text>() : nullptr; t && t->text != text) t->SetText(text);
@@ -56,7 +58,8 @@ std::vector<HelpEntry> HelpBar::Show(const std::vector<HelpEntry>& entries, Glyp
   std::vector<HelpEntry> shown;
   if (!hidden)
     for (const HelpEntry& e : entries)
-      if (const Glyph g = GlyphFor(set, e.button); !g.text.empty() || g.shape != GlyphShape::Key) shown.push_back(e);
+      if (const Glyph g = GlyphFor(set, e.button); !g.text.empty() || g.shape != GlyphShape::Key)
+        shown.push_back(e);
   engine::GameObject* strip = bar.get();
   const std::string language =
       padshelf::localisation::StoredLanguage(world(), padshelf::localisation::LanguageKey(""));
@@ -89,7 +92,8 @@ std::vector<HelpEntry> HelpBar::Show(const std::vector<HelpEntry>& entries, Glyp
       glyphWidth = std::max(glyphSize, TextWidth(g.text, keySize) + 14);
       if (cap) cap->rect().SetSizeDelta({glyphWidth, glyphSize});
     } else if (disc) {
-      if (auto* image = disc->GetComponent<engine::Image>()) image->color = g.shape == GlyphShape::Disc ? g.colour : engine::Color{0.10f, 0.12f, 0.18f, 1};
+      if (auto* image = disc->GetComponent<engine::Image>())
+        image->color = g.shape == GlyphShape::Disc ? g.colour : engine::Color{0.10f, 0.12f, 0.18f, 1};
       engine::GameObject* shape = Child(disc, "Shape");
       Activate(shape, g.shape != GlyphShape::Disc);
       if (auto* image = shape ? shape->GetComponent<engine::Image>() : nullptr) {
@@ -139,8 +143,10 @@ void HelpBar::Arrange(int count) {
     engine::GameObject* slot = strip->children()[static_cast<std::size_t>(i)];
     slot->rect().SetAnchoredPosition({x, -(padding + static_cast<float>(row) * rowHeight)});
     slot->rect().SetSizeDelta({w, rowHeight});
-    if (engine::GameObject* disc = Child(slot, "Disc")) disc->rect().SetAnchoredPosition({glyphWidths_[i] / 2, 0});
-    if (engine::GameObject* cap = Child(slot, "Key")) cap->rect().SetAnchoredPosition({glyphWidths_[i] / 2, 0});
+    if (engine::GameObject* disc = Child(slot, "Disc"))
+      disc->rect().SetAnchoredPosition({glyphWidths_[i] / 2, 0});
+    if (engine::GameObject* cap = Child(slot, "Key"))
+      cap->rect().SetAnchoredPosition({glyphWidths_[i] / 2, 0});
     if (engine::GameObject* text = Child(slot, "Meaning")) {
       text->rect().SetAnchoredPosition({glyphWidths_[i] + gap, 0});
       text->rect().SetSizeDelta({meaning, rowHeight});

@@ -26,14 +26,14 @@ class HelpBar final : public engine::Component {
   std::shared_ptr<engine::Sprite> ringSprite;
   std::shared_ptr<engine::Sprite> squareSprite;
   std::shared_ptr<engine::Sprite> triangleSprite;
-  float rowHeight = 34;    // reference units
-  float padding = 6;       // above and below the rows, and at the ends
-  float glyphSize = 26;    // a disc's side; a key's height
-  float gap = 6;           // between a glyph and its meaning
-  float slotGap = 18;      // between one action and the next
-  int meaningSize = 16;    // the meanings' text size (they shrink to 14 to fit)
-  int keySize = 13;        // the text size on keys and discs
-  float emShare = 0.58f;   // a Latin letter's width as a share of the text size, for the layout's estimate
+  float rowHeight = 34;   // reference units
+  float padding = 6;      // above and below the rows, and at the ends
+  float glyphSize = 26;   // a disc's side; a key's height
+  float gap = 6;          // between a glyph and its meaning
+  float slotGap = 18;     // between one action and the next
+  int meaningSize = 16;   // the meanings' text size (they shrink to 14 to fit)
+  int keySize = 13;       // the text size on keys and discs
+  float emShare = 0.58f;  // a Latin letter's width as a share of the text size, for the layout's estimate
 
   // Shows `entries` with the glyphs of `set` (those the set has no key for are left out), or
   // hides the bar. Returns the entries shown.
