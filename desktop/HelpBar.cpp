@@ -93,7 +93,7 @@ std::vector<HelpEntry> HelpBar::Show(const std::vector<HelpEntry>& entries, Glyp
       if (cap) cap->rect().SetSizeDelta({glyphWidth, glyphSize});
     } else if (disc) {
       if (auto* image = disc->GetComponent<engine::Image>())
-        image->color = g.shape == GlyphShape::Disc ? g.colour : engine::Color{0.10f, 0.12f, 0.18f, 1};
+        image->color = g.shape == GlyphShape::Disc ? g.colour : engine::Color{0.20f, 0.23f, 0.30f, 1};
       engine::GameObject* shape = Child(disc, "Shape");
       Activate(shape, g.shape != GlyphShape::Disc);
       if (auto* image = shape ? shape->GetComponent<engine::Image>() : nullptr) {

@@ -553,10 +553,10 @@ def draw_glyphs(out, size=64):
     draw_nine_slice(out, "glyph_key", (48, 48), (14, 14, 14, 14),
                     lambda c, w, h: c.fill(rrect(w / 2, h / 2, w / 2 - 1, h / 2 - 1, 12), WHITE))
     shapes = {
-        "glyph_cross": union(capsule(20, 20, 44, 44, 4.5), capsule(44, 20, 20, 44, 4.5)),
-        "glyph_ring": ring(m, m, 15, 8),
-        "glyph_square": subtract(rrect(m, m, 16, 16, 2), rrect(m, m, 9, 9, 1)),
-        "glyph_triangle": subtract(polygon([(m, 13), (52, 48), (12, 48)]), polygon([(m, 25), (42, 42), (22, 42)])),
+        "glyph_cross": union(capsule(18, 18, 46, 46, 5), capsule(46, 18, 18, 46, 5)),
+        "glyph_ring": ring(m, m, 18, 7),
+        "glyph_square": subtract(rrect(m, m, 18, 18, 2), rrect(m, m, 11, 11, 1)),
+        "glyph_triangle": subtract(polygon([(m, 11), (54, 50), (10, 50)]), polygon([(m, 25), (42, 43), (22, 43)])),
     }
     for name, sdf in shapes.items():
         c = Canvas(size, size)

@@ -25,19 +25,19 @@ def text(name, r, size, align, best=False):
 
 
 def slot(i):
-    middle_left = rect((0, 0.5), (0, 0.5), pos=(13, 0), size=(26, 26), full=True)
+    middle_left = rect((0, 0.5), (0, 0.5), pos=(12, 0), size=(24, 24), full=True)
     disc = obj("Disc", middle_left, [comp("Image", sprite="glyph_disc", raycastTarget=False)], [
-        obj("Shape", rect((0, 0), (1, 1), size=(-8, -8)),
+        obj("Shape", rect((0, 0), (1, 1), size=(-2, -2)),
             [comp("Image", sprite="glyph_cross", raycastTarget=False, preserveAspect=True)]),
-        text("Letter", rect((0, 0), (1, 1)), 15, "MiddleCenter"),
+        text("Letter", rect((0, 0), (1, 1)), 14, "MiddleCenter"),
     ])
     key = obj("Key", dict(middle_left), [comp("Image", sprite="glyph_key", type="Sliced", color="#5A6175",
                                               raycastTarget=False)], [
         text("Label", rect((0, 0), (1, 1)), 13, "MiddleCenter"),
     ], active=False)
-    meaning = text("Meaning", rect((0, 0.5), (0, 0.5), pos=(32, 0), size=(100, 34), pivot=(0, 0.5)), 16,
+    meaning = text("Meaning", rect((0, 0.5), (0, 0.5), pos=(30, 0), size=(100, 30), pivot=(0, 0.5)), 15,
                    "MiddleLeft", best=True)
-    return obj("Slot%d" % i, rect((0, 1), (0, 1), pos=(6, -6), size=(140, 34), pivot=(0, 1)),
+    return obj("Slot%d" % i, rect((0, 1), (0, 1), pos=(6, -6), size=(140, 30), pivot=(0, 1)),
                children=[disc, key, meaning], active=False)
 
 
@@ -46,10 +46,11 @@ def main():
     meanings = [label(m, m, rect((0, 0), (0, 0)), size=16, best=False) for m in MEANINGS]
     root = obj("HelpBar", rect((0, 0), (1, 1)), [
         comp("HelpBar", bar="/HelpBar/Bar", meanings="/HelpBar/Meanings", crossSprite="glyph_cross",
-             ringSprite="glyph_ring", squareSprite="glyph_square", triangleSprite="glyph_triangle"),
+             ringSprite="glyph_ring", squareSprite="glyph_square", triangleSprite="glyph_triangle",
+             rowHeight=30, padding=5, glyphSize=24, gap=6, slotGap=14, meaningSize=15, keySize=13, emShare=0.55),
     ], [
-        obj("Bar", rect((0, 0), (1, 0), size=(0, 46), pivot=(0.5, 0)),
-            [comp("Image", sprite="solid", color="#070B18E8", raycastTarget=False)],
+        obj("Bar", rect((0, 0), (1, 0), size=(0, 40), pivot=(0.5, 0)),
+            [comp("Image", sprite="solid", color="#070B18F2", raycastTarget=False)],
             [slot(i) for i in range(SLOTS)]),
         obj("Meanings", None, [], meanings, active=False),
     ])

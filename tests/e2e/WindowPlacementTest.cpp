@@ -25,8 +25,8 @@ struct Stored {
 };
 
 void PrintTo(const Stored& s, std::ostream* os) {
-  *os << "{fullscreen " << s.fullscreen << ", " << s.width << " x " << s.height << " at " << s.x << ", " << s.y
-      << "}";
+  *os << "{fullscreen " << s.fullscreen << ", " << s.width << " x " << s.height << " at " << s.x << ", "
+      << s.y << "}";
 }
 
 class WindowPlacementTest : public ::testing::Test {
@@ -48,11 +48,12 @@ class WindowPlacementTest : public ::testing::Test {
             p.GetInt("padshelf.window.height", -1), p.GetInt("padshelf.window.x", -1),
             p.GetInt("padshelf.window.y", -1)};
   }
-  padshelf_test::Child Start(const std::string& script, const fs::path& data, std::vector<std::string> extra = {}) {
+  padshelf_test::Child Start(const std::string& script, const fs::path& data,
+                             std::vector<std::string> extra = {}) {
     const fs::path file = dir_ / ("run" + std::to_string(++runs_) + ".script");
     std::ofstream(file) << script;
-    std::vector<std::string> args{"--offline", "--language", "English", "--data-dir", data.string(),
-                                  "--script", file.string()};
+    std::vector<std::string> args{"--offline",   "--language", "English",    "--data-dir",
+                                  data.string(), "--script",   file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return padshelf_test::StartBinary(PADSHELF_BINARY, args,
                                       {"DISPLAY=" + display_.name(), "SDL_AUDIODRIVER=dummy"});

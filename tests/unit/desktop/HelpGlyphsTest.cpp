@@ -33,20 +33,20 @@ TEST_P(GlyphSetForTest, FollowsTheControllerType) {
   EXPECT_EQ(desktop::GlyphSetFor(GetParam().type), GetParam().set);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GlyphSetForTest,
-                         ::testing::Values(TypeRow{"Xbox360", SDL_CONTROLLER_TYPE_XBOX360, GlyphSet::Xbox},
-                                           TypeRow{"XboxOne", SDL_CONTROLLER_TYPE_XBOXONE, GlyphSet::Xbox},
-                                           TypeRow{"PS3", SDL_CONTROLLER_TYPE_PS3, GlyphSet::PlayStation},
-                                           TypeRow{"PS4", SDL_CONTROLLER_TYPE_PS4, GlyphSet::PlayStation},
-                                           TypeRow{"PS5", SDL_CONTROLLER_TYPE_PS5, GlyphSet::PlayStation},
-                                           TypeRow{"SwitchPro", SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO,
-                                                   GlyphSet::Nintendo},
-                                           TypeRow{"JoyConPair", SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR,
-                                                   GlyphSet::Nintendo},
-                                           TypeRow{"Unknown", SDL_CONTROLLER_TYPE_UNKNOWN, GlyphSet::Generic},
-                                           TypeRow{"Virtual", SDL_CONTROLLER_TYPE_VIRTUAL, GlyphSet::Generic},
-                                           TypeRow{"Stadia", SDL_CONTROLLER_TYPE_GOOGLE_STADIA, GlyphSet::Generic}),
-                         padshelf_test::CaseNamer());
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GlyphSetForTest,
+    ::testing::Values(TypeRow{"Xbox360", SDL_CONTROLLER_TYPE_XBOX360, GlyphSet::Xbox},
+                      TypeRow{"XboxOne", SDL_CONTROLLER_TYPE_XBOXONE, GlyphSet::Xbox},
+                      TypeRow{"PS3", SDL_CONTROLLER_TYPE_PS3, GlyphSet::PlayStation},
+                      TypeRow{"PS4", SDL_CONTROLLER_TYPE_PS4, GlyphSet::PlayStation},
+                      TypeRow{"PS5", SDL_CONTROLLER_TYPE_PS5, GlyphSet::PlayStation},
+                      TypeRow{"SwitchPro", SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO, GlyphSet::Nintendo},
+                      TypeRow{"JoyConPair", SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR,
+                              GlyphSet::Nintendo},
+                      TypeRow{"Unknown", SDL_CONTROLLER_TYPE_UNKNOWN, GlyphSet::Generic},
+                      TypeRow{"Virtual", SDL_CONTROLLER_TYPE_VIRTUAL, GlyphSet::Generic},
+                      TypeRow{"Stadia", SDL_CONTROLLER_TYPE_GOOGLE_STADIA, GlyphSet::Generic}),
+    padshelf_test::CaseNamer());
 
 struct GlyphRow {
   const char* name;
@@ -67,29 +67,30 @@ TEST_P(GlyphForTest, DrawsTheLabelOfThatPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GlyphForTest,
-    ::testing::Values(GlyphRow{"XboxA", GlyphSet::Xbox, PadButton::A, "A", GlyphShape::Disc},
-                      GlyphRow{"XboxY", GlyphSet::Xbox, PadButton::Y, "Y", GlyphShape::Disc},
-                      GlyphRow{"XboxShoulders", GlyphSet::Xbox, PadButton::Shoulders, "LB / RB", GlyphShape::Key},
-                      GlyphRow{"PlayStationA", GlyphSet::PlayStation, PadButton::A, "", GlyphShape::Cross},
-                      GlyphRow{"PlayStationB", GlyphSet::PlayStation, PadButton::B, "", GlyphShape::Ring},
-                      GlyphRow{"PlayStationX", GlyphSet::PlayStation, PadButton::X, "", GlyphShape::Square},
-                      GlyphRow{"PlayStationY", GlyphSet::PlayStation, PadButton::Y, "", GlyphShape::Triangle},
-                      GlyphRow{"PlayStationShoulders", GlyphSet::PlayStation, PadButton::Shoulders, "L1 / R1",
-                               GlyphShape::Key},
-                      // The bottom button is Nintendo's B, the right one its A; left Y, top X.
-                      GlyphRow{"NintendoBottom", GlyphSet::Nintendo, PadButton::A, "B", GlyphShape::Disc},
-                      GlyphRow{"NintendoRight", GlyphSet::Nintendo, PadButton::B, "A", GlyphShape::Disc},
-                      GlyphRow{"NintendoLeft", GlyphSet::Nintendo, PadButton::X, "Y", GlyphShape::Disc},
-                      GlyphRow{"NintendoTop", GlyphSet::Nintendo, PadButton::Y, "X", GlyphShape::Disc},
-                      GlyphRow{"NintendoStart", GlyphSet::Nintendo, PadButton::Start, "+", GlyphShape::Key},
-                      GlyphRow{"GenericA", GlyphSet::Generic, PadButton::A, "A", GlyphShape::Disc},
-                      GlyphRow{"GenericTriggers", GlyphSet::Generic, PadButton::Triggers, "LT / RT", GlyphShape::Key},
-                      GlyphRow{"KeyboardA", GlyphSet::Keyboard, PadButton::A, "Enter", GlyphShape::Key},
-                      GlyphRow{"KeyboardB", GlyphSet::Keyboard, PadButton::B, "Esc", GlyphShape::Key},
-                      GlyphRow{"KeyboardY", GlyphSet::Keyboard, PadButton::Y, "Insert", GlyphShape::Key},
-                      GlyphRow{"KeyboardShoulders", GlyphSet::Keyboard, PadButton::Shoulders, "PgUp / PgDn",
-                               GlyphShape::Key},
-                      GlyphRow{"KeyboardHasNoStart", GlyphSet::Keyboard, PadButton::Start, "", GlyphShape::Key}),
+    ::testing::Values(
+        GlyphRow{"XboxA", GlyphSet::Xbox, PadButton::A, "A", GlyphShape::Disc},
+        GlyphRow{"XboxY", GlyphSet::Xbox, PadButton::Y, "Y", GlyphShape::Disc},
+        GlyphRow{"XboxShoulders", GlyphSet::Xbox, PadButton::Shoulders, "LB / RB", GlyphShape::Key},
+        GlyphRow{"PlayStationA", GlyphSet::PlayStation, PadButton::A, "", GlyphShape::Cross},
+        GlyphRow{"PlayStationB", GlyphSet::PlayStation, PadButton::B, "", GlyphShape::Ring},
+        GlyphRow{"PlayStationX", GlyphSet::PlayStation, PadButton::X, "", GlyphShape::Square},
+        GlyphRow{"PlayStationY", GlyphSet::PlayStation, PadButton::Y, "", GlyphShape::Triangle},
+        GlyphRow{"PlayStationShoulders", GlyphSet::PlayStation, PadButton::Shoulders, "L1 / R1",
+                 GlyphShape::Key},
+        // The bottom button is Nintendo's B, the right one its A; left Y, top X.
+        GlyphRow{"NintendoBottom", GlyphSet::Nintendo, PadButton::A, "B", GlyphShape::Disc},
+        GlyphRow{"NintendoRight", GlyphSet::Nintendo, PadButton::B, "A", GlyphShape::Disc},
+        GlyphRow{"NintendoLeft", GlyphSet::Nintendo, PadButton::X, "Y", GlyphShape::Disc},
+        GlyphRow{"NintendoTop", GlyphSet::Nintendo, PadButton::Y, "X", GlyphShape::Disc},
+        GlyphRow{"NintendoStart", GlyphSet::Nintendo, PadButton::Start, "+", GlyphShape::Key},
+        GlyphRow{"GenericA", GlyphSet::Generic, PadButton::A, "A", GlyphShape::Disc},
+        GlyphRow{"GenericTriggers", GlyphSet::Generic, PadButton::Triggers, "LT / RT", GlyphShape::Key},
+        GlyphRow{"KeyboardA", GlyphSet::Keyboard, PadButton::A, "Enter", GlyphShape::Key},
+        GlyphRow{"KeyboardB", GlyphSet::Keyboard, PadButton::B, "Esc", GlyphShape::Key},
+        GlyphRow{"KeyboardY", GlyphSet::Keyboard, PadButton::Y, "Insert", GlyphShape::Key},
+        GlyphRow{"KeyboardShoulders", GlyphSet::Keyboard, PadButton::Shoulders, "PgUp / PgDn",
+                 GlyphShape::Key},
+        GlyphRow{"KeyboardHasNoStart", GlyphSet::Keyboard, PadButton::Start, "", GlyphShape::Key}),
     padshelf_test::CaseNamer());
 
 SDL_Event Event(Uint32 type) {

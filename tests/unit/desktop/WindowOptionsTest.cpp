@@ -38,15 +38,15 @@ TEST_P(WindowOptionsTest, ParsesTheFullScreenChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WindowOptionsTest,
-    ::testing::Values(Row{"Absent", {}, std::nullopt, nullptr},
-                      Row{"Fullscreen", {"--fullscreen"}, true, nullptr},
-                      Row{"Windowed", {"--windowed"}, false, nullptr},
-                      Row{"LastWins", {"--fullscreen", "--windowed"}, false, nullptr},
-                      Row{"LastWinsTheOtherWay", {"--windowed", "--fullscreen"}, true, nullptr},
-                      Row{"BesideOtherOptions", {"--language", "German", "--fullscreen", "--offline"}, true, nullptr},
-                      Row{"NoValue", {"--fullscreen=1"}, std::nullopt, "--fullscreen takes no value"},
-                      Row{"NoValueWindowed", {"--windowed=yes"}, std::nullopt, "--windowed takes no value"},
-                      Row{"NotAPrefix", {"--full"}, std::nullopt, "unknown option '--full'"}),
+    ::testing::Values(
+        Row{"Absent", {}, std::nullopt, nullptr}, Row{"Fullscreen", {"--fullscreen"}, true, nullptr},
+        Row{"Windowed", {"--windowed"}, false, nullptr},
+        Row{"LastWins", {"--fullscreen", "--windowed"}, false, nullptr},
+        Row{"LastWinsTheOtherWay", {"--windowed", "--fullscreen"}, true, nullptr},
+        Row{"BesideOtherOptions", {"--language", "German", "--fullscreen", "--offline"}, true, nullptr},
+        Row{"NoValue", {"--fullscreen=1"}, std::nullopt, "--fullscreen takes no value"},
+        Row{"NoValueWindowed", {"--windowed=yes"}, std::nullopt, "--windowed takes no value"},
+        Row{"NotAPrefix", {"--full"}, std::nullopt, "unknown option '--full'"}),
     padshelf_test::CaseNamer());
 
 TEST(WindowOptionsHelpTest, TheHelpNamesBothOptionsAndTheKeys) {
