@@ -214,11 +214,12 @@ const Input* App::FocusInput() const {
 
 void App::UpdateHelpBar() {
   const InputMode& mode = frontEnd_ ? frontEnd_->inputMode() : headlessMode_;
-  const Input* input = FocusInput();
+  Input* input = frontEnd_ && frontEnd_->input() ? frontEnd_->input() : headlessInput_.get();
   const std::vector<HelpEntry> actions = HelpFor(*world_, input ? input->focused() : nullptr);
   helpGlyphs_ = mode.glyphs();
   if (HelpBar* bar = helpBar_.get()) {
     helpShown_ = bar->Show(actions, helpGlyphs_, mode.hidden());
+    if (input) input->SetCoveredFoot(bar->coveredFoot());
   } else {
     helpShown_.clear();
   }

@@ -32,6 +32,11 @@ float Ems(char32_t c, float latin) { return c >= 0x2E80 ? 1.0f : latin; }
 
 void HelpBar::Awake() { engine::Show(bar, false); }
 
+float HelpBar::coveredFoot() const {
+  const engine::GameObject* strip = bar.get();
+  return strip && strip->activeInHierarchy() ? strip->rect().worldRect().yMax() : 0;
+}
+
 std::string HelpBar::Translate(const std::string& action) {
   engine::GameObject* label = Child(meanings.get(), action);
   auto* texts = label ? label->GetComponent<padshelf::CambiaIdioma>() : nullptr;

@@ -39,6 +39,9 @@ class HelpBar final : public engine::Component {
   // hides the bar. Returns the entries shown.
   std::vector<HelpEntry> Show(const std::vector<HelpEntry>& entries, GlyphSet set, bool hidden);
 
+  // The top of the strip in screen pixels (y up), 0 while it is hidden: what it covers.
+  float coveredFoot() const;
+
   // The meaning of `action` in the stored language (English without a translation).
   std::string Translate(const std::string& action);
 

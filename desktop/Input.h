@@ -61,6 +61,9 @@ class Input {
   bool MoveFocus(Direction direction);
 
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
+  // The screen height (pixels from the bottom) that an overlay covers, the help bar: the focus is
+  // scrolled clear of it.
+  void SetCoveredFoot(float pixels) { coveredFoot_ = pixels; }
 
  private:
   struct Pointer {
@@ -157,6 +160,7 @@ class Input {
   float stickX_ = 0, stickY_ = 0;
 
   bool textStarted_ = false;  // this input started SDL's text input for a claim
+  float coveredFoot_ = 0;
 
   std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers_;
   std::vector<engine::Ref<engine::Button>> styled_;

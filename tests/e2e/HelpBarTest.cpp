@@ -73,11 +73,14 @@ dump )" + d + R"(settings.json
       // Before any input nothing has the focus; B and Start are dead on the start screens.
       {"policy-start", nullptr, {}},
       {"policy-pad", "/Canvas/pantallaPolitica/", {{"A", "Select", "A"}}},
-      {"menu-pad", "/Canvas/pantallaMenu/", {{"A", "Open", "A"}, {"B", "Exit", "B"}, {"Start", "Settings", "Menu"}}},
+      {"menu-pad",
+       "/Canvas/pantallaMenu/",
+       {{"A", "Open", "A"}, {"B", "Exit", "B"}, {"Start", "Settings", "Menu"}}},
       // The keyboard has Enter and Escape, and no key for the pad's Start.
       {"menu-keys", "/Canvas/pantallaMenu/", {{"A", "Open", "Enter"}, {"B", "Exit", "Esc"}}},
       {"entry",
-       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Vista/Juegos/EntradaCatalogo",
+       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Vista/Juegos/"
+       "EntradaCatalogo",
        {{"A", "Open", "A"},
         {"B", "Back", "B"},
         {"Y", "Favourite", "Y"},
@@ -85,7 +88,9 @@ dump )" + d + R"(settings.json
         {"LB/RB", "Jump by letter", "LB / RB"},
         {"LT/RT", "Page", "LT / RT"},
         {"Start", "Settings", "Menu"}}},
-      {"settings", "/Canvas/popupSettingsMenu/", {{"A", nullptr, "A"}, {"B", "Back", "B"}, {"Start", "Settings", "Menu"}}},
+      {"settings",
+       "/Canvas/popupSettingsMenu/",
+       {{"A", nullptr, "A"}, {"B", "Back", "B"}, {"Start", "Settings", "Menu"}}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.dump);

@@ -1,7 +1,10 @@
 // The real binary in a window on an X server of its own: full screen switched with F11, and the
 // window's size, place and full-screen choice kept in the preferences store for the next start,
-// with --windowed over the stored choice and a place off every display given up for the centre.
+// with --windowed over the stored choice and a place off every display given up for the centre;
+// the help bar shows after the pad and hides after a click.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -90,9 +93,18 @@ expect log "window: windowed 600 x 700 at 340, 162"
   EXPECT_EQ(windowedDone.status, 0) << windowedDone.output;
   EXPECT_EQ(Read(lost), (Stored{0, 600, 700, 340, 162})) << "--windowed wins; the centre is kept";
 
-  // The next start opens full screen; F11 gives the window back where it was.
+  // The next start opens full screen; F11 gives the window back where it was. On the way the help
+  // bar shows after the pad and hides after a click.
+  const std::string pad = (dir_ / "pad.json").string(), clicked = (dir_ / "clicked.json").string();
   auto second = Start(R"(frames 5
 expect log "window: full screen"
+until shown /Canvas/pantallaPolitica 20
+key down
+frames 3
+dump )" + pad + R"(
+press /Canvas/pantallaPolitica/PolicyAccept
+frames 3
+dump )" + clicked + R"(
 key f11
 frames 5
 expect log "window: windowed 600 x 700 at 40, 50"
@@ -101,6 +113,10 @@ expect log "window: windowed 600 x 700 at 40, 50"
   const auto secondDone = padshelf_test::Finish(second, 90s);
   EXPECT_EQ(secondDone.status, 0) << secondDone.output;
   EXPECT_EQ(Read(kept), (Stored{0, 600, 700, 40, 50}));
+  const auto padDump = nlohmann::json::parse(std::ifstream(pad));
+  EXPECT_TRUE(padDump["focus"].is_string());
+  EXPECT_FALSE(padDump["help"].empty());
+  EXPECT_EQ(nlohmann::json::parse(std::ifstream(clicked))["help"], nlohmann::json::array());
 }
 
 }  // namespace
