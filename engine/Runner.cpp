@@ -272,9 +272,10 @@ Result<> Runner::Expect(const std::vector<std::string>& w) {
 Result<> Runner::Dump(const std::filesystem::path& file) {
   DumpExtras extras;
   extras.prefs = [this] { return host_.Prefs().value_or(std::vector<DumpPref>{}); };
-  extras.help = [this] { return host_.HelpShown(); };
-  extras.focus = [this] { return host_.FocusPath(); };
-  const std::string text = DumpState(world_, extras);
+  DumpFrontEnd front;
+  front.help = [this] { return host_.HelpShown(); };
+  front.focus = [this] { return host_.FocusPath(); };
+  const std::string text = DumpState(world_, extras, front);
   if (!WriteFileAtomically(file, text, 0644)) return Fail("cannot write the dump to '" + file.string() + "'");
   return {};
 }

@@ -66,7 +66,7 @@ void AppendAt(std::string& out, const json& value, int level) {
 
 // Written one object at a time, in the layout of one indented JSON document with its keys in
 // order, so that a large scene never stands in memory as a whole JSON tree.
-std::string DumpState(const World& world, const DumpExtras& extras) {
+std::string DumpState(const World& world, const DumpExtras& extras, const DumpFrontEnd& front) {
   json prefs = json::object();
   if (extras.prefs) {
     for (auto& [key, value] : extras.prefs()) {
@@ -81,12 +81,12 @@ std::string DumpState(const World& world, const DumpExtras& extras) {
     for (const LogLine& line : Log::Lines()) log.push_back(line.text);
 
   json help = json::array();
-  if (extras.help)
-    for (const DumpHelp& h : extras.help())
+  if (front.help)
+    for (const DumpHelp& h : front.help())
       help.push_back({{"action", h.action}, {"button", h.button}, {"glyph", h.glyph}});
   json focus = nullptr;
-  if (extras.focus)
-    if (auto path = extras.focus()) focus = *path;
+  if (front.focus)
+    if (auto path = front.focus()) focus = *path;
 
   std::string out = "{\n  \"focus\": ";
   AppendAt(out, focus, 1);

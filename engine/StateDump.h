@@ -29,12 +29,15 @@ struct DumpExtras {
   std::function<std::vector<DumpPref>()> prefs;
   // The captured log lines (engine::Log) go in unless this is false.
   bool log = true;
-  // The help bar's actions as shown (none while it is hidden), and the path of the object whose
-  // button has the front end's focus; both empty (`[]`, `null`) when unset.
+};
+
+// What the front end shows beside the scene: the help bar's actions (none while it is hidden) and
+// the path of the object whose button has the focus; `[]` and `null` when unset.
+struct DumpFrontEnd {
   std::function<std::vector<DumpHelp>()> help;
   std::function<std::optional<std::string>()> focus;
 };
 
-std::string DumpState(const World& world, const DumpExtras& extras = {});
+std::string DumpState(const World& world, const DumpExtras& extras = {}, const DumpFrontEnd& front = {});
 
 }  // namespace engine

@@ -37,8 +37,8 @@ class CoveredFootTest : public ::testing::TestWithParam<float> {
     scroll->content = content;
     scroll->horizontal = false;
     for (int i = 0; i < 8; ++i)
-      cards.push_back(padshelf_test::PlaceBox(world, "card", {100, 290 - 110.0f * static_cast<float>(i), 200, 100},
-                                              content)
+      cards.push_back(padshelf_test::PlaceBox(world, "card",
+                                              {100, 290 - 110.0f * static_cast<float>(i), 200, 100}, content)
                           ->AddComponent<Button>());
     world.Tick(1.0f / 60);
   }
@@ -74,7 +74,8 @@ TEST_P(CoveredFootTest, TheFocusedCardIsScrolledAboveTheCoveredFoot) {
 
 INSTANTIATE_TEST_SUITE_P(Feet, CoveredFootTest, ::testing::Values(0.0f, 70.0f, 150.0f),
                          [](const ::testing::TestParamInfo<float>& info) {
-                           return info.param == 0 ? std::string("NoBar") : "Bar" + std::to_string(static_cast<int>(info.param));
+                           return info.param == 0 ? std::string("NoBar")
+                                                  : "Bar" + std::to_string(static_cast<int>(info.param));
                          });
 
 }  // namespace
