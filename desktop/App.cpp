@@ -492,8 +492,9 @@ engine::Result<> App::Key(const std::string& name, bool down) {
     Deliver(e);
     return {};
   }
-  return engine::Fail("key: no key named '" + name +
-                      "'; use back, up, down, left, right, a, y, lb, rb, backspace or f11");
+  return engine::Fail(
+      "key: no key named '" + name +
+      "'; use back, up, down, left, right, a, y, lb, rb or backspace (f11 switches full screen)");
 }
 
 engine::Result<> App::Type(const std::string& text) {

@@ -38,7 +38,8 @@ TEST_F(DumpFrontEndTest, TheFocusAndTheActionsShownReadAsOneDocument) {
   const auto doc = nlohmann::json::parse(text);
   EXPECT_EQ(doc["focus"], "/Canvas/Menu/Play \"now\"");
   ASSERT_EQ(doc["help"].size(), 2u);
-  EXPECT_EQ(doc["help"][1], (nlohmann::json{{"button", "LB/RB"}, {"action", "Jump by letter"}, {"glyph", "L1 / R1"}}));
+  EXPECT_EQ(doc["help"][1],
+            (nlohmann::json{{"button", "LB/RB"}, {"action", "Jump by letter"}, {"glyph", "L1 / R1"}}));
 }
 
 }  // namespace
