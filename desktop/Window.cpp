@@ -55,7 +55,7 @@ void SetIcon(SDL_Window* window, const std::filesystem::path& file) {
 
 }  // namespace
 
-bool OnSomeDisplay(const SDL_Rect& r) {
+int DisplayOf(const SDL_Rect& r) {
   // A strip along the top the size of a title bar's grip, or the whole window when smaller.
   const SDL_Rect grip{r.x, r.y, std::min(r.w, 64), std::min(r.h, 32)};
   const int displays = SDL_GetNumVideoDisplays();
@@ -63,10 +63,12 @@ bool OnSomeDisplay(const SDL_Rect& r) {
     SDL_Rect bounds{};
     SDL_Rect common{};
     if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
-    if (SDL_IntersectRect(&grip, &bounds, &common) && common.w == grip.w && common.h == grip.h) return true;
+    if (SDL_IntersectRect(&grip, &bounds, &common) && common.w == grip.w && common.h == grip.h) return i;
   }
-  return false;
+  return -1;
 }
+
+bool OnSomeDisplay(const SDL_Rect& r) { return DisplayOf(r) >= 0; }
 
 bool DisplayNamed() {
   if (Named("DISPLAY") || Named("WAYLAND_DISPLAY")) return true;
@@ -80,10 +82,18 @@ engine::Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& setti
     return engine::Fail(std::string("window: cannot start SDL video: ") + SDL_GetError() +
                         "; check DISPLAY or WAYLAND_DISPLAY, or run with --headless");
   }
-  const int width = std::max(1, settings.width);
-  const int height = std::max(1, settings.height);
+  int width = std::max(1, settings.width);
+  int height = std::max(1, settings.height);
+  // A size kept from a larger display shrinks to fit the one the window opens on.
+  const auto& p = settings.position;
+  SDL_Rect usable{};
+  const int display = p ? std::max(0, DisplayOf({p->x, p->y, width, height})) : 0;
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  if (const auto& p = settings.position) {
+  if (p) {
     if (OnSomeDisplay({p->x, p->y, width, height})) {
       x = p->x;
       y = p->y;
@@ -115,7 +125,10 @@ engine::Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& setti
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return engine::Fail("window: cannot create a renderer: " + error + "; run with --headless");
   }
-  return std::unique_ptr<Window>(new Window(window, renderer, settings));
+  WindowSettings opened = settings;
+  opened.width = width;
+  opened.height = height;
+  return std::unique_ptr<Window>(new Window(window, renderer, opened));
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, const WindowSettings& settings)

@@ -95,8 +95,9 @@ class Window {
   WindowPlacement placement_;
 };
 
-// True when enough of the rectangle (window points) lies on one of the connected displays to grab
-// the window by its title bar.
+// The connected display on which enough of the rectangle (window points) lies to grab the window by
+// its title bar, or -1; and whether there is one.
+int DisplayOf(const SDL_Rect& r);
 bool OnSomeDisplay(const SDL_Rect& r);
 
 }  // namespace desktop

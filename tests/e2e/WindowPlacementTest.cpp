@@ -1,6 +1,7 @@
 // The real binary in a window on an X server of its own: full screen switched with F11, and the
 // window's size, place and full-screen choice kept in the preferences store for the next start,
-// with --windowed over the stored choice and a place off every display given up for the centre;
+// with --windowed over the stored choice, a place off every display given up for the centre and a
+// size larger than the display shrunk to it;
 // the help bar shows after the pad and hides after a click.
 #include <gtest/gtest.h>
 
@@ -70,9 +71,10 @@ class WindowPlacementTest : public ::testing::Test {
 
 TEST_F(WindowPlacementTest, SizePlaceAndFullScreenSurviveARestart) {
   if (display_.name().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-  const fs::path kept = dir_ / "kept", lost = dir_ / "lost";
+  const fs::path kept = dir_ / "kept", lost = dir_ / "lost", tall = dir_ / "tall";
   Store(kept, {0, 600, 700, 40, 50});
   Store(lost, {1, 600, 700, 5000, 5000});  // a display that is gone
+  Store(tall, {0, 600, 3000, 10, 0});      // from a larger display than this 1280 x 1024 one
   // Side by side: each windowed start takes real seconds.
   auto first = Start(R"(frames 5
 expect log "window: windowed 600 x 700 at 40, 50"
@@ -86,12 +88,18 @@ expect log "is on no connected display; the window opens centred"
 expect log "window: windowed 600 x 700 at 340, 162"
 )",
                         lost, {"--windowed"});
+  auto shrunk = Start(R"(frames 5
+expect log "window: windowed 600 x 1024 at 10, 0"
+)",
+                      tall);
   const auto firstDone = padshelf_test::Finish(first, 90s);
   ASSERT_EQ(firstDone.status, 0) << firstDone.output;
   EXPECT_EQ(Read(kept), (Stored{1, 600, 700, 40, 50})) << "full screen, with the window's own size and place";
   const auto windowedDone = padshelf_test::Finish(windowed, 90s);
   EXPECT_EQ(windowedDone.status, 0) << windowedDone.output;
   EXPECT_EQ(Read(lost), (Stored{0, 600, 700, 340, 162})) << "--windowed wins; the centre is kept";
+  const auto shrunkDone = padshelf_test::Finish(shrunk, 90s);
+  EXPECT_EQ(shrunkDone.status, 0) << shrunkDone.output;
 
   // The next start opens full screen; F11 gives the window back where it was. On the way the help
   // bar shows after the pad and hides after a click.
