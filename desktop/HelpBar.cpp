@@ -66,6 +66,7 @@ std::vector<HelpEntry> HelpBar::Show(const std::vector<HelpEntry>& entries, Glyp
       if (const Glyph g = GlyphFor(set, e.button); !g.text.empty() || g.shape != GlyphShape::Key)
         shown.push_back(e);
   engine::GameObject* strip = bar.get();
+  if (strip && shown.size() > strip->children().size()) shown.resize(strip->children().size());
   const std::string language =
       padshelf::localisation::StoredLanguage(world(), padshelf::localisation::LanguageKey(""));
   const float width = strip ? strip->rect().worldRect().width / std::max(0.01f, world().canvasScale()) : 0;
