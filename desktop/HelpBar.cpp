@@ -69,7 +69,8 @@ std::vector<HelpEntry> HelpBar::Show(const std::vector<HelpEntry>& entries, Glyp
   if (strip && shown.size() > strip->children().size()) shown.resize(strip->children().size());
   const std::string language =
       padshelf::localisation::StoredLanguage(world(), padshelf::localisation::LanguageKey(""));
-  const float width = strip ? strip->rect().worldRect().width / std::max(0.01f, world().canvasScale()) : 0;
+  // The strip spans this object, whose rectangle is laid out while the strip is hidden too.
+  const float width = gameObject().rect().worldRect().width / std::max(0.01f, world().canvasScale());
   if (shown == shown_ && set == set_ && hidden == hidden_ && language == language_ && width == width_)
     return shown;
   shown_ = shown;
