@@ -11,11 +11,13 @@
 #include "desktop/AdDialogs.h"
 #include "desktop/FrontEnd.h"
 #include "desktop/HeadlessRenderer.h"
+#include "desktop/HelpBar.h"
 #include "desktop/Input.h"
 #include "desktop/LinkToast.h"
 #include "desktop/Registration.h"
 #include "desktop/Screenshot.h"
 #include "desktop/ShareToast.h"
+#include "desktop/WindowState.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/Button.h"
@@ -160,6 +162,7 @@ engine::Result<> App::Open() {
   }
   TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
   DecodeShownPictures();  // overlaps the rest of the start and the first update
+  TRY_VOID(OpenHelpBar());
   TRY_VOID(OpenShareToast());
   TRY_VOID(OpenLinkToast());
   return OpenAdOverlay();
@@ -215,6 +218,52 @@ engine::Result<> App::OpenLinkToast() {
     if (LinkToast* t = toast.get()) t->Show(notice, onClipboard);
   });
   return {};
+}
+
+engine::Result<> App::OpenHelpBar() {
+  if (!std::filesystem::exists(assets_->settings().prefabs / "HelpBar.json")) {
+    engine::Log::Info("help: no HelpBar prefab; the buttons' help is not shown");
+    return {};
+  }
+  engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "HelpBar"));
+  engine::GameObject* bar = world_->Instantiate(*prefab);
+  world_->DontDestroyOnLoad(bar);
+  helpBar_ = bar->GetComponent<HelpBar>();
+  if (!helpBar_)
+    return engine::Fail("help: the HelpBar prefab has no HelpBar component on its root; add one");
+  return {};
+}
+
+const Input* App::FocusInput() const {
+  if (frontEnd_ && frontEnd_->input()) return frontEnd_->input();
+  return headlessInput_.get();
+}
+
+void App::UpdateHelpBar() {
+  const InputMode& mode = frontEnd_ ? frontEnd_->inputMode() : headlessMode_;
+  Input* input = frontEnd_ && frontEnd_->input() ? frontEnd_->input() : headlessInput_.get();
+  const std::vector<HelpEntry> actions = HelpFor(*world_, input ? input->focused() : nullptr);
+  helpGlyphs_ = mode.glyphs();
+  if (HelpBar* bar = helpBar_.get()) {
+    helpShown_ = bar->Show(actions, helpGlyphs_, mode.hidden());
+    if (input) input->SetCoveredFoot(bar->coveredFoot());
+  } else {
+    helpShown_.clear();
+  }
+}
+
+std::vector<engine::DumpHelp> App::HelpShown() const {
+  std::vector<engine::DumpHelp> out;
+  for (const HelpEntry& e : helpShown_) {
+    const Glyph g = GlyphFor(helpGlyphs_, e.button);
+    std::string glyph = g.text;
+    if (g.shape == GlyphShape::Cross) glyph = "cross";
+    if (g.shape == GlyphShape::Ring) glyph = "circle";
+    if (g.shape == GlyphShape::Square) glyph = "square";
+    if (g.shape == GlyphShape::Triangle) glyph = "triangle";
+    out.push_back({ButtonName(e.button), e.action, glyph});
+  }
+  return out;
 }
 
 engine::Result<> App::OpenAdOverlay() {
@@ -294,6 +343,7 @@ void App::Leave() {
   } else if (closeRequested_ || (frontEnd_ && frontEnd_->closed() && !device_->quitRequested())) {
     engine::Log::Info("padshelf: the window was closed; leaving after the pending stores");
   }
+  if (frontEnd_ && prefs_) SavePlacement(*prefs_, frontEnd_->window().placement());
   world_->RunBeforeQuit();
 }
 
@@ -328,6 +378,7 @@ void App::Deliver(const SDL_Event& event) {
     SDL_Event copy = event;
     SDL_PushEvent(&copy);
   } else {
+    headlessMode_.Observe(event);
     KeyInput().HandleEvent(event);
   }
 }
@@ -347,6 +398,14 @@ void App::OpenFrontEnd() {
     settings.window.height = options_.size->height;
   }
   settings.language = options_.language.empty() ? device_->SystemLanguage() : options_.language;
+  WindowPlacement placement{false, settings.window.width, settings.window.height, std::nullopt};
+  if (prefs_) placement = LoadPlacement(*prefs_, placement);
+  if (options_.fullscreen) placement.fullscreen = *options_.fullscreen;
+  settings.window.fullscreen = placement.fullscreen;
+  settings.window.width = placement.width;
+  settings.window.height = placement.height;
+  settings.window.position = placement.position;
+  settings.window.icon = paths_.assets / "images" / "app_logo.png";
   auto opened = FrontEnd::Open(settings);
   if (!opened) {
     std::cerr << opened.error().message << "\n";
@@ -364,6 +423,7 @@ void App::DecodeShownPictures() {
 void App::AfterUpdate() {
   // The focus follows what this frame showed before anything reads it, as the window's does.
   if (headlessInput_) headlessInput_->Update(options_.step);
+  UpdateHelpBar();
   // The first update shows what the start screens show (its pictures overlap the wait of that frame
   // and each other); later frames draw what they show as it comes.
   if (firstUpdateDone_) return;
@@ -464,6 +524,7 @@ engine::Result<> App::Key(const std::string& name, bool down) {
       {"back", SDL_SCANCODE_ESCAPE},
       {"pageup", SDL_SCANCODE_PAGEUP},
       {"pagedown", SDL_SCANCODE_PAGEDOWN},
+      {"f11", SDL_SCANCODE_F11},
   };
   for (const auto& [word, scancode] : kKeys) {
     if (name != word) continue;
@@ -476,11 +537,11 @@ engine::Result<> App::Key(const std::string& name, bool down) {
   }
   return engine::Fail("key: no key named '" + name +
                       "'; use back, up, down, left, right, a, y, x, start, lb, rb, lt, rt, "
-                      "pageup, pagedown or backspace");
+                      "pageup, pagedown or backspace (f11 switches full screen)");
 }
 
 const engine::GameObject* App::FocusedObject() const {
-  const Input* input = frontEnd_ && frontEnd_->input() ? frontEnd_->input() : headlessInput_.get();
+  const Input* input = FocusInput();
   const engine::Button* focused = input ? input->focused() : nullptr;
   return focused ? &focused->gameObject() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "desktop/HelpActions.h"
 #include "desktop/Options.h"
 #include "engine/Assets.h"
 #include "engine/PictureDecoder.h"
@@ -28,6 +29,7 @@ union SDL_Event;
 namespace desktop {
 
 class FrontEnd;
+class HelpBar;
 class Input;
 class TextLayout;
 
@@ -67,6 +69,7 @@ class App final : public engine::AutomationHost {
   engine::Result<> Key(const std::string& name, bool down) override;
   engine::Result<> Type(const std::string& text) override;
   const engine::GameObject* FocusedObject() const override;
+  std::vector<engine::DumpHelp> HelpShown() const override;
   bool QuitRequested() const override;
   engine::Result<> Close() override;
   bool Windowed() const override { return frontEnd_ != nullptr; }
@@ -85,6 +88,12 @@ class App final : public engine::AutomationHost {
   // Shows the device's link notices with the LinkToast prefab, and puts a link no opener took on the
   // clipboard (logged only without the prefab).
   engine::Result<> OpenLinkToast();
+  // Shows the help bar with the HelpBar prefab (none without it).
+  engine::Result<> OpenHelpBar();
+  // Hands the help bar what the buttons do now, in the glyphs of the last input.
+  void UpdateHelpBar();
+  // The input that holds the focus now, if any.
+  const Input* FocusInput() const;
   // A run without a window still gets SDL's video (the dummy driver), so sharing has a clipboard.
   void StartHeadlessVideo();
   // Starts decoding the pictures shown now on the picture decoder's threads.
@@ -127,6 +136,10 @@ class App final : public engine::AutomationHost {
   std::unique_ptr<Input> headlessInput_;        // the focus and keys of a scripted run, from its first key
   bool headlessVideo_ = false;                  // this app started SDL's video for a run without a window
   bool closeRequested_ = false;                 // a script closed the app without a window
+  engine::Ref<HelpBar> helpBar_;
+  InputMode headlessMode_;            // the last input's kind in a run without a window
+  std::vector<HelpEntry> helpShown_;  // what the help bar shows, for the dump
+  GlyphSet helpGlyphs_ = GlyphSet::Keyboard;
 };
 
 }  // namespace desktop

@@ -43,6 +43,9 @@ engine::Result<std::unique_ptr<FrontEnd>> FrontEnd::Open(const FrontEndSettings&
   if (!renderer) return engine::Fail(renderer.error().message + "; running headless");
   f->renderer_ = std::move(*renderer);
 
+  // Buttons by their place on the pad, whatever is printed on them: the help bar draws a Nintendo
+  // pad's own letters at those places (desktop/HelpActions.h).
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     f->controllers_ = true;  // controllers already plugged in arrive as device-added events
   } else {
@@ -182,8 +185,11 @@ bool FrontEnd::Frame(engine::World& world, engine::AutomationHost& host, float s
   while (SDL_PollEvent(&event)) {
     hadEvents = true;
     if (event.type == SDL_QUIT) quit = true;
+    if (FullscreenKey(event)) continue;
+    inputMode_.Observe(event);
     input_->HandleEvent(event);
   }
+  window_->FollowPlacement();
   host.BeforeFrame();
   if (audio_) audio_->Update();
   world.Tick(seconds);
@@ -201,6 +207,15 @@ bool FrontEnd::Frame(engine::World& world, engine::AutomationHost& host, float s
   }
   if (host.QuitRequested()) quit = true;
   return drew;
+}
+
+bool FrontEnd::FullscreenKey(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+  const SDL_Scancode key = event.key.keysym.scancode;
+  const bool enter = key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
+  if (key != SDL_SCANCODE_F11 && !(enter && (event.key.keysym.mod & KMOD_ALT))) return false;
+  if (event.type == SDL_KEYDOWN && !event.key.repeat) window_->SetFullscreen(!window_->fullscreen());
+  return true;
 }
 
 bool FrontEnd::Changed(engine::World& world, bool hadEvents) {

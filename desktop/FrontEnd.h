@@ -10,6 +10,7 @@
 #include "desktop/Audio.h"
 #include "desktop/FocusRing.h"
 #include "desktop/FrameSignature.h"
+#include "desktop/HelpActions.h"
 #include "desktop/Input.h"
 #include "desktop/Renderer.h"
 #include "desktop/Window.h"
@@ -60,6 +61,7 @@ class FrontEnd {
   Window& window() { return *window_; }
   Renderer& renderer() { return *renderer_; }
   Input* input() { return input_.get(); }
+  const InputMode& inputMode() const { return inputMode_; }
   Audio* audio() { return audio_.get(); }
 
  private:
@@ -72,12 +74,15 @@ class FrontEnd {
   // Real seconds until the world next has work (a frame interval when it has some every frame).
   double SecondsToNextWork(engine::World& world) const;
   SDL_Point ToWindow(engine::Vector2 at) const;
+  // F11 or Alt+Enter switches full screen; true when `event` was one of them (or its release).
+  bool FullscreenKey(const SDL_Event& event);
 
   FrontEndSettings settings_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Input> input_;
+  InputMode inputMode_;
   bool controllers_ = false;  // the game controller subsystem started
   engine::World* attached_ = nullptr;
   // What the last drawn frame showed.

@@ -798,8 +798,11 @@ std::optional<Rect> Input::focusRect() const {
 }
 
 void Input::ScrollIntoView(Button& button) {
-  for (ScrollRect* s = EnclosingScroll(button.gameObject()); s; s = EnclosingScroll(s->gameObject()))
-    ScrollToShow(*s, button.rect().worldRect());
+  for (ScrollRect* s = EnclosingScroll(button.gameObject()); s; s = EnclosingScroll(s->gameObject())) {
+    Rect r = button.rect().worldRect();
+    const float under = std::max(0.0f, coveredFoot_ - s->viewRect().y);  // room for the covered foot
+    ScrollToShow(*s, {r.x, r.y - under, r.width, r.height + under});
+  }
 }
 
 // Walks the scene in drawing order; an object whose input rectangle covers the whole canvas (a

@@ -71,6 +71,9 @@ class Input {
   engine::Button* FocusCandidate(const engine::Button& from, Direction direction) const;
 
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
+  // The screen height (pixels from the bottom) that an overlay covers, the help bar: the focus is
+  // scrolled clear of it.
+  void SetCoveredFoot(float pixels) { coveredFoot_ = pixels; }
 
  private:
   struct Pointer {
@@ -181,6 +184,7 @@ class Input {
   bool triggerHeld_[2] = {false, false};  // left, right
 
   bool textStarted_ = false;  // this input started SDL's text input for a claim
+  float coveredFoot_ = 0;
 
   std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers_;
   std::vector<engine::Ref<engine::Button>> styled_;

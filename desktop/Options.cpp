@@ -23,6 +23,8 @@ Options:
   --online            treat the network as reachable
   --language NAME     the system language, as an English name in one word (Spanish, ChineseSimplified)
   --headless          no window and no audio device; fixed time step
+  --fullscreen        open the window full screen (F11 or Alt+Enter switches; the choice is kept)
+  --windowed          open a window (default: as the last run left it)
   --step SECONDS      the fixed time step of headless runs (default 1/60)
   --script FILE       run an automation script, then exit (status 1 on a failed command); in the
                       window, at the display's pace and through its input, unless --headless
@@ -89,6 +91,9 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--headless") {
       TRY_VOID(flag());
       o.headless = true;
+    } else if (name == "--fullscreen" || name == "--windowed") {
+      TRY_VOID(flag());
+      o.fullscreen = name == "--fullscreen";
     } else if (name == "--offline" || name == "--online") {
       TRY_VOID(flag());
       o.online = name == "--online";

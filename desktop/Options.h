@@ -27,6 +27,7 @@ struct Options {
   std::optional<bool> online;     // --online / --offline; none: read the interfaces
   std::string language;           // empty: from the locale
   bool headless = false;
+  std::optional<bool> fullscreen;  // --fullscreen / --windowed; none: as the last run left it
   float step = 1.0f / 60.0f;
   std::filesystem::path script;
   std::filesystem::path scene;     // empty: assets/scenes/main.json

@@ -8,6 +8,7 @@
 #include "desktop/AdDialogs.h"
 #include "desktop/DemoScene.h"
 #include "desktop/LinkToast.h"
+#include "desktop/HelpBar.h"
 #include "desktop/ShareToast.h"
 #include "discover/DiscoverTypes.h"
 #include "engine/EngineTypes.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   registry.Add<AdDialogs>("AdDialogs");
   registry.Add<ShareToast>("ShareToast");
   registry.Add<LinkToast>("LinkToast");
+  registry.Add<HelpBar>("HelpBar");
   RegisterDemoTypes(registry);  // the front end's demo scene
   padshelf::RegisterConfigTypes(registry);
   padshelf::RegisterAdsTypes(registry);

@@ -278,12 +278,14 @@ Result<> Runner::Expect(const std::vector<std::string>& w) {
 Result<> Runner::Dump(const std::filesystem::path& file) {
   DumpExtras extras;
   extras.prefs = [this] { return host_.Prefs().value_or(std::vector<DumpPref>{}); };
-  extras.focus = [this]() -> std::optional<std::string> {
+  DumpFrontEnd front;
+  front.help = [this] { return host_.HelpShown(); };
+  front.focus = [this]() -> std::optional<std::string> {
     const GameObject* focused = host_.FocusedObject();
     if (!focused) return std::nullopt;
     return focused->Path();
   };
-  const std::string text = DumpState(world_, extras);
+  const std::string text = DumpState(world_, extras, front);
   if (!WriteFileAtomically(file, text, 0644)) return Fail("cannot write the dump to '" + file.string() + "'");
   return {};
 }

@@ -46,6 +46,8 @@ class AutomationHost {
   // The object whose button has the gamepad focus (for `expect focus` and the dump); none when no
   // focus is shown.
   virtual const GameObject* FocusedObject() const { return nullptr; }
+  // What the front end's help bar shows now, for the state dump.
+  virtual std::vector<DumpHelp> HelpShown() const { return {}; }
   virtual bool QuitRequested() const { return false; }
   // The window's close button (headless: the same request to quit).
   virtual Result<> Close() { return Fail("close: this host has no window to close"); }

@@ -66,7 +66,7 @@ void AppendAt(std::string& out, const json& value, int level) {
 
 // Written one object at a time, in the layout of one indented JSON document with its keys in
 // order, so that a large scene never stands in memory as a whole JSON tree.
-std::string DumpState(const World& world, const DumpExtras& extras) {
+std::string DumpState(const World& world, const DumpExtras& extras, const DumpFrontEnd& front) {
   json prefs = json::object();
   if (extras.prefs) {
     for (auto& [key, value] : extras.prefs()) {
@@ -80,15 +80,20 @@ std::string DumpState(const World& world, const DumpExtras& extras) {
   if (extras.log)
     for (const LogLine& line : Log::Lines()) log.push_back(line.text);
 
-  std::string out = "{\n  ";
-  if (extras.focus) {
-    const std::optional<std::string> focus = extras.focus();
-    out += "\"focus\": ";
-    AppendAt(out, focus ? json(*focus) : json(nullptr), 1);
-    out += ",\n  ";
-  }
-  out += "\"frame\": ";
+  json help = json::array();
+  if (front.help)
+    for (const DumpHelp& h : front.help())
+      help.push_back({{"action", h.action}, {"button", h.button}, {"glyph", h.glyph}});
+  json focus = nullptr;
+  if (front.focus)
+    if (auto path = front.focus()) focus = *path;
+
+  std::string out = "{\n  \"focus\": ";
+  AppendAt(out, focus, 1);
+  out += ",\n  \"frame\": ";
   AppendAt(out, json(world.frame()), 1);
+  out += ",\n  \"help\": ";
+  AppendAt(out, help, 1);
   out += ",\n  \"log\": ";
   AppendAt(out, log, 1);
   out += ",\n  \"objects\": [";

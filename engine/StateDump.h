@@ -1,6 +1,6 @@
-// The state dump: one JSON document with the time, the frame, the focused object, every scene object (path,
-// shown, texts, components with their fields), the stored preferences and the captured log. The runner's
-// `dump` command writes it; tests read it.
+// The state dump: one JSON document with the time, the frame, every scene object (path, shown, texts,
+// components with their fields), the stored preferences, the captured log, the front end's focus
+// and help bar. The runner's `dump` command writes it; tests read it.
 #pragma once
 
 #include <functional>
@@ -16,16 +16,28 @@ namespace engine {
 
 // A stored preference: a whole number or a text.
 using DumpPref = std::pair<std::string, std::variant<long long, std::string>>;
+// One action of the help bar: the button ("A", "LB/RB"), its meaning in English and the glyph drawn
+// for it ("A", "Enter"; a PlayStation shape by its name, "cross").
+struct DumpHelp {
+  std::string button;
+  std::string action;
+  std::string glyph;
+};
 
 struct DumpExtras {
   // The stored preferences, by key; none when unset.
   std::function<std::vector<DumpPref>()> prefs;
-  // The path of the object with the front end's focus (none: JSON null); no "focus" key when unset.
-  std::function<std::optional<std::string>()> focus = {};
   // The captured log lines (engine::Log) go in unless this is false.
   bool log = true;
 };
 
-std::string DumpState(const World& world, const DumpExtras& extras = {});
+// What the front end shows beside the scene: the help bar's actions (none while it is hidden) and
+// the path of the object whose button has the focus; `[]` and `null` when unset.
+struct DumpFrontEnd {
+  std::function<std::vector<DumpHelp>()> help;
+  std::function<std::optional<std::string>()> focus;
+};
+
+std::string DumpState(const World& world, const DumpExtras& extras = {}, const DumpFrontEnd& front = {});
 
 }  // namespace engine

@@ -543,6 +543,27 @@ def draw_shapes(out):
     write_png(os.path.join(out, "solid.png"), c)
 
 
+def draw_glyphs(out, size=64):
+    """The help bar's button glyphs, white to be tinted: a disc for lettered buttons, a key cap
+    (sliced) for keys and shoulders, and the four PlayStation shapes."""
+    m = size / 2
+    c = Canvas(size, size)
+    c.fill(circle(m, m, m - 1), WHITE)
+    write_png(os.path.join(out, "glyph_disc.png"), c)
+    draw_nine_slice(out, "glyph_key", (48, 48), (14, 14, 14, 14),
+                    lambda c, w, h: c.fill(rrect(w / 2, h / 2, w / 2 - 1, h / 2 - 1, 12), WHITE))
+    shapes = {
+        "glyph_cross": union(capsule(18, 18, 46, 46, 5), capsule(46, 18, 18, 46, 5)),
+        "glyph_ring": ring(m, m, 18, 7),
+        "glyph_square": subtract(rrect(m, m, 18, 18, 2), rrect(m, m, 11, 11, 1)),
+        "glyph_triangle": subtract(polygon([(m, 11), (54, 50), (10, 50)]), polygon([(m, 25), (42, 43), (22, 43)])),
+    }
+    for name, sdf in shapes.items():
+        c = Canvas(size, size)
+        c.fill(sdf, WHITE)
+        write_png(os.path.join(out, name + ".png"), c)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="Draws padshelf's artwork.")
@@ -554,6 +575,7 @@ def main():
     draw_coin(args.out)
     draw_joker(args.out)
     draw_logo(args.out)
+    draw_glyphs(args.out)
     draw_share_card(args.out)
     draw_background(args.out, "bg_app", glow_y=180, glow_radius=520, glow_alpha=0.35, dots=True)
     draw_background(args.out, "bg_splash", glow_y=420, glow_radius=460, glow_alpha=0.55, dots=False)
