@@ -120,6 +120,7 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   VisibilityPass pass_;
   std::string lastPriceFilter_;
   unsigned priceFilterRuns_ = 0;
+  unsigned placementSeen_ = 0;  // the layout the cell was measured in
 };
 
 }  // namespace padshelf

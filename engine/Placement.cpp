@@ -17,12 +17,23 @@ PlacementValue ReadPlacementValue(const FieldDesc& field, void* owner) {
   PlacementValue v;
   v.kind = field.type.kind;
   switch (field.type.kind) {
-    case Kind::Bool: v.i = *static_cast<bool*>(at) ? 1 : 0; break;
-    case Kind::Int: v.i = *static_cast<int*>(at); break;
-    case Kind::Enum: v.i = field.type.enumDesc->get(at); break;
-    case Kind::Float: v.f = *static_cast<float*>(at); break;
-    case Kind::Vector2: v.v = *static_cast<Vector2*>(at); break;
-    default: break;
+    case Kind::Bool:
+      v.i = *static_cast<bool*>(at) ? 1 : 0;
+      break;
+    case Kind::Int:
+      v.i = *static_cast<int*>(at);
+      break;
+    case Kind::Enum:
+      v.i = field.type.enumDesc->get(at);
+      break;
+    case Kind::Float:
+      v.f = *static_cast<float*>(at);
+      break;
+    case Kind::Vector2:
+      v.v = *static_cast<Vector2*>(at);
+      break;
+    default:
+      break;
   }
   return v;
 }
@@ -30,12 +41,23 @@ PlacementValue ReadPlacementValue(const FieldDesc& field, void* owner) {
 void WritePlacementValue(const FieldDesc& field, void* owner, const PlacementValue& value) {
   void* at = field.access(owner);
   switch (field.type.kind) {
-    case Kind::Bool: *static_cast<bool*>(at) = value.i != 0; break;
-    case Kind::Int: *static_cast<int*>(at) = value.i; break;
-    case Kind::Enum: field.type.enumDesc->set(at, value.i); break;
-    case Kind::Float: *static_cast<float*>(at) = value.f; break;
-    case Kind::Vector2: *static_cast<Vector2*>(at) = value.v; break;
-    default: break;
+    case Kind::Bool:
+      *static_cast<bool*>(at) = value.i != 0;
+      break;
+    case Kind::Int:
+      *static_cast<int*>(at) = value.i;
+      break;
+    case Kind::Enum:
+      field.type.enumDesc->set(at, value.i);
+      break;
+    case Kind::Float:
+      *static_cast<float*>(at) = value.f;
+      break;
+    case Kind::Vector2:
+      *static_cast<Vector2*>(at) = value.v;
+      break;
+    default:
+      break;
   }
 }
 

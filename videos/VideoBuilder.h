@@ -91,6 +91,7 @@ class VideoBuilder : public engine::Component, public engine::Singleton<VideoBui
   bool Accepts(const ContenidoVideo& record) const;
 
   VisibilityPass pass_;
+  unsigned placementSeen_ = 0;  // the layout the cell was measured in
 };
 
 void DescribeEnum(engine::EnumInfo<VideoBuilder::VIDEO_CATE>& e);
