@@ -77,23 +77,23 @@ def menu():
         owner = name.replace("Caption", "")
         places[m + "/" + owner + "/" + name] = landscape(rect={"sizeDelta": (180, 32)}, Text=text(BODY))
     places[m + "/MenuLanguage/MenuLanguageCaption"] = landscape(rect={"sizeDelta": (180, 32)},
-                                                                Text=text(BODY, BODY - 4, BODY))
+                                                                Text=text(BODY, BODY, BODY))
     return places
 
 
 # ---- the catalogue: a rail of categories, orders and views beside a grid of cards ----
 
 HEADER = 84
-CHIP = (140, 36)
-CHIP_GAP = (6, 5)
+CHIP = (160, 34)
+CHIP_GAP = (6, 4)
 RAIL_X = 12
 RAIL_W = 2 * CHIP[0] + CHIP_GAP[0]
 LIST_LEFT = RAIL_X + RAIL_W + 12
-CARD = (473, 120)
+CARD = ((1280 - LIST_LEFT - 12 - 12) // 2, 120)
 CARD_GAP = (12, 12)
 
 
-def rows(count, columns=2):
+def rows(count, columns):
     n = (count + columns - 1) // columns
     return n * CHIP[1] + (n - 1) * CHIP_GAP[1]
 
@@ -108,15 +108,18 @@ def catalogue(scene):
                                                 "sizeDelta": (-LIST_LEFT - 12, 0)}),
     }
     y = -6
-    for rail in ("Categorias", "Ordenes", "Vistas"):
+    # Categories and orders in two columns; the three views, with their longer names, in one.
+    for rail, columns in (("Categorias", 2), ("Ordenes", 2), ("Vistas", 1)):
         path = content + "/" + rail
         chips = find(scene["objects"], path).get("children", [])
-        height = rows(len(chips))
+        height = rows(len(chips), columns)
+        cell = CHIP if columns == 2 else (RAIL_W, CHIP[1])
         places[path] = landscape(rect=at(TOP_LEFT, (RAIL_X, y), (RAIL_W, height)),
-                                 GridLayoutGroup=grid(CHIP, CHIP_GAP, 2))
+                                 GridLayoutGroup=grid(cell, CHIP_GAP, columns))
         for chip in chips:
-            places[path + "/" + chip["name"] + "/Label"] = landscape(Text=text(BODY, BODY - 4, BODY))
+            places[path + "/" + chip["name"] + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
         y -= height + 8
+    places[p + "/popupAppGamesHeader/SearchButton/Label"] = landscape(Text=text(BODY, BODY, BODY))
     keys = p + "/SearchKeyboard/Panel"
     places[keys + "/Keys"] = landscape(GridLayoutGroup={"cellSize": [100, 52]})
     places[keys + "/Specials"] = landscape(GridLayoutGroup={"cellSize": [200, 56]})
@@ -127,7 +130,7 @@ def catalogue_list():
     """The list template: two columns of cards; its filter labels at body size."""
     places = {"/ListaCatalogo/Vista/Juegos": landscape(GridLayoutGroup=grid(CARD, CARD_GAP, 2, "UpperCenter"))}
     for name in ("FiltroTodos", "FiltroGratis", "FiltroPago"):
-        places["/ListaCatalogo/Filtros/" + name + "/Label"] = landscape(Text=text(BODY))
+        places["/ListaCatalogo/Filtros/" + name + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
     return places
 
 

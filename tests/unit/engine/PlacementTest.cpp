@@ -65,8 +65,13 @@ class PlacementTest : public padshelf_test::SceneTest {
   engine::Text* Label() const { return world->FindPath("/Canvas/Label")->GetComponent<engine::Text>(); }
   Look Now() const {
     const GridLayoutGroup& g = *Grid();
-    return {Panel()->rect().anchoredPosition(), Panel()->rect().sizeDelta(), g.cellSize, g.spacing,
-            g.constraintCount, Label()->fontSize, Label()->bestFit,
+    return {Panel()->rect().anchoredPosition(),
+            Panel()->rect().sizeDelta(),
+            g.cellSize,
+            g.spacing,
+            g.constraintCount,
+            Label()->fontSize,
+            Label()->bestFit,
             world->FindPath("/Canvas/Label")->rect().sizeDelta()};
   }
   // Every object's computed rectangle, by path.
@@ -186,8 +191,9 @@ void PrintTo(const BadBlock& c, std::ostream* os) { *os << c.name; }
 class PlacementErrorTest : public PlacementTest, public testing::WithParamInterface<BadBlock> {};
 
 TEST_P(PlacementErrorTest, IsRefusedWithItsPointer) {
-  const std::string scene = R"({"objects": [{"name": "Label", "components": [{"type": "Text"}], "landscape": )" +
-                            GetParam().block + "}]}";
+  const std::string scene =
+      R"({"objects": [{"name": "Label", "components": [{"type": "Text"}], "landscape": )" + GetParam().block +
+      "}]}";
   auto loaded = Load(scene);
   ASSERT_FALSE(loaded);
   EXPECT_THAT(loaded.error().message, HasSubstr(GetParam().message));
@@ -203,14 +209,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadBlock{"AComponentTheObjectLacks", R"({"fields": {"Image": {"fontSize": 3}}})",
                  "the object has no 'Image' component to place"},
         BadBlock{"AnUnknownRectKey", R"({"rect": {"z": 3}})", "/objects/0/landscape/rect/z: unknown key"},
-        BadBlock{"AWrongValue", R"({"fields": {"Text": {"fontSize": "big"}}})", "/landscape/fields/Text/fontSize"},
+        BadBlock{"AWrongValue", R"({"fields": {"Text": {"fontSize": "big"}}})",
+                 "/landscape/fields/Text/fontSize"},
         BadBlock{"AnUnknownKey", R"({"active": false})", "a landscape block takes rect, fields"}),
     padshelf_test::CaseNamer());
 
 TEST_F(PlacementTest, ALandscapeReferenceIsWiderThanTall) {
   auto loaded = Load(R"({"landscapeReference": [540, 960], "objects": []})");
   ASSERT_FALSE(loaded);
-  EXPECT_THAT(loaded.error().message, HasSubstr("/landscapeReference: a landscape reference is wider than tall"));
+  EXPECT_THAT(loaded.error().message,
+              HasSubstr("/landscapeReference: a landscape reference is wider than tall"));
 }
 
 }  // namespace
