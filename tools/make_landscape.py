@@ -84,7 +84,7 @@ def menu():
 # ---- the catalogue: a rail of categories, orders and views beside a grid of cards ----
 
 HEADER = 84
-CHIP = (160, 34)
+CHIP = (172, 34)
 CHIP_GAP = (6, 4)
 RAIL_X = 12
 RAIL_W = 2 * CHIP[0] + CHIP_GAP[0]
@@ -129,7 +129,9 @@ def catalogue(scene):
 def catalogue_list():
     """The list template: two columns of cards; its filter labels at body size."""
     places = {"/ListaCatalogo/Vista/Juegos": landscape(GridLayoutGroup=grid(CARD, CARD_GAP, 2, "UpperCenter"))}
-    for name in ("FiltroTodos", "FiltroGratis", "FiltroPago"):
+    for i, name in enumerate(("FiltroTodos", "FiltroGratis", "FiltroPago")):
+        places["/ListaCatalogo/Filtros/" + name] = landscape(rect={"anchoredPosition": (16 + i * 186, 0),
+                                                                   "sizeDelta": (172, 48)})
         places["/ListaCatalogo/Filtros/" + name + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
     return places
 
@@ -164,10 +166,10 @@ def popups():
         [("SettingsMusic", -104), ("SettingsLanguage", -192), ("SettingsPolicy", -280), ("SettingsLeave", -368)],
         [("SettingsSound", -104), ("SettingsPrivacy", -192), ("SettingsReset", -280)]))
     places.update(two_columns(
-        "/Canvas/popupShop/ShopPanel", (900, 420),
+        "/Canvas/popupShop/ShopPanel", (900, 440),
         [("ShopIcon", -30), ("ShopTitle", -116), ("ShopVideo", -186), ("ShopInfo", -306)],
-        [("JokerTime", -54), ("JokerRemove", -166), ("JokerShow", -278)], x=225))
-    places["/Canvas/popupIdiomas/IdiomasPanel"] = landscape(rect={"sizeDelta": (960, 560)})
+        [("JokerTime", -88), ("JokerRemove", -200), ("JokerShow", -312)], x=225))
+    places["/Canvas/popupIdiomas/IdiomasPanel"] = landscape(rect={"sizeDelta": (960, 480)})
     places["/Canvas/popupIdiomas/IdiomasPanel/IdiomasGrid"] = landscape(
         GridLayoutGroup=grid((215, 60), (16, 10), 4, "UpperCenter"))
     for screen, icon, title, body, buttons in (
@@ -180,6 +182,13 @@ def popups():
         for x, name in zip((-240, 240), buttons):
             places[s + name] = landscape(rect={"anchoredPosition": (x, FOOT + 40)})
     return places
+
+
+def strip(objects):
+    """Removes the landscape blocks written before, so that a place taken out of the table goes."""
+    for o in objects:
+        o.pop("landscape", None)
+        strip(o.get("children", []))
 
 
 def place(tree, places):
@@ -198,6 +207,7 @@ def main():
         scene = json.load(f)
     scene = {"assets": scene["assets"], "landscapeReference": REFERENCE,
              **{k: v for k, v in scene.items() if k not in ("assets", "landscapeReference")}}
+    strip(scene["objects"])
     for part in (menu(), catalogue(scene), popups()):
         place(scene["objects"], part)
     write(scene_path, scene)
@@ -205,6 +215,7 @@ def main():
         path = os.path.join(ROOT, "assets", "prefabs", name + ".json")
         with open(path, encoding="utf-8") as f:
             prefab = json.load(f)
+        strip([prefab["root"]])
         place(prefab["root"], places)
         write(path, prefab)
     print("wrote the landscape layout")

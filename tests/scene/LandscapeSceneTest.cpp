@@ -101,9 +101,9 @@ class LandscapeSceneTest : public ::testing::Test {
       const Rect a = now[i].second, b = before[i].second;
       if (now[i].first == before[i].first && a == b) continue;
       if (++differ <= 10)
-        ADD_FAILURE() << now[i].first << " is at " << a.x << ", " << a.y << " (" << a.width << " x " << a.height
-                      << "), was " << before[i].first << " at " << b.x << ", " << b.y << " (" << b.width << " x "
-                      << b.height << ")";
+        ADD_FAILURE() << now[i].first << " is at " << a.x << ", " << a.y << " (" << a.width << " x "
+                      << a.height << "), was " << before[i].first << " at " << b.x << ", " << b.y << " ("
+                      << b.width << " x " << b.height << ")";
     }
     EXPECT_EQ(differ, 0);
   }
