@@ -148,6 +148,38 @@ def catalogue_entry():
     }
 
 
+# ---- the video tutorials: two columns of wider entries ----
+
+VIDEO = (610, 140)
+
+
+def video_popup():
+    p = "/Canvas/popupListaVideos"
+    return {
+        p + "/popupListaVideosHeader": landscape(rect={"sizeDelta": (0, HEADER)}),
+        p + "/popupListaVideosContent": landscape(rect={"anchoredPosition": (0, (FOOT - HEADER) / 2),
+                                                        "sizeDelta": (0, -HEADER - FOOT)}),
+    }
+
+
+def video_list():
+    places = {"/ListaVideos/Vista/Videos": landscape(GridLayoutGroup=grid(VIDEO, CARD_GAP, 2, "UpperCenter"))}
+    for i, name in enumerate(("FiltroOrden", "FiltroBaraja")):
+        places["/ListaVideos/Filtros/" + name] = landscape(rect={"anchoredPosition": (16 + i * 216, 0),
+                                                                 "sizeDelta": (200, 48)})
+        places["/ListaVideos/Filtros/" + name + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    return places
+
+
+def video_entry():
+    c = "/EntradaVideo/Contenido"
+    return {
+        c + "/Titulo": landscape(Text=text(22, BODY, 22)),
+        c + "/Descripcion": landscape(rect={"sizeDelta": (-196, 58)}, Text=text(BODY)),
+        c + "/Tipo": landscape(rect={"sizeDelta": (-196, 28)}, Text=text(BODY)),
+    }
+
+
 # ---- screens and pop-ups that are taller than a landscape screen ----
 
 def two_columns(panel, size, left, right, x=220):
@@ -208,10 +240,11 @@ def main():
     scene = {"assets": scene["assets"], "landscapeReference": REFERENCE,
              **{k: v for k, v in scene.items() if k not in ("assets", "landscapeReference")}}
     strip(scene["objects"])
-    for part in (menu(), catalogue(scene), popups()):
+    for part in (menu(), catalogue(scene), video_popup(), popups()):
         place(scene["objects"], part)
     write(scene_path, scene)
-    for name, places in (("ListaCatalogo", catalogue_list()), ("EntradaCatalogo", catalogue_entry())):
+    for name, places in (("ListaCatalogo", catalogue_list()), ("EntradaCatalogo", catalogue_entry()),
+                         ("ListaVideos", video_list()), ("EntradaVideo", video_entry())):
         path = os.path.join(ROOT, "assets", "prefabs", name + ".json")
         with open(path, encoding="utf-8") as f:
             prefab = json.load(f)
