@@ -137,14 +137,22 @@ def catalogue_list():
 
 
 def catalogue_entry():
-    """The card: the portrait entry's texts at body size."""
+    """The card, narrower than the portrait entry: the name across the top, the category and the kind
+    below it, then rating, price, star and age badge in one row; the VR badge on the icon's corner."""
     c = "/EntradaCatalogo/Contenido"
+    top_right = {"anchorMin": (1, 1), "anchorMax": (1, 1), "pivot": (1, 1)}
+    bottom_right = {"anchorMin": (1, 0), "anchorMax": (1, 0), "pivot": (1, 0)}
     return {
-        c + "/Nombre": landscape(Text=text(24, BODY, 24)),
-        c + "/Categoria": landscape(rect={"anchoredPosition": (120, -46), "sizeDelta": (-236, 30)}, Text=text(BODY)),
+        c + "/Nombre": landscape(rect={"anchoredPosition": (120, -10), "sizeDelta": (-134, 34)},
+                                 Text=text(24, BODY, 24)),
+        c + "/Categoria": landscape(rect={"anchoredPosition": (120, -46), "sizeDelta": (-264, 30)}, Text=text(BODY)),
+        c + "/Tipo": landscape(rect=at(top_right, (-14, -46), (130, 30)), Text=text(BODY, align="MiddleRight")),
         c + "/Estrellas/Valor": landscape(Text=text(BODY)),
         c + "/Precio": landscape(Text=text(BODY)),
-        c + "/Tipo": landscape(Text=text(BODY)),
+        c + "/Star": landscape(rect=at(bottom_right, (-66, 10), (38, 38))),
+        c + "/Pegi": landscape(rect=at(bottom_right, (-14, 8), (44, 44))),
+        c + "/VR": landscape(rect={"anchorMin": (0, 0), "anchorMax": (0, 0), "pivot": (0, 0),
+                                   "anchoredPosition": (10, 10), "sizeDelta": (52, 28)}),
     }
 
 
