@@ -145,12 +145,12 @@ def catalogue_entry():
     return {
         c + "/Nombre": landscape(rect={"anchoredPosition": (120, -10), "sizeDelta": (-134, 34)},
                                  Text=text(24, BODY, 24)),
-        c + "/Categoria": landscape(rect={"anchoredPosition": (120, -46), "sizeDelta": (-264, 30)}, Text=text(BODY)),
-        c + "/Tipo": landscape(rect=at(top_right, (-14, -46), (130, 30)), Text=text(BODY, align="MiddleRight")),
+        c + "/Categoria": landscape(rect={"anchoredPosition": (120, -44), "sizeDelta": (-264, 30)}, Text=text(BODY)),
+        c + "/Tipo": landscape(rect=at(top_right, (-14, -44), (130, 30)), Text=text(BODY, align="MiddleRight")),
         c + "/Estrellas/Valor": landscape(Text=text(BODY)),
         c + "/Precio": landscape(Text=text(BODY)),
-        c + "/Star": landscape(rect=at(bottom_right, (-66, 10), (38, 38))),
-        c + "/Pegi": landscape(rect=at(bottom_right, (-14, 8), (44, 44))),
+        c + "/Star": landscape(rect=at(bottom_right, (-60, 8), (36, 36))),
+        c + "/Pegi": landscape(rect=at(bottom_right, (-14, 6), (38, 38))),
         c + "/VR": landscape(rect={"anchorMin": (0, 0), "anchorMax": (0, 0), "pivot": (0, 0),
                                    "anchoredPosition": (10, 10), "sizeDelta": (52, 28)}),
     }
