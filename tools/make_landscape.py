@@ -161,13 +161,14 @@ def catalogue_entry():
 VIDEO = (610, 140)
 
 
-def video_popup():
-    p = "/Canvas/popupListaVideos"
-    return {
-        p + "/popupListaVideosHeader": landscape(rect={"sizeDelta": (0, HEADER)}),
-        p + "/popupListaVideosContent": landscape(rect={"anchoredPosition": (0, (FOOT - HEADER) / 2),
-                                                        "sizeDelta": (0, -HEADER - FOOT)}),
-    }
+def list_popups():
+    """The video and more-games pop-ups: a lower header, the content above the help bar."""
+    places = {}
+    for p in ("/Canvas/popupListaVideos/popupListaVideos", "/Canvas/popupMoreGames/popupMoreGames"):
+        places[p + "Header"] = landscape(rect={"sizeDelta": (0, HEADER)})
+        places[p + "Content"] = landscape(rect={"anchoredPosition": (0, (FOOT - HEADER) / 2),
+                                                "sizeDelta": (0, -HEADER - FOOT)})
+    return places
 
 
 def video_list():
@@ -248,7 +249,7 @@ def main():
     scene = {"assets": scene["assets"], "landscapeReference": REFERENCE,
              **{k: v for k, v in scene.items() if k not in ("assets", "landscapeReference")}}
     strip(scene["objects"])
-    for part in (menu(), catalogue(scene), video_popup(), popups()):
+    for part in (menu(), catalogue(scene), list_popups(), popups()):
         place(scene["objects"], part)
     write(scene_path, scene)
     for name, places in (("ListaCatalogo", catalogue_list()), ("EntradaCatalogo", catalogue_entry()),
