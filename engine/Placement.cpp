@@ -80,10 +80,11 @@ void SwapPlacement(GameObject& object, Placement& placement) {
     other = now;
   }
   bool arrange = false;
-  const auto& components = object.components();
   for (Placement::Field& f : placement.fields) {
-    if (f.component >= components.size()) continue;
-    Component& c = *components[f.component];
+    // Found by type, not by index: a component removed since the load moves the others.
+    Component* found = object.GetComponent(*f.type);
+    if (!found) continue;
+    Component& c = *found;
     void* owner = static_cast<void*>(&c);
     const PlacementValue now = ReadPlacementValue(*f.field, owner);
     WritePlacementValue(*f.field, owner, f.other);

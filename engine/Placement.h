@@ -32,7 +32,7 @@ void WritePlacementValue(const FieldDesc& field, void* owner, const PlacementVal
 struct Placement {
   enum RectKey { kAnchorMin, kAnchorMax, kAnchoredPosition, kSizeDelta, kPivot, kRectKeys };
   struct Field {
-    std::size_t component;  // index in the object's components
+    const TypeDesc* type;  // the object's first component of this type carries the field
     const FieldDesc* field;
     PlacementValue other;
   };

@@ -471,14 +471,13 @@ Result<> FileLoad::SetLandscape(GameObject& o, const json& block, const std::str
       if (!value.is_object()) return WrongType(kptr, "an object of component types", value);
       for (auto& [typeName, fields] : value.items()) {
         const std::string tptr = At(kptr, typeName);
-        const auto& components = o.components();
-        auto c = std::find_if(components.begin(), components.end(),
-                              [&](const auto& each) { return each->type().name == typeName; });
-        if (c == components.end())
-          return Err(tptr, "the object has no " + Quote(typeName) + " component to place");
+        // The first component of the type, as the swap finds it (World::SetScreenSize).
+        const TypeDesc* registered = s_.world.registry().Find(typeName);
+        Component* c = registered ? o.GetComponent(*registered) : nullptr;
+        if (!c) return Err(tptr, "the object has no " + Quote(typeName) + " component to place");
         if (!fields.is_object()) return WrongType(tptr, "an object of fields by name", fields);
-        const TypeDesc& type = (*c)->type();
-        void* owner = static_cast<void*>(c->get());
+        const TypeDesc& type = *registered;
+        void* owner = static_cast<void*>(c);
         for (auto& [fieldName, v] : fields.items()) {
           const FieldDesc* field = type.Field(fieldName);
           if (!field)
@@ -492,7 +491,7 @@ Result<> FileLoad::SetLandscape(GameObject& o, const json& block, const std::str
           TRY_VOID(SetValue(field->type, field->access(owner), v, At(tptr, fieldName)));
           const PlacementValue landscape = ReadPlacementValue(*field, owner);
           WritePlacementValue(*field, owner, before);
-          placement->fields.push_back({static_cast<std::size_t>(c - components.begin()), field, landscape});
+          placement->fields.push_back({&type, field, landscape});
         }
       }
     } else {

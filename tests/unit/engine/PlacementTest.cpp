@@ -8,6 +8,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "support/CaseNames.h"
 #include "support/SceneProbe.h"
@@ -36,7 +37,8 @@ const char* const kScene = R"({
         "children": [{"name": "A"}, {"name": "B"}] },
       { "name": "Label",
         "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "sizeDelta": [0, 40]},
-        "components": [{"type": "Text", "fields": {"text": "Hello", "fontSize": 18, "color": "#FF0000"}}],
+        "components": [{"type": "Image"},
+                       {"type": "Text", "fields": {"text": "Hello", "fontSize": 18, "color": "#FF0000"}}],
         "landscape": {"rect": {"sizeDelta": [-200, 60]}, "fields": {"Text": {"fontSize": 30, "bestFit": true}}} }
     ] }]
 })";
@@ -166,6 +168,17 @@ TEST_F(PlacementTest, ASceneLoadedOrCopiedOnAWideScreenComesInLandscapeAndFlipsB
   EXPECT_EQ(Now(), kLandscape);
   world->SetScreenSize(540, 960);
   EXPECT_EQ(Now(), kPortrait);
+}
+
+TEST_F(PlacementTest, AComponentRemovedSinceTheLoadLeavesTheOthersPlaced) {
+  world->SetScreenSize(540, 960);
+  ASSERT_TRUE(Load());
+  GameObject* label = world->FindPath("/Canvas/Label");
+  world->DestroyImmediate(label->GetComponent<engine::Image>());
+  world->SetScreenSize(1920, 1080);
+  EXPECT_EQ(Label()->fontSize, 30);
+  world->SetScreenSize(540, 960);
+  EXPECT_EQ(Label()->fontSize, 18);
 }
 
 TEST_F(PlacementTest, AMinimisedWindowAndASceneWithoutALandscapeReferenceKeepTheirLayout) {
