@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/AppGame.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "support/SceneHarness.h"
 
@@ -93,6 +94,31 @@ class LandscapeSceneTest : public ::testing::Test {
     return {cards, static_cast<int>(columns.size())};
   }
 
+  // Shown buttons under `root` (those of the scrolling list aside) that leave the screen or overlap
+  // another that is not their own parent or child.
+  std::vector<std::string> MisplacedButtons(const std::string& root) {
+    const engine::GameObject* list = h.Object(kView);
+    std::vector<const engine::GameObject*> buttons;
+    for (engine::Button* b : h.Object(root)->GetComponentsInChildren<engine::Button>())
+      if (!list || !b->gameObject().IsChildOf(list)) buttons.push_back(&b->gameObject());
+    const Rect screen{0, 0, static_cast<float>(h.world().screenWidth()),
+                      static_cast<float>(h.world().screenHeight())};
+    std::vector<std::string> bad;
+    if (buttons.empty()) bad.push_back("no shown button under " + root);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const Rect a = buttons[i]->rect().worldRect();
+      if (a.x < screen.x || a.y < screen.y || a.xMax() > screen.xMax() || a.yMax() > screen.yMax())
+        bad.push_back(h.world().PathOf(*buttons[i]) + " leaves the screen");
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        if (buttons[i]->IsChildOf(buttons[j]) || buttons[j]->IsChildOf(buttons[i])) continue;
+        const Rect b = buttons[j]->rect().worldRect();
+        if (a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax())
+          bad.push_back(h.world().PathOf(*buttons[i]) + " overlaps " + h.world().PathOf(*buttons[j]));
+      }
+    }
+    return bad;
+  }
+
   static void ExpectSameRects(const std::vector<std::pair<std::string, Rect>>& now,
                               const std::vector<std::pair<std::string, Rect>>& before) {
     ASSERT_EQ(now.size(), before.size());
@@ -124,6 +150,7 @@ TEST_F(LandscapeSceneTest, TheMenuIsARowOfLargeTilesAcrossTheScreenAndPortraitCo
     EXPECT_EQ(a.y, b.y) << "one row";
     EXPECT_GE(a.height, s.height / 5.0f) << "large tiles";
     EXPECT_EQ(SmallTexts(kMenu), std::vector<std::string>{});
+    EXPECT_EQ(MisplacedButtons(kMenu), std::vector<std::string>{});
   }
   Resize({540, 960});
   EXPECT_FALSE(h.world().landscape());
@@ -149,6 +176,8 @@ TEST_F(LandscapeSceneTest, TheCatalogueShowsARailBesideAGridOfAtLeastEightCardsA
     for (const char* rail : {"/Categorias", "/Ordenes", "/Vistas"})
       EXPECT_LE(At(kContent + rail).xMax(), At(kView).x) << rail;
     EXPECT_EQ(SmallTexts(kPopup), std::vector<std::string>{});
+    EXPECT_EQ(MisplacedButtons(kPopup + "/popupAppGamesHeader"), std::vector<std::string>{});
+    EXPECT_EQ(MisplacedButtons(kContent), std::vector<std::string>{});
   }
   Resize({540, 960});
   ExpectSameRects(Rects(), portrait);
@@ -160,6 +189,7 @@ TEST_F(LandscapeSceneTest, PopUpsKeepAReadableWidthOnATelevision) {
                             "/Canvas/popupIdiomas/IdiomasPanel", "/Canvas/popupReward/popupRewardPanel",
                             "/Canvas/popupCortesiaSalir/popupCortesiaSalirPanel"}) {
     h.Object(panel)->parent()->SetActive(true);
+    EXPECT_EQ(MisplacedButtons(panel), std::vector<std::string>{});
     const Rect r = At(panel);
     EXPECT_LE(r.width, 0.8f * 1920) << panel;
     EXPECT_GE(r.y, 1080 * 0.06f) << panel << " leaves the help bar's room";
