@@ -60,10 +60,16 @@ void World::SetScreenSize(int width, int height) {
   const float sx = static_cast<float>(screenWidth_) / reference_.x;
   const float sy = static_cast<float>(screenHeight_) / reference_.y;
   canvasScale_ = std::min(sx, sy);
-  const float w = reference_.x * canvasScale_;
-  const float h = reference_.y * canvasScale_;
-  canvasRect_ = {(static_cast<float>(screenWidth_) - w) / 2, (static_cast<float>(screenHeight_) - h) / 2, w,
-                 h};
+  if (landscape_) {
+    // The landscape reference is the least room its layout needs: a screen of another shape (16:10)
+    // gives the extra room to the anchors instead of bars.
+    canvasRect_ = {0, 0, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)};
+  } else {
+    const float w = reference_.x * canvasScale_;
+    const float h = reference_.y * canvasScale_;
+    canvasRect_ = {(static_cast<float>(screenWidth_) - w) / 2, (static_cast<float>(screenHeight_) - h) / 2, w,
+                   h};
+  }
   for (GameObject* root : roots_) MarkLayoutDirty(*root);
   for (GameObject* root : templates_) MarkLayoutDirty(*root);
 }

@@ -159,7 +159,9 @@ class World {
   void SetReferenceResolution(Vector2 r);
   // A second reference size for screens wider than tall, which then show the landscape layout: every
   // object's Placement is swapped in, and swapped out again when the screen is no longer wider than
-  // tall. Absent (the default): one layout for every screen.
+  // tall. Absent (the default): one layout for every screen. The portrait canvas keeps the reference's
+  // shape (bars beside or above it); the landscape canvas is the whole screen, at the scale that fits
+  // the landscape reference, so a 16:10 screen gives its layout more room instead of bars.
   void SetLandscapeReference(std::optional<Vector2> r);
   std::optional<Vector2> landscapeReference() const { return landscapeReference_; }
   bool landscape() const { return landscape_; }

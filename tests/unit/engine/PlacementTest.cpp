@@ -104,6 +104,12 @@ TEST_F(PlacementTest, AWideScreenShowsTheLandscapeValuesAndANarrowOneGivesThePor
     EXPECT_EQ(world->landscape(), s.landscape);
     EXPECT_EQ(Now(), s.landscape ? kLandscape : kPortrait);
     EXPECT_EQ(world->referenceResolution(), s.landscape ? (Vector2{960, 540}) : (Vector2{540, 960}));
+    // The landscape canvas is the whole screen; the portrait one keeps its shape between bars.
+    const engine::Rect canvas = world->canvasRect();
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    EXPECT_EQ(canvas, s.landscape ? (engine::Rect{0, 0, w, h})
+                                  : (engine::Rect{(w - 540 * world->canvasScale()) / 2, 0,
+                                                  540 * world->canvasScale(), h}));
     // The same components, with what is not placement untouched.
     EXPECT_EQ(Grid(), grid);
     EXPECT_EQ(Label(), label);
