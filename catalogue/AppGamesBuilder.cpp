@@ -39,6 +39,7 @@ constexpr engine::Color kGreen{0, 1, 0, 1};
 void AppGamesBuilder::Awake() {
   ClaimInstance();
   MeasureCell(gameObject(), buttonPlantilla.get(), altoCelda, anchoCelda);
+  placementSeen_ = world().placementStamp();
   CompruebaKeysFiltro();
 }
 
@@ -53,6 +54,10 @@ void AppGamesBuilder::Update() {
   UpdateCount();
   ShowCount(textNumeroMoreGames, ListOwner().numeroDeJuegosReales);
   if (start) CompruebaJuegosRemote();
+  // A built list keeps its content sized for the layout shown (a portrait column, a landscape grid).
+  else
+    FollowLayoutFlip(gameObject(), scrollRectPadre.get(), buttonPlantilla.get(), altoCelda, anchoCelda,
+                     placementSeen_);
   if (puedeOptimizar) OptimizaScroll();
   if (!start) FollowLanguage();
 }

@@ -358,6 +358,12 @@ engine::Result<> App::Close() {
   return {};
 }
 
+engine::Result<> App::Resize(int width, int height) {
+  if (!frontEnd_) return engine::Fail("resize: there is no window to resize");
+  SDL_SetWindowSize(frontEnd_->window().window(), width, height);
+  return {};
+}
+
 void App::WindowFrame() { frontEnd_->Step(*world_, *this, false); }
 
 engine::Result<> App::Click(engine::Vector2 at, bool down) {

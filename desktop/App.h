@@ -72,6 +72,7 @@ class App final : public engine::AutomationHost {
   std::vector<engine::DumpHelp> HelpShown() const override;
   bool QuitRequested() const override;
   engine::Result<> Close() override;
+  engine::Result<> Resize(int width, int height) override;
   bool Windowed() const override { return frontEnd_ != nullptr; }
   void WindowFrame() override;
   engine::Result<> Click(engine::Vector2 at, bool down) override;

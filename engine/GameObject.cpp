@@ -4,12 +4,15 @@
 #include <algorithm>
 
 #include "engine/Component.h"
+#include "engine/Placement.h"
 #include "engine/World.h"
 
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), rect_(this) {}
+
+void GameObject::SetPlacement(std::unique_ptr<Placement> placement) { placement_ = std::move(placement); }
 
 GameObject::~GameObject() {
   // Components first (they may refer to children), then the children.

@@ -13,6 +13,7 @@ namespace engine {
 
 class Component;
 class World;
+struct Placement;
 struct TypeDesc;
 
 class GameObject final : public Object {
@@ -51,6 +52,10 @@ class GameObject final : public Object {
 
   RectTransform& rect() { return rect_; }
   const RectTransform& rect() const { return rect_; }
+
+  // The values this object takes in the orientation not shown now (absent: the same in both).
+  Placement* placement() const { return placement_.get(); }
+  void SetPlacement(std::unique_ptr<Placement> placement);
 
   // True for objects of a template (prefab): they get no lifecycle calls.
   bool isTemplate() const { return isTemplate_; }
@@ -95,6 +100,7 @@ class GameObject final : public Object {
   std::vector<GameObject*> children_;  // owned: a parent deletes its children
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform rect_;
+  std::unique_ptr<Placement> placement_;
   // Layout bookkeeping.
   bool layoutDirty_ = true;       // own rectangle must be recomputed
   bool arrangeDirty_ = false;     // its layout group must re-place the children

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Event.h"
+#include "engine/Placement.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -77,6 +78,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent,
     copy->activeSelf_ = src->activeSelf_;
     copy->isTemplate_ = intoTemplate;
     copy->rect_.CopyFrom(src->rect_);
+    if (src->placement_) copy->placement_ = std::make_unique<Placement>(*src->placement_);
     if (parentIndex >= 0) {
       GameObject* copyParent = copies[static_cast<std::size_t>(parentIndex)];
       copy->parent_ = copyParent;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/LayoutGroup.h"
+#include "engine/Placement.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -21,20 +22,54 @@ Rect AnchoredRect(const RectTransform& t, Rect parent, float scale) {
 }
 
 void World::SetReferenceResolution(Vector2 r) {
-  reference_ = {std::max(1.0f, r.x), std::max(1.0f, r.y)};
+  portraitReference_ = {std::max(1.0f, r.x), std::max(1.0f, r.y)};
+  if (!landscape_) reference_ = portraitReference_;
   SetScreenSize(screenWidth_, screenHeight_);
+}
+
+void World::SetLandscapeReference(std::optional<Vector2> r) {
+  if (r) r = Vector2{std::max(1.0f, r->x), std::max(1.0f, r->y)};
+  landscapeReference_ = r;
+  if (landscape_ && r) reference_ = *r;
+  SetScreenSize(screenWidth_, screenHeight_);
+}
+
+void World::SwapPlacements(GameObject& root) {
+  if (Placement* p = root.placement()) SwapPlacement(root, *p);
+  for (GameObject* child : root.children_) SwapPlacements(*child);
+}
+
+void World::ShowPlacementOf(GameObject& root) {
+  if (landscape_) SwapPlacements(root);
 }
 
 void World::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(0, width);
   screenHeight_ = std::max(0, height);
+  // A minimised window (no size) keeps the layout it had.
+  const bool wide = screenWidth_ > 0 && screenHeight_ > 0
+                        ? landscapeReference_ && screenWidth_ > screenHeight_
+                        : landscape_;
+  if (wide != landscape_) {
+    landscape_ = wide;
+    reference_ = wide ? *landscapeReference_ : portraitReference_;
+    ++placementStamp_;
+    for (GameObject* root : roots_) SwapPlacements(*root);
+    for (GameObject* root : templates_) SwapPlacements(*root);
+  }
   const float sx = static_cast<float>(screenWidth_) / reference_.x;
   const float sy = static_cast<float>(screenHeight_) / reference_.y;
   canvasScale_ = std::min(sx, sy);
-  const float w = reference_.x * canvasScale_;
-  const float h = reference_.y * canvasScale_;
-  canvasRect_ = {(static_cast<float>(screenWidth_) - w) / 2, (static_cast<float>(screenHeight_) - h) / 2, w,
-                 h};
+  if (landscape_) {
+    // The landscape reference is the least room its layout needs: a screen of another shape (16:10)
+    // gives the extra room to the anchors instead of bars.
+    canvasRect_ = {0, 0, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)};
+  } else {
+    const float w = reference_.x * canvasScale_;
+    const float h = reference_.y * canvasScale_;
+    canvasRect_ = {(static_cast<float>(screenWidth_) - w) / 2, (static_cast<float>(screenHeight_) - h) / 2, w,
+                   h};
+  }
   for (GameObject* root : roots_) MarkLayoutDirty(*root);
   for (GameObject* root : templates_) MarkLayoutDirty(*root);
 }

@@ -90,7 +90,8 @@ struct FieldDesc {
   TypeRef type;
   std::function<void*(void*)> access;  // owner (component or record) -> field
   bool required = false;
-  bool secret = false;  // a key or password: state dumps and automation reads show kHiddenValue
+  bool secret = false;     // a key or password: state dumps and automation reads show kHiddenValue
+  bool placement = false;  // where or how large something is drawn: may differ in the landscape layout
 };
 
 // What state dumps and `expect field` show for a secret field.
@@ -372,6 +373,12 @@ struct TypeInfo {
   // Marks the field added last as a secret: the scene sets it, the component uses it, nothing shows it.
   TypeInfo& secret() {
     desc.fields.back().secret = true;
+    return *this;
+  }
+  // Marks the field added last as placement (a bool, int, enum, float or pair): a scene's landscape
+  // block may give it another value for landscape screens.
+  TypeInfo& placement() {
+    desc.fields.back().placement = true;
     return *this;
   }
   // Marks the operation added last as a store: a deferred call of it that is still waiting when the

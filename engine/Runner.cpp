@@ -383,6 +383,19 @@ Result<> Runner::Execute(const ScriptCommand& command) {
     TRY_VOID(need(2));
     return host_.Screenshot(w[1]);
   }
+  if (verb == "resize") {
+    TRY_VOID(need(3));
+    int size[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      const double v = TRY(ParseNumber(w[static_cast<std::size_t>(i) + 1], "pixels"));
+      if (!(v >= 1 && v <= 16384) || v != std::floor(v))
+        return Fail("resize: the width and height are whole numbers of pixels from 1 to 16384");
+      size[i] = static_cast<int>(v);
+    }
+    if (host_.Windowed()) return host_.Resize(size[0], size[1]);
+    world_.SetScreenSize(size[0], size[1]);
+    return {};
+  }
   return Fail("unknown command '" + verb + "'");
 }
 

@@ -51,6 +51,12 @@ class AutomationHost {
   virtual bool QuitRequested() const { return false; }
   // The window's close button (headless: the same request to quit).
   virtual Result<> Close() { return Fail("close: this host has no window to close"); }
+  // The window resized to a drawable size in pixels; a host without one resizes the world's screen.
+  virtual Result<> Resize(int width, int height) {
+    (void)width;
+    (void)height;
+    return Fail("resize: this host has no window to resize");
+  }
 
   // A host with a window runs each frame itself, at the display's pace and with the window's events;
   // the runner's input commands then reach the app as window events: Click, Wheel, Key and Type.

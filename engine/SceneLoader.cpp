@@ -3,11 +3,14 @@
 #include "engine/SceneLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -15,6 +18,7 @@
 
 #include "engine/Event.h"
 #include "engine/Log.h"
+#include "engine/Placement.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -223,6 +227,7 @@ class FileLoad {
   Result<> DeclareAssets(const json& section, const std::string& ptr);
   Result<int> CreateObject(const json& obj, const std::string& ptr, GameObject* parent);
   Result<> SetRect(GameObject& o, const json& rect, const std::string& ptr);
+  Result<> SetLandscape(GameObject& o, const json& block, const std::string& ptr);
   Result<> AddComponent(GameObject& o, const json& entry, const std::string& ptr);
   Result<> SetFields(const Placed& placed);
   Result<> SetRecord(const std::vector<FieldDesc>& fields, const std::string& owner, void* dst, const json& v,
@@ -272,9 +277,16 @@ Result<GameObject*> FileLoad::Run(const json& doc) {
   if (!doc.is_object()) return WrongType("", "an object at the top", doc);
   const char* body = IsPrefab() ? "root" : "objects";
   for (auto& [key, value] : doc.items())
-    if (key != "assets" && key != body)
-      return Err(At("", key),
-                 "unknown key " + Quote(key) + " (the file takes \"assets\" and \"" + body + "\")");
+    if (key != "assets" && key != body && (IsPrefab() || key != "landscapeReference"))
+      return Err(At("", key), "unknown key " + Quote(key) + " (the file takes \"assets\"" +
+                                  (IsPrefab() ? "" : ", \"landscapeReference\"") + " and \"" + body + "\")");
+  std::optional<Vector2> landscapeReference;
+  if (doc.contains("landscapeReference")) {
+    const Vector3 r = TRY(ToVector(doc["landscapeReference"], 2, "/landscapeReference"));
+    if (r.x < 1 || r.y < 1 || r.x <= r.y)
+      return Err("/landscapeReference", "a landscape reference is wider than tall, each side at least 1");
+    landscapeReference = Vector2{r.x, r.y};
+  }
   if (!doc.contains(body)) return Err("", std::string("the file needs \"") + body + "\"");
   if (doc.contains("assets")) TRY_VOID(DeclareAssets(doc["assets"], "/assets"));
 
@@ -289,6 +301,9 @@ Result<GameObject*> FileLoad::Run(const json& doc) {
       roots_.push_back(TRY(CreateObject(objects[i], At("/objects", i), nullptr)));
   }
   for (const Placed& p : placed_) TRY_VOID(SetFields(p));
+  // The file gives portrait values; a landscape screen shows its objects' landscape ones.
+  for (int root : roots_) s_.world.ShowPlacementOf(*nodes_[static_cast<std::size_t>(root)].object);
+  if (landscapeReference) s_.world.SetLandscapeReference(landscapeReference);
   return result;
 }
 
@@ -356,9 +371,10 @@ Result<int> FileLoad::CreateObject(const json& obj, const std::string& ptr, Game
   if (!obj.is_object()) return WrongType(ptr, "an object", obj);
   for (auto& [key, value] : obj.items()) {
     if (key != "name" && key != "tag" && key != "active" && key != "rect" && key != "components" &&
-        key != "children")
-      return Err(At(ptr, key), "unknown key " + Quote(key) +
-                                   " (an object takes name, tag, active, rect, components, children)");
+        key != "children" && key != "landscape")
+      return Err(At(ptr, key),
+                 "unknown key " + Quote(key) +
+                     " (an object takes name, tag, active, rect, components, landscape, children)");
   }
   const bool prefabRoot = IsPrefab() && !parent;
   std::string name;
@@ -394,6 +410,7 @@ Result<int> FileLoad::CreateObject(const json& obj, const std::string& ptr, Game
     if (!list.is_array()) return WrongType(lptr, "an array of components", list);
     for (std::size_t i = 0; i < list.size(); ++i) TRY_VOID(AddComponent(*o, list[i], At(lptr, i)));
   }
+  if (obj.contains("landscape")) TRY_VOID(SetLandscape(*o, obj["landscape"], At(ptr, "landscape")));
   if (obj.contains("children")) {
     const json& list = obj["children"];
     const std::string lptr = At(ptr, "children");
@@ -427,6 +444,61 @@ Result<> FileLoad::SetRect(GameObject& o, const json& rect, const std::string& p
     const Vector3 v3 = TRY(ToVector(v, 2, kptr));
     (t.*set)({v3.x, v3.y});
   }
+  return {};
+}
+
+// The block holds the object's landscape values: {"rect": {...}, "fields": {TYPE: {FIELD: VALUE}}},
+// with only placement fields; they are kept as the values of the orientation not shown.
+Result<> FileLoad::SetLandscape(GameObject& o, const json& block, const std::string& ptr) {
+  if (!block.is_object()) return WrongType(ptr, "an object", block);
+  auto placement = std::make_unique<Placement>();
+  for (auto& [key, value] : block.items()) {
+    const std::string kptr = At(ptr, key);
+    if (key == "rect") {
+      if (!value.is_object()) return WrongType(kptr, "an object", value);
+      static constexpr std::array<const char*, Placement::kRectKeys> kNames{
+          "anchorMin", "anchorMax", "anchoredPosition", "sizeDelta", "pivot"};
+      for (auto& [rkey, v] : value.items()) {
+        auto it = std::find(kNames.begin(), kNames.end(), std::string_view(rkey));
+        if (it == kNames.end())
+          return Err(At(kptr, rkey), "unknown key " + Quote(rkey) +
+                                         " (a landscape rect takes anchorMin, anchorMax, anchoredPosition, "
+                                         "sizeDelta, pivot)");
+        const Vector3 v3 = TRY(ToVector(v, 2, At(kptr, rkey)));
+        placement->rect[static_cast<std::size_t>(it - kNames.begin())] = Vector2{v3.x, v3.y};
+      }
+    } else if (key == "fields") {
+      if (!value.is_object()) return WrongType(kptr, "an object of component types", value);
+      for (auto& [typeName, fields] : value.items()) {
+        const std::string tptr = At(kptr, typeName);
+        // The first component of the type, as the swap finds it (World::SetScreenSize).
+        const TypeDesc* registered = s_.world.registry().Find(typeName);
+        Component* c = registered ? o.GetComponent(*registered) : nullptr;
+        if (!c) return Err(tptr, "the object has no " + Quote(typeName) + " component to place");
+        if (!fields.is_object()) return WrongType(tptr, "an object of fields by name", fields);
+        const TypeDesc& type = *registered;
+        void* owner = static_cast<void*>(c);
+        for (auto& [fieldName, v] : fields.items()) {
+          const FieldDesc* field = type.Field(fieldName);
+          if (!field)
+            return Err(At(tptr, fieldName), "unknown field " + Quote(fieldName) + " of " + type.name);
+          if (!field->placement || !IsPlacementKind(field->type.kind))
+            return Err(At(tptr, fieldName), Quote(fieldName) + " of " + type.name +
+                                                " is not a placement field; the landscape layout changes "
+                                                "only where and how large things are drawn");
+          // Parsed as the field's own value, then the field is given back what it had.
+          const PlacementValue before = ReadPlacementValue(*field, owner);
+          TRY_VOID(SetValue(field->type, field->access(owner), v, At(tptr, fieldName)));
+          const PlacementValue landscape = ReadPlacementValue(*field, owner);
+          WritePlacementValue(*field, owner, before);
+          placement->fields.push_back({&type, field, landscape});
+        }
+      }
+    } else {
+      return Err(kptr, "unknown key " + Quote(key) + " (a landscape block takes rect, fields)");
+    }
+  }
+  o.SetPlacement(std::move(placement));
   return {};
 }
 

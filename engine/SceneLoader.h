@@ -3,6 +3,8 @@
 //
 // Scene file (assets/scenes/NAME.json):
 //   { "assets": { ...optional, see below... },
+//     "landscapeReference": [960, 540],                  optional: the reference size of screens wider
+//                                                        than tall, which show the landscape layout
 //     "objects": [ OBJECT, ... ] }                       root objects in sibling order
 // Prefab file (assets/prefabs/NAME.json): one template tree, found by NAME:
 //   { "assets": { ... }, "root": OBJECT }               the root's name is NAME (it may be left out)
@@ -12,7 +14,12 @@
 //     "rect": { "anchorMin": [x, y], "anchorMax": [x, y], "anchoredPosition": [x, y],
 //               "sizeDelta": [x, y], "pivot": [x, y], "z": 0 },        each key optional
 //     "components": [ { "type": "Button", "enabled": true, "fields": { NAME: VALUE, ... } } ],
+//     "landscape": { "rect": { ...as above, without z... },  optional: the object's landscape values
+//                    "fields": { "GridLayoutGroup": { "cellSize": [x, y] }, "Text": { "fontSize": 20 } } },
 //     "children": [ OBJECT, ... ] }
+//   A landscape block names components by type (the object's first of that type) and only their
+//   placement fields (layout groups' cells, spacing and alignment, text sizes and alignment): the
+//   two layouts share every object, component, reference and value and differ only in placement.
 // VALUE by the field's kind:
 //   bool, int (a whole number that fits 32 bits), float: JSON booleans and numbers;
 //   string: text; nullable string: text or null (no text); enum: the value's name ("NOMBRE_AZ");

@@ -153,8 +153,24 @@ class World {
   void SetScreenSize(int width, int height);
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
+  // The reference size of the layout shown now.
   Vector2 referenceResolution() const { return reference_; }
+  // The portrait (or only) reference size.
   void SetReferenceResolution(Vector2 r);
+  // A second reference size for screens wider than tall, which then show the landscape layout: every
+  // object's Placement is swapped in, and swapped out again when the screen is no longer wider than
+  // tall. Absent (the default): one layout for every screen. The portrait canvas keeps the reference's
+  // shape (bars beside or above it); the landscape canvas is the whole screen, at the scale that fits
+  // the landscape reference, so a 16:10 screen gives its layout more room instead of bars.
+  void SetLandscapeReference(std::optional<Vector2> r);
+  std::optional<Vector2> landscapeReference() const { return landscapeReference_; }
+  bool landscape() const { return landscape_; }
+  // Counts the flips between the layouts; a list that sizes its content from its cells sizes it again
+  // when this changes.
+  unsigned placementStamp() const { return placementStamp_; }
+  // Swaps in the landscape placement of a subtree added while the landscape layout is shown (its
+  // values were given for portrait); in portrait it does nothing.
+  void ShowPlacementOf(GameObject& root);
   float canvasScale() const { return canvasScale_; }
   Rect canvasRect() const { return canvasRect_; }
 
@@ -231,6 +247,7 @@ class World {
   void PropagateActive(GameObject& root);
   void PropagateActive(const std::vector<GameObject*>& roots);
   void LayoutNode(GameObject& node, Rect parentRect, bool force);
+  void SwapPlacements(GameObject& root);
 
   const TypeRegistry* registry_;
   World* previous_;
@@ -251,6 +268,10 @@ class World {
   int screenWidth_ = 540;
   int screenHeight_ = 960;
   Vector2 reference_{540, 960};
+  Vector2 portraitReference_{540, 960};
+  std::optional<Vector2> landscapeReference_;
+  bool landscape_ = false;
+  unsigned placementStamp_ = 0;
   float canvasScale_ = 1;
   Rect canvasRect_{0, 0, 540, 960};
   bool layoutDirty_ = true;

@@ -76,3 +76,27 @@ def write(path, data, indent=2):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, indent=indent)
         f.write("\n")
+
+
+def landscape(rect=None, **fields):
+    """An object's landscape block: rect values (anchorMin, anchorMax, anchoredPosition, sizeDelta,
+    pivot) and, by component type, placement fields: landscape(rect={...}, Text={"fontSize": 20})."""
+    block = {}
+    if rect:
+        block["rect"] = {k: list(v) for k, v in rect.items()}
+    if fields:
+        block["fields"] = {kind: dict(values) for kind, values in fields.items()}
+    return block
+
+
+def find(tree, path):
+    """The object at a slash-separated path of names from the roots of `tree` (a scene's "objects"
+    list or a prefab's root object)."""
+    level = tree if isinstance(tree, list) else [tree]
+    found = None
+    for name in path.strip("/").split("/"):
+        found = next((o for o in level if o["name"] == name), None)
+        if found is None:
+            raise KeyError("no object " + repr(name) + " on the path " + repr(path))
+        level = found.get("children", [])
+    return found

@@ -37,6 +37,7 @@ void DescribeEnum(engine::EnumInfo<VideoBuilder::TIPO_ORDEN>& e) {
 void VideoBuilder::Awake() {
   Singleton();
   MeasureCell(gameObject(), buttonPlantilla.get(), altoCelda, anchoCelda);
+  placementSeen_ = world().placementStamp();
   CompruebaKeysFiltro();
 }
 
@@ -55,7 +56,11 @@ void VideoBuilder::Update() {
   VideoBuilder& lista = ListOwner();
   ApplyCount(total, total, lista.start, lista.numeroDeJuegosReales);
   ShowCount(textNumeroMoreGames, lista.numeroDeJuegosReales);
-  if (start) CompruebaJuegosRemote();
+  if (start)
+    CompruebaJuegosRemote();
+  else
+    FollowLayoutFlip(gameObject(), scrollRectPadre.get(), buttonPlantilla.get(), altoCelda, anchoCelda,
+                     placementSeen_);
   if (puedeOptimizar) OptimizaScroll();
   if (!start && shownLanguage_.Take(world())) ShowEntryTexts();
 }

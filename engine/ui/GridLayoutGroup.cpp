@@ -93,12 +93,19 @@ void GridLayoutGroup::Describe(TypeInfo<GridLayoutGroup>& t) {
   t.inherit<LayoutGroup>()
       .field("padding", &GridLayoutGroup::padding)
       .field("cellSize", &GridLayoutGroup::cellSize)
+      .placement()
       .field("spacing", &GridLayoutGroup::spacing)
+      .placement()
       .field("startCorner", &GridLayoutGroup::startCorner)
+      .placement()
       .field("startAxis", &GridLayoutGroup::startAxis)
+      .placement()
       .field("childAlignment", &GridLayoutGroup::childAlignment)
+      .placement()
       .field("constraint", &GridLayoutGroup::constraint)
-      .field("constraintCount", &GridLayoutGroup::constraintCount);
+      .placement()
+      .field("constraintCount", &GridLayoutGroup::constraintCount)
+      .placement();
 }
 
 }  // namespace engine

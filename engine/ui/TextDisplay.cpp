@@ -60,12 +60,18 @@ void TextDisplay::Describe(TypeInfo<TextDisplay>& t) {
       .field("color", &TextDisplay::color)
       .field("font", &TextDisplay::font)
       .field("fontSize", &TextDisplay::fontSize)
+      .placement()
       .field("fontStyle", &TextDisplay::fontStyle)
       .field("lineSpacing", &TextDisplay::lineSpacing)
+      .placement()
       .field("alignment", &TextDisplay::alignment)
+      .placement()
       .field("bestFit", &TextDisplay::bestFit)
+      .placement()
       .field("minSize", &TextDisplay::minSize)
+      .placement()
       .field("maxSize", &TextDisplay::maxSize)
+      .placement()
       .field("horizontalOverflow", &TextDisplay::horizontalOverflow)
       .field("verticalOverflow", &TextDisplay::verticalOverflow);
 }

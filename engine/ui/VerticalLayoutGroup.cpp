@@ -84,11 +84,17 @@ void VerticalLayoutGroup::Describe(TypeInfo<VerticalLayoutGroup>& t) {
   t.inherit<LayoutGroup>()
       .field("padding", &VerticalLayoutGroup::padding)
       .field("spacing", &VerticalLayoutGroup::spacing)
+      .placement()
       .field("childAlignment", &VerticalLayoutGroup::childAlignment)
+      .placement()
       .field("childControlWidth", &VerticalLayoutGroup::childControlWidth)
+      .placement()
       .field("childControlHeight", &VerticalLayoutGroup::childControlHeight)
+      .placement()
       .field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth)
-      .field("childForceExpandHeight", &VerticalLayoutGroup::childForceExpandHeight);
+      .placement()
+      .field("childForceExpandHeight", &VerticalLayoutGroup::childForceExpandHeight)
+      .placement();
 }
 
 }  // namespace engine

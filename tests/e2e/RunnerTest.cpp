@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"UnknownCommand", "jump 3\n", 1, "unknown command 'jump'"},
         FailingCase{"BadNumber", "wait soon\n", 1, "expected seconds"},
         FailingCase{"MonkeyBadSeed", "monkey 10 -1\n", 1, "the seed must be a whole number"},
+        FailingCase{"ResizeToNoPixels", "resize 0 800\n", 1,
+                    "resize: the width and height are whole numbers"},
+        FailingCase{"ResizeByHalves", "resize 1280.5 800\n", 1, "whole numbers of pixels from 1 to 16384"},
         FailingCase{"ScreenshotFolderMissing", "frames 1\nscreenshot /nonexistent-padshelf/out.png\n", 2,
                     "screenshot: cannot write '/nonexistent-padshelf/out.png'"}),
     padshelf_test::CaseNamer());
@@ -146,6 +149,22 @@ TEST_F(Runner, ScreenshotWritesThePngOfTheFrame) {
   };
   EXPECT_EQ(be32(16), 540);  // the headless screen
   EXPECT_EQ(be32(20), 960);
+}
+
+TEST_F(Runner, ResizeGivesTheHeadlessScreenItsNewSize) {
+  const fs::path shot = dir_ / "wide.png";
+  auto run = RunScript("frames 1\nresize 1280 800\nframes 1\nscreenshot " + shot.string() + "\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::ifstream in(shot, std::ios::binary);
+  std::string head(24, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  ASSERT_TRUE(in) << "no PNG at " << shot;
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+           (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 1280);
+  EXPECT_EQ(be32(20), 800);
 }
 
 TEST_F(Runner, BrokenScriptAndSceneGiveOneClearMessage) {

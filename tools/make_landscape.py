@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""Writes the landscape layout: the reference size of screens wider than tall and, on the objects
+whose place differs there, their "landscape" blocks (rect values, layout groups' cells and columns,
+text sizes) in assets/scenes/main.json and the list and entry templates. The portrait values, and
+everything else, stay as they are. Run it after the other generators, which write portrait objects.
+
+Landscape reference: 1280 x 720, scaled to fit (1.5 at 1920 x 1080, 1 at 1280 x 800). The bottom
+44 units are kept free for the help bar. Body text is at least 20 units, a fortieth of an 800-pixel
+screen at scale 1.
+
+Usage: tools/make_landscape.py
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_parts import find, landscape, write  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+REFERENCE = [1280, 720]
+BODY = 20  # smallest body text, reference units
+FOOT = 44  # the help bar's room at the bottom
+
+TOP = {"anchorMin": (0.5, 1), "anchorMax": (0.5, 1), "pivot": (0.5, 1)}
+TOP_LEFT = {"anchorMin": (0, 1), "anchorMax": (0, 1), "pivot": (0, 1)}
+
+
+def at(base, pos, size=None):
+    r = dict(base, anchoredPosition=pos)
+    if size:
+        r["sizeDelta"] = size
+    return r
+
+
+def text(size, low=None, high=None, align=None):
+    """A label's size; a best-fit label also gets its bounds."""
+    fields = {"fontSize": size}
+    if low is not None:
+        fields.update(minSize=low, maxSize=high if high is not None else size)
+    if align:
+        fields["alignment"] = align
+    return fields
+
+
+def grid(cell, spacing, columns, align="UpperLeft"):
+    return {"cellSize": list(cell), "spacing": list(spacing), "constraint": "FixedColumnCount",
+            "constraintCount": columns, "childAlignment": align}
+
+
+# ---- the menu: a row of three large tiles ----
+
+TILE = (390, 250)
+TILE_X = (-405, 0, 405)
+
+
+def menu():
+    m = "/Canvas/pantallaMenu"
+    places = {
+        m + "/MenuTop": landscape(rect={"sizeDelta": (0, 90)}),
+        m + "/MenuArt": landscape(rect=at(TOP, (0, -96), (110, 110))),
+        m + "/MenuTagline": landscape(rect=at(TOP, (0, -216), (1100, 36)), Text=text(BODY + 2)),
+    }
+    for x, name in zip(TILE_X, ("MenuCatalogue", "MenuVideos", "MenuMoreGames")):
+        tile = m + "/" + name
+        places[tile] = landscape(rect={"anchorMin": (0.5, 0.5), "anchorMax": (0.5, 0.5), "pivot": (0.5, 0.5),
+                                       "anchoredPosition": (x, -40), "sizeDelta": TILE})
+        places[tile + "/Icon"] = landscape(rect=at(TOP, (0, -34), (104, 104)))
+        places[tile + "/Label"] = landscape(
+            rect={"anchorMin": (0, 0), "anchorMax": (1, 0), "pivot": (0.5, 0), "anchoredPosition": (0, 20),
+                  "sizeDelta": (-40, 96)},
+            Text=text(32, 22, 32, "MiddleCenter"))
+    for x, name in zip((-200, 0, 200), ("MenuLanguage", "MenuShare", "MenuLeave")):
+        places[m + "/" + name] = landscape(rect={"anchoredPosition": (x, FOOT + 8)})
+    for name in ("MenuLanguageCaption", "MenuShareCaption", "MenuLeaveCaption"):
+        owner = name.replace("Caption", "")
+        places[m + "/" + owner + "/" + name] = landscape(rect={"sizeDelta": (180, 32)}, Text=text(BODY))
+    places[m + "/MenuLanguage/MenuLanguageCaption"] = landscape(rect={"sizeDelta": (180, 32)},
+                                                                Text=text(BODY, BODY, BODY))
+    return places
+
+
+# ---- the catalogue: a rail of categories, orders and views beside a grid of cards ----
+
+HEADER = 84
+CHIP = (172, 34)
+CHIP_GAP = (6, 4)
+RAIL_X = 12
+RAIL_W = 2 * CHIP[0] + CHIP_GAP[0]
+LIST_LEFT = RAIL_X + RAIL_W + 12
+CARD = ((1280 - LIST_LEFT - 12 - 12) // 2, 120)
+CARD_GAP = (12, 12)
+
+
+def rows(count, columns):
+    n = (count + columns - 1) // columns
+    return n * CHIP[1] + (n - 1) * CHIP_GAP[1]
+
+
+def catalogue(scene):
+    p = "/Canvas/popupAppGames"
+    content = p + "/popupAppGamesContent"
+    places = {
+        p + "/popupAppGamesHeader": landscape(rect={"sizeDelta": (0, HEADER)}),
+        content: landscape(rect={"anchoredPosition": (0, (FOOT - HEADER) / 2), "sizeDelta": (0, -HEADER - FOOT)}),
+        content + "/ZonaLista": landscape(rect={"anchoredPosition": ((LIST_LEFT - 12) / 2, 0),
+                                                "sizeDelta": (-LIST_LEFT - 12, 0)}),
+    }
+    y = -6
+    # Categories and orders in two columns; the three views, with their longer names, in one.
+    for rail, columns in (("Categorias", 2), ("Ordenes", 2), ("Vistas", 1)):
+        path = content + "/" + rail
+        chips = find(scene["objects"], path).get("children", [])
+        height = rows(len(chips), columns)
+        cell = CHIP if columns == 2 else (RAIL_W, CHIP[1])
+        places[path] = landscape(rect=at(TOP_LEFT, (RAIL_X, y), (RAIL_W, height)),
+                                 GridLayoutGroup=grid(cell, CHIP_GAP, columns))
+        for chip in chips:
+            places[path + "/" + chip["name"] + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
+        y -= height + 8
+    places[p + "/popupAppGamesHeader/SearchButton/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    keys = p + "/SearchKeyboard/Panel"
+    places[keys + "/Keys"] = landscape(GridLayoutGroup={"cellSize": [100, 52]})
+    places[keys + "/Specials"] = landscape(GridLayoutGroup={"cellSize": [200, 56]})
+    return places
+
+
+def catalogue_list():
+    """The list template: two columns of cards; its filter labels at body size."""
+    places = {"/ListaCatalogo/Vista/Juegos": landscape(GridLayoutGroup=grid(CARD, CARD_GAP, 2, "UpperCenter"))}
+    for i, name in enumerate(("FiltroTodos", "FiltroGratis", "FiltroPago")):
+        places["/ListaCatalogo/Filtros/" + name] = landscape(rect={"anchoredPosition": (16 + i * 186, 0),
+                                                                   "sizeDelta": (172, 48)})
+        places["/ListaCatalogo/Filtros/" + name + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    return places
+
+
+def catalogue_entry():
+    """The card, narrower than the portrait entry: the name across the top, the category and the kind
+    below it, then rating, price, star and age badge in one row; the VR badge on the icon's corner."""
+    c = "/EntradaCatalogo/Contenido"
+    top_right = {"anchorMin": (1, 1), "anchorMax": (1, 1), "pivot": (1, 1)}
+    bottom_right = {"anchorMin": (1, 0), "anchorMax": (1, 0), "pivot": (1, 0)}
+    return {
+        c + "/Nombre": landscape(rect={"anchoredPosition": (120, -10), "sizeDelta": (-134, 34)},
+                                 Text=text(24, BODY, 24)),
+        c + "/Categoria": landscape(rect={"anchoredPosition": (120, -44), "sizeDelta": (-264, 30)}, Text=text(BODY)),
+        c + "/Tipo": landscape(rect=at(top_right, (-14, -44), (130, 30)), Text=text(BODY, align="MiddleRight")),
+        c + "/Estrellas/Valor": landscape(Text=text(BODY)),
+        c + "/Precio": landscape(Text=text(BODY)),
+        c + "/Star": landscape(rect=at(bottom_right, (-60, 8), (36, 36))),
+        c + "/Pegi": landscape(rect=at(bottom_right, (-14, 6), (38, 38))),
+        c + "/VR": landscape(rect={"anchorMin": (0, 0), "anchorMax": (0, 0), "pivot": (0, 0),
+                                   "anchoredPosition": (10, 10), "sizeDelta": (52, 28)}),
+    }
+
+
+# ---- the video tutorials: two columns of wider entries ----
+
+VIDEO = (610, 140)
+
+
+def list_popups():
+    """The video and more-games pop-ups: a lower header, the content above the help bar."""
+    places = {}
+    for p in ("/Canvas/popupListaVideos/popupListaVideos", "/Canvas/popupMoreGames/popupMoreGames"):
+        places[p + "Header"] = landscape(rect={"sizeDelta": (0, HEADER)})
+        places[p + "Content"] = landscape(rect={"anchoredPosition": (0, (FOOT - HEADER) / 2),
+                                                "sizeDelta": (0, -HEADER - FOOT)})
+    return places
+
+
+def video_list():
+    places = {"/ListaVideos/Vista/Videos": landscape(GridLayoutGroup=grid(VIDEO, CARD_GAP, 2, "UpperCenter"))}
+    for i, name in enumerate(("FiltroOrden", "FiltroBaraja")):
+        places["/ListaVideos/Filtros/" + name] = landscape(rect={"anchoredPosition": (16 + i * 216, 0),
+                                                                 "sizeDelta": (200, 48)})
+        places["/ListaVideos/Filtros/" + name + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    return places
+
+
+def video_entry():
+    c = "/EntradaVideo/Contenido"
+    return {
+        c + "/Titulo": landscape(Text=text(22, BODY, 22)),
+        c + "/Descripcion": landscape(rect={"sizeDelta": (-196, 58)}, Text=text(BODY)),
+        c + "/Tipo": landscape(rect={"sizeDelta": (-196, 28)}, Text=text(BODY)),
+    }
+
+
+# ---- screens and pop-ups that are taller than a landscape screen ----
+
+def two_columns(panel, size, left, right, x=220):
+    """A pop-up panel made wider and lower: `left` and `right` are (name, top) of its children."""
+    places = {panel: landscape(rect={"sizeDelta": size})}
+    for names, side in ((left, -x), (right, x)):
+        for name, top in names:
+            places[panel + "/" + name] = landscape(rect={"anchoredPosition": (side, top)})
+    return places
+
+
+def popups():
+    places = {}
+    places.update(two_columns(
+        "/Canvas/popupSettingsMenu/SettingsPanel", (880, 540),
+        [("SettingsMusic", -104), ("SettingsLanguage", -192), ("SettingsPolicy", -280), ("SettingsLeave", -368)],
+        [("SettingsSound", -104), ("SettingsPrivacy", -192), ("SettingsReset", -280)]))
+    places.update(two_columns(
+        "/Canvas/popupShop/ShopPanel", (900, 440),
+        [("ShopIcon", -30), ("ShopTitle", -116), ("ShopVideo", -186), ("ShopInfo", -306)],
+        [("JokerTime", -88), ("JokerRemove", -200), ("JokerShow", -312)], x=225))
+    places["/Canvas/popupIdiomas/IdiomasPanel"] = landscape(rect={"sizeDelta": (960, 480)})
+    places["/Canvas/popupIdiomas/IdiomasPanel/IdiomasGrid"] = landscape(
+        GridLayoutGroup=grid((215, 60), (16, 10), 4, "UpperCenter"))
+    for screen, icon, title, body, buttons in (
+            ("pantallaPolitica", "PolicyIcon", "PolicyTitle", "PolicyBody", ("PolicyLink", "PolicyAccept")),
+            ("PantallaUpdate", "UpdateIcon", "UpdateTitle", "UpdateBody", ("UpdateLater", "UpdateNow"))):
+        s = "/Canvas/" + screen + "/"
+        places[s + icon] = landscape(rect={"anchoredPosition": (0, -36), "sizeDelta": (96, 96)})
+        places[s + title] = landscape(rect={"anchoredPosition": (0, -144), "sizeDelta": (900, 52)})
+        places[s + body] = landscape(rect={"anchoredPosition": (0, -206), "sizeDelta": (900, 170)})
+        for x, name in zip((-240, 240), buttons):
+            places[s + name] = landscape(rect={"anchoredPosition": (x, FOOT + 40)})
+    return places
+
+
+def strip(objects):
+    """Removes the landscape blocks written before, so that a place taken out of the table goes."""
+    for o in objects:
+        o.pop("landscape", None)
+        strip(o.get("children", []))
+
+
+def place(tree, places):
+    for path, block in places.items():
+        o = find(tree, path)
+        # The block sits before the children, where a reader looks for the object's own values.
+        children = o.pop("children", None)
+        o["landscape"] = block
+        if children is not None:
+            o["children"] = children
+
+
+def main():
+    scene_path = os.path.join(ROOT, "assets", "scenes", "main.json")
+    with open(scene_path, encoding="utf-8") as f:
+        scene = json.load(f)
+    scene = {"assets": scene["assets"], "landscapeReference": REFERENCE,
+             **{k: v for k, v in scene.items() if k not in ("assets", "landscapeReference")}}
+    strip(scene["objects"])
+    for part in (menu(), catalogue(scene), list_popups(), popups()):
+        place(scene["objects"], part)
+    write(scene_path, scene)
+    for name, places in (("ListaCatalogo", catalogue_list()), ("EntradaCatalogo", catalogue_entry()),
+                         ("ListaVideos", video_list()), ("EntradaVideo", video_entry())):
+        path = os.path.join(ROOT, "assets", "prefabs", name + ".json")
+        with open(path, encoding="utf-8") as f:
+            prefab = json.load(f)
+        strip([prefab["root"]])
+        place(prefab["root"], places)
+        write(path, prefab)
+    print("wrote the landscape layout")
+
+
+if __name__ == "__main__":
+    main()
