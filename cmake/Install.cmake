@@ -64,11 +64,13 @@ set(CPACK_PACKAGE_CONTACT "${PADSHELF_MAINTAINER}")
 set(CPACK_PACKAGE_VENDOR "The padshelf maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of gamepad games, VR apps and emulators")
 set(CPACK_PACKAGE_DESCRIPTION
-    "padshelf shows a catalogue of games that play well with a gamepad, of VR apps and of emulators,
-with video tutorials. The catalogue arrives as a remote-configuration document, is kept for offline
-starts, and is browsed by category, sorted, shuffled, filtered and searched with a gamepad alone.
+    "padshelf shows a catalogue of games that play well with a gamepad, of VR apps
+and of emulators, with video tutorials. The catalogue arrives as a
+remote-configuration document, is kept for offline starts, and is browsed by
+category, sorted, shuffled, filtered and searched with a gamepad alone.
 .
-The package also holds padshelf-check, which checks a catalogue document before it is published.")
+The package also holds padshelf-check, which checks a catalogue document
+before it is published.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -78,4 +80,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/padshelf/padshelf")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-mixer-2.0-0, fonts-noto-core, fonts-noto-cjk, xdg-utils")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# Debian keeps games in /usr/games: the package moves the app there and leaves /usr/bin/padshelf as a
+# link to it (the app finds /usr/share/padshelf from either folder).
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebGamesDir.cmake)
 include(CPack)
