@@ -27,7 +27,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE ?= 8G
 
-.PHONY: setup build build-default run test test-sanitize test-thread fuzz soak bench clean
+.PHONY: setup build build-default run test install deb test-sanitize test-thread fuzz soak bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -49,6 +49,19 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Installs padshelf, padshelf-check and their files into PREFIX, under DESTDIR when it is given (a
+# staged install for packaging): `make install PREFIX=$$HOME/.local`, `make install DESTDIR=/tmp/stage`.
+PREFIX ?= /usr/local
+INSTALL_TARGETS = padshelf padshelf-check padshelf_install_files
+install: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package of the same files, $(BUILD)/padshelf_VERSION_ARCH.deb.
+deb: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
+	cd $(BUILD) && cpack -G DEB
 
 $(ASAN_BUILD)/build.ninja: | setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPADSHELF_SANITIZE=ON -DPADSHELF_BENCH=OFF $(CMAKE_FLAGS)

@@ -29,6 +29,9 @@
 #ifndef PADSHELF_SOURCE_DIR
 #define PADSHELF_SOURCE_DIR "."
 #endif
+#ifndef PADSHELF_INSTALLED_ASSETS
+#define PADSHELF_INSTALLED_ASSETS "../share/padshelf"
+#endif
 
 namespace desktop {
 namespace {
@@ -43,6 +46,19 @@ std::filesystem::path FromEnvironment(const char* variable, const std::filesyste
   return std::filesystem::path(home && *home ? home : ".") / fallbackUnderHome;
 }
 
+// An installed binary finds its assets from its own folder (bin/../share/padshelf), whatever the working
+// folder; a binary in the build tree, with none there, uses the checkout's.
+std::filesystem::path DefaultAssets() {
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path installed =
+        (std::filesystem::path(base) / PADSHELF_INSTALLED_ASSETS).lexically_normal();
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(installed / "scenes" / "main.json", ec)) return installed;
+  }
+  return std::filesystem::path(PADSHELF_SOURCE_DIR) / "assets";
+}
+
 }  // namespace
 
 AppPaths ResolvePaths(const Options& options) {
@@ -50,7 +66,7 @@ AppPaths ResolvePaths(const Options& options) {
   if (const char* assets = std::getenv("PADSHELF_ASSETS"); assets && *assets) {
     paths.assets = assets;
   } else {
-    paths.assets = std::filesystem::path(PADSHELF_SOURCE_DIR) / "assets";
+    paths.assets = DefaultAssets();
   }
   paths.data = options.dataDir.empty() ? FromEnvironment("XDG_DATA_HOME", ".local/share") / "padshelf"
                                        : options.dataDir;

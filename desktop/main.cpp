@@ -12,6 +12,9 @@
 #ifndef PADSHELF_VERSION
 #define PADSHELF_VERSION "0.0.0"
 #endif
+#ifndef PADSHELF_COMMIT
+#define PADSHELF_COMMIT "unknown"
+#endif
 
 int main(int argc, char** argv) {
 #ifdef M_MMAP_THRESHOLD
@@ -30,7 +33,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::cout << "padshelf " << PADSHELF_VERSION << "\n";
+    std::cout << "padshelf " << PADSHELF_VERSION << " (commit " << PADSHELF_COMMIT << ")\n"
+              << "assets: " << desktop::ResolvePaths(*options).assets.string() << "\n";
     return 0;
   }
   if (options->checkLayout) return desktop::RunLayoutCheck(*options, std::cout, std::cerr);

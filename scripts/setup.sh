@@ -9,6 +9,7 @@ packages=(
   libexpected-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk fonts-thai-tlwg
   xvfb
+  file dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()

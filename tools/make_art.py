@@ -3,7 +3,8 @@
 and loading bar (with .sprite.json sidecars giving their borders) and the icons. Python standard library
 only: shapes are signed distance functions, anti-aliased over one pixel, written as PNG with zlib.
 
-Run from anywhere: `python3 tools/make_art.py` (add `--out DIR` to write elsewhere). The output is the
+Run from anywhere: `python3 tools/make_art.py` (add `--out DIR` to write elsewhere). It also draws the
+logo as the desktop's application icon in the hicolor sizes, into data/icons/ (`--icons DIR`). The output is the
 same on every run, so the generated files are kept in the repository.
 
 Palette and type scale (the scene uses the same values):
@@ -444,6 +445,20 @@ def draw_logo(out, size=384):
     write_png(os.path.join(out, "app_logo.png"), c)
 
 
+APP_ID = "io.github.padshelf.Padshelf"
+HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+
+
+def draw_app_icons(out):
+    """The logo as the installed application icon, hicolor/NxN/apps/<app id>.png."""
+    for size in HICOLOR_SIZES:
+        folder = os.path.join(out, "hicolor", "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        c = Canvas(size, size)
+        paint_logo(c, size / 2, size / 2, size / 384)
+        write_png(os.path.join(folder, APP_ID + ".png"), c)
+
+
 def draw_share_card(out, size=512):
     """The picture a plain share sends: the logo on the app's night-blue glow, between two coins."""
     c = Canvas(size, size)
@@ -568,6 +583,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="Draws padshelf's artwork.")
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "images"))
+    parser.add_argument("--icons", default=os.path.join(here, "..", "data", "icons"))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     draw_shapes(args.out)
@@ -579,6 +595,7 @@ def main():
     draw_share_card(args.out)
     draw_background(args.out, "bg_app", glow_y=180, glow_radius=520, glow_alpha=0.35, dots=True)
     draw_background(args.out, "bg_splash", glow_y=420, glow_radius=460, glow_alpha=0.55, dots=False)
+    draw_app_icons(args.icons)
     total = sum(os.path.getsize(os.path.join(args.out, f)) for f in os.listdir(args.out))
     print("make_art: wrote %d files, %.0f KB, to %s" % (len(os.listdir(args.out)), total / 1024, args.out))
 
