@@ -199,6 +199,12 @@ std::string JsonTypeName(const Json& value) {
   }
 }
 
+std::vector<std::string> MemberNames(const Json& object) {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : object.items()) names.push_back(name);
+  return names;
+}
+
 std::vector<std::string_view> KeyNames() {
   std::vector<std::string_view> names;
   for (const RemoteKeyInfo& k : RemoteKeys()) names.push_back(k.key);
@@ -247,6 +253,7 @@ void CheckCrossGame(const Json& item, int number, LinkChecker& links, Report& re
     f.line = number;
     report.Add(std::move(f));
   };
+  const auto renames = Renames(MemberNames(item), kMembers);
   for (const auto& [name, value] : item.items()) {
     if (std::find(std::begin(kMembers), std::end(kMembers), name) != std::end(kMembers)) continue;
     if (const auto near = NearestKnown(name, kMembers)) {
@@ -255,6 +262,12 @@ void CheckCrossGame(const Json& item, int number, LinkChecker& links, Report& re
                            "\", which the app ignores (member names match exactly, case included)",
                        "write \"" + std::string(near->value) + "\"");
       f.suggestion = std::string(near->value);
+      // A name that differs only in case is one answer, unless the game has the right one as well.
+      if (const auto same = renames.find(name); same != renames.end()) {
+        f.suggestion = std::string(same->second);
+        f.fix = "write \"" + f.suggestion + "\" (padshelf-check --fix does)";
+        f.fixable = true;
+      }
       place(std::move(f));
     }
   }
@@ -308,10 +321,16 @@ std::vector<CrossGame> CheckCrossPromotion(std::string_view text, LinkChecker& l
                      "the cross-promotion object has no \"crossItems\", so the more-games list is empty",
                      "list the games in a \"crossItems\" array");
     static constexpr std::string_view kItems[] = {"crossItems"};
+    const auto renames = Renames(MemberNames(root), kItems);
     for (const auto& [name, value] : root.items())
       if (const auto near = NearestKnown(name, kItems)) {
         f.message += " (it has \"" + name + "\"; names match exactly, case included)";
         f.suggestion = "crossItems";
+        f.fix = "write \"crossItems\"";
+        if (renames.contains(name)) {
+          f.fix += " (padshelf-check --fix does)";
+          f.fixable = true;
+        }
       }
     report.Add(std::move(f));
     return games;
@@ -413,6 +432,7 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
   std::map<std::string_view, RemoteKeyKind> known;
   for (const RemoteKeyInfo& k : RemoteKeys()) known.emplace(k.key, k.kind);
   const std::vector<std::string_view> names = KeyNames();
+  const auto renames = Renames(MemberNames(*keys), names);
   bool rejected = false;
   for (const auto& [key, value] : keys->items()) {
     if (value.is_array() || value.is_object() || value.is_null()) {
@@ -428,7 +448,12 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
     if (kind == known.end()) {
       Finding f = Make(Severity::Warning, "unknown-key", key,
                        "the app reads no key \"" + key + "\" and ignores it", "remove it");
-      if (const auto near = NearestKnown(key, names)) {
+      if (const auto same = renames.find(key); same != renames.end()) {
+        // Only the case differs and the document lacks the right key: one answer.
+        f.suggestion = std::string(same->second);
+        f.fix = "write \"" + f.suggestion + "\" (padshelf-check --fix does)";
+        f.fixable = true;
+      } else if (const auto near = NearestKnown(key, names)) {
         f.suggestion = std::string(near->value);
         f.fix = "write \"" + std::string(near->value) + "\"";
       }

@@ -1,6 +1,7 @@
-// padshelf-check --fix: a corrected copy of a document or list text. Only corrections that cannot
-// change what the maker meant: carriage returns, empty lines and trailing separators removed, and
-// known values whose case (or surrounding spaces) differs written as the app compares them.
+// padshelf-check --fix: a corrected copy of a document or list text. Only corrections with one answer,
+// which cannot change what the maker meant: carriage returns, empty lines and trailing separators
+// removed; known values, key names and cross-promotion member names whose case, accents (or
+// surrounding spaces) differ written as the app compares them.
 #pragma once
 
 #include <optional>
