@@ -29,11 +29,14 @@ std::span<const TIPO_ORDEN> CatalogueOrders() {
   return orders;
 }
 
-std::string ViewName(TIPO_CATE view) { return "\"" + std::string(LookUpCategoryTitle(view)) + "\""; }
+std::string ViewTitle(TIPO_CATE view) { return std::string(LookUpCategoryTitle(view)); }
+
+std::string ViewName(TIPO_CATE view) { return "\"" + ViewTitle(view) + "\""; }
+
+std::string OrderTitle(TIPO_ORDEN order) { return std::string(LookUpOrderTitle(order).value_or("shuffled")); }
 
 std::string OrderName(TIPO_ORDEN order) {
-  const auto title = LookUpOrderTitle(order);
-  return title ? "\"" + std::string(*title) + "\"" : "shuffled";
+  return LookUpOrderTitle(order) ? "\"" + OrderTitle(order) + "\"" : OrderTitle(order);
 }
 
 std::string ViewsListing(std::string_view cate, std::string_view tipo) {
