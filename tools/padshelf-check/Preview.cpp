@@ -132,8 +132,8 @@ std::string PreviewText(const CheckResult& checked, const std::string& locale) {
            " not in " + ViewName(TIPO_CATE::Todos) + ":\n";
     for (const Missing& m : c.missing) {
       const Origin& o = checked.lists.gameOrigins[m.record];
-      out += "  " + Where(o.list, o.line) + ": " + Quote(records[m.record].game) + " [" +
-             records[m.record].id + "]: " + m.reason + "\n";
+      out += "  " + Where(o.list, o.line) + ": " + Quote(records[m.record].game) + " (" +
+             Quote(records[m.record].id) + "): " + m.reason + "\n";
     }
   }
   if (!c.skipped.empty()) {
