@@ -44,8 +44,9 @@ const std::vector<std::string>& BadDocuments() {
       Document("listaAppsNew", Game("Acción", "juego") + "\n" + Game("Acción", "GAME", "G2")),
       Document("listaVrNew", Game("Todos", "VR") + "\n" + Game("Acción", "Others", "G2")),
       Document("listaEmulatorsNew", Game("Simulation", "EMULATOR") + "\nG3,short\n" + Game("x", "y", "G1")),
-      Document("listaAppsNew", "G1,Racing, Todos,com.example.g,https://play.example/g,icons/g.png,Acción,PEGI_3,"
-                               "4.5,FREE,JUEGO,FALSE"),
+      Document("listaAppsNew",
+               "G1,Racing, Todos,com.example.g,https://play.example/g,icons/g.png,Acción,PEGI_3,"
+               "4.5,FREE,JUEGO,FALSE"),
       Document("listaappsnew", Game("Acción", "JUEGO")),
       Document("listaVideosGamepad", "V1,t,https://v.example/1,id,t.png,d,gamepad_video"),
       Document("cross_promotion", R"({"crossItems":[{"game":"G","urlicon":"i.png"}]})"),
@@ -109,7 +110,8 @@ TEST(WordingTest, NoFindingOrPreviewHeadingNamesAViewOrOrderByItsEnumeration) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(PADSHELF_FUZZ_CORPUS))
     if (entry.is_regular_file()) inputs.push_back(ReadFile(entry.path()));
   for (const std::string& input : inputs) {
-    ExpectNoInternalName(padshelf::check::CheckDocument(input, "in", "https://cdn.example/c/config.json"), input);
+    ExpectNoInternalName(padshelf::check::CheckDocument(input, "in", "https://cdn.example/c/config.json"),
+                         input);
     for (const auto kind : {padshelf::check::ListKind::Games, padshelf::check::ListKind::Videos})
       ExpectNoInternalName(padshelf::check::CheckListText(input, kind, "in", ""), input);
   }
@@ -139,7 +141,8 @@ class FindingWordingTest : public testing::TestWithParam<WordingCase> {};
 
 TEST_P(FindingWordingTest, NamesViewsByTheirTitles) {
   const WordingCase& c = GetParam();
-  const auto report = padshelf::check::CheckListText(c.list, padshelf::check::ListKind::Games, "l", "").report;
+  const auto report =
+      padshelf::check::CheckListText(c.list, padshelf::check::ListKind::Games, "l", "").report;
   ASSERT_EQ(report.findings.size(), 1u) << padshelf::check::TextReport(report);
   EXPECT_EQ(report.findings[0].code, c.code);
   EXPECT_THAT(report.findings[0].message, HasSubstr(c.said));
