@@ -157,15 +157,15 @@ engine::Result<bool> SameFile(const std::string& a, const std::string& b) {
   return fs::weakly_canonical(*pa, ec) == fs::weakly_canonical(*pb, ec);
 }
 
+engine::Result<std::string> Fixed(std::string_view body, std::optional<ListKind> list, int& changes) {
+  if (list) return FixListText(body, *list, changes);
+  return FixDocument(body, changes);
+}
+
 engine::Result<FixOutcome> WriteFixed(std::string_view body, std::optional<ListKind> list,
                                       const std::string& out) {
   FixOutcome outcome;
-  std::string fixed;
-  if (list) {
-    fixed = FixListText(body, *list, outcome.changes);
-  } else {
-    fixed = TRY(FixDocument(body, outcome.changes));
-  }
+  const std::string fixed = TRY(Fixed(body, list, outcome.changes));
   if (auto written = engine::WriteFileAtomically(out, fixed, 0644); !written)
     return engine::Fail("check: cannot write " + out + " (" + written.error().Describe() + ")");
   return outcome;

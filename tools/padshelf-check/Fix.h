@@ -23,7 +23,10 @@ struct FixOutcome {
   int changes = 0;
 };
 
-// Writes the corrected copy of `body` (a document, or a list text of `list`) to `out`, atomically.
+// The corrected copy of `body`: a document, or a list text of `list`.
+engine::Result<std::string> Fixed(std::string_view body, std::optional<ListKind> list, int& changes);
+
+// Writes the corrected copy of `body` to `out`, atomically.
 engine::Result<FixOutcome> WriteFixed(std::string_view body, std::optional<ListKind> list,
                                       const std::string& out);
 
