@@ -159,7 +159,8 @@ TEST(FixDocumentTest, TheSampleKeepsEveryRecordAndLosesItsCaseFindings) {
   EXPECT_EQ(after.crossGames.size(), before.crossGames.size());
 }
 
-// Key and member names with one answer are renamed in place; with two candidates they stay.
+// Key and member names with one answer are renamed in place, with two candidates they stay; a value of
+// another JSON type than its key's becomes the value the app reads, unless the app reads none.
 struct RenameCase {
   const char* name;
   nlohmann::ordered_json entries;
@@ -199,6 +200,18 @@ const RenameCase kRenames[] = {
      {{"cross_promotion", Cross(kIcon + R"(,"urlIcon":"i.png","URLICON":"j.png")")}},
      0,
      {{"cross_promotion", Cross(kIcon + R"(,"urlIcon":"i.png","URLICON":"j.png")")}}},
+    {"NumbersWrittenAsTextsAndFractions",
+     {{"minimoValorar", "3"},
+      {"monedasRewardShop", 2.9},
+      {"precioCorazones", -2.5},
+      {"tiempoExtraComodin", 20.0}},
+     3,
+     {{"minimoValorar", 3}, {"monedasRewardShop", 2}, {"precioCorazones", -2}, {"tiempoExtraComodin", 20.0}}},
+    {"TextsWrittenAsNumbersAndBooleans",
+     {{"version", 1.5}, {"test", true}},
+     2,
+     {{"version", "1.5"}, {"test", "true"}}},
+    {"ANumberTheAppCannotReadStays", {{"minimoValorar", "three"}}, 0, {{"minimoValorar", "three"}}},
     {"TheCrossItemsName",
      {{"cross_promotion",
        R"({"crossitems":[{"game":"G","urlIcon":"i.png","urlplaystore":"https://p.example/g"}]})"}},
@@ -222,7 +235,8 @@ TEST_P(FixRenameTest, RenamesWhatHasOneAnswer) {
   const auto after = padshelf::check::CheckDocument(*fixed, "out", "");
   EXPECT_FALSE(AnyFixable(after.report)) << padshelf::check::TextReport(after.report);
   for (const auto& f : before.report.findings) {
-    if (f.code == "unknown-key" || f.code == "cross-member-name" || f.code == "cross-missing-items") {
+    if (f.code == "unknown-key" || f.code == "cross-member-name" || f.code == "cross-missing-items" ||
+        f.code == "value-type") {
       EXPECT_EQ(f.fixable, c.changes > 0) << padshelf::check::TextReport(before.report);
     }
   }

@@ -45,6 +45,13 @@ Finding Make(Severity severity, const char* code, std::string list, std::string 
   return f;
 }
 
+// A finding whose one answer --fix writes.
+Finding Fixable(Finding f) {
+  f.fix += " (padshelf-check --fix does)";
+  f.fixable = true;
+  return f;
+}
+
 // Counts the bytes nlohmann-json takes from a text, so the end of its top-level value is known.
 class CountingIterator {
  public:
@@ -223,25 +230,28 @@ void CheckValue(const std::string& key, const Json& value, const std::string* te
                           "key's default",
                       "write a JSON number such as 3"));
     } else if (!value.is_number()) {
-      report.Add(Make(Severity::Warning, "value-type", key,
-                      "the key \"" + key + "\" holds the " + type + " " + value.dump() +
-                          " where a number is expected; the app reads it as " + std::to_string(*number),
-                      "write it as the JSON number " + std::to_string(*number)));
+      report.Add(
+          Fixable(Make(Severity::Warning, "value-type", key,
+                       "the key \"" + key + "\" holds the " + type + " " + value.dump() +
+                           " where a number is expected; the app reads it as " + std::to_string(*number),
+                       "write it as the JSON number " + std::to_string(*number))));
     } else if (!value.is_number_integer() && !value.is_number_unsigned() &&
                static_cast<double>(*number) != value.get<double>()) {
-      report.Add(Make(Severity::Warning, "value-type", key,
-                      "the key \"" + key + "\" holds " + value.dump() + ", which the app truncates to " +
-                          std::to_string(*number),
-                      "write the whole number " + std::to_string(*number)));
+      report.Add(Fixable(Make(Severity::Warning, "value-type", key,
+                              "the key \"" + key + "\" holds " + value.dump() +
+                                  ", which the app truncates to " + std::to_string(*number),
+                              "write the whole number " + std::to_string(*number))));
     }
     return;
   }
-  if (!value.is_string())
-    report.Add(Make(Severity::Warning, "value-type", key,
-                    "the key \"" + key + "\" holds the " + type + " " + value.dump() +
-                        " where a text is expected; the app reads the text " +
-                        (text ? "\"" + *text + "\"" : ""),
-                    "write it as a JSON text in double quotes"));
+  if (!value.is_string()) {
+    Finding f =
+        Make(Severity::Warning, "value-type", key,
+             "the key \"" + key + "\" holds the " + type + " " + value.dump() +
+                 " where a text is expected; the app reads the text " + (text ? "\"" + *text + "\"" : ""),
+             "write it as a JSON text in double quotes");
+    report.Add(text ? Fixable(std::move(f)) : std::move(f));
+  }
 }
 
 // The checks of a single cross-promotion game object.

@@ -8,6 +8,7 @@
 #include "config/RemoteConfigMain.h"
 #include "content/ListText.h"
 #include "engine/AtomicFile.h"
+#include "platform/HttpRemoteConfig.h"
 #include "platform/UrlResolve.h"
 #include "tools/padshelf-check/DocumentCheck.h"
 #include "tools/padshelf-check/Nearest.h"
@@ -114,6 +115,28 @@ std::string FixCrossPromotion(const std::string& text, int& changes) {
   return changes == before ? text : root.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Writes each value of a known key whose JSON type differs from the key's as the value the app reads
+// from it: a whole number for a number key, a text for a text key.
+void FixValueTypes(Json& keys, int& changes) {
+  for (const RemoteKeyInfo& info : RemoteKeys()) {
+    const auto it = keys.find(std::string(info.key));
+    if (it == keys.end() || it->is_array() || it->is_object() || it->is_null()) continue;
+    const bool number = info.kind == RemoteKeyKind::Number;
+    if (number ? it->is_number_integer() || it->is_number_unsigned() : it->is_string()) continue;
+    const auto read = platform::ParseRemoteConfigDocument(Json{{it.key(), *it}}.dump(), "");
+    if (!read || !read->count(it.key())) continue;
+    const std::string& text = read->at(it.key());
+    if (!number) {
+      *it = text;
+      ++changes;
+    } else if (const auto whole = ReadWholeNumber(text);
+               whole && !(it->is_number() && static_cast<double>(*whole) == it->get<double>())) {
+      *it = *whole;
+      ++changes;
+    }
+  }
+}
+
 }  // namespace
 
 engine::Result<std::string> FixDocument(std::string_view body, int& changes) {
@@ -126,6 +149,7 @@ engine::Result<std::string> FixDocument(std::string_view body, int& changes) {
   std::vector<std::string_view> known;
   for (const RemoteKeyInfo& k : RemoteKeys()) known.push_back(k.key);
   RenameMembers(*keys, known, changes);
+  FixValueTypes(*keys, changes);
   auto fix = [&](std::string_view key, ListKind kind) {
     const auto it = keys->find(std::string(key));
     if (it == keys->end() || !it->is_string()) return;
