@@ -264,6 +264,8 @@ void CheckCrossGame(const Json& item, int number, LinkChecker& links, Report& re
     report.Add(std::move(f));
   };
   const auto renames = Renames(MemberNames(item), kMembers);
+  // A misspelt member is one mistake: its finding also says what the member it stands for is missing.
+  std::vector<Finding> misspelt;
   for (const auto& [name, value] : item.items()) {
     if (std::find(std::begin(kMembers), std::end(kMembers), name) != std::end(kMembers)) continue;
     if (const auto near = NearestKnown(name, kMembers)) {
@@ -278,32 +280,41 @@ void CheckCrossGame(const Json& item, int number, LinkChecker& links, Report& re
         f.fix = "write \"" + f.suggestion + "\" (padshelf-check --fix does)";
         f.fixable = true;
       }
-      place(std::move(f));
+      misspelt.push_back(std::move(f));
     }
   }
   std::string* fields[] = {&game.game, &game.urlIcon, &game.urlPlayStore};
   static constexpr const char* kEffects[] = {"its entry shows no name",
                                              "its icon download fails and its loading indicator stays",
                                              "pressing it opens the placeholder link"};
+  std::vector<Finding> others;
   for (std::size_t m = 0; m < std::size(kMembers); ++m) {
     const std::string member(kMembers[m]);
     const auto it = item.find(member);
     if (it == item.end() || it->is_null()) {
-      place(Make(
+      const auto standIn = std::find_if(misspelt.begin(), misspelt.end(),
+                                        [&](const Finding& f) { return f.suggestion == member; });
+      if (standIn != misspelt.end() && it == item.end()) {
+        standIn->message += ", so it has no \"" + member + "\" and " + kEffects[m];
+        continue;
+      }
+      others.push_back(Make(
           Severity::Warning, "cross-missing-member", "",
           "game " + std::to_string(number) + " (" + where + ") has no \"" + member + "\", so " + kEffects[m],
           "add \"" + member + "\""));
     } else if (!it->is_string()) {
-      place(Make(Severity::Error, "cross-wrong-type", "",
-                 where + "/" + member + " is a " + JsonTypeName(*it) +
-                     " where a text is expected, so the app "
-                     "skips it and " +
-                     kEffects[m],
-                 "write it as a JSON text"));
+      others.push_back(Make(Severity::Error, "cross-wrong-type", "",
+                            where + "/" + member + " is a " + JsonTypeName(*it) +
+                                " where a text is expected, so the app "
+                                "skips it and " +
+                                kEffects[m],
+                            "write it as a JSON text"));
     } else {
       *fields[m] = it->get<std::string>();
     }
   }
+  for (Finding& f : misspelt) place(std::move(f));
+  for (Finding& f : others) place(std::move(f));
   if (auto f = links.Opened(game.urlPlayStore, "store link"); f && !game.urlPlayStore.empty())
     place(std::move(*f));
   if (auto f = links.Picture(game.urlIcon, "icon link"); f && !game.urlIcon.empty()) place(std::move(*f));
