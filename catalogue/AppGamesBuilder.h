@@ -125,7 +125,7 @@ class AppGamesBuilder : public engine::Component, public engine::Singleton<AppGa
   std::string lastPriceFilter_;
   unsigned priceFilterRuns_ = 0;
   localisation::ShownLanguage shownLanguage_;  // the language the entries' texts are shown in
-  unsigned placementSeen_ = 0;                 // the layout the cell was measured in
+  unsigned placementSeen_ = 0;  // the layout the cell was measured in
 };
 
 }  // namespace padshelf

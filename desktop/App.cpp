@@ -526,8 +526,11 @@ engine::Result<> App::Key(const std::string& name, bool down) {
     return {};
   }
   static const std::pair<const char*, SDL_Scancode> kKeys[] = {
-      {"backspace", SDL_SCANCODE_BACKSPACE}, {"back", SDL_SCANCODE_ESCAPE}, {"pageup", SDL_SCANCODE_PAGEUP},
-      {"pagedown", SDL_SCANCODE_PAGEDOWN},   {"f11", SDL_SCANCODE_F11},
+      {"backspace", SDL_SCANCODE_BACKSPACE},
+      {"back", SDL_SCANCODE_ESCAPE},
+      {"pageup", SDL_SCANCODE_PAGEUP},
+      {"pagedown", SDL_SCANCODE_PAGEDOWN},
+      {"f11", SDL_SCANCODE_F11},
   };
   for (const auto& [word, scancode] : kKeys) {
     if (name != word) continue;

@@ -95,7 +95,7 @@ class VideoBuilder : public engine::Component, public engine::Singleton<VideoBui
 
   VisibilityPass pass_;
   localisation::ShownLanguage shownLanguage_;  // the language the entries' texts are shown in
-  unsigned placementSeen_ = 0;                 // the layout the cell was measured in
+  unsigned placementSeen_ = 0;  // the layout the cell was measured in
 };
 
 void DescribeEnum(engine::EnumInfo<VideoBuilder::VIDEO_CATE>& e);

@@ -36,10 +36,11 @@ wait 0.5
 expect field GridLayoutGroup.constraintCount 5
 expect field AppGamesBuilder.anchoCelda 500
 )";
-  const auto run = padshelf_test::RunBinary(PADSHELF_BINARY,
-                                            {"--online", "--language", "English", "--data-dir",
-                                             (temp.path() / "data").string(), "--script", script.string()},
-                                            {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
+  const auto run = padshelf_test::RunBinary(
+      PADSHELF_BINARY,
+      {"--online", "--language", "English", "--data-dir", (temp.path() / "data").string(), "--script",
+       script.string()},
+      {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
   EXPECT_EQ(run.status, 0) << run.output;
 }
 

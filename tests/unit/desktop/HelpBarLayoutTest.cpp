@@ -21,13 +21,10 @@ using desktop::GlyphSet;
 using desktop::HelpEntry;
 using desktop::PadButton;
 
-const std::vector<HelpEntry> kCatalogueEntry = {{PadButton::A, "Open"},
-                                                {PadButton::B, "Back"},
-                                                {PadButton::Y, "Favourite"},
-                                                {PadButton::X, "Search"},
-                                                {PadButton::Shoulders, "Jump by letter"},
-                                                {PadButton::Triggers, "Page"},
-                                                {PadButton::Start, "Settings"}};
+const std::vector<HelpEntry> kCatalogueEntry = {
+    {PadButton::A, "Open"},      {PadButton::B, "Back"},           {PadButton::Y, "Favourite"},
+    {PadButton::X, "Search"},    {PadButton::Shoulders, "Jump by letter"}, {PadButton::Triggers, "Page"},
+    {PadButton::Start, "Settings"}};
 
 class HelpBarLayoutTest : public ::testing::Test {
  protected:
@@ -94,8 +91,7 @@ TEST_F(HelpBarLayoutTest, TheKeyboardLeavesOutWhatHasNoKeyAndThePointerHidesTheS
                                        kCatalogueEntry[4]};
   EXPECT_EQ(bar_->Show(kCatalogueEntry, GlyphSet::Keyboard, false), keys);
   EXPECT_EQ(Slots().size(), keys.size());
-  const auto* cap =
-      bar_->bar->children()[0]->FindChild("Key")->FindChild("Label")->GetComponent<engine::Text>();
+  const auto* cap = bar_->bar->children()[0]->FindChild("Key")->FindChild("Label")->GetComponent<engine::Text>();
   EXPECT_EQ(cap->text, "Enter");
   EXPECT_TRUE(bar_->Show(kCatalogueEntry, GlyphSet::Keyboard, true).empty());
   EXPECT_FALSE(bar_->bar->activeInHierarchy());
