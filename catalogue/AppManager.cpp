@@ -13,10 +13,10 @@ namespace padshelf {
 
 // ---- commands ----
 
-void AppManager::ApplyOrder(TIPO_ORDEN orden, std::string_view titulo) {
+void AppManager::ApplyOrder(TIPO_ORDEN orden) {
   ordenTipo = orden;
   filtroCate = TIPO_CATE::Todos;
-  SetTitle(titulo);
+  SetTitle(LookUpOrderTitle(orden).value_or(""));
 }
 
 void AppManager::ApplyCategory(TIPO_CATE categoria) {
@@ -26,16 +26,12 @@ void AppManager::ApplyCategory(TIPO_CATE categoria) {
 
 void AppManager::SetTitle(std::string_view titulo) { SetListTitle(tituloPop, titulo, "catalogue"); }
 
-void AppManager::OrdenPorNombreAZ() { ApplyOrder(TIPO_ORDEN::NOMBRE_AZ, kTitleNameAZ); }
-void AppManager::OrdenPorNombreZA() { ApplyOrder(TIPO_ORDEN::NOMBRE_ZA, kTitleNameZA); }
-void AppManager::OrdenPorPegiMenosMas() { ApplyOrder(TIPO_ORDEN::PEGI_MENOS_MAS, kTitlePegiLowHigh); }
-void AppManager::OrdenPorPegiMasMenos() { ApplyOrder(TIPO_ORDEN::PEGI_MAS_MENOS, kTitlePegiHighLow); }
-void AppManager::OrdenPorValoracionMasMenos() {
-  ApplyOrder(TIPO_ORDEN::VALORACION_MAS_MENOS, kTitleRatingHighLow);
-}
-void AppManager::OrdenPorValoracionMenosMas() {
-  ApplyOrder(TIPO_ORDEN::VALORACION_MENOS_MAS, kTitleRatingLowHigh);
-}
+void AppManager::OrdenPorNombreAZ() { ApplyOrder(TIPO_ORDEN::NOMBRE_AZ); }
+void AppManager::OrdenPorNombreZA() { ApplyOrder(TIPO_ORDEN::NOMBRE_ZA); }
+void AppManager::OrdenPorPegiMenosMas() { ApplyOrder(TIPO_ORDEN::PEGI_MENOS_MAS); }
+void AppManager::OrdenPorPegiMasMenos() { ApplyOrder(TIPO_ORDEN::PEGI_MAS_MENOS); }
+void AppManager::OrdenPorValoracionMasMenos() { ApplyOrder(TIPO_ORDEN::VALORACION_MAS_MENOS); }
+void AppManager::OrdenPorValoracionMenosMas() { ApplyOrder(TIPO_ORDEN::VALORACION_MENOS_MAS); }
 void AppManager::Desordena() { ordenTipo = TIPO_ORDEN::NINGUNO; }
 
 void AppManager::CategoriaTodos() { ApplyCategory(TIPO_CATE::Todos); }

@@ -63,7 +63,7 @@ class AppManager : public engine::Component {
   static void Describe(engine::TypeInfo<AppManager>& t);
 
  private:
-  void ApplyOrder(TIPO_ORDEN orden, std::string_view titulo);
+  void ApplyOrder(TIPO_ORDEN orden);
   void ApplyCategory(TIPO_CATE categoria);
   void SetTitle(std::string_view titulo);
 };

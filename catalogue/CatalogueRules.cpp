@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace padshelf {
 namespace {
@@ -160,6 +161,18 @@ std::optional<std::string_view> LookUpCategoryName(std::string_view cate) {
   return std::nullopt;
 }
 
+std::span<const std::string_view> CategoryTexts() {
+  static const std::vector<std::string_view> texts = [] {
+    std::vector<std::string_view> out;
+    for (int v = static_cast<int>(TIPO_CATE::Action); v <= static_cast<int>(TIPO_CATE::Strategy); ++v)
+      if (const auto texto = LookUpCategoryText(static_cast<TIPO_CATE>(v))) out.push_back(*texto);
+    for (std::string_view texto : kOtherCategories)
+      if (std::find(out.begin(), out.end(), texto) == out.end()) out.push_back(texto);
+    return out;
+  }();
+  return texts;
+}
+
 std::string_view KindDisplayName(std::string_view tipo) {
   if (tipo == kGameType) return "GAME";
   if (tipo == "VR") return "VR GAME";
@@ -209,6 +222,26 @@ std::string_view LookUpCategoryTitle(TIPO_CATE filtro) {
       return "SIMULATION GAMES";
   }
   return "ALL GAMES";
+}
+
+std::optional<std::string_view> LookUpOrderTitle(TIPO_ORDEN orden) {
+  switch (orden) {
+    case TIPO_ORDEN::NOMBRE_AZ:
+      return kTitleNameAZ;
+    case TIPO_ORDEN::NOMBRE_ZA:
+      return kTitleNameZA;
+    case TIPO_ORDEN::PEGI_MENOS_MAS:
+      return kTitlePegiLowHigh;
+    case TIPO_ORDEN::PEGI_MAS_MENOS:
+      return kTitlePegiHighLow;
+    case TIPO_ORDEN::VALORACION_MAS_MENOS:
+      return kTitleRatingHighLow;
+    case TIPO_ORDEN::VALORACION_MENOS_MAS:
+      return kTitleRatingLowHigh;
+    case TIPO_ORDEN::NINGUNO:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace padshelf

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "catalogue/CatalogueEnums.h"
@@ -23,6 +24,9 @@ std::string_view LookUpFilterSuffix(TIPO_CATE filtro, TIPO_ORDEN orden);
 
 // The English name an entry shows for a category text; none when the text is not in the table.
 std::optional<std::string_view> LookUpCategoryName(std::string_view cate);
+// Every category text of the table: those of the single-category views in view order, then the rest
+// of the texts the Others view lists.
+std::span<const std::string_view> CategoryTexts();
 // The English name a listed entry shows for its kind: "GAME" for "JUEGO", "VR GAME" for "VR", any
 // other kind as it is.
 std::string_view KindDisplayName(std::string_view tipo);
@@ -44,5 +48,7 @@ inline constexpr std::string_view kTitleRatingHighLow = "VALORATION 5-0";
 inline constexpr std::string_view kTitleRatingLowHigh = "VALORATION 0-5";
 // The title of a category view.
 std::string_view LookUpCategoryTitle(TIPO_CATE filtro);
+// The title a sort command shows; none for `NINGUNO`, whose command keeps the title.
+std::optional<std::string_view> LookUpOrderTitle(TIPO_ORDEN orden);
 
 }  // namespace padshelf

@@ -3,6 +3,7 @@
 // keeps the records, is corrected once and for all, and leaves nothing it could correct.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -53,9 +54,14 @@ inline std::string CheckerViolation(std::string_view text) {
   int changes = 0;
   if (auto fixed = padshelf::check::FixDocument(text, changes)) {
     const auto after = padshelf::check::CheckDocument(*fixed, "out", base);
-    if (after.lists.games.size() != document.lists.games.size() ||
-        after.lists.videos.size() != document.lists.videos.size())
+    // A list key written in another case is renamed, and only then read by the app.
+    const bool renamed = std::any_of(document.report.findings.begin(), document.report.findings.end(),
+                                     [](const auto& f) { return f.code == "unknown-key" && f.fixable; });
+    if (!renamed && (after.lists.games.size() != document.lists.games.size() ||
+                     after.lists.videos.size() != document.lists.videos.size()))
       return "--fix changed the document's records";
+    for (const auto& f : after.report.findings)
+      if (f.fixable) return "--fix left a finding it corrects in a document: " + f.code;
   }
   return {};
 }

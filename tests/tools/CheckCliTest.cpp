@@ -13,6 +13,8 @@
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -305,6 +307,113 @@ TEST_F(ServedDocumentTest, FetchReportsPicturesThatAreMissingOrNotPictures) {
   EXPECT_THAT(run.output, HasSubstr("[picture-not-image]"));
   EXPECT_THAT(run.output, testing::Not(HasSubstr(":listaAppsNew:1:5:")));
   EXPECT_THAT(run.output, HasSubstr("check: fetched 3 of 3 pictures, 2 failed"));  // one transfer per link
+}
+
+// One mistake gives one finding: --fetch downloads no picture of a record whose fields a stray comma
+// shifted, nor a link the link checks report, so it adds a finding only for a picture that fails itself.
+struct OneMistakeCase {
+  const char* name;
+  std::string games;                      // "{server}" stands for the server's address
+  std::vector<std::string> found;         // "code line:field", without --fetch
+  std::vector<std::string> foundFetched;  // the same with --fetch
+};
+
+void PrintTo(const OneMistakeCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kGood = Game("G1", "icons/ok.png");
+
+const OneMistakeCase kOneMistake[] = {
+    {"AStrayCommaInAName",
+     kGood + "\nG2,Game, "
+             "two,com.example.G2,{server}/cat/store/G2,icons/ok.png,Acción,PEGI_3,4.5,FREE,JUEGO,FALSE",
+     {"stray-comma 2:2"},
+     {"stray-comma 2:2"}},
+    {"AStrayCommaInTheStoreLink",
+     kGood + "\nG2,Game "
+             "two,com.example.G2,{server}/cat/store?a=1,b=2,icons/ok.png,Acción,PEGI_3,4.5,FREE,JUEGO,FALSE",
+     {"stray-comma 2:4"},
+     {"stray-comma 2:4"}},
+    {"AnFtpIcon",
+     kGood + "\n" + Game("G2", "ftp://127.0.0.1/g2.png"),
+     {"link-scheme 2:5"},
+     {"link-scheme 2:5"}},
+    {"AFileIcon",
+     kGood + "\n" + Game("G2", "file:///etc/hostname"),
+     {"link-scheme 2:5"},
+     {"link-scheme 2:5"}},
+    {"AnIconThatDoesNotParse",
+     kGood + "\n" + Game("G2", "http://[bad/g2.png"),
+     {"link-unresolved 2:5"},
+     {"link-unresolved 2:5"}},
+    {"AMissingPicture", kGood + "\n" + Game("G2", "icons/missing.png"), {}, {"picture-unreachable 2:5"}},
+};
+
+class OneMistakeTest : public testing::TestWithParam<OneMistakeCase> {
+ protected:
+  padshelf_test::LocalHttpServer server_;
+};
+
+std::vector<std::string> Found(const padshelf_test::RunResult& run) {
+  std::vector<std::string> found;
+  // The report follows the progress lines of --fetch, which go to standard error.
+  const std::size_t start = run.output.starts_with("{") ? 0 : run.output.find("\n{") + 1;
+  const auto json =
+      nlohmann::json::parse(run.output.substr(start, run.output.rfind('}') + 1 - start), nullptr, false);
+  if (json.is_discarded()) return {"unreadable report: " + run.output};
+  for (const auto& f : json["findings"])
+    found.push_back(f["code"].get<std::string>() + " " + std::to_string(f["line"].get<int>()) + ":" +
+                    std::to_string(f["field"].get<int>()));
+  return found;
+}
+
+TEST_P(OneMistakeTest, FetchAddsNoEchoOfAFindingAlreadyMade) {
+  const OneMistakeCase& c = GetParam();
+  const std::string png = ReadFile(PADSHELF_SOURCE_DIR "/assets/sample/icons/cubeshift.png");
+  server_.Get("/cat/icons/ok.png",
+              [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+  std::string body;
+  server_.Get("/cat/config.json", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(body, "application/json");
+  });
+  server_.Start();
+  std::string games = c.games;
+  for (std::size_t at; (at = games.find("{server}")) != std::string::npos;)
+    games.replace(at, 8, server_.Url(""));
+  body = Document(games);
+  const auto plain =
+      padshelf_test::RunBinary(PADSHELF_CHECK_BINARY, {"--json", server_.Url("/cat/config.json")});
+  EXPECT_EQ(Found(plain), c.found) << plain.output;
+  const auto fetched =
+      padshelf_test::RunBinary(PADSHELF_CHECK_BINARY, {"--json", "--fetch", server_.Url("/cat/config.json")});
+  EXPECT_EQ(Found(fetched), c.foundFetched) << fetched.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, OneMistakeTest, testing::ValuesIn(kOneMistake), padshelf_test::CaseNamer());
+
+// The README and --help (from which the man page is written) describe the same command.
+TEST(HelpTest, TheReadmeAndHelpGiveTheSameSynopsisAndOptions) {
+  const auto help = Check({"--help"});
+  ASSERT_EQ(help.status, 0);
+  const std::string readme = ReadFile(PADSHELF_SOURCE_DIR "/tools/padshelf-check/README.md");
+  auto options = [](const std::string& text) {
+    std::set<std::string> found;
+    static const std::regex option("--[a-z]+");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+      found.insert(it->str());
+    return found;
+  };
+  EXPECT_EQ(options(help.output), options(readme));
+  EXPECT_EQ(options(help.output).size(), 10u);
+  // The synopsis: the help's usage lines are the README's first code block.
+  std::vector<std::string> usage;
+  std::istringstream in(help.output);
+  for (std::string line; std::getline(in, line) && !line.empty();)
+    usage.push_back(line.substr(line.find("padshelf-check")));
+  const std::size_t block = readme.find("```\n") + 4;
+  std::vector<std::string> synopsis;
+  std::istringstream lines(readme.substr(block, readme.find("```", block) - block));
+  for (std::string line; std::getline(lines, line);) synopsis.push_back(line);
+  EXPECT_EQ(usage, synopsis);
 }
 
 // Beside a document read from a file, the pictures of every list are local files the fetch reads.

@@ -137,8 +137,8 @@ TEST(CheckListTextTest, MessagesSayWhatTheAppDoesAndTheFix) {
   EXPECT_EQ(padshelf::check::TextReport(comma).substr(0, comma.source.size() + 12), "l:1:2: error:");
   EXPECT_NE(comma.findings[0].message.find("\"Neon, the Rift\""), std::string::npos);
   const auto accent = CheckListText(Game(6, "Accion"), ListKind::Games, "l", kBase).report.findings[0];
-  EXPECT_NE(accent.message.find("Todos only"), std::string::npos);
-  EXPECT_EQ(accent.fix, "write \"Acción\"");
+  EXPECT_NE(accent.message.find("listed only in \"ALL GAMES\""), std::string::npos);
+  EXPECT_EQ(accent.fix, "write \"Acción\" (padshelf-check --fix does)");
   const auto rating = CheckListText(Game(8, "10") + "\n" + Game(8, "9.5", "G2"), ListKind::Games, "l", kBase)
                           .report.findings[0];
   EXPECT_NE(rating.message.find("\"10\" sorts before the smaller \"9.5\" (line 2)"), std::string::npos);

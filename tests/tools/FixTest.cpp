@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "content/ListText.h"
@@ -35,7 +36,7 @@ bool AnyFixable(const Report& report) {
 }
 
 // A record's fields as the app compares them once corrected: no carriage return, and a known value
-// written in another case (or with spaces around it) as the known value.
+// written in another case, with other accents or with spaces around it as the known value.
 template <class Record>
 std::vector<std::string> Normalised(const Record& r, ListKind kind) {
   std::vector<std::string> fields;
@@ -46,11 +47,9 @@ std::vector<std::string> Normalised(const Record& r, ListKind kind) {
     fields = {r.id, r.nombreVideo, r.urlVideo, r.idYoutubeLink, r.urlVideoIcon, r.infoVideo, r.tipoVideo};
   for (std::size_t i = 0; i < fields.size(); ++i) {
     std::erase(fields[i], '\r');
-    std::string trimmed = fields[i];
-    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.erase(0, 1);
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-    for (std::string_view k : padshelf::check::KnownValuesOfField(kind, static_cast<int>(i) + 1))
-      if (padshelf::check::FoldedDistance(trimmed, k) == 0) fields[i] = std::string(k);
+    if (const auto same = padshelf::check::SameLettersAs(
+            fields[i], padshelf::check::KnownValuesOfField(kind, static_cast<int>(i) + 1)))
+      fields[i] = std::string(*same);
   }
   return fields;
 }
@@ -100,8 +99,19 @@ const FixCase kFixes[] = {
      "G1,A,p.a,https://s.example/a,a.png,Acción,pegi_3,4.5,free,juego, false ", kA},
     {"CaseOnlyInTheFirstElevenFields", ListKind::Games, kA + ",true", kA + ",true"},
     {"UnknownValuesStay", ListKind::Games,
-     "G1,A,p.a,https://s.example/a,a.png,Accion,RP,4.5,PROMO,JUEGO,FALSE",
-     "G1,A,p.a,https://s.example/a,a.png,Accion,RP,4.5,PROMO,JUEGO,FALSE"},
+     "G1,A,p.a,https://s.example/a,a.png,Action,RP,4.5,PROMO,GAME,FALSE",
+     "G1,A,p.a,https://s.example/a,a.png,Action,RP,4.5,PROMO,GAME,FALSE"},
+    {"AccentsOfACategory", ListKind::Games,
+     "G1,A,p.a,https://s.example/a,a.png,Accion,PEGI_3,4.5,FREE,JUEGO,FALSE\n"
+     "G2,B,p.b,https://s.example/b,b.png,ARCADE,PEGI_7,4.1,PAY,VR,TRUE",
+     kA + "\n" + kB},
+    {"AccentsAndCaseTogether", ListKind::Games,
+     "G1,A,p.a,https://s.example/a,a.png, ACCIÓN ,PEGI_3,4.5,FREE,JUEGO,FALSE", kA},
+    {"TwoCategoriesApartByOneLetter", ListKind::Games,
+     "G1,A,p.a,https://s.example/a,a.png,simulacion,PEGI_3,4.5,FREE,JUEGO,FALSE\n"
+     "G2,A,p.a,https://s.example/a,a.png,SIMULATION,PEGI_3,4.5,FREE,JUEGO,FALSE",
+     "G1,A,p.a,https://s.example/a,a.png,Simulación,PEGI_3,4.5,FREE,JUEGO,FALSE\n"
+     "G2,A,p.a,https://s.example/a,a.png,Simulation,PEGI_3,4.5,FREE,JUEGO,FALSE"},
     {"AStrayCommaIsLeftToTheMaker", ListKind::Games,
      "G1,A, b,p.a,https://s.example/a,a.png,Acción,pegi_3,4.5,FREE,JUEGO,FALSE",
      "G1,A, b,p.a,https://s.example/a,a.png,Acción,pegi_3,4.5,FREE,JUEGO,FALSE"},
@@ -148,6 +158,91 @@ TEST(FixDocumentTest, TheSampleKeepsEveryRecordAndLosesItsCaseFindings) {
   EXPECT_EQ(after.lists.videos[7].tipoVideo, "GAMEPAD_VIDEO");
   EXPECT_EQ(after.crossGames.size(), before.crossGames.size());
 }
+
+// Key and member names with one answer are renamed in place, with two candidates they stay; a value of
+// another JSON type than its key's becomes the value the app reads, unless the app reads none.
+struct RenameCase {
+  const char* name;
+  nlohmann::ordered_json entries;
+  int changes;
+  nlohmann::ordered_json fixed;  // the entries after --fix
+};
+
+void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Cross(const std::string& members) { return R"({"crossItems":[{)" + members + "}]}"; }
+
+const std::string kIcon = R"("game":"G","urlPlayStore":"https://play.example/g")";
+
+const RenameCase kRenames[] = {
+    {"AListKeyInAnotherCase",
+     {{"version", "1.0"}, {"listaappsnew", kA}, {"monedasRewardShop", 5}},
+     1,
+     {{"version", "1.0"}, {"listaAppsNew", kA}, {"monedasRewardShop", 5}}},
+    {"TheRenamedListIsCorrectedToo",
+     {{"LISTAVRNEW", "G1,A,p.a,https://s.example/a,a.png,Accion,pegi_3,4.5,FREE,JUEGO,FALSE"}},
+     3,
+     {{"listaVrNew", kA}}},
+    {"TwoSpellingsOfOneKeyStay",
+     {{"listaappsnew", kA}, {"LISTAAPPSNEW", kB}},
+     0,
+     {{"listaappsnew", kA}, {"LISTAAPPSNEW", kB}}},
+    {"AKeyBesideTheRightOneStays",
+     {{"listaAppsNew", kA}, {"listaappsnew", kB}},
+     0,
+     {{"listaAppsNew", kA}, {"listaappsnew", kB}}},
+    {"AMisspeltKeyStays", {{"minimoValora", 3}}, 0, {{"minimoValora", 3}}},
+    {"ACrossPromotionMember",
+     {{"cross_promotion", Cross(kIcon + R"(,"urlicon":"i.png")")}},
+     1,
+     {{"cross_promotion", Cross(kIcon + R"(,"urlIcon":"i.png")")}}},
+    {"AMemberBesideTheRightOneStays",
+     {{"cross_promotion", Cross(kIcon + R"(,"urlIcon":"i.png","URLICON":"j.png")")}},
+     0,
+     {{"cross_promotion", Cross(kIcon + R"(,"urlIcon":"i.png","URLICON":"j.png")")}}},
+    {"NumbersWrittenAsTextsAndFractions",
+     {{"minimoValorar", "3"},
+      {"monedasRewardShop", 2.9},
+      {"precioCorazones", -2.5},
+      {"tiempoExtraComodin", 20.0}},
+     3,
+     {{"minimoValorar", 3}, {"monedasRewardShop", 2}, {"precioCorazones", -2}, {"tiempoExtraComodin", 20.0}}},
+    {"TextsWrittenAsNumbersAndBooleans",
+     {{"version", 1.5}, {"test", true}},
+     2,
+     {{"version", "1.5"}, {"test", "true"}}},
+    {"ANumberTheAppCannotReadStays", {{"minimoValorar", "three"}}, 0, {{"minimoValorar", "three"}}},
+    {"TheCrossItemsName",
+     {{"cross_promotion",
+       R"({"crossitems":[{"game":"G","urlIcon":"i.png","urlplaystore":"https://p.example/g"}]})"}},
+     2,
+     {{"cross_promotion",
+       R"({"crossItems":[{"game":"G","urlIcon":"i.png","urlPlayStore":"https://p.example/g"}]})"}}},
+};
+
+class FixRenameTest : public testing::TestWithParam<RenameCase> {};
+
+TEST_P(FixRenameTest, RenamesWhatHasOneAnswer) {
+  const RenameCase& c = GetParam();
+  const std::string document = nlohmann::ordered_json{{"entries", c.entries}}.dump();
+  const auto before = padshelf::check::CheckDocument(document, "in", "");
+  int changes = 0;
+  const auto fixed = padshelf::check::FixDocument(document, changes);
+  ASSERT_TRUE(fixed) << fixed.error().message;
+  EXPECT_EQ(changes, c.changes);
+  EXPECT_EQ(nlohmann::ordered_json::parse(*fixed)["entries"], c.fixed);
+  // What it renamed, the check called fixable; what it left stays a suggestion.
+  const auto after = padshelf::check::CheckDocument(*fixed, "out", "");
+  EXPECT_FALSE(AnyFixable(after.report)) << padshelf::check::TextReport(after.report);
+  for (const auto& f : before.report.findings) {
+    if (f.code == "unknown-key" || f.code == "cross-member-name" || f.code == "cross-missing-items" ||
+        f.code == "value-type") {
+      EXPECT_EQ(f.fixable, c.changes > 0) << padshelf::check::TextReport(before.report);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, FixRenameTest, testing::ValuesIn(kRenames), padshelf_test::CaseNamer());
 
 TEST(FixDocumentTest, RefusesAnythingButAJsonObject) {
   int changes = 0;

@@ -45,6 +45,13 @@ Finding Make(Severity severity, const char* code, std::string list, std::string 
   return f;
 }
 
+// A finding whose one answer --fix writes.
+Finding Fixable(Finding f) {
+  f.fix += " (padshelf-check --fix does)";
+  f.fixable = true;
+  return f;
+}
+
 // Counts the bytes nlohmann-json takes from a text, so the end of its top-level value is known.
 class CountingIterator {
  public:
@@ -199,6 +206,12 @@ std::string JsonTypeName(const Json& value) {
   }
 }
 
+std::vector<std::string> MemberNames(const Json& object) {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : object.items()) names.push_back(name);
+  return names;
+}
+
 std::vector<std::string_view> KeyNames() {
   std::vector<std::string_view> names;
   for (const RemoteKeyInfo& k : RemoteKeys()) names.push_back(k.key);
@@ -217,25 +230,28 @@ void CheckValue(const std::string& key, const Json& value, const std::string* te
                           "key's default",
                       "write a JSON number such as 3"));
     } else if (!value.is_number()) {
-      report.Add(Make(Severity::Warning, "value-type", key,
-                      "the key \"" + key + "\" holds the " + type + " " + value.dump() +
-                          " where a number is expected; the app reads it as " + std::to_string(*number),
-                      "write it as the JSON number " + std::to_string(*number)));
+      report.Add(
+          Fixable(Make(Severity::Warning, "value-type", key,
+                       "the key \"" + key + "\" holds the " + type + " " + value.dump() +
+                           " where a number is expected; the app reads it as " + std::to_string(*number),
+                       "write it as the JSON number " + std::to_string(*number))));
     } else if (!value.is_number_integer() && !value.is_number_unsigned() &&
                static_cast<double>(*number) != value.get<double>()) {
-      report.Add(Make(Severity::Warning, "value-type", key,
-                      "the key \"" + key + "\" holds " + value.dump() + ", which the app truncates to " +
-                          std::to_string(*number),
-                      "write the whole number " + std::to_string(*number)));
+      report.Add(Fixable(Make(Severity::Warning, "value-type", key,
+                              "the key \"" + key + "\" holds " + value.dump() +
+                                  ", which the app truncates to " + std::to_string(*number),
+                              "write the whole number " + std::to_string(*number))));
     }
     return;
   }
-  if (!value.is_string())
-    report.Add(Make(Severity::Warning, "value-type", key,
-                    "the key \"" + key + "\" holds the " + type + " " + value.dump() +
-                        " where a text is expected; the app reads the text " +
-                        (text ? "\"" + *text + "\"" : ""),
-                    "write it as a JSON text in double quotes"));
+  if (!value.is_string()) {
+    Finding f =
+        Make(Severity::Warning, "value-type", key,
+             "the key \"" + key + "\" holds the " + type + " " + value.dump() +
+                 " where a text is expected; the app reads the text " + (text ? "\"" + *text + "\"" : ""),
+             "write it as a JSON text in double quotes");
+    report.Add(text ? Fixable(std::move(f)) : std::move(f));
+  }
 }
 
 // The checks of a single cross-promotion game object.
@@ -247,6 +263,9 @@ void CheckCrossGame(const Json& item, int number, LinkChecker& links, Report& re
     f.line = number;
     report.Add(std::move(f));
   };
+  const auto renames = Renames(MemberNames(item), kMembers);
+  // A misspelt member is one mistake: its finding also says what the member it stands for is missing.
+  std::vector<Finding> misspelt;
   for (const auto& [name, value] : item.items()) {
     if (std::find(std::begin(kMembers), std::end(kMembers), name) != std::end(kMembers)) continue;
     if (const auto near = NearestKnown(name, kMembers)) {
@@ -255,32 +274,47 @@ void CheckCrossGame(const Json& item, int number, LinkChecker& links, Report& re
                            "\", which the app ignores (member names match exactly, case included)",
                        "write \"" + std::string(near->value) + "\"");
       f.suggestion = std::string(near->value);
-      place(std::move(f));
+      // A name that differs only in case is one answer, unless the game has the right one as well.
+      if (const auto same = renames.find(name); same != renames.end()) {
+        f.suggestion = std::string(same->second);
+        f.fix = "write \"" + f.suggestion + "\" (padshelf-check --fix does)";
+        f.fixable = true;
+      }
+      misspelt.push_back(std::move(f));
     }
   }
   std::string* fields[] = {&game.game, &game.urlIcon, &game.urlPlayStore};
   static constexpr const char* kEffects[] = {"its entry shows no name",
                                              "its icon download fails and its loading indicator stays",
                                              "pressing it opens the placeholder link"};
+  std::vector<Finding> others;
   for (std::size_t m = 0; m < std::size(kMembers); ++m) {
     const std::string member(kMembers[m]);
     const auto it = item.find(member);
     if (it == item.end() || it->is_null()) {
-      place(Make(
+      const auto standIn = std::find_if(misspelt.begin(), misspelt.end(),
+                                        [&](const Finding& f) { return f.suggestion == member; });
+      if (standIn != misspelt.end() && it == item.end()) {
+        standIn->message += ", so it has no \"" + member + "\" and " + kEffects[m];
+        continue;
+      }
+      others.push_back(Make(
           Severity::Warning, "cross-missing-member", "",
           "game " + std::to_string(number) + " (" + where + ") has no \"" + member + "\", so " + kEffects[m],
           "add \"" + member + "\""));
     } else if (!it->is_string()) {
-      place(Make(Severity::Error, "cross-wrong-type", "",
-                 where + "/" + member + " is a " + JsonTypeName(*it) +
-                     " where a text is expected, so the app "
-                     "skips it and " +
-                     kEffects[m],
-                 "write it as a JSON text"));
+      others.push_back(Make(Severity::Error, "cross-wrong-type", "",
+                            where + "/" + member + " is a " + JsonTypeName(*it) +
+                                " where a text is expected, so the app "
+                                "skips it and " +
+                                kEffects[m],
+                            "write it as a JSON text"));
     } else {
       *fields[m] = it->get<std::string>();
     }
   }
+  for (Finding& f : misspelt) place(std::move(f));
+  for (Finding& f : others) place(std::move(f));
   if (auto f = links.Opened(game.urlPlayStore, "store link"); f && !game.urlPlayStore.empty())
     place(std::move(*f));
   if (auto f = links.Picture(game.urlIcon, "icon link"); f && !game.urlIcon.empty()) place(std::move(*f));
@@ -308,10 +342,16 @@ std::vector<CrossGame> CheckCrossPromotion(std::string_view text, LinkChecker& l
                      "the cross-promotion object has no \"crossItems\", so the more-games list is empty",
                      "list the games in a \"crossItems\" array");
     static constexpr std::string_view kItems[] = {"crossItems"};
+    const auto renames = Renames(MemberNames(root), kItems);
     for (const auto& [name, value] : root.items())
       if (const auto near = NearestKnown(name, kItems)) {
         f.message += " (it has \"" + name + "\"; names match exactly, case included)";
         f.suggestion = "crossItems";
+        f.fix = "write \"crossItems\"";
+        if (renames.contains(name)) {
+          f.fix += " (padshelf-check --fix does)";
+          f.fixable = true;
+        }
       }
     report.Add(std::move(f));
     return games;
@@ -413,6 +453,7 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
   std::map<std::string_view, RemoteKeyKind> known;
   for (const RemoteKeyInfo& k : RemoteKeys()) known.emplace(k.key, k.kind);
   const std::vector<std::string_view> names = KeyNames();
+  const auto renames = Renames(MemberNames(*keys), names);
   bool rejected = false;
   for (const auto& [key, value] : keys->items()) {
     if (value.is_array() || value.is_object() || value.is_null()) {
@@ -428,7 +469,12 @@ CheckResult CheckDocument(std::string_view body, const std::string& source, cons
     if (kind == known.end()) {
       Finding f = Make(Severity::Warning, "unknown-key", key,
                        "the app reads no key \"" + key + "\" and ignores it", "remove it");
-      if (const auto near = NearestKnown(key, names)) {
+      if (const auto same = renames.find(key); same != renames.end()) {
+        // Only the case differs and the document lacks the right key: one answer.
+        f.suggestion = std::string(same->second);
+        f.fix = "write \"" + f.suggestion + "\" (padshelf-check --fix does)";
+        f.fixable = true;
+      } else if (const auto near = NearestKnown(key, names)) {
         f.suggestion = std::string(near->value);
         f.fix = "write \"" + std::string(near->value) + "\"";
       }

@@ -11,6 +11,7 @@
 
 #include "platform/CurlHttp.h"
 #include "platform/UrlResolve.h"
+#include "tools/padshelf-check/LinkCheck.h"
 
 namespace padshelf::check {
 namespace {
@@ -65,8 +66,10 @@ void AddFailure(CheckResult& checked, const Transfer& t, const char* code, const
 std::map<std::string, Transfer> CollectTransfers(const CheckResult& checked, const std::string& base,
                                                  std::size_t& unplaced) {
   std::map<std::string, Transfer> transfers;
+  LinkChecker links(base);
   auto add = [&](const std::string& link, const std::string& list, int line, int field) {
-    if (link.empty()) return;
+    // A link the link checks report already has its one finding; a download would only echo it.
+    if (link.empty() || links.Picture(link, "")) return;
     auto resolved = platform::ParseLink(base, link);
     if (!resolved) {
       // Reported by the link checks, except a relative link when no address is known.
@@ -81,12 +84,13 @@ std::map<std::string, Transfer> CollectTransfers(const CheckResult& checked, con
     t.local = local;
     t.uses.push_back({list, line, field, link});
   };
+  // A record a stray comma shifted has another field in the picture's place: its one finding is the comma.
   for (std::size_t i = 0; i < checked.lists.games.size(); ++i)
-    add(checked.lists.games[i].urlIcon, checked.lists.gameOrigins[i].list, checked.lists.gameOrigins[i].line,
-        5);
+    if (const Origin& o = checked.lists.gameOrigins[i]; !o.shifted)
+      add(checked.lists.games[i].urlIcon, o.list, o.line, 5);
   for (std::size_t i = 0; i < checked.lists.videos.size(); ++i)
-    add(checked.lists.videos[i].urlVideoIcon, checked.lists.videoOrigins[i].list,
-        checked.lists.videoOrigins[i].line, 5);
+    if (const Origin& o = checked.lists.videoOrigins[i]; !o.shifted)
+      add(checked.lists.videos[i].urlVideoIcon, o.list, o.line, 5);
   for (std::size_t i = 0; i < checked.crossGames.size(); ++i)
     add(checked.crossGames[i].urlIcon, "cross_promotion", static_cast<int>(i) + 1, 0);
   return transfers;

@@ -1,6 +1,7 @@
-// padshelf-check --fix: a corrected copy of a document or list text. Only corrections that cannot
-// change what the maker meant: carriage returns, empty lines and trailing separators removed, and
-// known values whose case (or surrounding spaces) differs written as the app compares them.
+// padshelf-check --fix: a corrected copy of a document or list text. Only corrections with one answer,
+// which cannot change what the maker meant: carriage returns, empty lines and trailing separators
+// removed; known values, key names and cross-promotion member names whose case, accents (or
+// surrounding spaces) differ written as the app compares them.
 #pragma once
 
 #include <optional>
@@ -22,7 +23,10 @@ struct FixOutcome {
   int changes = 0;
 };
 
-// Writes the corrected copy of `body` (a document, or a list text of `list`) to `out`, atomically.
+// The corrected copy of `body`: a document, or a list text of `list`.
+engine::Result<std::string> Fixed(std::string_view body, std::optional<ListKind> list, int& changes);
+
+// Writes the corrected copy of `body` to `out`, atomically.
 engine::Result<FixOutcome> WriteFixed(std::string_view body, std::optional<ListKind> list,
                                       const std::string& out);
 

@@ -10,21 +10,18 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "catalogue/CatalogueRules.h"
 #include "content/ListText.h"
 #include "lists/TextOrder.h"
 #include "platform/UrlResolve.h"
 #include "tools/padshelf-check/LinkCheck.h"
+#include "tools/padshelf-check/Names.h"
 #include "tools/padshelf-check/Nearest.h"
 #include "videos/VideoBuilder.h"
 
 namespace padshelf::check {
 namespace {
 
-constexpr std::array<std::string_view, 18> kCategories = {
-    "Acción",         "Aventura",        "Arcade",        "Cartas",     "Casual",
-    "Puzles",         "Carreras",        "Juegos de rol", "Simulación", "Simulation",
-    "Deportes",       "Estrategia",      "Palabras",      "Educativos", "Preguntas y respuestas",
-    "Sala de juegos", "Entretenimiento", "Herramientas"};
 constexpr std::array<std::string_view, 5> kAgeCodes = {"PEGI_3", "PEGI_7", "PEGI_12", "PEGI_16", "PEGI_18"};
 constexpr std::array<std::string_view, 2> kPriceKinds = {"FREE", "PAY"};
 constexpr std::array<std::string_view, 3> kKinds = {"JUEGO", "VR", "EMULATOR"};
@@ -91,12 +88,25 @@ std::string KnownList(std::span<const std::string_view> known) {
   return out;
 }
 
+// Which views list each known kind: "\"JUEGO\" in \"ALL GAMES\" and the category views, ...".
+std::string KindsListed() {
+  std::string out;
+  for (std::string_view kind : kKinds) {
+    std::vector<std::string> views;
+    for (TIPO_CATE view : CatalogueViews())
+      if (IsInCategory(view, CategoryTexts()[0], kind)) views.push_back(ViewName(view));
+    out += (out.empty() ? "" : "; ") + Quote(kind) + " is listed in " + views.front() +
+           (views.size() > 1 ? " and the category views" : "");
+  }
+  return out;
+}
+
 // How well a record's fields fit where they stand: the count of fields that hold what their place
 // expects. A stray comma lowers it for every field after the comma.
 int Fit(ListKind kind, std::span<const std::string_view> f) {
   if (kind == ListKind::Games) {
     return LooksLikeLink(f[kStoreLink - 1]) + LooksLikeLink(f[kIcon - 1]) +
-           Contains(kCategories, f[kCategory - 1]) + Contains(kAgeCodes, f[kAge - 1]) +
+           Contains(CategoryTexts(), f[kCategory - 1]) + Contains(kAgeCodes, f[kAge - 1]) +
            NumberOf(f[kRating - 1]).has_value() + Contains(kPriceKinds, f[kPrice - 1]) +
            Contains(kKinds, f[kKind - 1]) + Contains(kVrFlags, f[kVr - 1]);
   }
@@ -116,7 +126,8 @@ class ListChecker {
  private:
   template <class Record>
   void CheckScan(const ListInput& list, std::vector<Record>& records, std::vector<Origin>& origins);
-  void CheckPiece(const ListInput& list, int line, std::string_view piece, bool last, bool built);
+  // False when a stray comma shifts the piece's fields.
+  bool CheckPiece(const ListInput& list, int line, std::string_view piece, bool last, bool built);
   void CheckValues(const ListInput& list, int line, std::span<const std::string_view> fields);
   void CheckKnown(const ListInput& list, int line, int field, std::string_view value,
                   std::span<const std::string_view> known, const char* code, const std::string& what,
@@ -155,7 +166,7 @@ std::span<const std::string_view> FieldNames(ListKind kind) {
   return kVideoFieldNames;
 }
 
-void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view piece, bool last, bool built) {
+bool ListChecker::CheckPiece(const ListInput& list, int line, std::string_view piece, bool last, bool built) {
   const std::size_t needed = list.kind == ListKind::Games ? 11 : 7;
   const std::span<const std::string_view> names = FieldNames(list.kind);
   if (const std::size_t cr = piece.find('\r'); cr != std::string_view::npos) {
@@ -173,14 +184,14 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
   const std::string_view clean = WithoutCarriageReturns(piece, storage);
   if (clean.empty()) {
     // An empty list is one empty piece: nothing to say.
-    if (line == 1 && last) return;
+    if (line == 1 && last) return true;
     Finding f = At(Severity::Warning, last ? "trailing-separator" : "empty-line", list, line, 0);
     f.fixable = true;
     f.message = last ? "the list ends with a line feed or tab, which gives an empty piece that the app skips"
                      : "an empty line (or a doubled tab) gives an empty piece that the app skips";
     f.fix = last ? "remove the separator after the last record" : "remove the empty line";
     report_.Add(std::move(f));
-    return;
+    return true;
   }
   std::vector<std::string_view>& fields = fields_;
   SplitAtCommas(clean, fields);
@@ -195,7 +206,7 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
                 : "write all " + std::to_string(needed) + " fields (" + std::to_string(needed) +
                       " values separated by commas)";
     report_.Add(std::move(f));
-    return;
+    return true;
   }
   if (fields.size() > needed) {
     // Find the commas whose removal makes the fields fit their places best.
@@ -239,7 +250,7 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
                   std::string(shifted) + " onwards) is read one place late";
       f.fix = "remove the comma from field " + std::to_string(field) + " (the list format has no quoting)";
       report_.Add(std::move(f));
-      return;
+      return false;
     }
     Finding f = At(Severity::Warning, "extra-fields", list, line, static_cast<int>(needed) + 1);
     std::string extra;
@@ -252,6 +263,7 @@ void ListChecker::CheckPiece(const ListInput& list, int line, std::string_view p
     report_.Add(std::move(f));
   }
   CheckValues(list, line, std::span<const std::string_view>(fields).first(needed));
+  return true;
 }
 
 void ListChecker::CheckKnown(const ListInput& list, int line, int field, std::string_view value,
@@ -261,15 +273,14 @@ void ListChecker::CheckKnown(const ListInput& list, int line, int field, std::st
   Finding f = At(Severity::Warning, code, list, line, field);
   f.message = what + " " + Quote(value) +
               " is not one the app recognises (it compares exactly, case included): " + effect;
-  if (const auto near = NearestKnown(value, known)) {
+  if (const auto same = SameLettersAs(value, known)) {
+    // Only case, accents or surrounding spaces differ: one answer, which --fix writes.
+    f.suggestion = std::string(*same);
+    f.fix = "write " + Quote(*same) + " (padshelf-check --fix does)";
+    f.fixable = true;
+  } else if (const auto near = NearestKnown(value, known)) {
     f.suggestion = std::string(near->value);
     f.fix = "write " + Quote(near->value);
-    // Only a difference of case or of surrounding spaces is sure enough to correct.
-    std::string_view trimmed = value;
-    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
-    f.fixable = FoldedDistance(trimmed, near->value) == 0;
-    if (f.fixable) f.fix += " (padshelf-check --fix does)";
   } else {
     f.fix = "use one of " + KnownList(known);
   }
@@ -287,16 +298,17 @@ void ListChecker::CheckValues(const ListInput& list, int line, std::span<const s
   CheckOpenedLink(list, line, kStoreLink, f[kStoreLink - 1], "store link");
   CheckImageLink(list, line, kIcon, f[kIcon - 1], "icon link");
   const std::string_view kind = f[kKind - 1];
-  CheckKnown(list, line, kCategory, f[kCategory - 1], kCategories, "unknown-category", "the category",
-             kind == "JUEGO" ? "the game is listed under Todos only, and its entry shows no category name"
-                             : "its entry shows no category name");
+  const std::string listing = ViewsListing(f[kCategory - 1], kind);
+  CheckKnown(list, line, kCategory, f[kCategory - 1], CategoryTexts(), "unknown-category", "the category",
+             kind == KnownKinds()[0] && !listing.empty()
+                 ? "the game is listed only in " + listing + ", and its entry shows no category name"
+                 : "its entry shows no category name");
   CheckKnown(list, line, kAge, f[kAge - 1], kAgeCodes, "unknown-age-code", "the age-rating code",
              "the entry keeps the template's age badge and sorts by age as if it had none");
   CheckKnown(list, line, kPrice, f[kPrice - 1], kPriceKinds, "unknown-price-kind", "the price kind",
              "the free and paid filters never hide the entry and its price tag keeps the template's colour");
   CheckKnown(list, line, kKind, kind, kKinds, "unknown-kind", "the kind",
-             "no category view lists the record (Todos and the single categories list \"JUEGO\", TodosVR "
-             "\"VR\", TodosEmulators \"EMULATOR\")");
+             "no view lists the record (" + KindsListed() + ")");
   CheckKnown(list, line, kVr, f[kVr - 1], kVrFlags, "unknown-vr-flag", "the VR flag",
              "the entry's VR badge keeps the template's state");
   const std::string_view rating = f[kRating - 1];
@@ -360,7 +372,7 @@ void ListChecker::CheckScan(const ListInput& list, std::vector<Record>& records,
   bool built = false;
   // Each piece is checked once the scanner has said whether it built a record from it.
   auto flush = [&](bool last) {
-    if (pending) CheckPiece(list, line, piece, last, built);
+    if (pending && !CheckPiece(list, line, piece, last, built) && built) origins.back().shifted = true;
     pending = false;
   };
   ScanListText<Format::kFields>(
@@ -395,8 +407,11 @@ void ListChecker::CheckRatings(const CheckedLists& out) {
   };
   std::vector<Rated> rated;
   std::string storage;
+  // A record a stray comma shifted has its one finding already.
   for (std::size_t i = 0; i < out.games.size(); ++i)
-    if (const auto v = NumberOf(WithoutCarriageReturns(out.games[i].valoracion, storage)))
+    if (const auto v = out.gameOrigins[i].shifted
+                           ? std::nullopt
+                           : NumberOf(WithoutCarriageReturns(out.games[i].valoracion, storage)))
       rated.push_back({*v, i});
   std::stable_sort(rated.begin(), rated.end(),
                    [](const Rated& a, const Rated& b) { return a.value < b.value; });
@@ -436,7 +451,7 @@ void ListChecker::CheckRatings(const CheckedLists& out) {
 
 }  // namespace
 
-std::span<const std::string_view> KnownCategories() { return kCategories; }
+std::span<const std::string_view> KnownCategories() { return CategoryTexts(); }
 std::span<const std::string_view> KnownAgeCodes() { return kAgeCodes; }
 std::span<const std::string_view> KnownPriceKinds() { return kPriceKinds; }
 std::span<const std::string_view> KnownKinds() { return kKinds; }
@@ -449,7 +464,7 @@ std::span<const std::string_view> KnownValuesOfField(ListKind kind, int field) {
                                : std::span<const std::string_view>();
   switch (field) {
     case kCategory:
-      return kCategories;
+      return CategoryTexts();
     case kAge:
       return kAgeCodes;
     case kPrice:

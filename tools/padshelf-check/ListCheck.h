@@ -27,6 +27,7 @@ struct ListInput {
 struct Origin {
   std::string list;
   int line = 0;
+  bool shifted = false;  // a stray comma moved its fields: the app builds it from the wrong places
 };
 
 // The records the app builds from the lists, in its order (the games lists joined as the app joins

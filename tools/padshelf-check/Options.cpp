@@ -4,28 +4,40 @@
 namespace padshelf::check {
 
 const char* UsageText() {
-  return R"(usage: padshelf-check [options] FILE|URL|-
-       padshelf-check --preview [options] DOC
-       padshelf-check --fix OUT [options] DOC
+  return R"(usage: padshelf-check [--list games|videos] [--json] [--strict] [--fetch] [--base URL] FILE|URL|-
+       padshelf-check --preview [--json] [--locale NAME] [--fetch] [--base URL] FILE|URL|-
+       padshelf-check --fix OUT|- [--list games|videos] [--json] [--strict] FILE|URL|-
+       padshelf-check --help | --version
 
-Checks a padshelf remote-configuration document (or, with --list, one list text) and reports what
-the app would lose, shift or show differently, with list, line and field numbers.
+Checks a padshelf remote-configuration document (or, with --list, one list text) with the app's own
+readers and rules, and reports what the app would lose, shift or show differently, with list, line
+and field numbers. FILE|URL|- is a file, an http(s):// or file:// address, or - for standard input;
+at most the app's document cap (32 MiB) and one byte more are read.
 
-  --list games|videos  the input is a single list text of that format, not a document
-  --json               findings as JSON (for CI) instead of text
+  --list games|videos  the input is one list text of that format (listaAppsNew, listaVrNew,
+                       listaEmulatorsNew; listaVideosGamepad, listaVideosEmulators), not a document
+  --json               the report (or the preview) as JSON, every finding, instead of text
   --strict             exit 1 when there are warnings but no errors
-  --fetch              also download every picture link (icons, thumbnails) and check that it
-                       answers with an image; a progress line goes to standard error
+  --fetch              also download every picture link (icons, thumbnails, more-games icons), at
+                       most 8 at once as the app does, and check that each answers with a PNG, JPEG
+                       or WebP picture; progress lines go to standard error
   --base URL           the address the document will be published at (default: where it is read
-                       from); relative picture links resolve against it
-  --preview            print what each catalogue view lists in each sort order, and the video and
-                       more-games lists, as the app would build them
-  --fix OUT            write a corrected copy to OUT (carriage returns, empty lines and trailing
-                       separators removed, the case of known values corrected); never the input
-  --locale NAME        the collation the sorts use (default: the system's, as the app uses)
-  --help, --version
+                       from; none for standard input); relative picture links resolve against it
+  --preview            print what each catalogue view lists in each sort order, named by the titles
+                       the app shows, each record "ALL GAMES" leaves out and why, the lines the app
+                       builds no record from, and the video and more-games lists; the findings go
+                       to standard error
+  --locale NAME        the collation of the preview's sorts (default: the system's, as the app)
+  --fix OUT|-          write a corrected copy to OUT (- for standard output, the report then going to
+                       standard error), never over the input: carriage returns, empty lines and
+                       trailing separators removed; known values, key names and cross-promotion
+                       member names that differ only in case, accents or surrounding spaces written
+                       as the app compares them. Fixes with more than one answer stay suggestions;
+                       the report is the input's
+  --help               print this text and exit
+  --version            print the version and exit
 
-exit status: 0 clean (warnings allowed), 1 warnings only with --strict, 2 errors, 64 bad usage
+exit status: 0 no errors (warnings allowed), 1 warnings only with --strict, 2 errors, 64 bad usage
 )";
 }
 

@@ -1,84 +1,92 @@
 // The preview: the app's rules (catalogue/CatalogueRules.h, catalogue/ViewOrder.h, TextOrder) over
-// the records the app builds.
+// the records the app builds, with views and orders named by the titles the app shows.
 #include "tools/padshelf-check/Preview.h"
 
-#include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "catalogue/CatalogueRules.h"
 #include "catalogue/ViewOrder.h"
 #include "lists/TextOrder.h"
+#include "tools/padshelf-check/LinkCheck.h"
+#include "tools/padshelf-check/Names.h"
 #include "videos/VideoBuilder.h"
+#include "videos/VideoManager.h"
 
 namespace padshelf::check {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct ViewName {
-  TIPO_CATE view;
-  const char* name;
-};
-constexpr std::array<ViewName, 15> kViews = {{{TIPO_CATE::Todos, "Todos"},
-                                              {TIPO_CATE::Action, "Action"},
-                                              {TIPO_CATE::Adventure, "Adventure"},
-                                              {TIPO_CATE::Arcade, "Arcade"},
-                                              {TIPO_CATE::Card, "Card"},
-                                              {TIPO_CATE::Casual, "Casual"},
-                                              {TIPO_CATE::Puzzle, "Puzzle"},
-                                              {TIPO_CATE::Racing, "Racing"},
-                                              {TIPO_CATE::RolePlaying, "RolePlaying"},
-                                              {TIPO_CATE::Simulation, "Simulation"},
-                                              {TIPO_CATE::Sports, "Sports"},
-                                              {TIPO_CATE::Strategy, "Strategy"},
-                                              {TIPO_CATE::TodosVR, "TodosVR"},
-                                              {TIPO_CATE::TodosEmulators, "TodosEmulators"},
-                                              {TIPO_CATE::Others, "Others"}}};
-
-struct OrderName {
-  TIPO_ORDEN order;
-  const char* name;
-  const char* shown;
-};
-constexpr std::array<OrderName, 7> kOrders = {
-    {{TIPO_ORDEN::NOMBRE_AZ, "NOMBRE_AZ", "name A-Z"},
-     {TIPO_ORDEN::NOMBRE_ZA, "NOMBRE_ZA", "name Z-A"},
-     {TIPO_ORDEN::PEGI_MAS_MENOS, "PEGI_MAS_MENOS", "age 18-3"},
-     {TIPO_ORDEN::PEGI_MENOS_MAS, "PEGI_MENOS_MAS", "age 3-18"},
-     {TIPO_ORDEN::VALORACION_MAS_MENOS, "VALORACION_MAS_MENOS", "rating high-low"},
-     {TIPO_ORDEN::VALORACION_MENOS_MAS, "VALORACION_MENOS_MAS", "rating low-high"},
-     {TIPO_ORDEN::NINGUNO, "NINGUNO", "shuffled at each opening; list order shown"}}};
-
 std::unique_ptr<TextOrder> MakeOrder(const std::string& locale) {
   return std::make_unique<TextOrder>(locale.empty() ? TextOrder::DefaultCultureName() : locale);
 }
 
+// A record that the all-games view does not list: where the app shows it instead, and why.
+struct Missing {
+  std::size_t record;
+  std::vector<std::string> shownIn;  // view titles; empty: no view shows it
+  std::string reason;
+};
+
+// A piece of a list that the app builds no record from.
+struct Skipped {
+  std::string list;
+  int line;
+  std::string reason;
+};
+
 struct Catalogue {
-  // Per view: the accepted records, then per order the records in the order the view lists them.
+  // Per view: per order (as CatalogueOrders) the records in the order the view lists them.
   struct View {
-    const ViewName* name;
-    std::vector<std::vector<std::size_t>> orders;  // as kOrders
+    TIPO_CATE view;
+    std::vector<std::vector<std::size_t>> orders;
   };
   std::vector<View> views;
+  std::vector<Missing> missing;
+  std::vector<Skipped> skipped;
   std::vector<std::size_t> gamepadVideos;
   std::vector<std::size_t> emulatorVideos;
 };
+
+std::string Why(const Contenido& r, const Origin& o, const std::vector<std::string>& shownIn) {
+  std::string why;
+  if (shownIn.empty()) {
+    why = "the kind " + Quote(r.tipo) + " is none of the kinds the views list (";
+    for (std::size_t i = 0; i < KnownKinds().size(); ++i) why += (i ? ", " : "") + Quote(KnownKinds()[i]);
+    why += "), so no view shows it";
+  } else {
+    why = "the kind " + Quote(r.tipo) + " is listed only in ";
+    for (std::size_t i = 0; i < shownIn.size(); ++i)
+      why += (i == 0 ? "" : i + 1 == shownIn.size() ? " and " : ", ") + ("\"" + shownIn[i] + "\"");
+  }
+  if (o.shifted) why += " (a stray comma shifts the record's fields; see the findings)";
+  return why;
+}
 
 Catalogue Build(const CheckResult& checked, const TextOrder& order) {
   Catalogue c;
   const std::vector<Contenido>& records = checked.lists.games;
   // The entry template (assets/prefabs/EntradaCatalogo.json) carries no age code of its own.
   const std::optional<std::string> templatePegi;
-  for (const ViewName& view : kViews) {
+  std::vector<std::vector<std::string>> shownIn(records.size());
+  for (TIPO_CATE view : CatalogueViews()) {
     std::vector<std::size_t> accepted;
     for (std::size_t i = 0; i < records.size(); ++i)
-      if (IsInCategory(view.view, records[i].cate, records[i].tipo)) accepted.push_back(i);
-    Catalogue::View v{&view, {}};
-    for (const OrderName& o : kOrders)
-      v.orders.push_back(ComputeViewOrder(records, accepted, o.order, templatePegi, order));
+      if (IsInCategory(view, records[i].cate, records[i].tipo)) {
+        accepted.push_back(i);
+        shownIn[i].push_back(ViewTitle(view));
+      }
+    Catalogue::View v{view, {}};
+    for (TIPO_ORDEN o : CatalogueOrders())
+      v.orders.push_back(ComputeViewOrder(records, accepted, o, templatePegi, order));
     c.views.push_back(std::move(v));
   }
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!IsInCategory(TIPO_CATE::Todos, records[i].cate, records[i].tipo))
+      c.missing.push_back({i, shownIn[i], Why(records[i], checked.lists.gameOrigins[i], shownIn[i])});
+  for (const Finding& f : checked.report.findings)
+    if (f.code == "too-few-fields") c.skipped.push_back({f.list, f.line, f.message});
   const std::vector<ContenidoVideo>& videos = checked.lists.videos;
   auto videoList = [&](const char* kind) {
     std::vector<std::size_t> accepted;
@@ -101,35 +109,61 @@ std::string Entry(const Contenido& r) {
   return r.game + "  [" + r.id + " · " + r.pegi + " · " + r.valoracion + " · " + r.pago + "]";
 }
 
+// "listaVrNew line 3", or "line 3" for a list read on its own.
+std::string Where(const std::string& list, int line) {
+  return (list.empty() ? "" : list + " ") + "line " + std::to_string(line);
+}
+
+const char* Plural(std::size_t n, const char* one, const char* many) { return n == 1 ? one : many; }
+
 }  // namespace
 
 std::string PreviewText(const CheckResult& checked, const std::string& locale) {
   const auto order = MakeOrder(locale);
   const Catalogue c = Build(checked, *order);
   const auto& records = checked.lists.games;
-  std::string out = "catalogue: " + std::to_string(records.size()) + " records; sorted with the " +
-                    order->localeName() + " collation\n";
+  const std::size_t all = c.views.front().orders.front().size();
+  std::string out = "catalogue: " + std::to_string(records.size()) +
+                    Plural(records.size(), " record", " records") + ", " + std::to_string(all) +
+                    " of them in " + ViewName(TIPO_CATE::Todos) + "; sorted with the " + order->localeName() +
+                    " collation\n";
+  if (!c.missing.empty()) {
+    out += "\n" + std::to_string(c.missing.size()) + Plural(c.missing.size(), " record", " records") +
+           " not in " + ViewName(TIPO_CATE::Todos) + ":\n";
+    for (const Missing& m : c.missing) {
+      const Origin& o = checked.lists.gameOrigins[m.record];
+      out += "  " + Where(o.list, o.line) + ": " + Quote(records[m.record].game) + " (" +
+             Quote(records[m.record].id) + "): " + m.reason + "\n";
+    }
+  }
+  if (!c.skipped.empty()) {
+    out += "\n" + std::to_string(c.skipped.size()) + Plural(c.skipped.size(), " line", " lines") +
+           " the app builds no record from:\n";
+    for (const Skipped& s : c.skipped) out += "  " + Where(s.list, s.line) + ": " + s.reason + "\n";
+  }
   for (const Catalogue::View& v : c.views) {
     const std::size_t n = v.orders.front().size();
-    out += "\n== " + std::string(v.name->name) + " (\"" + std::string(LookUpCategoryTitle(v.name->view)) +
-           "\"): " + std::to_string(n) + (n == 1 ? " entry\n" : " entries\n");
+    out += "\n== " + ViewName(v.view) + ": " + std::to_string(n) + Plural(n, " entry\n", " entries\n");
     if (n == 0) continue;
-    for (std::size_t o = 0; o < kOrders.size(); ++o) {
-      out += "  -- " + std::string(kOrders[o].name) + " (" + kOrders[o].shown + ")\n";
+    for (std::size_t o = 0; o < CatalogueOrders().size(); ++o) {
+      const TIPO_ORDEN orden = CatalogueOrders()[o];
+      out += "  -- " + OrderName(orden) +
+             (LookUpOrderTitle(orden) ? "\n" : " at each opening (the order of the lists shown)\n");
       int i = 0;
       for (std::size_t r : v.orders[o]) out += "    " + std::to_string(++i) + ". " + Entry(records[r]) + "\n";
     }
   }
-  auto videos = [&](const char* title, const std::vector<std::size_t>& list) {
-    out += "\n== " + std::string(title) + ": " + std::to_string(list.size()) + " videos, title A-Z\n";
+  auto videos = [&](const char* title, const char* kind, const std::vector<std::size_t>& list) {
+    out += "\n== \"" + std::string(title) + "\" (kind " + Quote(kind) + "): " + std::to_string(list.size()) +
+           Plural(list.size(), " video", " videos") + ", title A-Z\n";
     int i = 0;
     for (std::size_t r : list) {
       const ContenidoVideo& v = checked.lists.videos[r];
       out += "    " + std::to_string(++i) + ". " + v.nombreVideo + "  [" + v.id + "]\n";
     }
   };
-  videos("GAMEPAD_VIDEO", c.gamepadVideos);
-  videos("EMULATOR_VIDEO", c.emulatorVideos);
+  videos(VideoManager::kGamepadsTitle, VideoBuilder::kGamepadKind, c.gamepadVideos);
+  videos(VideoManager::kEmulatorsTitle, VideoBuilder::kEmulatorKind, c.emulatorVideos);
   out += "\n== more games: " + std::to_string(checked.crossGames.size()) + " games, in list order\n";
   int i = 0;
   for (const CrossGame& g : checked.crossGames) out += "    " + std::to_string(++i) + ". " + g.game + "\n";
@@ -148,12 +182,24 @@ std::string PreviewJson(const CheckResult& checked, const std::string& locale) {
   Json views = Json::array();
   for (const Catalogue::View& v : c.views) {
     Json orders = Json::object();
-    for (std::size_t o = 0; o < kOrders.size(); ++o) orders[kOrders[o].name] = entries(v.orders[o]);
-    views.push_back({{"view", v.name->name},
-                     {"title", std::string(LookUpCategoryTitle(v.name->view))},
-                     {"entries", v.orders.front().size()},
-                     {"orders", std::move(orders)}});
+    for (std::size_t o = 0; o < CatalogueOrders().size(); ++o)
+      orders[OrderTitle(CatalogueOrders()[o])] = entries(v.orders[o]);
+    views.push_back(
+        {{"view", ViewTitle(v.view)}, {"entries", v.orders.front().size()}, {"orders", std::move(orders)}});
   }
+  Json missing = Json::array();
+  for (const Missing& m : c.missing) {
+    const Origin& o = checked.lists.gameOrigins[m.record];
+    missing.push_back({{"list", o.list},
+                       {"line", o.line},
+                       {"id", records[m.record].id},
+                       {"game", records[m.record].game},
+                       {"shownIn", m.shownIn},
+                       {"reason", m.reason}});
+  }
+  Json skipped = Json::array();
+  for (const Skipped& s : c.skipped)
+    skipped.push_back({{"list", s.list}, {"line", s.line}, {"reason", s.reason}});
   auto videos = [&](const std::vector<std::size_t>& list) {
     Json a = Json::array();
     for (std::size_t r : list)
@@ -164,6 +210,9 @@ std::string PreviewJson(const CheckResult& checked, const std::string& locale) {
   for (const CrossGame& g : checked.crossGames) more.push_back(g.game);
   const Json out = {
       {"collation", order->localeName()},
+      {"records", records.size()},
+      {"notInAllGames", std::move(missing)},
+      {"notBuilt", std::move(skipped)},
       {"catalogue", std::move(views)},
       {"videos", {{"GAMEPAD_VIDEO", videos(c.gamepadVideos)}, {"EMULATOR_VIDEO", videos(c.emulatorVideos)}}},
       {"moreGames", std::move(more)}};

@@ -30,7 +30,10 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << "padshelf-check " << PADSHELF_VERSION << "\n";
     return 0;
   }
-  if (o.fixOut) {
+  // With --fix -, the corrected copy takes standard output and the report goes to `err`.
+  const bool fixToOut = o.fixOut == "-";
+  std::ostream& report = fixToOut ? err : out;
+  if (o.fixOut && !fixToOut) {
     if (auto same = SameFile(*o.fixOut, o.input); !same || *same) {
       err << (same ? "check: --fix writes a new file and never the input; give another OUT than " + o.input
                    : same.error().message)
@@ -41,28 +44,38 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   auto loaded = LoadSource(o.input);
   const std::string source = o.input == "-" ? "<stdin>" : o.input;
   // A report of one finding about the input as a whole, which ends the run.
-  const auto alone = [&](Finding f) {
-    Report report;
-    report.source = source;
-    report.Add(std::move(f));
-    out << (o.json ? JsonReport(report, o.strict) : TextReport(report));
-    return report.ExitStatus(o.strict);
+  const auto only = [&](Finding f) {
+    Report alone;
+    alone.source = source;
+    alone.Add(std::move(f));
+    report << (o.json ? JsonReport(alone, o.strict) : TextReport(alone));
+    return alone.ExitStatus(o.strict);
   };
   if (!loaded) {
     Finding f;
     f.code = "doc-unreadable";
     f.message = loaded.error().message;
-    return alone(std::move(f));
+    return only(std::move(f));
   }
   if (loaded->tooLarge)
-    return alone(TooLargeFinding(o.list ? "the list text" : "the document", loaded->tooLarge->bytes,
-                                 loaded->tooLarge->exact));
+    return only(TooLargeFinding(o.list ? "the list text" : "the document", loaded->tooLarge->bytes,
+                                loaded->tooLarge->exact));
   const std::string base = o.base.value_or(loaded->address);
   CheckResult result =
       o.list ? CheckListText(loaded->body, *o.list, source, base) : CheckDocument(loaded->body, source, base);
   if (o.fetch) FetchPictures(result, base, err);
 
-  if (o.fixOut) {
+  if (fixToOut) {
+    int changes = 0;
+    auto fixed = Fixed(loaded->body, o.list, changes);
+    if (!fixed) {
+      err << fixed.error().message << "\n";
+      return 2;
+    }
+    out << *fixed;
+    err << "check: wrote a corrected copy to standard output (" << changes << " change"
+        << (changes == 1 ? "" : "s") << ")\n";
+  } else if (o.fixOut) {
     auto written = WriteFixed(loaded->body, o.list, *o.fixOut);
     if (!written) {
       err << written.error().message << "\n";
@@ -75,7 +88,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << (o.json ? PreviewJson(result, o.locale) : PreviewText(result, o.locale));
     err << TextReport(result.report);
   } else {
-    out << (o.json ? JsonReport(result.report, o.strict) : TextReport(result.report));
+    report << (o.json ? JsonReport(result.report, o.strict) : TextReport(result.report));
   }
   return result.report.ExitStatus(o.strict);
 }
