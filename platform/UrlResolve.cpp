@@ -165,6 +165,15 @@ engine::Result<std::string> ResolveLink(std::string_view base, std::string_view 
   return std::move(parsed.address);
 }
 
+bool ResolvesToFile(std::string_view base, std::string_view link) {
+  // ParseLink keeps an absolute link's own scheme and gives a relative one the base's.
+  std::string scheme = SchemeOf(Tidy(link));
+  if (scheme.empty()) scheme = SchemeOf(Tidy(base));
+  if (scheme == "http" || scheme == "https") return false;
+  const auto parsed = ParseLink(base, link);
+  return parsed && parsed->scheme == "file";
+}
+
 bool MayNameLocalFiles(std::string_view documentAddress) {
   if (Tidy(documentAddress).empty()) return true;
   const auto parsed = ParseLink("", documentAddress);

@@ -40,6 +40,28 @@ TEST_P(ResolveLinkTest, ResolvesAsABrowserDoes) {
   }
 }
 
+// The shortcut that skips libcurl for http links gives the parse's answer for every case.
+TEST_P(ResolveLinkTest, ResolvesToFileAgreesWithTheParse) {
+  const ResolveCase& c = GetParam();
+  const auto parsed = ParseLink(c.base, c.link);
+  EXPECT_EQ(ResolvesToFile(c.base, c.link), parsed && parsed->scheme == "file");
+}
+
+TEST(ResolvesToFileTest, SeesEverySpellingOfAFileLink) {
+  constexpr const char* kHttpDoc = "https://cdn.example.com/remote.json";
+  for (const char* link : {"file:///tmp/a.png", " FILE:///tmp/a.png\r", "File:/tmp/a.png",
+                           "file://localhost/tmp/a.png", "file:a.png"}) {
+    const auto parsed = ParseLink(kHttpDoc, link);
+    ASSERT_TRUE(parsed) << link << ": " << parsed.error().message;
+    EXPECT_TRUE(ResolvesToFile(kHttpDoc, link)) << link;
+  }
+  EXPECT_TRUE(ResolvesToFile("file:///srv/remote.json", "icons/a.png"));
+  EXPECT_TRUE(ResolvesToFile(" FILE:///srv/remote.json", "icons/a.png"));
+  EXPECT_FALSE(ResolvesToFile(kHttpDoc, "icons/a.png"));
+  EXPECT_FALSE(ResolvesToFile(kHttpDoc, "//other.example.org/a.png"));
+  EXPECT_FALSE(ResolvesToFile("file:///srv/remote.json", "https://cdn.example.com/a.png"));
+}
+
 constexpr const char* kDoc = "https://cdn.example.com/app/v2/remote.json";
 
 INSTANTIATE_TEST_SUITE_P(
