@@ -198,8 +198,17 @@ std::string LinkForDisplay(std::string_view link) {
 }
 
 std::string FileLinkOf(const std::filesystem::path& absolutePath) {
-  UrlHandle url(curl_url());
   const std::string path = absolutePath.string();
+  // A path of characters that a link holds as they are (RFC 3986 unreserved and '/'), without dot
+  // segments or empty ones, is its own link text; only others need libcurl's encoding, which would
+  // load libcurl at start for the bundled document.
+  const auto plain = [](unsigned char c) {
+    return std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+  };
+  if (!path.empty() && path.front() == '/' && std::all_of(path.begin(), path.end(), plain) &&
+      path.find("/.") == std::string::npos && path.find("//") == std::string::npos)
+    return "file://" + path;
+  UrlHandle url(curl_url());
   if (url && curl_url_set(url.get(), CURLUPART_SCHEME, "file", 0) == CURLUE_OK &&
       curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) == CURLUE_OK) {
     if (auto link = GetPart(url.get(), CURLUPART_URL, 0, path)) return *link;

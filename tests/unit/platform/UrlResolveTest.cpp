@@ -138,6 +138,17 @@ TEST(FileLinkOfTest, EncodesWhatALinkCannotHoldAndReadsBack) {
   const auto path = LocalPathOf(link);
   ASSERT_TRUE(path) << path.error().message;
   EXPECT_EQ(*path, odd);
+  // Plain paths are written without libcurl: libcurl reads each back as the same link.
+  for (const char* plain :
+       {"/srv/assets/sample/config.json", "/a-b_c~d/e.f", "/tmp/x", "/a/.hidden", "/a//b", "/tmp/ä.json"}) {
+    const std::string written = FileLinkOf(plain);
+    const auto parsed = ParseLink("", written);
+    ASSERT_TRUE(parsed) << plain << ": " << parsed.error().message;
+    EXPECT_EQ(parsed->address, written) << plain;
+    const auto back = LocalPathOf(written);
+    ASSERT_TRUE(back) << plain;
+    EXPECT_EQ(*back, plain);
+  }
 }
 
 TEST(LinkForDisplayTest, HidesPasswordsOnly) {
