@@ -40,10 +40,16 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-// Drops surrounding whitespace and control characters, and encodes inner spaces, as browsers do.
-std::string Tidy(std::string_view link) {
+// Without surrounding whitespace and control characters.
+std::string_view Trimmed(std::string_view link) {
   while (!link.empty() && IsSpaceOrControl(static_cast<unsigned char>(link.front()))) link.remove_prefix(1);
   while (!link.empty() && IsSpaceOrControl(static_cast<unsigned char>(link.back()))) link.remove_suffix(1);
+  return link;
+}
+
+// Drops surrounding whitespace and control characters, and encodes inner spaces, as browsers do.
+std::string Tidy(std::string_view link) {
+  link = Trimmed(link);
   std::string out;
   out.reserve(link.size());
   for (char c : link) {
@@ -166,9 +172,10 @@ engine::Result<std::string> ResolveLink(std::string_view base, std::string_view 
 }
 
 bool ResolvesToFile(std::string_view base, std::string_view link) {
-  // ParseLink keeps an absolute link's own scheme and gives a relative one the base's.
-  std::string scheme = SchemeOf(Tidy(link));
-  if (scheme.empty()) scheme = SchemeOf(Tidy(base));
+  // ParseLink keeps an absolute link's own scheme and gives a relative one the base's. A scheme holds
+  // no space, so the trimmed text has the scheme of the tidied one.
+  std::string scheme = SchemeOf(Trimmed(link));
+  if (scheme.empty()) scheme = SchemeOf(Trimmed(base));
   if (scheme == "http" || scheme == "https") return false;
   const auto parsed = ParseLink(base, link);
   return parsed && parsed->scheme == "file";
