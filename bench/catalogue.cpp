@@ -28,6 +28,7 @@ using namespace padshelf;
 namespace {
 
 constexpr int kRecords = 10'000;
+constexpr int kLargeRecords = 80'000;  // about 18.5 MB of list text
 
 const char* const kCategories[] = {"Acción",     "Aventura", "Arcade",     "Cartas",
                                    "Casual",     "Puzles",   "Carreras",   "Juegos de rol",
@@ -63,12 +64,12 @@ void BM_ParseCatalogueText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseCatalogueText)->Unit(benchmark::kMillisecond);
 
-// The parse against two yardsticks over the same text, timed in one run (medians of 31 rounds, the
-// three interleaved): a memchr scan that only finds the line feeds, and a naive split that reads
-// lines and fields with std::getline into vectors of strings. The parse builds every piece and
-// every record.
+// The parse of 80,000 records against two yardsticks over the same text, timed in one run (medians
+// of 31 rounds, the three interleaved): a memchr scan that only finds the line feeds, and a naive
+// split that reads lines and fields with std::getline into vectors of strings. The parse builds
+// every piece and every record.
 void BM_ParseAgainstScans(benchmark::State& state) {
-  const std::string text = CatalogueText(kRecords);
+  const std::string text = CatalogueText(kLargeRecords);
   using Clock = std::chrono::steady_clock;
   const auto time = [](auto&& work) {
     const auto begin = Clock::now();
@@ -118,8 +119,8 @@ void BM_ParseAgainstScans(benchmark::State& state) {
   state.counters["parse_vs_getline"] = n / p;
   std::printf(
       "list parse / memchr scan: %.3f x (target >= 0.25 x); / naive getline split: %.2f x (target >= 2.5 x); "
-      "parse %.0f us, memchr %.0f us, getline %.0f us\n",
-      m / p, n / p, p, m, n);
+      "parse %.0f us, memchr %.0f us, getline %.0f us over %.1f MB\n",
+      m / p, n / p, p, m, n, static_cast<double>(text.size()) / 1e6);
 }
 BENCHMARK(BM_ParseAgainstScans)->Iterations(1)->Unit(benchmark::kMillisecond);
 

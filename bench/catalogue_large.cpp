@@ -1,7 +1,8 @@
 // Start to the main menu of the real binary (headless, a second start on the same data folder) with
-// the bundled sample catalogue and with a 100,000-record catalogue (about 19 MB of list text), and
-// the largest resident memory of each run; and a warm start against a cold one at 10,000 records
-// from a local HTTP server that revalidates the document by its entity tag.
+// a 100,000-record catalogue (about 19 MB of list text) against the bare SDL floor program, the
+// bundled sample's start beside it, and the largest resident memory of each run; and a warm start
+// against a cold one at 10,000 and 100,000 records from a local HTTP server that revalidates the
+// document by its entity tag.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -103,9 +104,17 @@ void BM_LargeCatalogueStart(benchmark::State& state) {
       const std::string why = "a start failed: " + small.output + big.output;
       return state.SkipWithError(why.c_str());
     }
+    std::vector<double> floors;
+    for (int i = 0; i < 5; ++i) floors.push_back(bench::TimeRun({SDL_FLOOR}) * 1e3);
+    const double floorMs = bench::Median(floors);
     state.counters["sample_start_ms"] = small.ms;
     state.counters["large_start_ms"] = big.ms;
-    state.counters["large_over_sample_ms"] = big.ms - small.ms;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["large_over_floor"] = big.ms / floorMs;
+    std::printf(
+        "start to the menu with %d records: %.0f ms (target <= 700 ms), %.1f x the bare SDL floor (%.1f ms); "
+        "the sample's %.0f ms\n",
+        kRecords, big.ms, big.ms / floorMs, floorMs, small.ms);
     // The peak covers every child so far: the sample's is read before any large start.
     static const double samplePeak = small.peakMiB;
     state.counters["sample_peak_mib"] = samplePeak;
@@ -183,6 +192,7 @@ void BM_WarmOverColdStart(benchmark::State& state) {
 BENCHMARK(BM_WarmOverColdStart)
     ->Args({10'000, 1})
     ->Args({10'000, 0})
+    ->Args({kRecords, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

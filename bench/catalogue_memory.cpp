@@ -116,7 +116,9 @@ BENCHMARK(BM_IconMemoryShowingVsFailing)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_CappedPicturesUnderTheBudget(benchmark::State& state) {
+// The decoded pictures against the budget in a headless child without a renderer, so without
+// textures (bench_window_memory counts those).
+void BM_CappedPicturesDecodedWithoutRenderer(benchmark::State& state) {
   const CappedPictureServer server;
   const double budgetMiB =
       static_cast<double>(platform::HttpSettings{}.pictureBudgetBytes) / (1024.0 * 1024.0);
@@ -138,7 +140,7 @@ void BM_CappedPicturesUnderTheBudget(benchmark::State& state) {
     state.counters["pictures_shown"] = shown;
   }
 }
-BENCHMARK(BM_CappedPicturesUnderTheBudget)
+BENCHMARK(BM_CappedPicturesDecodedWithoutRenderer)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)

@@ -151,13 +151,19 @@ void LogFetchInfo(const platform::FetchInfo& info) {
 }  // namespace
 
 bool LocalLinkForbidden(engine::World& world, std::string_view link) {
+  return LocalLinkRule(world).Forbids(link);
+}
+
+LocalLinkRule::LocalLinkRule(engine::World& world) {
   const auto* service = world.Service<platform::RemoteConfig>();
-  if (!service) return false;
-  const std::string address = service->ActiveAddress();
-  if (platform::MayNameLocalFiles(address)) return false;
+  if (!service) return;
+  address_ = service->ActiveAddress();
+  mayNameLocalFiles_ = platform::MayNameLocalFiles(address_);
+}
+
+bool LocalLinkRule::Forbids(std::string_view link) const {
   // Read as the download reads it, so no spelling of a file link passes here and is fetched there.
-  const auto parsed = platform::ParseLink(address, link);
-  return parsed && parsed->scheme == "file";
+  return !mayNameLocalFiles_ && platform::ResolvesToFile(address_, link);
 }
 
 std::string LocalLinkRefusedLine(std::string_view where, std::string_view link) {

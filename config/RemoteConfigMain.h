@@ -120,6 +120,16 @@ class RemoteConfigMain : public engine::Component, public engine::Singleton<Remo
 // remote values come from a document fetched over http or https, which may not point icons at local
 // files (a document read from a file: address, such as the bundled catalogue, may).
 bool LocalLinkForbidden(engine::World& world, std::string_view link);
+// The same check for many links of one document: the document's address is read once.
+class LocalLinkRule {
+ public:
+  explicit LocalLinkRule(engine::World& world);
+  bool Forbids(std::string_view link) const;
+
+ private:
+  std::string address_;
+  bool mayNameLocalFiles_ = true;
+};
 // The error line for such a link; `where` names the key and the record, after a subsystem prefix.
 std::string LocalLinkRefusedLine(std::string_view where, std::string_view link);
 

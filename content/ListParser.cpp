@@ -31,9 +31,10 @@ void RefuseLocalIcons(engine::World& world, ParsedList<Record>& parsed, std::spa
   std::vector<int> lastPiece;  // of each slot, counted from 1 over the joined text
   for (const ListSlot& slot : slots)
     lastPiece.push_back((lastPiece.empty() ? 0 : lastPiece.back()) + PieceCount(*slot.inUse));
+  const LocalLinkRule rule(world);
   for (std::size_t i = 0; i < parsed.records.size(); ++i) {
     std::string& icon = parsed.records[i].*ListFormat<Record>::kIcon;
-    if (!LocalLinkForbidden(world, icon)) continue;
+    if (!rule.Forbids(icon)) continue;
     const int piece = parsed.recordPieces[i];
     const auto slot = std::lower_bound(lastPiece.begin(), lastPiece.end(), piece) - lastPiece.begin();
     const int first = slot == 0 ? 1 : lastPiece[slot - 1] + 1;

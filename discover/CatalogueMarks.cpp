@@ -41,9 +41,9 @@ void CatalogueMarks::Awake() {
   awaitingParse_ = true;
   const auto* prefs = world().Service<platform::Preferences>();
   if (!prefs) return;
+  // One read a list: an absent key reads as the empty text, which holds no identifier.
   std::vector<std::string> texts;
-  for (const char* key : kCatalogueListKeys)
-    if (prefs->HasKey(key)) texts.push_back(prefs->GetString(key));
+  for (const char* key : kCatalogueListKeys) texts.push_back(prefs->GetString(key));
   std::vector<std::string_view> views(texts.begin(), texts.end());
   IdentifierSet before = ListIdentifiers(views);
   // No list held a record before (a first start, or only empty lists kept): nothing is new.

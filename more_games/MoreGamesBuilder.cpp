@@ -75,9 +75,10 @@ bool MoreGamesBuilder::Parse() {
     Log::Error("more games: parts of the cross-promotion list were skipped (" + reading->problems + "); " +
                std::to_string(reading->crossItems.size()) + " games were read");
   item.crossItems = std::move(reading->crossItems);
+  const LocalLinkRule rule(world());
   for (std::size_t i = 0; i < item.crossItems.size(); ++i) {
     std::string& icon = item.crossItems[i].urlIcon;
-    if (!LocalLinkForbidden(world(), icon)) continue;
+    if (!rule.Forbids(icon)) continue;
     Log::Error(LocalLinkRefusedLine("more games: \"cross_promotion\" game " + std::to_string(i + 1), icon));
     icon.clear();
   }

@@ -505,18 +505,25 @@ class TransferWorker {
   using Fail = std::function<void(std::uint64_t, std::string)>;
 
   TransferWorker(const HttpSettings& settings, HttpImageCache* cache, DecodeWorker& decoder)
-      : settings_(settings), cache_(cache), decoder_(decoder), multi_(curl_multi_init()) {}
+      : settings_(settings), cache_(cache), decoder_(decoder) {}
   ~TransferWorker() { Stop(); }
   TransferWorker(const TransferWorker&) = delete;
   TransferWorker& operator=(const TransferWorker&) = delete;
 
-  bool Ready() const { return multi_ != nullptr; }
+  // libcurl, the multi handle and the thread start with the first request (on the main thread), so
+  // a start loads no libcurl before it asks for a download.
+  bool Ready() {
+    if (!launched_) {
+      launched_ = true;
+      globalInit_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+      multi_ = curl_multi_init();
+      if (multi_) thread_ = std::thread([this] { Run(); });
+    }
+    return multi_ != nullptr;
+  }
 
   // `fail` is called on this worker's thread.
-  void Start(Fail fail) {
-    fail_ = std::move(fail);
-    if (multi_) thread_ = std::thread([this] { Run(); });
-  }
+  void Start(Fail fail) { fail_ = std::move(fail); }
 
   // The worker takes everything asked so far when it wakes, so only the first of a run of requests
   // needs to wake it (many are asked in one frame).
@@ -527,7 +534,7 @@ class TransferWorker {
       wake = added_.empty() && cancelled_.empty();
       added_.push_back(std::move(job));
     }
-    if (wake) curl_multi_wakeup(multi_);
+    if (wake && multi_) curl_multi_wakeup(multi_);
   }
 
   void Cancel(std::uint64_t id) {
@@ -537,21 +544,23 @@ class TransferWorker {
       wake = added_.empty() && cancelled_.empty();
       cancelled_.push_back(id);
     }
-    if (wake) curl_multi_wakeup(multi_);
+    if (wake && multi_) curl_multi_wakeup(multi_);
   }
 
   // Ends every transfer and the thread.
   void Stop() {
-    if (!multi_) return;
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
+    if (multi_) {
+      {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+      }
+      curl_multi_wakeup(multi_);
+      if (thread_.joinable()) thread_.join();
+      for (auto& [id, transfer] : active_) Drop(*transfer);
+      active_.clear();
+      curl_multi_cleanup(std::exchange(multi_, nullptr));
     }
-    curl_multi_wakeup(multi_);
-    if (thread_.joinable()) thread_.join();
-    for (auto& [id, transfer] : active_) Drop(*transfer);
-    active_.clear();
-    curl_multi_cleanup(std::exchange(multi_, nullptr));
+    if (std::exchange(globalInit_, false)) curl_global_cleanup();
   }
 
  private:
@@ -784,7 +793,9 @@ class TransferWorker {
   const HttpSettings& settings_;
   HttpImageCache* cache_;
   DecodeWorker& decoder_;
-  CURLM* multi_;
+  CURLM* multi_ = nullptr;
+  bool launched_ = false;
+  bool globalInit_ = false;
   Fail fail_;
   std::thread thread_;
 
@@ -828,11 +839,6 @@ engine::Result<void> CheckLocalFile(const std::string& link, std::string_view sh
   }
   return {};
 }
-
-struct CurlGlobal {
-  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-  ~CurlGlobal() { curl_global_cleanup(); }
-};
 
 std::unique_ptr<HttpImageCache> OpenCache(const HttpSettings& settings) {
   if (settings.cacheFolder.empty()) return nullptr;
@@ -1028,7 +1034,6 @@ struct CurlHttp::Core {
  public:
   engine::MainThreadQueue& queue;
   HttpSettings settings;
-  CurlGlobal curl;
   std::unique_ptr<HttpImageCache> cache;
   std::shared_ptr<PictureBudget> budget;
   DecodeWorker decoder;

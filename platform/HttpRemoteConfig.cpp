@@ -458,6 +458,8 @@ FetchOutcome RunFetch(const FetchJob& job, const std::atomic<bool>& stop) {
   stopped.error = "remote-config: the fetch of " + url + " was stopped because the service closed";
   if (stop.load()) return stopped;
 
+  static std::once_flag curlReady;
+  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl)
     return Failed("remote-config: could not start a transfer for " + url + " (libcurl failed to start)");
@@ -751,8 +753,6 @@ engine::Task<T> CompleteSoon(engine::MainThreadQueue& queue, T value) {
 
 HttpRemoteConfig::HttpRemoteConfig(HttpRemoteConfigSettings settings, engine::MainThreadQueue& queue)
     : state_(std::make_shared<State>()) {
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   state_->settings = std::move(settings);
   state_->queue = &queue;
   state_->Load();
@@ -762,7 +762,14 @@ HttpRemoteConfig::HttpRemoteConfig(HttpRemoteConfigSettings settings, engine::Ma
 HttpRemoteConfig::~HttpRemoteConfig() { worker_.reset(); }
 
 engine::Task<DependencyStatus> HttpRemoteConfig::CheckDependencies() {
-  return CompleteSoon(*state_->queue, StatusFor(state_->settings.url));
+  // On the worker: reading the address loads libcurl, which the first frame does not need.
+  engine::TaskSource<DependencyStatus> source;
+  engine::MainThreadQueue* queue = state_->queue;
+  worker_->Submit(*queue, [queue, source, url = state_->settings.url]() mutable {
+    const DependencyStatus status = StatusFor(url);
+    queue->Post([source, status]() mutable { source.Complete(status); });
+  });
+  return source.task();
 }
 
 engine::Task<engine::Unit> HttpRemoteConfig::SetDefaults(const ConfigDefaults& defaults) {

@@ -481,15 +481,24 @@ std::string SqlitePreferences::GetString(const std::string& key, const std::stri
 }
 
 void SqlitePreferences::SetInt(const std::string& key, std::int32_t value) {
+  // A value stored again unchanged costs a read instead of a durable write.
+  bool same = false;
+  {
+    StatementUse use(statements_.same);
+    BindText(statements_.same, 1, key);
+    sqlite3_bind_int64(statements_.same, 2, value);
+    same = sqlite3_step(statements_.same) == SQLITE_ROW;
+  }
+  if (same) return;
   BindText(statements_.set, 1, key);
   sqlite3_bind_int64(statements_.set, 2, value);
   RunWrite(statements_.set, "store " + Quoted(key));
 }
 
 void SqlitePreferences::SetString(const std::string& key, const std::string& value) {
-  // A long text stored again unchanged (a list text at every start) costs a read instead of a write.
-  constexpr std::size_t kLong = 4096;
-  if (value.size() >= kLong && HoldsText(key, value)) return;
+  // A text stored again unchanged (the list texts at every start) costs a read instead of a durable
+  // write.
+  if (HoldsText(key, value)) return;
   BindText(statements_.set, 1, key);
   BindText(statements_.set, 2, value);
   RunWrite(statements_.set, "store " + Quoted(key));  // resets the statement

@@ -40,10 +40,16 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-// Drops surrounding whitespace and control characters, and encodes inner spaces, as browsers do.
-std::string Tidy(std::string_view link) {
+// Without surrounding whitespace and control characters.
+std::string_view Trimmed(std::string_view link) {
   while (!link.empty() && IsSpaceOrControl(static_cast<unsigned char>(link.front()))) link.remove_prefix(1);
   while (!link.empty() && IsSpaceOrControl(static_cast<unsigned char>(link.back()))) link.remove_suffix(1);
+  return link;
+}
+
+// Drops surrounding whitespace and control characters, and encodes inner spaces, as browsers do.
+std::string Tidy(std::string_view link) {
+  link = Trimmed(link);
   std::string out;
   out.reserve(link.size());
   for (char c : link) {
@@ -165,6 +171,16 @@ engine::Result<std::string> ResolveLink(std::string_view base, std::string_view 
   return std::move(parsed.address);
 }
 
+bool ResolvesToFile(std::string_view base, std::string_view link) {
+  // ParseLink keeps an absolute link's own scheme and gives a relative one the base's. A scheme holds
+  // no space, so the trimmed text has the scheme of the tidied one.
+  std::string scheme = SchemeOf(Trimmed(link));
+  if (scheme.empty()) scheme = SchemeOf(Trimmed(base));
+  if (scheme == "http" || scheme == "https") return false;
+  const auto parsed = ParseLink(base, link);
+  return parsed && parsed->scheme == "file";
+}
+
 bool MayNameLocalFiles(std::string_view documentAddress) {
   if (Tidy(documentAddress).empty()) return true;
   const auto parsed = ParseLink("", documentAddress);
@@ -189,8 +205,17 @@ std::string LinkForDisplay(std::string_view link) {
 }
 
 std::string FileLinkOf(const std::filesystem::path& absolutePath) {
-  UrlHandle url(curl_url());
   const std::string path = absolutePath.string();
+  // A path of characters that a link holds as they are (RFC 3986 unreserved and '/'), without dot
+  // segments or empty ones, is its own link text; only others need libcurl's encoding, which would
+  // load libcurl at start for the bundled document.
+  const auto plain = [](unsigned char c) {
+    return std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+  };
+  if (!path.empty() && path.front() == '/' && std::all_of(path.begin(), path.end(), plain) &&
+      path.find("/.") == std::string::npos && path.find("//") == std::string::npos)
+    return "file://" + path;
+  UrlHandle url(curl_url());
   if (url && curl_url_set(url.get(), CURLUPART_SCHEME, "file", 0) == CURLUE_OK &&
       curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), CURLU_URLENCODE) == CURLUE_OK) {
     if (auto link = GetPart(url.get(), CURLUPART_URL, 0, path)) return *link;

@@ -35,6 +35,11 @@ struct ParsedLink {
 // link libcurl does not parse, and any scheme other than http, https or file.
 engine::Result<ParsedLink> ParseLink(std::string_view base, std::string_view link);
 
+// Whether ParseLink(base, link) succeeds with the file scheme. libcurl is asked only when the link's
+// own scheme, or for a relative link the base's, is file or unknown, so a list of http links costs
+// no parse.
+bool ResolvesToFile(std::string_view base, std::string_view link);
+
 // The address of ParseLink(base, link).
 engine::Result<std::string> ResolveLink(std::string_view base, std::string_view link);
 

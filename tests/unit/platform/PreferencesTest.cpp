@@ -215,6 +215,29 @@ TEST_F(SqliteStore, ValuesSurviveARestart) {
   EXPECT_EQ(p->GetInt("MUSIC"), 1);
 }
 
+// A start stores its list texts and flags again; when none changed, nothing reaches the file.
+TEST_F(SqliteStore, ValuesStoredAgainUnchangedWriteNothing) {
+  auto p = Open();
+  p->SetString("listaVrNew", "1,VR");
+  p->SetInt("MUSIC", 1);
+  p->SetString("IDIOMA", "5");
+  p->Save();  // the write-ahead log is emptied
+  const std::string wal = path + "-wal";
+  ASSERT_EQ(std::filesystem::file_size(wal), 0u);
+  EXPECT_TRUE(p->WriteTogether([&] {
+    p->SetString("listaVrNew", "1,VR");
+    p->SetInt("MUSIC", 1);
+    p->SetString("IDIOMA", "5");
+  }));
+  EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+  // The same digits as another type are a change.
+  p->SetInt("IDIOMA", 5);
+  EXPECT_GT(std::filesystem::file_size(wal), 0u);
+  EXPECT_EQ(p->GetInt("IDIOMA"), 5);
+  p->SetString("IDIOMA", "5");
+  EXPECT_EQ(p->GetString("IDIOMA"), "5");
+}
+
 // List texts of megabytes: stored again unchanged, changed by one byte at the end, written inside a
 // transaction, and every statement still serves small values after the large ones passed through.
 TEST_F(SqliteStore, LongTextsRoundTripUnchangedAndChanged) {

@@ -40,6 +40,28 @@ TEST_P(ResolveLinkTest, ResolvesAsABrowserDoes) {
   }
 }
 
+// The shortcut that skips libcurl for http links gives the parse's answer for every case.
+TEST_P(ResolveLinkTest, ResolvesToFileAgreesWithTheParse) {
+  const ResolveCase& c = GetParam();
+  const auto parsed = ParseLink(c.base, c.link);
+  EXPECT_EQ(ResolvesToFile(c.base, c.link), parsed && parsed->scheme == "file");
+}
+
+TEST(ResolvesToFileTest, SeesEverySpellingOfAFileLink) {
+  constexpr const char* kHttpDoc = "https://cdn.example.com/remote.json";
+  for (const char* link : {"file:///tmp/a.png", " FILE:///tmp/a.png\r", "File:/tmp/a.png",
+                           "file://localhost/tmp/a.png", "file:a.png"}) {
+    const auto parsed = ParseLink(kHttpDoc, link);
+    ASSERT_TRUE(parsed) << link << ": " << parsed.error().message;
+    EXPECT_TRUE(ResolvesToFile(kHttpDoc, link)) << link;
+  }
+  EXPECT_TRUE(ResolvesToFile("file:///srv/remote.json", "icons/a.png"));
+  EXPECT_TRUE(ResolvesToFile(" FILE:///srv/remote.json", "icons/a.png"));
+  EXPECT_FALSE(ResolvesToFile(kHttpDoc, "icons/a.png"));
+  EXPECT_FALSE(ResolvesToFile(kHttpDoc, "//other.example.org/a.png"));
+  EXPECT_FALSE(ResolvesToFile("file:///srv/remote.json", "https://cdn.example.com/a.png"));
+}
+
 constexpr const char* kDoc = "https://cdn.example.com/app/v2/remote.json";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +138,17 @@ TEST(FileLinkOfTest, EncodesWhatALinkCannotHoldAndReadsBack) {
   const auto path = LocalPathOf(link);
   ASSERT_TRUE(path) << path.error().message;
   EXPECT_EQ(*path, odd);
+  // Plain paths are written without libcurl: libcurl reads each back as the same link.
+  for (const char* plain :
+       {"/srv/assets/sample/config.json", "/a-b_c~d/e.f", "/tmp/x", "/a/.hidden", "/a//b", "/tmp/ä.json"}) {
+    const std::string written = FileLinkOf(plain);
+    const auto parsed = ParseLink("", written);
+    ASSERT_TRUE(parsed) << plain << ": " << parsed.error().message;
+    EXPECT_EQ(parsed->address, written) << plain;
+    const auto back = LocalPathOf(written);
+    ASSERT_TRUE(back) << plain;
+    EXPECT_EQ(*back, plain);
+  }
 }
 
 TEST(LinkForDisplayTest, HidesPasswordsOnly) {
