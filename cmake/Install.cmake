@@ -78,6 +78,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PADSHELF_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/padshelf/padshelf")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libcurl is opened at run time on the first download (platform/CurlLibrary.cpp), so shlibdeps cannot
+# see it: it is named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.80)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-mixer-2.0-0, fonts-noto-core, fonts-noto-cjk, xdg-utils")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Debian keeps games in /usr/games: the package moves the app there and leaves /usr/bin/padshelf as a

@@ -41,6 +41,8 @@ grep -q ' \./usr/bin/padshelf\( \|$\)' <<<"$contents" ||
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libsdl2-2\.0-0' <<<"$depends" ||
   { echo "package: $deb does not depend on SDL2 (Depends: $depends)" >&2; exit 1; }
+grep -q 'libcurl4' <<<"$depends" ||
+  { echo "package: $deb does not depend on libcurl, which the app opens at run time (Depends: $depends)" >&2; exit 1; }
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb"
 fi
