@@ -17,8 +17,11 @@
 
 #include "desktop/AdDialogs.h"
 #include "desktop/App.h"
+#include "desktop/HelpBar.h"
 #include "desktop/Input.h"
+#include "desktop/LinkToast.h"
 #include "desktop/Renderer.h"
+#include "desktop/ShareToast.h"
 #include "engine/AutomationScript.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -30,6 +33,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/TextDisplay.h"
 #include "localisation/Languages.h"
 #include "platform/DesktopDevice.h"
@@ -109,6 +113,7 @@ struct SceneWalker {
   const LayoutCheckSettings& settings;
   View view;
   SDL_Rect screen{};
+  SDL_Rect aboveFoot{};  // the screen above the covered foot
   std::size_t order = 0;
   std::size_t layerStart = 0;  // the last object whose picture covers the whole screen starts the top layer
   std::vector<ShownLabel> labels;
@@ -123,6 +128,8 @@ struct SceneWalker {
     const SDL_Rect box = Round(dst);
     for (const auto& c : o.components()) {
       if (c->enabled() && engine::IsClipping(*c)) clip = clip ? Intersection(*clip, box) : box;
+      if (c->enabled() && dynamic_cast<const engine::ScrollRect*>(c.get()))
+        clip = clip ? Intersection(*clip, aboveFoot) : aboveFoot;
     }
     if (clip && Empty(*clip)) return;  // nothing below shows
     const std::size_t at = ++order;
@@ -189,6 +196,12 @@ struct SceneWalker {
       const std::u32string around = cps.substr(from, *cut - from) + U"|" +
                                     cps.substr(*cut, std::min<std::size_t>(12, cps.size() - *cut));
       add(LayoutProblem::WordBreak, "text breaks inside a word: " + Quoted(around));
+    }
+    // The floor raises a smaller size, so a scene value below it is found rather than silently raised.
+    const int asked = label.bestFit ? label.minSize : label.fontSize;
+    if (asked < settings.fit.minimumSize) {
+      add(LayoutProblem::BelowMinimum, "text asks for " + std::to_string(asked) + " px, below the " +
+                                           std::to_string(settings.fit.minimumSize) + " px minimum: " + text);
     }
     const int minimum = ScaledSize(settings.fit.minimumSize, scale);
     if (result.size < minimum) {
@@ -327,6 +340,13 @@ struct LanguageRun {
   bool started = true;
 };
 
+void HideToasts(engine::World& world) {
+  if (engine::GameObject* o = world.FindPath("/ShareToast"))
+    if (auto* toast = o->GetComponent<ShareToast>()) toast->Hide();
+  if (engine::GameObject* o = world.FindPath("/LinkToast"))
+    if (auto* toast = o->GetComponent<LinkToast>()) toast->Hide();
+}
+
 LanguageRun WalkLanguage(const Options& base, const std::string& language, std::ostream& err) {
   LanguageRun run;
   ScratchFolder data(language);
@@ -374,11 +394,16 @@ LanguageRun WalkLanguage(const Options& base, const std::string& language, std::
     }
     if (!reached) continue;
     world.UpdateLayout();
-    std::vector<LayoutFinding> found = CheckLabels(world, *layout, language);
+    LayoutCheckSettings check;
+    if (engine::GameObject* help = world.FindPath("/HelpBar"))
+      if (const auto* bar = help->GetComponent<HelpBar>()) check.coveredFoot = bar->coveredFoot();
+    std::vector<LayoutFinding> found = CheckLabels(world, *layout, language, check);
     for (LayoutFinding& f : CheckFocus(world, (*app)->FocusInput())) found.push_back(std::move(f));
     for (LayoutFinding& f : found) {
       if (seen.emplace(f.path, f.detail).second) run.findings.push_back({std::move(f), step.name});
     }
+    // A toast is checked in the state that shows it, not over the states after it.
+    HideToasts(world);
   }
   return run;
 }
@@ -419,11 +444,18 @@ std::vector<LayoutFinding> CheckLabels(engine::World& world, TextLayout& layout,
                      settings,
                      View::Screen(world),
                      SDL_Rect{0, 0, world.screenWidth(), world.screenHeight()},
+                     SDL_Rect{0, 0, world.screenWidth(), world.screenHeight()},
                      0,
                      0,
                      {},
                      {},
                      {}};
+  if (settings.coveredFoot > 0) {
+    engine::Rect band = world.canvasRect();
+    band.height = settings.coveredFoot - band.y;
+    const SDL_Rect covered = Round(walker.view.Map(band));
+    walker.aboveFoot.h = std::clamp(covered.y, 0, walker.screen.h);
+  }
   for (const engine::GameObject* root : world.roots()) walker.Visit(*root, std::nullopt);
   walker.KeepShown();
   walker.FindOverlaps();

@@ -48,6 +48,10 @@ struct LayoutCheckSettings {
   LabelFitSettings fit;     // the renderer's: what it is allowed to shrink to is the minimum checked
   int slack = 1;            // pixels of overlap or spill that do not count
   float buttonPadding = 3;  // reference pixels a button's text keeps from the button's edges
+  // The top of what a bar at the screen's foot covers (world units, y up; the help bar's coveredFoot),
+  // 0 for none. A scroll view's content under it is out of sight, as content scrolled past the
+  // viewport is: the input scrolls the focus clear of the bar. Fixed labels and controls there are not.
+  float coveredFoot = 0;
 };
 
 // The code point index where a line of `layout` starts inside a word by ICU's word boundaries; none
