@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                     s.Label("body", {20, 400, 200, 40}, "one two three four five six seven eight nine", 24);
                   },
                   LayoutProblem::CutOff, "/body", "text is cut off below its box"},
+        LabelCase{"ABoxTooShortForOneLineShowsNothing",
+                  [](Scene& s) {
+                    s.Label("strip", {20, 400, 300, 20}, "Too tall for its box", 24);
+                  },
+                  LayoutProblem::CutOff, "/strip", "shows no line in a 300x20 px box"},
         LabelCase{"AKatakanaWordBrokenAcrossLines",
                   [](Scene& s) {
                     s.language = "Japanese";
@@ -214,7 +219,7 @@ TEST_F(LayoutCheckTest, ScrollContentUnderTheFootBarIsOutOfSightButAFixedRowIsNo
   list->AddComponent<Mask>();
   list->AddComponent<ScrollRect>();
   scene.Label("entry", {20, 20, 250, 40}, "Last entry", 24, list);
-  scene.Label("above", {20, 100, 250, 30}, "Shown entry", 24, list);
+  scene.Label("above", {20, 100, 250, 40}, "Shown entry", 24, list);
   scene.ButtonAt("fixed", {290, 20, 200, 40});
   scene.Label("Label", {290, 20, 200, 40}, "Done", 24, world.FindPath("/fixed"));
   scene.Box("bar", {0, 0, 540, 44})->AddComponent<Image>();
@@ -226,6 +231,25 @@ TEST_F(LayoutCheckTest, ScrollContentUnderTheFootBarIsOutOfSightButAFixedRowIsNo
   EXPECT_NE(covered.find("/fixed/Label: text crosses the picture /bar"), std::string::npos) << covered;
   // Without a covered foot the entry is found: the rule is the bar's alone.
   EXPECT_NE(Show(Check()).find("/list/entry: text crosses the picture /bar"), std::string::npos);
+}
+
+// A toast drawn over a list hides part of an entry for a few seconds; the same picture as a part of
+// the screen runs into it.
+TEST_F(LayoutCheckTest, AToastOverALabelHidesItAndIsCheckedItself) {
+  scene.Label("entry", {20, 180, 500, 40}, "An entry under the toast", 24);
+  GameObject* toast = scene.Box("toast", {20, 100, 500, 100});
+  toast->AddComponent<Image>();
+  scene.Label("line", {30, 110, 100, 40}, "Opening in your browser", 24, toast)->horizontalOverflow =
+      HorizontalWrapMode::Overflow;
+
+  desktop::LayoutCheckSettings settings;
+  settings.notices = {"/toast"};
+  const std::string found = Show(Check("English", settings));
+  EXPECT_EQ(found.find("/entry"), std::string::npos) << found;
+  EXPECT_NE(found.find("/toast/line: text overflows its box"), std::string::npos) << found;
+  settings.notices.clear();
+  EXPECT_NE(Show(Check("English", settings)).find("/entry: text crosses the picture /toast"),
+            std::string::npos);
 }
 
 TEST_F(LayoutCheckTest, ABreakInsideAWordIsFoundOnlyThere) {
