@@ -693,6 +693,8 @@ std::span<const WalkStep> LayoutWalk() {
        "wait 5.5\n"
        "press /Canvas/pantallaMenu/MenuTop/MenuShop\n"
        "until shown /Canvas/popupShop 2\n"
+       "until shown /Canvas/popupShop/ShopPanel/ShopBalance 2\n"
+       "until shown /Canvas/popupShop/ShopPanel/JokerTime/JokerTimeRedeem/Price 2\n"
        "frames 2\n"},
       {"reward prompt",
        "press /Canvas/popupShop/ShopPanel/ShopVideo\n"
@@ -849,6 +851,9 @@ std::span<const WalkStep> LayoutWalk() {
        "frames 2\n"},
       {"search keyboard layout",
        "press /Canvas/popupAppGames/SearchKeyboard/Panel/Specials/Layout\n"
+       "frames 2\n"},
+      {"search keyboard with the pad",
+       "key down\n"
        "frames 2\n"},
       {"search without a match",
        "type \"qqqq\"\n"
