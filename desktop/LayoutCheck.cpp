@@ -11,14 +11,19 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <unordered_set>
 
 #include "desktop/AdDialogs.h"
 #include "desktop/App.h"
+#include "desktop/HelpBar.h"
 #include "desktop/Input.h"
+#include "desktop/LinkToast.h"
 #include "desktop/Renderer.h"
+#include "desktop/ShareToast.h"
 #include "engine/AutomationScript.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -30,9 +35,11 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/TextDisplay.h"
 #include "localisation/Languages.h"
 #include "platform/DesktopDevice.h"
+#include "platform/UrlResolve.h"
 
 namespace desktop {
 namespace {
@@ -109,11 +116,20 @@ struct SceneWalker {
   const LayoutCheckSettings& settings;
   View view;
   SDL_Rect screen{};
+  SDL_Rect aboveFoot{};  // the screen above the covered foot
   std::size_t order = 0;
   std::size_t layerStart = 0;  // the last object whose picture covers the whole screen starts the top layer
   std::vector<ShownLabel> labels;
   std::vector<ShownControl> controls;
   std::vector<ShownImage> pictures;
+  std::vector<const engine::GameObject*> notices;
+
+  // The notice `o` is part of, or none.
+  const engine::GameObject* NoticeOf(const engine::GameObject& o) const {
+    for (const engine::GameObject* n : notices)
+      if (&o == n || IsAncestor(*n, o)) return n;
+    return nullptr;
+  }
 
   void Visit(const engine::GameObject& o, std::optional<SDL_Rect> clip) {
     if (!o.activeInHierarchy() || o.isMarkedForDestroy()) return;
@@ -123,6 +139,8 @@ struct SceneWalker {
     const SDL_Rect box = Round(dst);
     for (const auto& c : o.components()) {
       if (c->enabled() && engine::IsClipping(*c)) clip = clip ? Intersection(*clip, box) : box;
+      if (c->enabled() && dynamic_cast<const engine::ScrollRect*>(c.get()))
+        clip = clip ? Intersection(*clip, aboveFoot) : aboveFoot;
     }
     if (clip && Empty(*clip)) return;  // nothing below shows
     const std::size_t at = ++order;
@@ -155,7 +173,18 @@ struct SceneWalker {
     const LayoutRequest request = RequestForLabel(label, box.w, box.h, scale, language, settings.fit);
     const std::shared_ptr<const LayoutResult> shared = layout.Layout(request);
     const LayoutResult& result = *shared;
-    if (result.lines.empty()) return;
+    if (result.lines.empty()) {
+      // Not one line fits the box's height: nothing is drawn at all.
+      if (result.truncated && !Empty(clip ? Intersection(box, *clip) : box)) {
+        ShownLabel shown{&o, at, box, box, {}};
+        shown.findings.push_back({LayoutProblem::CutOff, world.PathOf(o),
+                                  "text is cut off below its box: " + Quoted(result.codePoints) +
+                                      " shows no line in a " + Size(box.w, box.h) + " box at " +
+                                      std::to_string(result.size) + " px"});
+        labels.push_back(std::move(shown));
+      }
+      return;
+    }
     int left = result.lines.front().x, right = left;
     for (const LayoutLine& line : result.lines) {
       left = std::min(left, line.x);
@@ -189,6 +218,12 @@ struct SceneWalker {
       const std::u32string around = cps.substr(from, *cut - from) + U"|" +
                                     cps.substr(*cut, std::min<std::size_t>(12, cps.size() - *cut));
       add(LayoutProblem::WordBreak, "text breaks inside a word: " + Quoted(around));
+    }
+    // The floor raises a smaller size, so a scene value below it is found rather than silently raised.
+    const int asked = label.bestFit ? label.minSize : label.fontSize;
+    if (asked < settings.fit.minimumSize) {
+      add(LayoutProblem::BelowMinimum, "text asks for " + std::to_string(asked) + " px, below the " +
+                                           std::to_string(settings.fit.minimumSize) + " px minimum: " + text);
     }
     const int minimum = ScaledSize(settings.fit.minimumSize, scale);
     if (result.size < minimum) {
@@ -245,6 +280,8 @@ struct SceneWalker {
         if (p.order < backdrop || p.object == b.object || IsAncestor(*p.object, *b.object) ||
             !crosses(b.ink, p.rect) || Inside(b.ink, p.rect, settings.slack))
           continue;
+        if (const engine::GameObject* notice = NoticeOf(*p.object); notice && notice != NoticeOf(*b.object))
+          continue;  // a toast over the screen hides what it covers for a moment
         b.findings.push_back({LayoutProblem::Overlap, world.PathOf(*b.object),
                               "text crosses the picture " + world.PathOf(*p.object)});
       }
@@ -327,38 +364,83 @@ struct LanguageRun {
   bool started = true;
 };
 
-LanguageRun WalkLanguage(const Options& base, const std::string& language, std::ostream& err) {
-  LanguageRun run;
-  ScratchFolder data(language);
+void HideToasts(engine::World& world) {
+  if (engine::GameObject* o = world.FindPath("/ShareToast"))
+    if (auto* toast = o->GetComponent<ShareToast>()) toast->Hide();
+  if (engine::GameObject* o = world.FindPath("/LinkToast"))
+    if (auto* toast = o->GetComponent<LinkToast>()) toast->Hide();
+}
+
+// A run of the app from a first start, through one walk.
+struct WalkPart {
+  const char* name;  // for its data folder
+  std::span<const WalkStep> steps;
+  bool online = true;
+  bool withoutGamepadVideos = false;  // a copy of the sample configuration with no gamepad video
+  bool consentByWalk = false;         // the consent dialog waits for the walk's press
+};
+
+std::vector<WalkPart> WalkParts() {
+  return {{"main", LayoutWalk(), true, false, true},
+          {"offline", OfflineFirstStartWalk(), false, false, false},
+          {"videos", EmptyVideoListWalk(), true, true, false}};
+}
+
+// `json` with the string value of `key` emptied; unchanged without that key.
+std::string WithEmptyString(std::string json, const std::string& key) {
+  const std::string start = "\"" + key + "\": \"";
+  std::size_t at = json.find(start);
+  if (at == std::string::npos) return json;
+  at += start.size();
+  std::size_t end = at;
+  while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+  if (end < json.size()) json.erase(at, end - at);
+  return json;
+}
+
+void WalkPartOf(const Options& base, const std::string& language, const WalkPart& part, LanguageRun& run,
+                std::set<std::pair<std::string, std::string>>& seen, std::ostream& err) {
+  ScratchFolder data(language + "-" + part.name);
   Options options = base;
   options.headless = true;
   options.language = language;
   options.dataDir = data.path;
   options.script.clear();
   options.checkLayout.reset();
-  if (!options.online) options.online = true;
+  if (!part.online) options.online = false;
+  if (!options.online.has_value()) options.online = true;
   if (!options.size) options.size = ScreenSize{540, 960};
+  if (part.withoutGamepadVideos) {
+    if (!options.configUrl.empty()) return;  // only the bundled sample is known to have the list
+    const std::filesystem::path sample = ResolvePaths(options).assets / "sample" / "config.json";
+    std::ifstream in(sample, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    std::filesystem::create_directories(data.path, ec);
+    const std::filesystem::path copy = data.path / "layout-config.json";
+    std::ofstream(copy, std::ios::binary) << WithEmptyString(text, "listaVideosGamepad");
+    options.configUrl = platform::FileLinkOf(copy);
+  }
   auto app = App::Create(options);
   if (!app) {
     err << "layout: " << language << ": the app did not start: " << app.error().message << "\n";
     run.started = false;
-    return run;
+    return;
   }
   TextLayout* layout = (*app)->FrameTextLayout();
   if (!layout) {
     err << "layout: " << language << ": the app has no headless frame to measure labels in\n";
     run.started = false;
-    return run;
+    return;
   }
   engine::World& world = (*app)->world();
-  // The consent dialog waits for the walk's press, as it waits for a user's.
-  if (engine::GameObject* overlay = world.FindPath("/AdOverlay"))
-    if (auto* dialogs = overlay->GetComponent<AdDialogs>()) dialogs->answerConsentAutomatically = false;
+  if (part.consentByWalk)
+    if (engine::GameObject* overlay = world.FindPath("/AdOverlay"))
+      if (auto* dialogs = overlay->GetComponent<AdDialogs>()) dialogs->answerConsentAutomatically = false;
   engine::RunnerSettings settings;
   settings.step = options.step;
   engine::Runner runner(world, **app, settings);
-  std::set<std::pair<std::string, std::string>> seen;  // a label found again in a later state is said once
-  for (const WalkStep& step : LayoutWalk()) {
+  for (const WalkStep& step : part.steps) {
     auto commands = engine::ParseScript(step.script, step.name);
     bool reached = commands.has_value();
     if (commands) {
@@ -373,14 +455,34 @@ LanguageRun WalkLanguage(const Options& base, const std::string& language, std::
       }
     }
     if (!reached) continue;
+    if (step.act) step.act(world);
     world.UpdateLayout();
-    std::vector<LayoutFinding> found = CheckLabels(world, *layout, language);
+    LayoutCheckSettings check;
+    if (engine::GameObject* help = world.FindPath("/HelpBar"))
+      if (const auto* bar = help->GetComponent<HelpBar>()) check.coveredFoot = bar->coveredFoot();
+    std::vector<LayoutFinding> found = CheckLabels(world, *layout, language, check);
     for (LayoutFinding& f : CheckFocus(world, (*app)->FocusInput())) found.push_back(std::move(f));
     for (LayoutFinding& f : found) {
       if (seen.emplace(f.path, f.detail).second) run.findings.push_back({std::move(f), step.name});
     }
+    // A toast is checked in the state that shows it, not over the states after it.
+    HideToasts(world);
   }
+}
+
+LanguageRun WalkLanguage(const Options& base, const std::string& language, std::ostream& err) {
+  LanguageRun run;
+  std::set<std::pair<std::string, std::string>> seen;  // a label found again in a later state is said once
+  for (const WalkPart& part : WalkParts()) WalkPartOf(base, language, part, run, seen, err);
   return run;
+}
+
+// The link toast as a link opener's outcome shows it.
+void ShowLinkNotice(engine::World& world, bool opened, bool onClipboard) {
+  if (engine::GameObject* o = world.FindPath("/LinkToast"))
+    if (auto* toast = o->GetComponent<LinkToast>())
+      toast->Show({"https://play.google.com/store/apps/details?id=com.padshelfsample.neonriftrunner", opened},
+                  onClipboard);
 }
 
 }  // namespace
@@ -419,11 +521,21 @@ std::vector<LayoutFinding> CheckLabels(engine::World& world, TextLayout& layout,
                      settings,
                      View::Screen(world),
                      SDL_Rect{0, 0, world.screenWidth(), world.screenHeight()},
+                     SDL_Rect{0, 0, world.screenWidth(), world.screenHeight()},
                      0,
                      0,
+                     {},
                      {},
                      {},
                      {}};
+  if (settings.coveredFoot > 0) {
+    engine::Rect band = world.canvasRect();
+    band.height = settings.coveredFoot - band.y;
+    const SDL_Rect covered = Round(walker.view.Map(band));
+    walker.aboveFoot.h = std::clamp(covered.y, 0, walker.screen.h);
+  }
+  for (const std::string& path : settings.notices)
+    if (const engine::GameObject* notice = world.FindPath(path)) walker.notices.push_back(notice);
   for (const engine::GameObject* root : world.roots()) walker.Visit(*root, std::nullopt);
   walker.KeepShown();
   walker.FindOverlaps();
@@ -503,13 +615,15 @@ int RunLayoutCheck(const Options& options, std::ostream& out, std::ostream& err)
     out.flush();
   }
   engine::Log::SetEcho(true);
+  std::size_t stateCount = 0;
+  for (const WalkPart& part : WalkParts()) stateCount += part.steps.size();
   std::string counts;
   for (int p = 0; p < kLayoutProblemCount; ++p) {
     if (byProblem[p] == 0) continue;
     counts += (counts.empty() ? "" : ", ") + std::to_string(byProblem[p]) + " " + kProblemNames[p];
   }
   const std::string states =
-      std::to_string(LayoutWalk().size()) + " states at " +
+      std::to_string(stateCount) + " states at " +
       Size(options.size ? options.size->width : 540, options.size ? options.size->height : 960);
   if (total == 0) {
     out << "layout: no findings in " << languages.size()
@@ -579,6 +693,8 @@ std::span<const WalkStep> LayoutWalk() {
        "wait 5.5\n"
        "press /Canvas/pantallaMenu/MenuTop/MenuShop\n"
        "until shown /Canvas/popupShop 2\n"
+       "until shown /Canvas/popupShop/ShopPanel/ShopBalance 2\n"
+       "until shown /Canvas/popupShop/ShopPanel/JokerTime/JokerTimeRedeem/Price 2\n"
        "frames 2\n"},
       {"reward prompt",
        "press /Canvas/popupShop/ShopPanel/ShopVideo\n"
@@ -621,6 +737,9 @@ std::span<const WalkStep> LayoutWalk() {
        "until shown /Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Vista/Juegos/"
        "EntradaCatalogo 10\n"
        "frames 2\n"},
+      {"link toast", "", [](engine::World& w) { ShowLinkNotice(w, true, false); }},
+      {"no-opener panel", "", [](engine::World& w) { ShowLinkNotice(w, false, true); }},
+      {"no-opener panel without a clipboard", "", [](engine::World& w) { ShowLinkNotice(w, false, false); }},
       {"category TodosVR",
        "press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaTodosVR\n"
        "wait 1.5\n"},
@@ -711,10 +830,16 @@ std::span<const WalkStep> LayoutWalk() {
        "wait 1.5\n"},
       {"favourites",
        "press /Canvas/popupAppGames/popupAppGamesContent/Vistas/VistaFavoritos\n"
-       "wait 1.5\n"},
+       "wait 1.5\n"
+       "until shown "
+       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/PanelError/WhyFavourites "
+       "2\n"},
       {"recent",
        "press /Canvas/popupAppGames/popupAppGamesContent/Vistas/VistaRecientes\n"
-       "wait 1.5\n"},
+       "wait 1.5\n"
+       "until shown "
+       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/PanelError/WhyRecent "
+       "2\n"},
       {"new",
        "press /Canvas/popupAppGames/popupAppGamesContent/Vistas/VistaNuevos\n"
        "wait 1.5\n"},
@@ -727,9 +852,17 @@ std::span<const WalkStep> LayoutWalk() {
       {"search keyboard layout",
        "press /Canvas/popupAppGames/SearchKeyboard/Panel/Specials/Layout\n"
        "frames 2\n"},
+      {"search keyboard with the pad",
+       "key down\n"
+       "frames 2\n"},
+      {"search without a match",
+       "type \"qqqq\"\n"
+       "wait 1\n"
+       "press /Canvas/popupAppGames/SearchKeyboard/Panel/Specials/Done\n"
+       "until shown "
+       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/PanelError/WhySearch 3\n"
+       "frames 2\n"},
       {"no connection: shop",
-       "key back\n"
-       "frames 2\n"
        "key back\n"
        "frames 2\n"
        "key back\n"
@@ -744,6 +877,36 @@ std::span<const WalkStep> LayoutWalk() {
        "frames 2\n"
        "press /Canvas/pantallaMenu/MenuVideos\n"
        "until shown /Canvas/popupSinConexionGame 2\n"
+       "frames 2\n"},
+  };
+  return kSteps;
+}
+
+std::span<const WalkStep> OfflineFirstStartWalk() {
+  static const WalkStep kSteps[] = {
+      {"offline first start: menu",
+       "until shown /Canvas/pantallaPolitica 20\n"
+       "press /Canvas/pantallaPolitica/PolicyAccept\n"
+       "until shown /Canvas/pantallaMenu 10\n"
+       "frames 2\n"},
+      {"offline first start: catalogue",
+       "press /Canvas/pantallaMenu/MenuCatalogue\n"
+       "until shown "
+       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/PanelError/WhyOffline 5\n"
+       "frames 2\n"},
+  };
+  return kSteps;
+}
+
+std::span<const WalkStep> EmptyVideoListWalk() {
+  static const WalkStep kSteps[] = {
+      {"empty video list",
+       "until shown /Canvas/pantallaPolitica 20\n"
+       "press /Canvas/pantallaPolitica/PolicyAccept\n"
+       "until shown /Canvas/pantallaMenu 10\n"
+       "press /Canvas/pantallaMenu/MenuVideos\n"
+       "until shown "
+       "/Canvas/popupListaVideos/popupListaVideosContent/ZonaLista/PosLista/ListaVideos/PanelVacio 5\n"
        "frames 2\n"},
   };
   return kSteps;

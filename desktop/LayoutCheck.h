@@ -48,6 +48,13 @@ struct LayoutCheckSettings {
   LabelFitSettings fit;     // the renderer's: what it is allowed to shrink to is the minimum checked
   int slack = 1;            // pixels of overlap or spill that do not count
   float buttonPadding = 3;  // reference pixels a button's text keeps from the button's edges
+  // The top of what a bar at the screen's foot covers (world units, y up; the help bar's coveredFoot),
+  // 0 for none. A scroll view's content under it is out of sight, as content scrolled past the
+  // viewport is: the input scrolls the focus clear of the bar. Fixed labels and controls there are not.
+  float coveredFoot = 0;
+  // The roots of the notices shown over a screen for a few seconds (toasts): what one covers is hidden
+  // for that time, not run into. Their own labels are checked as any other.
+  std::vector<std::string> notices = {"/ShareToast", "/LinkToast"};
 };
 
 // The code point index where a line of `layout` starts inside a word by ICU's word boundaries; none
@@ -65,12 +72,18 @@ std::vector<LayoutFinding> CheckLabels(engine::World& world, TextLayout& layout,
 // starts it, through `input`'s own focus moves. Moves the focus, and the scroll views with it.
 std::vector<LayoutFinding> CheckFocus(engine::World& world, Input& input);
 
-// One state of the walk: the automation script lines that reach it from the state before.
+// One state of the walk: the automation script lines that reach it from the state before, then what
+// the step does to the world itself (a notice that would otherwise need an outside program).
 struct WalkStep {
   const char* name;
   const char* script;
+  void (*act)(engine::World&) = nullptr;
 };
+// The walk from a first start online through every screen; then two more first starts: offline, and
+// with a configuration whose gamepad video list is empty.
 std::span<const WalkStep> LayoutWalk();
+std::span<const WalkStep> OfflineFirstStartWalk();
+std::span<const WalkStep> EmptyVideoListWalk();
 
 // The whole check in each language `options.checkLayout` names: one line per finding on `out`, then a
 // summary. The exit status: 1 on any finding or a start that failed, 0 when clean.

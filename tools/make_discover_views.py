@@ -74,7 +74,8 @@ def titles():
     children = [obj(key, FILL, [comp("Image", sprite="solid", color=HEADER_COLOUR)],
                     [label("Label", text, FILL, size=28, bold=True)], active=False)
                 for _, _, text, key in VIEWS]
-    return obj("DiscoverTitles", rect((0, 0), (1, 1), size=(-220, 0)), children=children)
+    # Between the back and search buttons, clear of both.
+    return obj("DiscoverTitles", rect((0, 0), (1, 1), (-10, 0), (-228, 0)), children=children)
 
 
 def views_component():

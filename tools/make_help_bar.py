@@ -33,7 +33,7 @@ def slot(i):
     ])
     key = obj("Key", dict(middle_left), [comp("Image", sprite="glyph_key", type="Sliced", color="#5A6175",
                                               raycastTarget=False)], [
-        text("Label", rect((0, 0), (1, 1)), 13, "MiddleCenter"),
+        text("Label", rect((0, 0), (1, 1)), 14, "MiddleCenter"),
     ], active=False)
     meaning = text("Meaning", rect((0, 0.5), (0, 0.5), pos=(30, 0), size=(100, 30), pivot=(0, 0.5)), 15,
                    "MiddleLeft", best=True)
@@ -43,11 +43,11 @@ def slot(i):
 
 def main():
     # Named by their English text, which is how the HelpBar finds them.
-    meanings = [label(m, m, rect((0, 0), (0, 0)), size=16, best=False) for m in MEANINGS]
+    meanings = [label(m, m, rect((0, 0), (0, 0), size=(240, 30)), size=16, best=False) for m in MEANINGS]
     root = obj("HelpBar", rect((0, 0), (1, 1)), [
         comp("HelpBar", bar="/HelpBar/Bar", meanings="/HelpBar/Meanings", crossSprite="glyph_cross",
              ringSprite="glyph_ring", squareSprite="glyph_square", triangleSprite="glyph_triangle",
-             rowHeight=30, padding=5, glyphSize=24, gap=6, slotGap=14, meaningSize=15, keySize=13, emShare=0.55),
+             rowHeight=30, padding=5, glyphSize=24, gap=6, slotGap=14, meaningSize=15, keySize=14, emShare=0.62),
     ], [
         obj("Bar", rect((0, 0), (1, 0), size=(0, 40), pivot=(0.5, 0)),
             [comp("Image", sprite="solid", color="#070B18F2", raycastTarget=False)],

@@ -135,14 +135,14 @@ def keyboard():
              layouts=[chars for _, _, chars in LAYOUTS], layoutNames=[name for name, _, _ in LAYOUTS],
              layoutLanguages=[languages for _, languages, _ in LAYOUTS], layoutIndex=0),
     ], [
-        obj("Panel", rect((0, 0), (1, 0), size=(0, 400), pivot=(0.5, 0)),
+        obj("Panel", rect((0, 0), (1, 0), size=(0, 444), pivot=(0.5, 0)),
             [comp("Image", sprite="solid", color="#13204A")], [
                 obj("Keys", rect((0, 1), (1, 1), (0, -14), (-20, 290), (0.5, 1)), [
                     comp("GridLayoutGroup", cellSize=[43, 52], spacing=[4, 6], childAlignment="UpperCenter",
                          constraint="FixedColumnCount", constraintCount=11),
                 ], [button(keys + "/KeyTemplate", "KeyTemplate", None, [SOUND],
                            [obj("Label", FILL, [text("", 22, best=False)])], active=False)]),
-                obj("Specials", rect((0, 0), (1, 0), (0, 14), (-20, 56), (0.5, 0)), [
+                obj("Specials", rect((0, 0), (1, 0), (0, 58), (-20, 56), (0.5, 0)), [
                     comp("GridLayoutGroup", cellSize=[96, 56], spacing=[8, 0], childAlignment="UpperCenter",
                          constraint="FixedColumnCount", constraintCount=5),
                 ], [

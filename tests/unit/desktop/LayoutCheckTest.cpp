@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "support/CaseNames.h"
 #include "support/ScreenBox.h"
@@ -73,9 +74,10 @@ class LayoutCheckTest : public testing::Test {
   static void SetUpTestSuite() { padshelf_test::LoadSuiteFonts(fonts_); }
   static void TearDownTestSuite() { padshelf_test::UnloadSuiteFonts(fonts_); }
 
-  std::vector<LayoutFinding> Check(const std::string& language = "English") {
+  std::vector<LayoutFinding> Check(const std::string& language = "English",
+                                   const desktop::LayoutCheckSettings& settings = {}) {
     desktop::TextLayout layout(*fonts_);
-    return desktop::CheckLabels(world, layout, language);
+    return desktop::CheckLabels(world, layout, language, settings);
   }
   static std::string Show(const std::vector<LayoutFinding>& findings) {
     std::string out;
@@ -120,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                     s.Label("body", {20, 400, 200, 40}, "one two three four five six seven eight nine", 24);
                   },
                   LayoutProblem::CutOff, "/body", "text is cut off below its box"},
+        LabelCase{"ABoxTooShortForOneLineShowsNothing",
+                  [](Scene& s) {
+                    s.Label("strip", {20, 400, 300, 20}, "Too tall for its box", 24);
+                  },
+                  LayoutProblem::CutOff, "/strip", "shows no line in a 300x20 px box"},
         LabelCase{"AKatakanaWordBrokenAcrossLines",
                   [](Scene& s) {
                     s.language = "Japanese";
@@ -138,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Scene& s) {
                     s.Label("fine", {20, 400, 300, 40}, "Fine print", 10);
                   },
-                  LayoutProblem::BelowMinimum, "/fine", "\"Fine print\" at 10 px"},
+                  LayoutProblem::BelowMinimum, "/fine", "asks for 10 px, below the 14 px minimum"},
         LabelCase{"TwoLabelsOverlap",
                   [](Scene& s) {
                     s.Label("first", {20, 400, 300, 40}, "Ganz links", 24);
@@ -194,6 +201,55 @@ TEST_F(LayoutCheckTest, LabelsUnderAPopUpAreNotChecked) {
   popup->AddComponent<Image>()->color = Color{0, 0, 0, 0.6f};
   scene.Label("title", {20, 600, 500, 60}, "Settings", 28, popup);
   EXPECT_EQ(Show(Check()), "");
+}
+
+TEST_F(LayoutCheckTest, AFixedSizeAtTheFloorWhoseBestFitFitsIsClean) {
+  Text* roomy = scene.Label("roomy", {20, 400, 500, 60}, "Short", 24);
+  roomy->bestFit = true;
+  roomy->minSize = 14;
+  roomy->maxSize = 24;
+  scene.Label("floor", {20, 300, 500, 60}, "At the floor", 14);
+  EXPECT_EQ(Show(Check()), "");
+}
+
+// A bar at the foot over a scrolling list: the entries under it are out of sight as entries scrolled
+// past the viewport are (the input scrolls the focus clear of it); a fixed row under it is covered.
+TEST_F(LayoutCheckTest, ScrollContentUnderTheFootBarIsOutOfSightButAFixedRowIsNot) {
+  GameObject* list = scene.Box("list", {20, 0, 250, 500});
+  list->AddComponent<Mask>();
+  list->AddComponent<ScrollRect>();
+  scene.Label("entry", {20, 20, 250, 40}, "Last entry", 24, list);
+  scene.Label("above", {20, 100, 250, 40}, "Shown entry", 24, list);
+  scene.ButtonAt("fixed", {290, 20, 200, 40});
+  scene.Label("Label", {290, 20, 200, 40}, "Done", 24, world.FindPath("/fixed"));
+  scene.Box("bar", {0, 0, 540, 44})->AddComponent<Image>();
+
+  desktop::LayoutCheckSettings settings;
+  settings.coveredFoot = 44;
+  const std::string covered = Show(Check("English", settings));
+  EXPECT_EQ(covered.find("/list/"), std::string::npos) << covered;
+  EXPECT_NE(covered.find("/fixed/Label: text crosses the picture /bar"), std::string::npos) << covered;
+  // Without a covered foot the entry is found: the rule is the bar's alone.
+  EXPECT_NE(Show(Check()).find("/list/entry: text crosses the picture /bar"), std::string::npos);
+}
+
+// A toast drawn over a list hides part of an entry for a few seconds; the same picture as a part of
+// the screen runs into it.
+TEST_F(LayoutCheckTest, AToastOverALabelHidesItAndIsCheckedItself) {
+  scene.Label("entry", {20, 180, 500, 40}, "An entry under the toast", 24);
+  GameObject* toast = scene.Box("toast", {20, 100, 500, 100});
+  toast->AddComponent<Image>();
+  scene.Label("line", {30, 110, 100, 40}, "Opening in your browser", 24, toast)->horizontalOverflow =
+      HorizontalWrapMode::Overflow;
+
+  desktop::LayoutCheckSettings settings;
+  settings.notices = {"/toast"};
+  const std::string found = Show(Check("English", settings));
+  EXPECT_EQ(found.find("/entry"), std::string::npos) << found;
+  EXPECT_NE(found.find("/toast/line: text overflows its box"), std::string::npos) << found;
+  settings.notices.clear();
+  EXPECT_NE(Show(Check("English", settings)).find("/entry: text crosses the picture /toast"),
+            std::string::npos);
 }
 
 TEST_F(LayoutCheckTest, ABreakInsideAWordIsFoundOnlyThere) {
