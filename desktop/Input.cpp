@@ -295,6 +295,12 @@ void Input::KeyEvent(const SDL_KeyboardEvent& key) {
     case SDL_SCANCODE_PAGEDOWN:
       if (down) Page(1);
       break;
+    case SDL_SCANCODE_F3:
+      if (down && !repeat) Shortcut(engine::PadShortcut::Pad::X);
+      break;
+    case SDL_SCANCODE_F10:
+      if (down && !repeat) Shortcut(engine::PadShortcut::Pad::Start);
+      break;
     default:
       break;
   }

@@ -2,8 +2,8 @@
 // Escape / the Android back key / the gamepad's B are the back key, and a gamepad (or the arrow keys)
 // moves a visible focus between the shown, interactable buttons, starting on each screen's
 // FirstFocus. Y / Insert is the secondary action; the shoulders ([ / ]) page a list unless a
-// component claims them, the triggers (Page Up / Page Down) always page it; X and Start press the
-// button that carries their PadShortcut; typed text reaches a component that claims it.
+// component claims them, the triggers (Page Up / Page Down) always page it; X and Start (F3 and F10)
+// press the button that carries their PadShortcut; typed text reaches a component that claims it.
 #pragma once
 
 #include <SDL.h>
