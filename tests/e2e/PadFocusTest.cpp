@@ -133,6 +133,10 @@ TEST_F(PadFocusTest, StartOpensAndClosesTheSettingsAndXOpensTheSearch) {
               Script({"key start", "frames 1", "expect shown " + kSettings, "key start", "frames 1",
                       "expect hidden " + kSettings, "expect focus " + kMenu + "/MenuCatalogue", "key a",
                       "wait 2", "key x", "frames 1", "expect shown " + kCatalogue + "/SearchKeyboard"}));
+  RunFromMenu("the keyboard's f10 and f3",
+              Script({"key f10", "frames 1", "expect shown " + kSettings, "key f10", "frames 1",
+                      "expect hidden " + kSettings, "key a", "wait 2", "key f3", "frames 1",
+                      "expect shown " + kCatalogue + "/SearchKeyboard"}));
 }
 
 TEST_F(PadFocusTest, StartDoesNothingBeforeTheMenu) {
