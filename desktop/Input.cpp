@@ -752,6 +752,7 @@ Button* Input::FocusCandidate(const Button& from, Direction direction) const {
   Button* best = nullptr;
   float bestScore = 0;
   float bestOrder = 0;
+  bool bestInLine = false;
   for (Button* b : layer.buttons) {
     if (b == &from) continue;
     // A button scrolled out of sight is reached only by moving inside its own scroll view.
@@ -770,10 +771,15 @@ Button* Input::FocusCandidate(const Button& from, Direction direction) const {
     const float score = along + settings_.perpendicularWeight * across;
     // Even scores go in reading order: the leftmost, or the upper one.
     const float order = vertical ? r.x : -r.yMax();
-    if (!best || score < bestScore - kEven || (score <= bestScore + kEven && order < bestOrder)) {
+    // Sideways, a button in the row beats one off it, however near (a card's left goes to the rail
+    // beside it, not to the chip above).
+    const bool rowFirst = !vertical && best && inLine != bestInLine;
+    if (rowFirst ? inLine
+                 : !best || score < bestScore - kEven || (score <= bestScore + kEven && order < bestOrder)) {
       best = b;
       bestScore = score;
       bestOrder = order;
+      bestInLine = inLine;
     }
   }
   return best;
@@ -867,6 +873,9 @@ Button* Input::StartButton(const FocusLayer& layer, bool* settled) const {
     for (Button* b : layer.buttons)
       if (EnclosingScroll(b->gameObject()) && PressKey(*b) == it->second) return b;
   } else {
+    // Without a FirstFocus a list's first entry is what the screen is for, ahead of its header.
+    for (Button* b : layer.buttons)
+      if (EnclosingScroll(b->gameObject()) && VisiblePart(b->gameObject())) return b;
     Button* b = FirstButton(layer);
     if (settled) *settled = b != nullptr;
     return b;
