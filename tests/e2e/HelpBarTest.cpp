@@ -52,14 +52,7 @@ key backspace
 dump )" + d + R"(menu-keys.json
 press /Canvas/pantallaMenu/MenuCatalogue
 wait 2
-# Down past the chips, whichever has the first focus, to an entry of the list.
-key down
-key down
-key down
-key down
-key down
-key down
-key down
+# The catalogue opens on its first entry; down to the next one's star, and to it.
 key down
 key down
 dump )" + d + R"(entry.json

@@ -90,13 +90,14 @@ const std::vector<Journey>& Journeys() {
        "key down\nkey down\nkey down\nkey a\nframes 2\nexpect shown /Canvas/popupIdiomas\nkey down\nkey "
        "down\n"
        "key a\nframes 2\nexpect pref IDIOMA German\n",
-       "key down\nkey a\nframes 2\nexpect shown /Canvas/popupIdiomas\nkey down\nkey down\nkey a\nframes 2\n"
+       "key down\nkey a\nframes 2\nexpect shown /Canvas/popupIdiomas\nkey down\nkey a\nframes 2\n"
        "expect pref IDIOMA German\n",
        nullptr, nullptr},
       {"LeaveTheApp", false, 3,
-       // B asks, with the focus on staying; one move to leaving, A leaves.
-       "key back\nframes 1\nexpect shown /Canvas/popupCortesiaSalir\nkey left\nkey a\nframes 2\n", "",
-       nullptr, "ha salido del juego"},
+       // B asks, with the focus on staying; up to leaving, A leaves.
+       "key back\nframes 1\nexpect shown /Canvas/popupCortesiaSalir\nkey up\nexpect focus "
+       "/Canvas/popupCortesiaSalir/popupCortesiaSalirPanel/LeaveConfirm\nkey a\n",
+       "", nullptr, "ha salido del juego"},
   };
   return rows;
 }
