@@ -71,6 +71,20 @@ Vector2 Towards(Direction d) {
   return {};
 }
 
+Direction Opposite(Direction d) {
+  switch (d) {
+    case Direction::Up:
+      return Direction::Down;
+    case Direction::Down:
+      return Direction::Up;
+    case Direction::Left:
+      return Direction::Right;
+    case Direction::Right:
+      return Direction::Left;
+  }
+  return d;
+}
+
 // The rectangle in which an object takes pointer input (the same rules as the pointer's hit test).
 std::optional<Rect> InputRect(const GameObject& o) {
   for (const auto& c : o.components()) {
@@ -733,7 +747,17 @@ bool Input::MoveFocus(Direction direction) {
     return focus_.get() != nullptr;
   }
   Button* best = FocusCandidate(*from, direction);
+  // A move straight back returns to where the last one started, when that still lies that way.
+  if (Button* back = wayBack_.to.get();
+      back && best && from == wayBack_.from.get() && direction == wayBack_.direction && back != best &&
+      std::find(layer.buttons.begin(), layer.buttons.end(), back) != layer.buttons.end() &&
+      VisiblePart(back->gameObject())) {
+    const Vector2 v = Center(back->rect().worldRect()) - Center(from->rect().worldRect());
+    const Vector2 d = Towards(direction);
+    if (v.x * d.x + v.y * d.y > 0.5f) best = back;
+  }
   if (!best) return false;
+  wayBack_ = {engine::Ref<Button>(from), engine::Ref<Button>(best), Opposite(direction)};
   Focus(best);
   RefreshStates();
   return true;

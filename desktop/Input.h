@@ -165,6 +165,13 @@ class Input {
   int backHeld_ = 0;  // one bit per back source held
 
   engine::Ref<engine::Button> focus_;
+  // The last move, so that the opposite one goes back where it started.
+  struct WayBack {
+    engine::Ref<engine::Button> to;    // where the last move started
+    engine::Ref<engine::Button> from;  // where it went
+    Direction direction = Direction::Up;
+  };
+  WayBack wayBack_;
   engine::Ref<engine::Button> submitHeld_;
   bool focusShown_ = false;
   bool focusAtStart_ = false;  // the focus is still where its layer started it: a later start may move it
