@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -152,5 +155,44 @@ TEST_P(JourneysTest, EndsWhereThePlayerWantedWithinItsBudgetOfPresses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, JourneysTest, ::testing::ValuesIn(Cases()), padshelf_test::CaseNamer());
+
+class DumpFocusTest : public padshelf_test::LinkRecordingRun, public ::testing::WithParamInterface<Layout> {
+ protected:
+  DumpFocusTest() : LinkRecordingRun("dump-focus") {}
+};
+
+// After pad use the state dump names the focused object and the help bar's actions, on the menu,
+// in the catalogue and in a pop-up over it.
+TEST_P(DumpFocusTest, TheDumpNamesTheFocusAndTheHelpBar) {
+  const std::string d = dir_.string() + "/";
+  const auto run = Run("until shown /Canvas/pantallaPolitica 20\nkey a\nuntil shown " + kMenu +
+                           " 10\nkey down\nkey up\ndump " + d + "menu.json\nkey a\nwait 2\ndump " + d +
+                           "catalogue.json\nkey x\nframes 2\ndump " + d + "keyboard.json\n",
+                       {"--size", GetParam().size});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const struct {
+    const char* dump;
+    std::string focus;
+    const char* a;  // what A does there
+  } rows[] = {{"menu", kMenu + "/MenuCatalogue", "Open"},
+              {"catalogue", kEntries, "Open"},
+              {"keyboard", kCatalogue + "/SearchKeyboard/", "Select"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.dump);
+    const nlohmann::json dump =
+        nlohmann::json::parse(std::ifstream(dir_ / (std::string(row.dump) + ".json")));
+    ASSERT_TRUE(dump["focus"].is_string()) << dump["focus"];
+    EXPECT_THAT(dump["focus"].get<std::string>(), ::testing::StartsWith(row.focus));
+    ASSERT_FALSE(dump["help"].empty());
+    EXPECT_EQ(dump["help"][0]["button"], "A") << dump["help"];
+    EXPECT_EQ(dump["help"][0]["action"], row.a) << dump["help"];
+    EXPECT_EQ(dump["help"][0]["glyph"], "A") << dump["help"];
+  }
+}
+
+std::string CaseName(const Layout& l) { return l.name; }
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DumpFocusTest, ::testing::ValuesIn(kLayouts), padshelf_test::CaseNamer());
 
 }  // namespace
