@@ -118,6 +118,13 @@ T* EnabledComponent(const GameObject& o) {
   return nullptr;
 }
 
+// The button whose object holds `b`'s (an entry around its star), if any.
+const Button* EnclosingButton(const Button& b) {
+  for (const GameObject* o = b.gameObject().parent(); o; o = o->parent())
+    if (const Button* owner = EnabledComponent<Button>(*o)) return owner;
+  return nullptr;
+}
+
 void ScrollToShow(ScrollRect& scroll, const Rect& r) {
   const Rect view = scroll.viewRect();
   Vector2 move{};
@@ -777,8 +784,15 @@ Button* Input::FocusCandidate(const Button& from, Direction direction) const {
   float bestScore = 0;
   float bestOrder = 0;
   bool bestInLine = false;
+  const Button* fromOwner = EnclosingButton(from);
   for (Button* b : layer.buttons) {
     if (b == &from) continue;
+    // A button inside another (an entry's star) and its owner are each other's stops only sideways
+    // (or among its siblings): moving up and down a list goes from entry to entry.
+    if (const Button* owner = EnclosingButton(*b);
+        owner && owner != fromOwner && !(owner == &from && !vertical))
+      continue;
+    if (b == fromOwner && vertical) continue;
     // A button scrolled out of sight is reached only by moving inside its own scroll view.
     if (!VisiblePart(b->gameObject()) && (!fromScroll || EnclosingScroll(b->gameObject()) != fromScroll))
       continue;
