@@ -52,8 +52,7 @@ key backspace
 dump )" + d + R"(menu-keys.json
 press /Canvas/pantallaMenu/MenuCatalogue
 wait 2
-# The catalogue opens on its first entry; down to the next one's star, and to it.
-key down
+# The catalogue opens on its first entry; down to the next.
 key down
 dump )" + d + R"(entry.json
 key backspace

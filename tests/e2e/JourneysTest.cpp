@@ -68,7 +68,7 @@ const std::vector<Journey>& Journeys() {
        "", "details?id=com.padshelfsample.karaokequest", nullptr},
       {"MarkAndFindAFavourite", false, 12,
        // Y on the first entry, then to the Favourites view: above the list, or low in the rail.
-       "key a\nwait 2\nkey y\nframes 2\n" + Keys("up up left left") + "expect focus " + kContent +
+       "key a\nwait 2\nkey y\nframes 2\n" + Keys("up up") + "expect focus " + kContent +
            "/Vistas/VistaFavoritos\nkey a\nwait 2\nexpect count AppGame 1\nexpect text " + kEntries +
            "/Contenido/Nombre \"Ace Court Tennis\"\n",
        "key a\nwait 2\nkey y\nframes 2\n" + Keys("left down down down down down down down down") +

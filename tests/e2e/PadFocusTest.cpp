@@ -142,9 +142,9 @@ TEST_F(PadFocusTest, TheFocusComesBackToTheOpenerAndToTheEntryLastOpened) {
                       "expect shown " + kLeave, "key a", "frames 1", "expect focus " + kMenu + "/MenuVideos",
                       "key up", "key a", "frames 2", "expect shown " + kCatalogue, "key back", "frames 1",
                       "expect focus " + kMenu + "/MenuCatalogue"}));
-  // Down from the first entry, where the catalogue opens, to the third (each star is a stop);
-  // opened, the catalogue closed and opened again, the focus is back on it.
-  const std::string downs = "key down\nkey down\nkey down\nkey down\n";
+  // Down from the first entry, where the catalogue opens, to the third; opened, the catalogue
+  // closed and opened again, the focus is back on it.
+  const std::string downs = "key down\nkey down\n";
   const std::string entry = kList + "/Vista/Juegos/EntradaCatalogo[2]";
   RunFromMenu("the entry last opened",
               Script({"key a", "wait 2"}) + downs +

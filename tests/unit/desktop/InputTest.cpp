@@ -593,6 +593,27 @@ TEST_F(InputTest, AMoveStraightBackReturnsWhereItStarted) {
   EXPECT_EQ(input.focused(), second);
 }
 
+// A list's entries with a star at the top right of each, as the portrait catalogue has them.
+TEST_F(InputTest, UpAndDownGoFromEntryToEntryAndTheStarIsBesideItsEntry) {
+  std::vector<Button*> entries, stars;
+  for (int i = 0; i < 2; ++i) {
+    const float y = 600 - 150.0f * static_cast<float>(i);
+    entries.push_back(ButtonBox("entry", {20, y, 500, 130}));
+    stars.push_back(ButtonBox("star", {400, y + 80, 40, 40}, &entries.back()->gameObject()));
+  }
+  input.SetFocus(entries[0]);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(input.focused(), entries[1]) << "not the next entry's star";
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(input.focused(), stars[0]);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(input.focused(), entries[1]) << "not the star's own entry";
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(input.focused(), entries[1]);
+}
+
 TEST_F(InputTest, ReopeningAScreenReturnsToTheListEntryLastOpened) {
   GameObject* menu = Layer("menu");
   Button* open = ButtonBox("open", {100, 500, 300, 100}, menu);
