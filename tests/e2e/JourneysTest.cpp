@@ -37,7 +37,7 @@ const Layout kLayouts[] = {{"Portrait", "540x960", false}, {"Landscape", "1280x8
 struct Journey {
   const char* name;
   bool firstStart;  // from the very first frame of a first start; otherwise from the menu of a later one
-  int budget;       // presses, the same in both layouts
+  int budget[2];    // presses at most, in portrait and in landscape
   std::string portrait;
   std::string landscape;  // empty: the portrait steps
   const char* opened;     // a link the journey opens, or null
@@ -53,20 +53,30 @@ std::string Keys(const std::string& names) {
 
 const std::vector<Journey>& Journeys() {
   static const std::vector<Journey> rows = {
-      {"FirstStartToAStorePage", true, 8,
+      {"FirstStartToAStorePage",
+       true,
+       {8, 8},
        // The consent dialog, the policy, the menu's game catalogue, the first entry.
        "frames 3\nexpect shown /AdOverlay/Consent\nkey a\nuntil shown /Canvas/pantallaPolitica 20\nkey a\n"
        "until shown " +
            kMenu + " 10\nkey a\nwait 2\nkey a\nwait 1\n",
-       "", "details?id=com.padshelfsample.acecourttennis", nullptr},
-      {"FindAGameByName", false, 6,
+       "",
+       "details?id=com.padshelfsample.acecourttennis",
+       nullptr},
+      {"FindAGameByName",
+       false,
+       {6, 6},
        // X opens the keyboard on its first key; Down reaches Q, the one game with a Q is left; B
        // closes the keyboard with the focus on it.
        "key a\nwait 2\nkey x\nframes 2\nkey down\nkey a\nframes 2\nexpect text " + kCatalogue +
            "/popupAppGamesHeader/SearchBar/Count \"1 / 45\"\nkey back\nframes 2\nexpect hidden " +
            kCatalogue + "/SearchKeyboard\nkey a\nwait 1\n",
-       "", "details?id=com.padshelfsample.karaokequest", nullptr},
-      {"MarkAndFindAFavourite", false, 12,
+       "",
+       "details?id=com.padshelfsample.karaokequest",
+       nullptr},
+      {"MarkAndFindAFavourite",
+       false,
+       {5, 12},
        // Y on the first entry, then to the Favourites view: above the list, or low in the rail.
        "key a\nwait 2\nkey y\nframes 2\n" + Keys("up up") + "expect focus " + kContent +
            "/Vistas/VistaFavoritos\nkey a\nwait 2\nexpect count AppGame 1\nexpect text " + kEntries +
@@ -74,13 +84,19 @@ const std::vector<Journey>& Journeys() {
        "key a\nwait 2\nkey y\nframes 2\n" + Keys("left down down down down down down down down") +
            "expect focus " + kContent + "/Vistas/VistaFavoritos\nkey a\nwait 2\nexpect count AppGame 1\n" +
            "expect text " + kEntries + "/Contenido/Nombre \"Ace Court Tennis\"\n",
-       nullptr, nullptr},
-      {"WatchATutorial", false, 3,
+       nullptr,
+       nullptr},
+      {"WatchATutorial",
+       false,
+       {3, 3},
        // The video tutorials under the catalogue (beside it in landscape); A plays the first.
        "key down\nkey a\nwait 2\nexpect shown /Canvas/popupListaVideos\nkey a\nwait 0.5\n",
        "key right\nkey a\nwait 2\nexpect shown /Canvas/popupListaVideos\nkey a\nwait 0.5\n",
-       "https://www.youtube.com/watch?v=", "OK PLAYBACK"},
-      {"EarnCoins", false, 6,
+       "https://www.youtube.com/watch?v=",
+       "OK PLAYBACK"},
+      {"EarnCoins",
+       false,
+       {6, 6},
        // The shop, its video for coins, the reward pop-up's watch, the video to its end.
        "key up\nkey right\nkey a\nframes 2\nexpect shown /Canvas/popupShop\nkey a\nframes 2\nkey a\n"
        "until shown /AdOverlay/Rewarded 2\nwait 5.2\nexpect shown /Canvas/popupRecompensaMonedas\n"
@@ -88,19 +104,27 @@ const std::vector<Journey>& Journeys() {
        "key right\nkey right\nkey right\nkey a\nframes 2\nexpect shown /Canvas/popupShop\nkey a\nframes 2\n"
        "key a\nuntil shown /AdOverlay/Rewarded 2\nwait 5.2\nexpect shown /Canvas/popupRecompensaMonedas\n"
        "expect field IniciandoApp.numeroMonedas 500\nexpect pref MONEDAS 500\n",
-       nullptr, nullptr},
-      {"ChangeTheLanguage", false, 7,
+       nullptr,
+       nullptr},
+      {"ChangeTheLanguage",
+       false,
+       {7, 4},
        "key down\nkey down\nkey down\nkey a\nframes 2\nexpect shown /Canvas/popupIdiomas\nkey down\nkey "
        "down\n"
        "key a\nframes 2\nexpect pref IDIOMA German\n",
        "key down\nkey a\nframes 2\nexpect shown /Canvas/popupIdiomas\nkey down\nkey a\nframes 2\n"
        "expect pref IDIOMA German\n",
-       nullptr, nullptr},
-      {"LeaveTheApp", false, 3,
+       nullptr,
+       nullptr},
+      {"LeaveTheApp",
+       false,
+       {3, 3},
        // B asks, with the focus on staying; up to leaving, A leaves.
        "key back\nframes 1\nexpect shown /Canvas/popupCortesiaSalir\nkey up\nexpect focus "
        "/Canvas/popupCortesiaSalir/popupCortesiaSalirPanel/LeaveConfirm\nkey a\n",
-       "", nullptr, "ha salido del juego"},
+       "",
+       nullptr,
+       "ha salido del juego"},
   };
   return rows;
 }
@@ -142,7 +166,7 @@ TEST_P(JourneysTest, EndsWhereThePlayerWantedWithinItsBudgetOfPresses) {
     ASSERT_EQ(first.status, 0) << first.output;
   }
   const std::string& steps = layout.landscape && !j.landscape.empty() ? j.landscape : j.portrait;
-  EXPECT_LE(Presses(steps), j.budget) << steps;
+  EXPECT_LE(Presses(steps), j.budget[layout.landscape ? 1 : 0]) << steps;
   const std::string start = j.firstStart ? "" : "until shown " + kMenu + " 20\nframes 2\n";
   const auto run = Run(start + steps, size);
   ASSERT_EQ(run.status, 0) << steps << run.output;
