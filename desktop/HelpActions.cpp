@@ -247,11 +247,14 @@ std::vector<HelpEntry> HelpFor(engine::World& world, const engine::Button* focus
   if (auto back = BackMeaning()) out.push_back({PadButton::B, *back});
   if (at && Up(at, "EntryMarks") && Up(at, "AppGame")) out.push_back({PadButton::Y, "Favourite"});
   if (HasShortcut(reachable, engine::PadShortcut::Pad::X)) out.push_back({PadButton::X, "Search"});
-  if (world.IsInputClaimed(engine::InputClaim::Shoulders))
-    out.push_back({PadButton::Shoulders, "Jump by letter"});
-  // The triggers page the focused button's list, or the first list of the screen.
+  // The triggers page the focused button's list, or the first list of the screen; so do the
+  // shoulders while no list claims them for its letters.
   bool list = at && engine::EnclosingScroll(*at);
   for (const engine::Button* b : reachable) list = list || engine::EnclosingScroll(b->gameObject());
+  if (world.IsInputClaimed(engine::InputClaim::Shoulders))
+    out.push_back({PadButton::Shoulders, "Jump by letter"});
+  else if (list)
+    out.push_back({PadButton::Shoulders, "Page"});
   if (list) out.push_back({PadButton::Triggers, "Page"});
   if (StartUpOver() && HasShortcut(reachable, engine::PadShortcut::Pad::Start))
     out.push_back({PadButton::Start, "Settings"});

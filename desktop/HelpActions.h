@@ -50,7 +50,7 @@ Glyph GlyphFor(GlyphSet set, PadButton button);
 // The actions that do something now, in the bar's order: A on the focused button (when there is
 // one), B as the back key stands, Y on a catalogue entry, X and Start where a button of `reachable`
 // (those the focus can reach now) carries that shortcut (Start once the start-up is over), the
-// shoulders while a list jumps by letter, the triggers where a list is shown.
+// shoulders (jump by letter, or page) and the triggers (page) where a list is shown.
 std::vector<HelpEntry> HelpFor(engine::World& world, const engine::Button* focused,
                                const std::vector<engine::Button*>& reachable);
 

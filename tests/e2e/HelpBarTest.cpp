@@ -63,6 +63,12 @@ press-call IniciandoApp.PopupAbre "/Canvas/popupSettingsMenu"
 frames 5
 key down
 dump )" + d + R"(settings.json
+key back
+frames 5
+press /Canvas/pantallaMenu/MenuVideos
+wait 2
+key down
+dump )" + d + R"(videos.json
 )");
   ASSERT_EQ(run.status, 0) << run.output;
   const std::vector<Step> steps = {
@@ -97,6 +103,10 @@ dump )" + d + R"(settings.json
       {"settings",
        "/Canvas/popupSettingsMenu/",
        {{"A", nullptr, "A"}, {"B", "Back", "B"}, {"Start", "Settings", "Menu"}}},
+      // A list that does not jump by letter: the shoulders page it, as the triggers do.
+      {"videos",
+       "/Canvas/popupListaVideos/popupListaVideosContent/ZonaLista/PosLista/ListaVideos/Vista/Videos/",
+       {{"A", "Play", "A"}, {"B", "Back", "B"}, {"LB/RB", "Page", "LB / RB"}, {"LT/RT", "Page", "LT / RT"}}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.dump);
