@@ -258,7 +258,8 @@ const Input* App::FocusInput() const {
 void App::UpdateHelpBar() {
   const InputMode& mode = frontEnd_ ? frontEnd_->inputMode() : headlessMode_;
   Input* input = frontEnd_ && frontEnd_->input() ? frontEnd_->input() : headlessInput_.get();
-  const std::vector<HelpEntry> actions = HelpFor(*world_, input ? input->focused() : nullptr);
+  const std::vector<HelpEntry> actions =
+      input ? HelpFor(*world_, input->focused(), input->FocusableButtons()) : HelpFor(*world_, nullptr, {});
   helpGlyphs_ = mode.glyphs();
   if (HelpBar* bar = helpBar_.get()) {
     helpShown_ = bar->Show(actions, helpGlyphs_, mode.hidden());
@@ -542,8 +543,13 @@ engine::Result<> App::Key(const std::string& name, bool down) {
     return {};
   }
   static const std::pair<const char*, SDL_Scancode> kKeys[] = {
-      {"backspace", SDL_SCANCODE_BACKSPACE}, {"back", SDL_SCANCODE_ESCAPE}, {"pageup", SDL_SCANCODE_PAGEUP},
-      {"pagedown", SDL_SCANCODE_PAGEDOWN},   {"f11", SDL_SCANCODE_F11},
+      {"backspace", SDL_SCANCODE_BACKSPACE},
+      {"back", SDL_SCANCODE_ESCAPE},
+      {"pageup", SDL_SCANCODE_PAGEUP},
+      {"pagedown", SDL_SCANCODE_PAGEDOWN},
+      {"f3", SDL_SCANCODE_F3},
+      {"f10", SDL_SCANCODE_F10},
+      {"f11", SDL_SCANCODE_F11},
   };
   for (const auto& [word, scancode] : kKeys) {
     if (name != word) continue;
@@ -556,7 +562,8 @@ engine::Result<> App::Key(const std::string& name, bool down) {
   }
   return engine::Fail("key: no key named '" + name +
                       "'; use back, up, down, left, right, a, y, x, start, lb, rb, lt, rt, "
-                      "pageup, pagedown or backspace (f11 switches full screen)");
+                      "pageup, pagedown or backspace (f11 switches full screen; f3 and f10 are the "
+                      "keyboard's search and settings)");
 }
 
 const engine::GameObject* App::FocusedObject() const {

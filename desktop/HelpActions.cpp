@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PadShortcut.h"
 #include "engine/ui/Pointer.h"
 #include "shell/ExitAndBack.h"
 #include "shell/Shell.h"
@@ -66,6 +67,18 @@ bool StartUpOver() {
   for (const auto* screen : {&back->pantallaIntroLogo, &back->pantallaCargando, &back->pantallaPoliticaIntro})
     if (*screen && (*screen)->activeInHierarchy()) return false;
   return true;
+}
+
+// A pressable button of `reachable` that `pad` presses.
+bool HasShortcut(const std::vector<engine::Button*>& reachable, engine::PadShortcut::Pad pad) {
+  for (const engine::Button* b : reachable) {
+    if (!b->CanPress()) continue;
+    for (const auto& c : b->gameObject().components())
+      if (c->enabled() && c->type().name == "PadShortcut" &&
+          static_cast<const engine::PadShortcut&>(*c).pad == pad)
+        return true;
+  }
+  return false;
 }
 
 Glyph Letter(const char* text, engine::Color colour) { return {text, GlyphShape::Disc, colour}; }
@@ -212,29 +225,39 @@ Glyph GlyphFor(GlyphSet set, PadButton button) {
           return Key("Esc");
         case PadButton::Y:
           return Key("Insert");
-        case PadButton::Shoulders:
-          return Key("PgUp / PgDn");
         case PadButton::X:
+          return Key("F3");
+        case PadButton::Shoulders:
+          return Key("[ / ]");
         case PadButton::Triggers:
+          return Key("PgUp / PgDn");
         case PadButton::Start:
-          return Key("");
+          return Key("F10");
       }
       break;
   }
   return Key("");
 }
 
-std::vector<HelpEntry> HelpFor(engine::World& world, const engine::Button* focused) {
+std::vector<HelpEntry> HelpFor(engine::World& world, const engine::Button* focused,
+                               const std::vector<engine::Button*>& reachable) {
   std::vector<HelpEntry> out;
   const engine::GameObject* at = focused ? &focused->gameObject() : nullptr;
   if (focused && focused->CanPress()) out.push_back({PadButton::A, PressMeaning(*focused)});
   if (auto back = BackMeaning()) out.push_back({PadButton::B, *back});
   if (at && Up(at, "EntryMarks") && Up(at, "AppGame")) out.push_back({PadButton::Y, "Favourite"});
-  if (at && Up(at, "CatalogueViews") && !Up(at, "OnScreenKeyboard")) out.push_back({PadButton::X, "Search"});
+  if (HasShortcut(reachable, engine::PadShortcut::Pad::X)) out.push_back({PadButton::X, "Search"});
+  // The triggers page the focused button's list, or the first list of the screen; so do the
+  // shoulders while no list claims them for its letters.
+  bool list = at && engine::EnclosingScroll(*at);
+  for (const engine::Button* b : reachable) list = list || engine::EnclosingScroll(b->gameObject());
   if (world.IsInputClaimed(engine::InputClaim::Shoulders))
     out.push_back({PadButton::Shoulders, "Jump by letter"});
-  if (at && engine::EnclosingScroll(*at)) out.push_back({PadButton::Triggers, "Page"});
-  if (StartUpOver()) out.push_back({PadButton::Start, "Settings"});
+  else if (list)
+    out.push_back({PadButton::Shoulders, "Page"});
+  if (list) out.push_back({PadButton::Triggers, "Page"});
+  if (StartUpOver() && HasShortcut(reachable, engine::PadShortcut::Pad::Start))
+    out.push_back({PadButton::Start, "Settings"});
   return out;
 }
 

@@ -44,14 +44,15 @@ struct HelpEntry {
 const char* ButtonName(PadButton button);
 const char* GlyphSetName(GlyphSet set);
 GlyphSet GlyphSetFor(SDL_GameControllerType type);
-// The glyph of `button` in `set`; its text is empty when the set has no key for it (the keyboard
-// has none for the pad's search, settings and page buttons).
+// The glyph of `button` in `set`; its text is empty when the set has no key for it.
 Glyph GlyphFor(GlyphSet set, PadButton button);
 
 // The actions that do something now, in the bar's order: A on the focused button (when there is
-// one), B as the back key stands, Y on a catalogue entry, X in the catalogue, the shoulders while a
-// list jumps by letter, the triggers in a list, Start once the start-up is over.
-std::vector<HelpEntry> HelpFor(engine::World& world, const engine::Button* focused);
+// one), B as the back key stands, Y on a catalogue entry, X and Start where a button of `reachable`
+// (those the focus can reach now) carries that shortcut (Start once the start-up is over), the
+// shoulders (jump by letter, or page) and the triggers (page) where a list is shown.
+std::vector<HelpEntry> HelpFor(engine::World& world, const engine::Button* focused,
+                               const std::vector<engine::Button*>& reachable);
 
 // The kind of the last input, from the window's events: the bar shows after pad or keyboard use,
 // with that device's glyphs, and hides while the mouse or a finger is used.

@@ -71,6 +71,20 @@ Vector2 Towards(Direction d) {
   return {};
 }
 
+Direction Opposite(Direction d) {
+  switch (d) {
+    case Direction::Up:
+      return Direction::Down;
+    case Direction::Down:
+      return Direction::Up;
+    case Direction::Left:
+      return Direction::Right;
+    case Direction::Right:
+      return Direction::Left;
+  }
+  return d;
+}
+
 // The rectangle in which an object takes pointer input (the same rules as the pointer's hit test).
 std::optional<Rect> InputRect(const GameObject& o) {
   for (const auto& c : o.components()) {
@@ -101,6 +115,13 @@ template <class T>
 T* EnabledComponent(const GameObject& o) {
   for (const auto& c : o.components())
     if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+  return nullptr;
+}
+
+// The button whose object holds `b`'s (an entry around its star), if any.
+const Button* EnclosingButton(const Button& b) {
+  for (const GameObject* o = b.gameObject().parent(); o; o = o->parent())
+    if (const Button* owner = EnabledComponent<Button>(*o)) return owner;
   return nullptr;
 }
 
@@ -294,6 +315,12 @@ void Input::KeyEvent(const SDL_KeyboardEvent& key) {
       break;
     case SDL_SCANCODE_PAGEDOWN:
       if (down) Page(1);
+      break;
+    case SDL_SCANCODE_F3:
+      if (down && !repeat) Shortcut(engine::PadShortcut::Pad::X);
+      break;
+    case SDL_SCANCODE_F10:
+      if (down && !repeat) Shortcut(engine::PadShortcut::Pad::Start);
       break;
     default:
       break;
@@ -727,7 +754,17 @@ bool Input::MoveFocus(Direction direction) {
     return focus_.get() != nullptr;
   }
   Button* best = FocusCandidate(*from, direction);
+  // A move straight back returns to where the last one started, when that still lies that way.
+  if (Button* back = wayBack_.to.get();
+      back && best && from == wayBack_.from.get() && direction == wayBack_.direction && back != best &&
+      std::find(layer.buttons.begin(), layer.buttons.end(), back) != layer.buttons.end() &&
+      VisiblePart(back->gameObject())) {
+    const Vector2 v = Center(back->rect().worldRect()) - Center(from->rect().worldRect());
+    const Vector2 d = Towards(direction);
+    if (v.x * d.x + v.y * d.y > 0.5f) best = back;
+  }
   if (!best) return false;
+  wayBack_ = {engine::Ref<Button>(from), engine::Ref<Button>(best), Opposite(direction)};
   Focus(best);
   RefreshStates();
   return true;
@@ -746,8 +783,16 @@ Button* Input::FocusCandidate(const Button& from, Direction direction) const {
   Button* best = nullptr;
   float bestScore = 0;
   float bestOrder = 0;
+  bool bestInLine = false;
+  const Button* fromOwner = EnclosingButton(from);
   for (Button* b : layer.buttons) {
     if (b == &from) continue;
+    // A button inside another (an entry's star) and its owner are each other's stops only sideways
+    // (or among its siblings): moving up and down a list goes from entry to entry.
+    if (const Button* owner = EnclosingButton(*b);
+        owner && owner != fromOwner && !(owner == &from && !vertical))
+      continue;
+    if (b == fromOwner && vertical) continue;
     // A button scrolled out of sight is reached only by moving inside its own scroll view.
     if (!VisiblePart(b->gameObject()) && (!fromScroll || EnclosingScroll(b->gameObject()) != fromScroll))
       continue;
@@ -764,10 +809,15 @@ Button* Input::FocusCandidate(const Button& from, Direction direction) const {
     const float score = along + settings_.perpendicularWeight * across;
     // Even scores go in reading order: the leftmost, or the upper one.
     const float order = vertical ? r.x : -r.yMax();
-    if (!best || score < bestScore - kEven || (score <= bestScore + kEven && order < bestOrder)) {
+    // Sideways, a button in the row beats one off it, however near (a card's left goes to the rail
+    // beside it, not to the chip above).
+    const bool rowFirst = !vertical && best && inLine != bestInLine;
+    if (rowFirst ? inLine
+                 : !best || score < bestScore - kEven || (score <= bestScore + kEven && order < bestOrder)) {
       best = b;
       bestScore = score;
       bestOrder = order;
+      bestInLine = inLine;
     }
   }
   return best;
@@ -861,6 +911,9 @@ Button* Input::StartButton(const FocusLayer& layer, bool* settled) const {
     for (Button* b : layer.buttons)
       if (EnclosingScroll(b->gameObject()) && PressKey(*b) == it->second) return b;
   } else {
+    // Without a FirstFocus a list's first entry is what the screen is for, ahead of its header.
+    for (Button* b : layer.buttons)
+      if (EnclosingScroll(b->gameObject()) && VisiblePart(b->gameObject())) return b;
     Button* b = FirstButton(layer);
     if (settled) *settled = b != nullptr;
     return b;

@@ -2,8 +2,8 @@
 // Escape / the Android back key / the gamepad's B are the back key, and a gamepad (or the arrow keys)
 // moves a visible focus between the shown, interactable buttons, starting on each screen's
 // FirstFocus. Y / Insert is the secondary action; the shoulders ([ / ]) page a list unless a
-// component claims them, the triggers (Page Up / Page Down) always page it; X and Start press the
-// button that carries their PadShortcut; typed text reaches a component that claims it.
+// component claims them, the triggers (Page Up / Page Down) always page it; X and Start (F3 and F10)
+// press the button that carries their PadShortcut; typed text reaches a component that claims it.
 #pragma once
 
 #include <SDL.h>
@@ -165,6 +165,13 @@ class Input {
   int backHeld_ = 0;  // one bit per back source held
 
   engine::Ref<engine::Button> focus_;
+  // The last move, so that the opposite one goes back where it started.
+  struct WayBack {
+    engine::Ref<engine::Button> to;    // where the last move started
+    engine::Ref<engine::Button> from;  // where it went
+    Direction direction = Direction::Up;
+  };
+  WayBack wayBack_;
   engine::Ref<engine::Button> submitHeld_;
   bool focusShown_ = false;
   bool focusAtStart_ = false;  // the focus is still where its layer started it: a later start may move it

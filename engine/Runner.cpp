@@ -343,6 +343,7 @@ Result<> Runner::Execute(const ScriptCommand& command) {
     TRY_VOID(host_.Key(w[1], true));
     TRY_VOID(Frames(1));
     TRY_VOID(host_.Key(w[1], false));
+    if (host_.QuitRequested()) return {};  // the release left the app: the key's effect, not a fault
     return Frames(1);
   }
   if (verb == "type") {

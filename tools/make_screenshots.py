@@ -3,8 +3,8 @@
 command: the search with the on-screen keyboard, the large letter after a jump, and the discover
 views (a first start on the sample catalogue that stars two entries, then a start on a copy of it
 with two more games), headless; and the catalogue in three scripts (German, Russian, Japanese) in a
-540 x 960 window, which needs a display (`Xvfb :1 &` and DISPLAY=:1 give one). Each run has a fresh
-data folder of its own.
+540 x 960 window and the landscape menu and catalogue in a 1920 x 1080 one, which need a display
+(`Xvfb :1 &` and DISPLAY=:1 give one). Each run has a fresh data folder of its own.
 
 Usage: tools/make_screenshots.py [--binary build/desktop/padshelf] [--no-window]
 """
@@ -50,11 +50,11 @@ SCRIPTS = [("German", "catalogue-german.png"), ("Russian", "catalogue-russian.pn
            ("Japanese", "catalogue-japanese.png")]
 
 
-def run(binary, work, data, script, config=None, language="English", window=False):
+def run(binary, work, data, script, config=None, language="English", window=False, size="540x960"):
     path = os.path.join(work, "script.txt")
     with open(path, "w", encoding="utf-8") as f:
         f.write(script)
-    shown = ["--size", "540x960"] if window else ["--headless"]
+    shown = ["--size", size] if window else ["--headless"]
     command = [binary, *shown, "--online", "--language", language, "--data-dir", data, "--script", path]
     if config:
         command += ["--config-url", "file://" + config]
@@ -133,6 +133,22 @@ until shown {ENTRIES}[3] 10
 wait 1
 screenshot {image(name)}
 """, language=language, window=True)
+            # The landscape layout on a television's screen, in a window of its size.
+            run(binary, work, data("landscape"), f"""
+until shown /Canvas/pantallaPolitica 20
+press /Canvas/pantallaPolitica/PolicyAccept
+until shown /Canvas/pantallaMenu 10
+wait 1
+# A touch of the pad shows its focus and the help bar; down and back up stays on the catalogue.
+key down
+key up
+wait 0.5
+screenshot {image("landscape-menu.png")}
+key a
+until shown {ENTRIES}[7] 10
+wait 4
+screenshot {image("landscape-catalogue.png")}
+""", window=True, size="1920x1080")
     print("wrote " + ", ".join(sorted(n for n in os.listdir(IMAGES) if n.endswith(".png"))))
 
 

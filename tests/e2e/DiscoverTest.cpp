@@ -19,17 +19,7 @@ TEST_F(DiscoverTest, ThePadMarksAndOpensAnEntryThatTheViewsListAfterARestart) {
   const std::string titles = std::string(kPopup) + "/popupAppGamesHeader/DiscoverTitles";
   auto run =
       Run(std::string(kFirstStartToCatalogue) +
-          R"(# Down from the header through the commands to the first entry (A-Z: Ace Court Tennis); the
-# first touch of the pad moves as well.
-key down
-key down
-key down
-key down
-key down
-key down
-key down
-key down
-key down
+          R"(# The catalogue opens on its first entry (A-Z: Ace Court Tennis); Y marks it at the first touch.
 key y
 frames 2
 expect pref padshelf.favourites G034

@@ -44,29 +44,31 @@ dump )" + d + R"(policy-pad.json
 press /Canvas/pantallaPolitica/PolicyAccept
 until shown /Canvas/pantallaMenu 10
 wait 1
+# The first press moves: down and up again, back on the game catalogue.
 key down
+key up
 dump )" + d + R"(menu-pad.json
 key backspace
 dump )" + d + R"(menu-keys.json
 press /Canvas/pantallaMenu/MenuCatalogue
 wait 2
-# Down past the chips, whichever has the first focus, to an entry of the list.
-key down
-key down
-key down
-key down
-key down
-key down
-key down
-key down
+# The catalogue opens on its first entry; down to the next.
 key down
 dump )" + d + R"(entry.json
+key backspace
+dump )" + d + R"(entry-keys.json
 key back
 frames 5
 press-call IniciandoApp.PopupAbre "/Canvas/popupSettingsMenu"
 frames 5
 key down
 dump )" + d + R"(settings.json
+key back
+frames 5
+press /Canvas/pantallaMenu/MenuVideos
+wait 2
+key down
+dump )" + d + R"(videos.json
 )");
   ASSERT_EQ(run.status, 0) << run.output;
   const std::vector<Step> steps = {
@@ -76,8 +78,10 @@ dump )" + d + R"(settings.json
       {"menu-pad",
        "/Canvas/pantallaMenu/",
        {{"A", "Open", "A"}, {"B", "Exit", "B"}, {"Start", "Settings", "Menu"}}},
-      // The keyboard has Enter and Escape, and no key for the pad's Start.
-      {"menu-keys", "/Canvas/pantallaMenu/", {{"A", "Open", "Enter"}, {"B", "Exit", "Esc"}}},
+      {"menu-keys",
+       "/Canvas/pantallaMenu/",
+       {{"A", "Open", "Enter"}, {"B", "Exit", "Esc"}, {"Start", "Settings", "F10"}}},
+      // Start reaches the settings from the menu only: the catalogue has no settings button.
       {"entry",
        "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Vista/Juegos/"
        "EntradaCatalogo",
@@ -86,11 +90,23 @@ dump )" + d + R"(settings.json
         {"Y", "Favourite", "Y"},
         {"X", "Search", "X"},
         {"LB/RB", "Jump by letter", "LB / RB"},
-        {"LT/RT", "Page", "LT / RT"},
-        {"Start", "Settings", "Menu"}}},
+        {"LT/RT", "Page", "LT / RT"}}},
+      {"entry-keys",
+       "/Canvas/popupAppGames/popupAppGamesContent/ZonaLista/PosLista/ListaCatalogo/Vista/Juegos/"
+       "EntradaCatalogo",
+       {{"A", "Open", "Enter"},
+        {"B", "Back", "Esc"},
+        {"Y", "Favourite", "Insert"},
+        {"X", "Search", "F3"},
+        {"LB/RB", "Jump by letter", "[ / ]"},
+        {"LT/RT", "Page", "PgUp / PgDn"}}},
       {"settings",
        "/Canvas/popupSettingsMenu/",
        {{"A", nullptr, "A"}, {"B", "Back", "B"}, {"Start", "Settings", "Menu"}}},
+      // A list that does not jump by letter: the shoulders page it, as the triggers do.
+      {"videos",
+       "/Canvas/popupListaVideos/popupListaVideosContent/ZonaLista/PosLista/ListaVideos/Vista/Videos/",
+       {{"A", "Play", "A"}, {"B", "Back", "B"}, {"LB/RB", "Page", "LB / RB"}, {"LT/RT", "Page", "LT / RT"}}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.dump);

@@ -1,9 +1,10 @@
 // The real binary with the pad alone, headless: each screen and pop-up opens with the focus on its
 // primary action and the first A presses it; B closes one level at a time and asks to leave only on
-// the menu; the focus comes back to the opener and to the entry last opened; moves follow the rows
-// on screen; X and Start reach the search and the settings.
+// the menu (these two in both layouts); the focus comes back to the opener and to the entry last
+// opened; moves follow the rows on screen; X and Start reach the search and the settings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ const std::string kReward = "/Canvas/popupReward";
 const std::string kShop = "/Canvas/popupShop/ShopPanel";
 const std::string kInspector = "/AdOverlay/Inspector";
 
+// The portrait and a landscape layout.
+const char* const kSizes[] = {"540x960", "1280x800"};
+
 // Script lines, one command each.
 std::string Script(std::initializer_list<std::string> lines) {
   std::string out;
@@ -32,6 +36,16 @@ std::string Script(std::initializer_list<std::string> lines) {
 class PadFocusTest : public padshelf_test::LinkRecordingRun {
  protected:
   PadFocusTest() : LinkRecordingRun("pad-focus") {}
+  // Runs in the layout chosen by `size_`.
+  padshelf_test::RunResult Run(const std::string& script) {
+    return LinkRecordingRun::Run(script, {"--size", size_});
+  }
+  // A first start again, in a fresh data folder.
+  void Fresh(const char* size) {
+    size_ = size;
+    std::filesystem::remove_all(dir_ / "data");
+  }
+  std::string size_ = "540x960";
   // Accepts the policy in a first run, so that each case starts on the menu.
   void FirstStart() {
     auto run = Run(Script({"until shown /Canvas/pantallaPolitica 20",
@@ -62,6 +76,8 @@ TEST_F(PadFocusTest, OnEachFreshScreenTheFirstAPressesItsPrimaryAction) {
        Script({"expect hidden /Canvas/pantallaPolitica"})},
       {"menu", Script({"until shown " + kMenu + " 10"}), kMenu + "/MenuCatalogue",
        Script({"frames 2", "expect shown " + kCatalogue})},
+      {"catalogue", Script({"wait 2"}), kList + "/Vista/Juegos/EntradaCatalogo",
+       Script({"wait 1", "expect log \"device: opening https://play.google.com/store/apps/details?id=\""})},
       {"leave dialog", Script({"key back", "expect hidden " + kCatalogue, "key back", "frames 1"}),
        kLeave + "/popupCortesiaSalirPanel/LeaveCancel",
        Script({"frames 2", "expect hidden " + kLeave, "expect shown " + kMenu})},
@@ -77,16 +93,21 @@ TEST_F(PadFocusTest, OnEachFreshScreenTheFirstAPressesItsPrimaryAction) {
     if (!row.focus.empty()) script += "expect focus " + row.focus + "\n";
     script += "key a\n" + row.pressed;
   }
-  auto run = Run(script);
-  ASSERT_EQ(run.status, 0) << script << run.output;
+  for (const char* size : kSizes) {
+    SCOPED_TRACE(size);
+    Fresh(size);
+    auto run = Run(script);
+    EXPECT_EQ(run.status, 0) << script << run.output;
+  }
 }
 
 TEST_F(PadFocusTest, BackClosesTheTopPopUpAndAsksToLeaveOnlyOnTheMenu) {
-  FirstStart();
   const struct {
     const char* what;
     std::string steps;
   } rows[] = {
+      {"catalogue", Script({"key a", "wait 2", "expect shown " + kCatalogue, "key back",
+                            "expect hidden " + kCatalogue, "expect hidden " + kLeave})},
       {"catalogue, reward prompt",
        Script({"press " + kMenu + "/MenuCatalogue", "wait 2", "press " + kList + "/Filtros/FiltroGratis",
                "frames 2", "expect shown " + kReward, "key back", "expect hidden " + kReward,
@@ -104,9 +125,14 @@ TEST_F(PadFocusTest, BackClosesTheTopPopUpAndAsksToLeaveOnlyOnTheMenu) {
                "key back", "expect hidden " + kInspector, "expect shown " + kSettings, "key back",
                "expect hidden " + kSettings, "expect hidden " + kLeave})},
   };
-  for (const auto& row : rows)
-    RunFromMenu(row.what, row.steps + Script({"# then, on the menu, it asks to leave", "key back",
-                                              "expect shown " + kLeave}));
+  for (const char* size : kSizes) {
+    SCOPED_TRACE(size);
+    Fresh(size);
+    FirstStart();
+    for (const auto& row : rows)
+      RunFromMenu(row.what, row.steps + Script({"# then, on the menu, it asks to leave", "key back",
+                                                "expect shown " + kLeave}));
+  }
 }
 
 TEST_F(PadFocusTest, TheFocusComesBackToTheOpenerAndToTheEntryLastOpened) {
@@ -116,10 +142,9 @@ TEST_F(PadFocusTest, TheFocusComesBackToTheOpenerAndToTheEntryLastOpened) {
                       "expect shown " + kLeave, "key a", "frames 1", "expect focus " + kMenu + "/MenuVideos",
                       "key up", "key a", "frames 2", "expect shown " + kCatalogue, "key back", "frames 1",
                       "expect focus " + kMenu + "/MenuCatalogue"}));
-  // Down from the header through the commands to the third entry; opened, the catalogue closed and
-  // opened again, the focus is back on it.
-  std::string downs;
-  for (int i = 0; i < 13; ++i) downs += "key down\n";
+  // Down from the first entry, where the catalogue opens, to the third; opened, the catalogue
+  // closed and opened again, the focus is back on it.
+  const std::string downs = "key down\nkey down\n";
   const std::string entry = kList + "/Vista/Juegos/EntradaCatalogo[2]";
   RunFromMenu("the entry last opened",
               Script({"key a", "wait 2"}) + downs +
@@ -133,6 +158,10 @@ TEST_F(PadFocusTest, StartOpensAndClosesTheSettingsAndXOpensTheSearch) {
               Script({"key start", "frames 1", "expect shown " + kSettings, "key start", "frames 1",
                       "expect hidden " + kSettings, "expect focus " + kMenu + "/MenuCatalogue", "key a",
                       "wait 2", "key x", "frames 1", "expect shown " + kCatalogue + "/SearchKeyboard"}));
+  RunFromMenu("the keyboard's f10 and f3",
+              Script({"key f10", "frames 1", "expect shown " + kSettings, "key f10", "frames 1",
+                      "expect hidden " + kSettings, "key a", "wait 2", "key f3", "frames 1",
+                      "expect shown " + kCatalogue + "/SearchKeyboard"}));
 }
 
 TEST_F(PadFocusTest, StartDoesNothingBeforeTheMenu) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
@@ -48,14 +49,16 @@ wait 2
     ::chmod(opener.c_str(), 0755);
   }
 
-  RunResult Run(const std::string& script) {
+  // `options`: more of the binary's options (a `--size`).
+  RunResult Run(const std::string& script, const std::vector<std::string>& options = {}) {
     const std::filesystem::path file = dir_ / "test.script";
     std::ofstream(file) << script;
     const char* path = std::getenv("PATH");
-    return RunBinary(
-        PADSHELF_BINARY,
-        {"--headless", "--online", "--data-dir", (dir_ / "data").string(), "--script", file.string()},
-        {"PATH=" + (dir_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")});
+    std::vector<std::string> args = {"--headless", "--online",   "--data-dir", (dir_ / "data").string(),
+                                     "--script",   file.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    return RunBinary(PADSHELF_BINARY, args,
+                     {"PATH=" + (dir_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")});
   }
 
   // The links the opener was given; it runs as a child, so allow it a moment to finish.

@@ -89,14 +89,16 @@ TEST_F(HelpBarLayoutTest, ThePadsActionsFillRowsInsideTheStrip) {
   }
 }
 
-TEST_F(HelpBarLayoutTest, TheKeyboardLeavesOutWhatHasNoKeyAndThePointerHidesTheStrip) {
-  const std::vector<HelpEntry> keys = {kCatalogueEntry[0], kCatalogueEntry[1], kCatalogueEntry[2],
-                                       kCatalogueEntry[4]};
-  EXPECT_EQ(bar_->Show(kCatalogueEntry, GlyphSet::Keyboard, false), keys);
-  EXPECT_EQ(Slots().size(), keys.size());
-  const auto* cap =
-      bar_->bar->children()[0]->FindChild("Key")->FindChild("Label")->GetComponent<engine::Text>();
-  EXPECT_EQ(cap->text, "Enter");
+// Each of the pad's buttons the bar explains has a key (F3 and F10 for X and Start), so the keys show
+// every action, each with its key's cap.
+TEST_F(HelpBarLayoutTest, TheKeyboardShowsTheKeysOfEveryActionAndThePointerHidesTheStrip) {
+  EXPECT_EQ(bar_->Show(kCatalogueEntry, GlyphSet::Keyboard, false), kCatalogueEntry);
+  ASSERT_EQ(Slots().size(), kCatalogueEntry.size());
+  std::vector<std::string> caps;
+  for (std::size_t i = 0; i < kCatalogueEntry.size(); ++i)
+    caps.push_back(
+        bar_->bar->children()[i]->FindChild("Key")->FindChild("Label")->GetComponent<engine::Text>()->text);
+  EXPECT_EQ(caps, (std::vector<std::string>{"Enter", "Esc", "Insert", "F3", "[ / ]", "PgUp / PgDn", "F10"}));
   EXPECT_TRUE(bar_->Show(kCatalogueEntry, GlyphSet::Keyboard, true).empty());
   EXPECT_FALSE(bar_->bar->activeInHierarchy());
   EXPECT_EQ(bar_->coveredFoot(), 0);

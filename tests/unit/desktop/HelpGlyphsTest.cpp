@@ -1,6 +1,6 @@
 // The help bar's glyphs and the input kind they follow: the set for each SDL controller type, the
-// labels each set draws (Nintendo's letters in the other places, PlayStation's shapes, keys that
-// the keyboard lacks), and the switch between keys, pad and pointer, a pad plugged in and out
+// labels each set draws (Nintendo's letters in the other places, PlayStation's shapes, the keys
+// bound to the pad's buttons), and the switch between keys, pad and pointer, a pad plugged in and out
 // included (an SDL virtual pad with a PlayStation's vendor and product).
 #include <gtest/gtest.h>
 
@@ -88,9 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphRow{"KeyboardA", GlyphSet::Keyboard, PadButton::A, "Enter", GlyphShape::Key},
         GlyphRow{"KeyboardB", GlyphSet::Keyboard, PadButton::B, "Esc", GlyphShape::Key},
         GlyphRow{"KeyboardY", GlyphSet::Keyboard, PadButton::Y, "Insert", GlyphShape::Key},
-        GlyphRow{"KeyboardShoulders", GlyphSet::Keyboard, PadButton::Shoulders, "PgUp / PgDn",
-                 GlyphShape::Key},
-        GlyphRow{"KeyboardHasNoStart", GlyphSet::Keyboard, PadButton::Start, "", GlyphShape::Key}),
+        GlyphRow{"KeyboardShoulders", GlyphSet::Keyboard, PadButton::Shoulders, "[ / ]", GlyphShape::Key},
+        GlyphRow{"KeyboardTriggers", GlyphSet::Keyboard, PadButton::Triggers, "PgUp / PgDn", GlyphShape::Key},
+        GlyphRow{"KeyboardX", GlyphSet::Keyboard, PadButton::X, "F3", GlyphShape::Key},
+        GlyphRow{"KeyboardStart", GlyphSet::Keyboard, PadButton::Start, "F10", GlyphShape::Key}),
     padshelf_test::CaseNamer());
 
 SDL_Event Event(Uint32 type) {

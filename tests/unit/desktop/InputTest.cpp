@@ -401,8 +401,13 @@ TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
   // its column (a shop's close, its video and a joker's redeem).
   const std::vector<std::pair<std::string, Rect>> corner = {
       {"close", {440, 760, 54, 54}}, {"wide", {62, 560, 416, 90}}, {"column", {350, 400, 117, 56}}};
+  // A card with a button of the rail beside it, far, and a chip above, nearer but off its row.
+  const std::vector<std::pair<std::string, Rect>> railBeside = {
+      {"card", {300, 400, 200, 120}}, {"rail", {0, 420, 80, 40}}, {"chip", {200, 540, 120, 40}}};
   const Case cases[] = {
       {"row: right", row, "b", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "c"},
+      {"sideways the row beats a nearer button off it", railBeside, "card", SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+       "rail"},
       {"row: left", row, "b", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "a"},
       {"row: left edge", row, "a", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "a"},
       {"row: nothing above", row, "b", SDL_CONTROLLER_BUTTON_DPAD_UP, "b"},
@@ -572,6 +577,43 @@ TEST_F(InputTest, XAndStartPressTheirShortcutOnTheTopScreenOnly) {
   EXPECT_EQ(presses[search], 1);
 }
 
+// Down from a tile reaches a small button nearer another tile; up goes back to the first.
+TEST_F(InputTest, AMoveStraightBackReturnsWhereItStarted) {
+  Button* first = ButtonBox("first", {20, 500, 200, 200});
+  Button* second = ButtonBox("second", {230, 500, 200, 200});
+  Button* small = ButtonBox("small", {215, 300, 60, 60});
+  input.SetFocus(first);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  ASSERT_EQ(input.focused(), small);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(input.focused(), first);
+  // Without a move before it, up goes to the nearer tile.
+  input.SetFocus(small);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(input.focused(), second);
+}
+
+// A list's entries with a star at the top right of each, as the portrait catalogue has them.
+TEST_F(InputTest, UpAndDownGoFromEntryToEntryAndTheStarIsBesideItsEntry) {
+  std::vector<Button*> entries, stars;
+  for (int i = 0; i < 2; ++i) {
+    const float y = 600 - 150.0f * static_cast<float>(i);
+    entries.push_back(ButtonBox("entry", {20, y, 500, 130}));
+    stars.push_back(ButtonBox("star", {400, y + 80, 40, 40}, &entries.back()->gameObject()));
+  }
+  input.SetFocus(entries[0]);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(input.focused(), entries[1]) << "not the next entry's star";
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(input.focused(), stars[0]);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(input.focused(), entries[1]) << "not the star's own entry";
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  Tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(input.focused(), entries[1]);
+}
+
 TEST_F(InputTest, ReopeningAScreenReturnsToTheListEntryLastOpened) {
   GameObject* menu = Layer("menu");
   Button* open = ButtonBox("open", {100, 500, 300, 100}, menu);
@@ -597,7 +639,11 @@ TEST_F(InputTest, ReopeningAScreenReturnsToTheListEntryLastOpened) {
   list->SetActive(true);
   GameObject* content = build();
   input.Update(0);
-  for (int i = 0; i < 3; ++i) Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  ASSERT_NE(input.focused(), nullptr);
+  ASSERT_NE(input.focused()->gameObject().GetComponentInChildren<Text>(), nullptr)
+      << "the list opens on its first entry, ahead of its back button";
+  EXPECT_EQ(input.focused()->gameObject().GetComponentInChildren<Text>()->text, "game 0");
+  for (int i = 0; i < 2; ++i) Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   ASSERT_NE(input.focused(), nullptr);
   Button* third = input.focused();
   Tap(SDL_CONTROLLER_BUTTON_A);
