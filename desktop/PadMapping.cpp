@@ -17,16 +17,40 @@ namespace {
 
 // The targets SDL's game-controller layer knows.
 const std::set<std::string, std::less<>>& Targets() {
-  static const std::set<std::string, std::less<>> targets = {
-      "a",         "b",        "x",           "y",           "back",          "guide",        "start",
-      "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup",      "dpdown",       "dpleft",
-      "dpright",   "misc1",    "paddle1",     "paddle2",     "paddle3",       "paddle4",      "touchpad",
-      "leftx",     "lefty",    "rightx",      "righty",      "lefttrigger",   "righttrigger"};
+  static const std::set<std::string, std::less<>> targets = {"a",
+                                                             "b",
+                                                             "x",
+                                                             "y",
+                                                             "back",
+                                                             "guide",
+                                                             "start",
+                                                             "leftstick",
+                                                             "rightstick",
+                                                             "leftshoulder",
+                                                             "rightshoulder",
+                                                             "dpup",
+                                                             "dpdown",
+                                                             "dpleft",
+                                                             "dpright",
+                                                             "misc1",
+                                                             "paddle1",
+                                                             "paddle2",
+                                                             "paddle3",
+                                                             "paddle4",
+                                                             "touchpad",
+                                                             "leftx",
+                                                             "lefty",
+                                                             "rightx",
+                                                             "righty",
+                                                             "lefttrigger",
+                                                             "righttrigger"};
   return targets;
 }
 
 // Fields SDL reads beside the binds, kept as they are.
-bool IsOptionField(std::string_view key) { return key == "crc" || key == "hint" || key == "sdk>=" || key == "sdk<="; }
+bool IsOptionField(std::string_view key) {
+  return key == "crc" || key == "hint" || key == "sdk>=" || key == "sdk<=";
+}
 
 std::optional<int> Number(std::string_view s) {
   int v = 0;
@@ -112,7 +136,9 @@ engine::Result<MappingLine> ParseMappingLine(std::string_view text) {
     std::string_view bare = key;
     if (bare.front() == '+' || bare.front() == '-') bare.remove_prefix(1);
     if (!Targets().count(bare)) return engine::Fail("'" + std::string(key) + "' is no pad button or axis");
-    if (!Source(value)) return engine::Fail("'" + std::string(value) + "' for " + std::string(key) + " is no button, axis or hat");
+    if (!Source(value))
+      return engine::Fail("'" + std::string(value) + "' for " + std::string(key) +
+                          " is no button, axis or hat");
     if (!seen.insert(std::string(key)).second) return engine::Fail(std::string(key) + " is bound twice");
     line.binds.emplace_back(std::string(key), std::string(value));
   }
@@ -171,8 +197,8 @@ engine::Result<> WriteMappingFile(const std::filesystem::path& file, const std::
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (auto written = engine::WriteFileAtomically(file, text, 0644); !written) {
-    return engine::Fail("pad: cannot write the mapping file '" + file.string() + "': " +
-                        written.error().Describe() + "; check that the data folder takes writes");
+    return engine::Fail("pad: cannot write the mapping file '" + file.string() +
+                        "': " + written.error().Describe() + "; check that the data folder takes writes");
   }
   return {};
 }
@@ -290,7 +316,8 @@ void GuidedMapping::Feed(const JoystickState& now) {
   }
   if (best < 0) return;
   const std::string axis = "a" + std::to_string(best);
-  const int from = best < static_cast<int>(rest_.axes.size()) ? rest_.axes[static_cast<std::size_t>(best)] : 0;
+  const int from =
+      best < static_cast<int>(rest_.axes.size()) ? rest_.axes[static_cast<std::size_t>(best)] : 0;
   if (stick) {
     // Left and up are the negative ends of SDL's axes.
     Take(bestMove < 0 ? axis : axis + "~");
@@ -308,7 +335,9 @@ void GuidedMapping::Skip() {
 }
 
 engine::Result<MappingLine> GuidedMapping::Line() const {
-  if (line_.binds.empty()) return engine::Fail("pad: every step was skipped, so nothing was mapped; map the pad again and press its buttons");
+  if (line_.binds.empty())
+    return engine::Fail(
+        "pad: every step was skipped, so nothing was mapped; map the pad again and press its buttons");
   return line_;
 }
 

@@ -118,14 +118,16 @@ void PadTester::ShowPad(Pads& pads, const PadInfo& pad) {
   if (noted_ != pad.guid) {
     noted_ = pad.guid;
     if (pad.buttons == 0 && pad.axes == 0 && pad.hats == 0)
-      Tell("pad: '" + pad.name + "' reports no buttons, sticks or hats; reconnect it or try another cable", true);
+      Tell("pad: '" + pad.name + "' reports no buttons, sticks or hats; reconnect it or try another cable",
+           true);
     else if (pad.buttons > shownButtons || pad.axes > 8)
       Tell("pad: '" + pad.name + "' reports " + std::to_string(pad.buttons) + " buttons and " +
                std::to_string(pad.axes) + " axes; the tester shows the pad's mapped ones",
            true);
     if (auto line = pad.mapping == MappingSource::User ? pads.UserMapping(pad.guid) : std::nullopt;
         line && (line->HighestButton() >= pad.buttons || line->HighestAxis() >= pad.axes))
-      Tell("pad: your mapping for '" + pad.name + "' uses buttons or axes this pad does not have; it may be for " +
+      Tell("pad: your mapping for '" + pad.name +
+               "' uses buttons or axes this pad does not have; it may be for " +
                "another pad; remove it and map the pad again",
            true);
   }
@@ -154,7 +156,8 @@ void PadTester::ShowPad(Pads& pads, const PadInfo& pad) {
   stick(rightStick.get(), rightValues.get(), rx, ry);
   auto trigger = [&](engine::GameObject* bar, SDL_GameControllerAxis a) {
     if (engine::GameObject* fill = Child(bar, "Fill"))
-      fill->rect().SetAnchorMax({std::clamp(c ? Share(SDL_GameControllerGetAxis(c, a)) : 0.0f, 0.0f, 1.0f), 1});
+      fill->rect().SetAnchorMax(
+          {std::clamp(c ? Share(SDL_GameControllerGetAxis(c, a)) : 0.0f, 0.0f, 1.0f), 1});
   };
   trigger(leftTrigger.get(), SDL_CONTROLLER_AXIS_TRIGGERLEFT);
   trigger(rightTrigger.get(), SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
@@ -179,7 +182,8 @@ void PadTester::ShowPad(Pads& pads, const PadInfo& pad) {
       if (!m.reading()) return out + Say("leave it alone to measure drift");
       const DriftReading& r = *m.reading();
       out += Percent(r.offsetPercent) + " · " + Say(DriftVerdictName(r.verdict));
-      if (r.deadZonePercent > 0) out += " · " + Say("dead zone that hides it") + ": " + Percent(r.deadZonePercent);
+      if (r.deadZonePercent > 0)
+        out += " · " + Say("dead zone that hides it") + ": " + Percent(r.deadZonePercent);
       return out;
     };
     driftLine->SetText(line("Left stick", left_) + "\n" + line("Right stick", right_));
@@ -194,7 +198,8 @@ void PadTester::FollowMapping(Pads& pads, const PadInfo* pad) {
   if (!mapping_) return;
   if (!pad || pad->id != mappingPad_) {
     mapping_.reset();
-    Tell("pad: the pad was unplugged during its mapping; nothing was stored; plug it in and map it again", true);
+    Tell("pad: the pad was unplugged during its mapping; nothing was stored; plug it in and map it again",
+         true);
     return;
   }
   const std::optional<JoystickState> now = pads.RawState(mappingPad_);
@@ -207,12 +212,14 @@ void PadTester::FollowMapping(Pads& pads, const PadInfo* pad) {
     mapping_.reset();
     if (!line) return Tell(line.error().message, true);
     if (auto stored = pads.AddUserMapping(*line); !stored) return Tell(stored.error().message, true);
-    engine::Log::Info("pad: mapped '" + line->name + "' (" + line->guid + ") into " + pads.mappingFile().string());
+    engine::Log::Info("pad: mapped '" + line->name + "' (" + line->guid + ") into " +
+                      pads.mappingFile().string());
     Tell(Say("Mapping stored; it is used from now on"), false);
     return;
   }
   std::string prompt = Say(mapping_->current()->prompt);
-  if (silentFor_ >= silentSeconds) prompt += "\n" + Say("Nothing arrives from this pad; skip the step or check the cable");
+  if (silentFor_ >= silentSeconds)
+    prompt += "\n" + Say("Nothing arrives from this pad; skip the step or check the cable");
   if (auto* m = message.get()) m->SetText(prompt);
 }
 
@@ -221,7 +228,8 @@ void PadTester::NextPad() {
   if (!pads) return;
   const std::vector<PadInfo> connected = pads->Connected();
   if (connected.empty()) return;
-  auto it = std::find_if(connected.begin(), connected.end(), [&](const PadInfo& p) { return p.id == selected_; });
+  auto it =
+      std::find_if(connected.begin(), connected.end(), [&](const PadInfo& p) { return p.id == selected_; });
   selected_ = (it == connected.end() || it + 1 == connected.end()) ? connected.front().id : (it + 1)->id;
   mapping_.reset();
 }
@@ -278,14 +286,16 @@ void PadTester::DeadZoneDown() {
   Pads* pads = world().Service<Pads>();
   for (const PadInfo& p : pads ? pads->Connected() : std::vector<PadInfo>{})
     if (p.id == selected_)
-      ChangeDeadZone(static_cast<int>(std::lround(pads->DeadZone(p.guid, defaultDeadZone) * 100)) - deadZoneStep);
+      ChangeDeadZone(static_cast<int>(std::lround(pads->DeadZone(p.guid, defaultDeadZone) * 100)) -
+                     deadZoneStep);
 }
 
 void PadTester::DeadZoneUp() {
   Pads* pads = world().Service<Pads>();
   for (const PadInfo& p : pads ? pads->Connected() : std::vector<PadInfo>{})
     if (p.id == selected_)
-      ChangeDeadZone(static_cast<int>(std::lround(pads->DeadZone(p.guid, defaultDeadZone) * 100)) + deadZoneStep);
+      ChangeDeadZone(static_cast<int>(std::lround(pads->DeadZone(p.guid, defaultDeadZone) * 100)) +
+                     deadZoneStep);
 }
 
 void PadTester::UseSuggested() {

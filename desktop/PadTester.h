@@ -25,9 +25,9 @@ struct PadInfo;
 
 class PadTester final : public engine::Component {
  public:
-  engine::Ref<engine::Text> padLine;     // name, kind, mapping, battery
-  engine::Ref<engine::GameObject> drawing;  // children named by SDL's buttons (a, dpup, start, ...)
-  engine::Ref<engine::GameObject> leftStick;   // a circle with a child "Dot"
+  engine::Ref<engine::Text> padLine;          // name, kind, mapping, battery
+  engine::Ref<engine::GameObject> drawing;    // children named by SDL's buttons (a, dpup, start, ...)
+  engine::Ref<engine::GameObject> leftStick;  // a circle with a child "Dot"
   engine::Ref<engine::GameObject> rightStick;
   engine::Ref<engine::Text> leftValues;
   engine::Ref<engine::Text> rightValues;
@@ -44,17 +44,17 @@ class PadTester final : public engine::Component {
   engine::Ref<engine::Button> closeButton;
   engine::Color lit{0.35f, 0.8f, 0.45f, 1};
   engine::Color unlit{0.25f, 0.28f, 0.36f, 1};
-  float holdSeconds = 1;        // B held this long leaves
-  float silentSeconds = 10;     // a mapping step without any input this long says so
-  float dotTravel = 50;         // reference units from a circle's centre to its edge
-  int deadZoneStep = 5;         // percent per press
-  float defaultDeadZone = 0.5f; // the focus's dead zone for a pad without its own
+  float holdSeconds = 1;         // B held this long leaves
+  float silentSeconds = 10;      // a mapping step without any input this long says so
+  float dotTravel = 50;          // reference units from a circle's centre to its edge
+  int deadZoneStep = 5;          // percent per press
+  float defaultDeadZone = 0.5f;  // the focus's dead zone for a pad without its own
   float restSeconds = 2;
   float stillTolerance = 0.02f;
   float slightAt = 0.05f;
   float driftingAt = 0.12f;
   float deadZoneMargin = 0.03f;
-  int shownButtons = 32;  // of a pad with more, the first ones are tested
+  int shownButtons = 32;     // of a pad with more, the first ones are tested
   bool quitOnLeave = false;  // the tester opened on its own (--pad-tester): leaving quits
 
   void NextPad();

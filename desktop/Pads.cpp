@@ -136,7 +136,9 @@ std::vector<PadInfo> Pads::Connected() const {
     p.guid = guid;
     const bool controller = SDL_IsGameController(i);
     p.kind = controller ? GlyphSetName(GlyphSetFor(SDL_GameControllerTypeForIndex(i))) : "generic";
-    p.mapping = !controller ? MappingSource::None : IsUserMapped(p.guid) ? MappingSource::User : MappingSource::Sdl;
+    p.mapping = !controller            ? MappingSource::None
+                : IsUserMapped(p.guid) ? MappingSource::User
+                                       : MappingSource::Sdl;
     if (SDL_Joystick* j = SDL_JoystickFromInstanceID(p.id)) {
       p.battery = BatteryName(SDL_JoystickCurrentPowerLevel(j));
       p.buttons = SDL_JoystickNumButtons(j);
@@ -250,9 +252,11 @@ std::vector<engine::DumpPad> Pads::Dump() const {
   for (const PadInfo& p : Connected()) {
     engine::DumpPad d{p.name, p.kind, MappingSourceName(p.mapping), p.guid, {}};
     if (auto it = drift_.find(p.id); it != drift_.end()) {
-      for (const auto& [stick, reading] : {std::pair{"left", it->second.left}, std::pair{"right", it->second.right}})
+      for (const auto& [stick, reading] :
+           {std::pair{"left", it->second.left}, std::pair{"right", it->second.right}})
         if (reading)
-          d.drift.push_back({stick, reading->offsetPercent, DriftVerdictName(reading->verdict), reading->deadZonePercent});
+          d.drift.push_back(
+              {stick, reading->offsetPercent, DriftVerdictName(reading->verdict), reading->deadZonePercent});
     }
     out.push_back(std::move(d));
   }
@@ -263,7 +267,9 @@ engine::Result<> Pads::Attach(const std::string& kind) {
   const VirtualKind* k = nullptr;
   for (const VirtualKind& v : kKinds)
     if (kind == v.word) k = &v;
-  if (!k) return engine::Fail("pad: no virtual pad kind '" + kind + "'; use xbox, playstation, nintendo, generic or unknown");
+  if (!k)
+    return engine::Fail("pad: no virtual pad kind '" + kind +
+                        "'; use xbox, playstation, nintendo, generic or unknown");
   if (!Start()) return engine::Fail("pad: SDL's game-controller layer did not start");
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -279,6 +285,18 @@ engine::Result<> Pads::Attach(const std::string& kind) {
   SDL_Joystick* j = SDL_JoystickOpen(index);
   if (!j) return engine::Fail(std::string("pad: cannot open the virtual pad: ") + SDL_GetError());
   virtualPads_.push_back(j);
+  // A pad at rest: sticks centred, triggers released, whichever raw axes the mapping reads.
+  if (SDL_GameController* c = SDL_IsGameController(index) ? SDL_GameControllerOpen(index) : nullptr) {
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+      const auto axis = static_cast<SDL_GameControllerAxis>(a);
+      const SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForAxis(c, axis);
+      if (bind.bindType != SDL_CONTROLLER_BINDTYPE_AXIS) continue;
+      const bool trigger =
+          axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+      SDL_JoystickSetVirtualAxis(j, bind.value.axis, trigger ? SDL_JOYSTICK_AXIS_MIN : 0);
+    }
+    SDL_GameControllerClose(c);
+  }
   return {};
 }
 
@@ -290,7 +308,8 @@ engine::Result<> Pads::SetButton(const std::string& name, bool down) {
     const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
     SDL_GameController* c = SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(j));
     if (button == SDL_CONTROLLER_BUTTON_INVALID || !c)
-      return engine::Fail("pad: no button '" + name + "' on this pad; name it as SDL does (a, b, dpup, start) or by its raw index (b3)");
+      return engine::Fail("pad: no button '" + name +
+                          "' on this pad; name it as SDL does (a, b, dpup, start) or by its raw index (b3)");
     const SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForButton(c, button);
     if (bind.bindType == SDL_CONTROLLER_BINDTYPE_BUTTON) {
       raw = bind.value.button;
@@ -313,7 +332,8 @@ engine::Result<> Pads::SetButton(const std::string& name, bool down) {
 
 engine::Result<> Pads::SetAxis(const std::string& name, double value) {
   if (virtualPads_.empty()) return engine::Fail("pad: no virtual pad is attached; use pad attach KIND first");
-  if (!(value >= -1 && value <= 1)) return engine::Fail("pad: an axis value is a share of its travel from -1 to 1");
+  if (!(value >= -1 && value <= 1))
+    return engine::Fail("pad: an axis value is a share of its travel from -1 to 1");
   SDL_Joystick* j = virtualPads_.back();
   std::optional<int> raw = RawIndex(name, 'a');
   bool invert = false;
@@ -321,9 +341,12 @@ engine::Result<> Pads::SetAxis(const std::string& name, double value) {
     const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.c_str());
     SDL_GameController* c = SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(j));
     if (axis == SDL_CONTROLLER_AXIS_INVALID || !c)
-      return engine::Fail("pad: no axis '" + name + "' on this pad; name it as SDL does (leftx, righty, lefttrigger) or by its raw index (a1)");
+      return engine::Fail(
+          "pad: no axis '" + name +
+          "' on this pad; name it as SDL does (leftx, righty, lefttrigger) or by its raw index (a1)");
     const SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForAxis(c, axis);
-    if (bind.bindType != SDL_CONTROLLER_BINDTYPE_AXIS) return engine::Fail("pad: the axis '" + name + "' is not mapped on this pad");
+    if (bind.bindType != SDL_CONTROLLER_BINDTYPE_AXIS)
+      return engine::Fail("pad: the axis '" + name + "' is not mapped on this pad");
     raw = bind.value.axis;
     // An inverted binding ("a0~") reads the other way round.
     if (char* mapping = SDL_GameControllerMapping(c)) {
@@ -332,8 +355,12 @@ engine::Result<> Pads::SetAxis(const std::string& name, double value) {
       invert = text.find("," + name + ":a" + std::to_string(*raw) + "~") != std::string::npos;
     }
   }
+  const bool trigger = name == "lefttrigger" || name == "righttrigger";
+  if (trigger && value < 0) return engine::Fail("pad: a trigger's value is from 0 (released) to 1 (pulled)");
   const double v = invert ? -value : value;
-  const auto raw16 = static_cast<Sint16>(std::clamp(std::lround(v * 32767.0), -32768L, 32767L));
+  // A trigger's raw axis runs its whole range from released to pulled.
+  const long scaled = trigger ? std::lround(-32768.0 + v * 65535.0) : std::lround(v * 32767.0);
+  const auto raw16 = static_cast<Sint16>(std::clamp(scaled, -32768L, 32767L));
   if (SDL_JoystickSetVirtualAxis(j, *raw, raw16) != 0)
     return engine::Fail("pad: no axis " + std::to_string(*raw) + " on this pad: " + SDL_GetError());
   return {};
