@@ -164,6 +164,25 @@ TEST_F(PadTesterTest, OnTheTesterButtonsDoNothingButBHeldForASecondLeaves) {
   EXPECT_EQ(help[0]["action"], "Hold to leave");
 }
 
+TEST_F(PadTesterTest, APadsOwnDeadZoneSetOnTheTesterIsKeptAndUsedForFocusMoves) {
+  std::string raise;
+  for (int i = 0; i < 8; ++i) raise += "press " + kTester + "/DeadZoneUp\n";
+  auto run =
+      Run(Script({"until shown /Canvas/pantallaPolitica 20", "press /Canvas/pantallaPolitica/PolicyAccept",
+                  "until shown " + kMenu + " 10", "pad attach xbox", "frames 2",
+                  "press " + kMenu + "/MenuPadTester/MenuPadTesterButton", "frames 2"}) +
+              raise + "frames 1\n" + Dumped("raised") + "\nkey back\nframes 2\nexpect hidden " + kTester +
+              "\nexpect focus " + kMenu + "/MenuCatalogue\n" +
+              // Past the usual half of the travel but inside this pad's 90 %: no move.
+              "pad axis lefty 0.7\nframes 2\nexpect focus " + kMenu + "/MenuCatalogue\npad axis lefty 0\n" +
+              "pad axis lefty 0.95\nframes 2\nexpect focus " + kMenu + "/MenuVideos\n",
+          false);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json raised = Dump("raised");
+  const std::string key = "padshelf.padDeadZone." + raised["pads"][0]["guid"].get<std::string>();
+  EXPECT_EQ(raised["prefs"][key], 90);
+}
+
 TEST_F(PadTesterTest, ADamagedMappingFileIsMovedAsideAndNothingOfItIsLoaded) {
   std::filesystem::create_directories(Data());
   // The first line is good and names the unknown pad: it must not be loaded either.
