@@ -34,6 +34,8 @@ DriftSettings PadTester::Drift() const {
   return {restSeconds, stillTolerance, slightAt, driftingAt, deadZoneMargin};
 }
 
+// FIXME: the tester opened on its own before any start of the app has no stored language and shows
+// English; the app's own start stores one.
 std::string PadTester::Say(const std::string& english) {
   namespace loc = padshelf::localisation;
   return loc::DisplayTextsOf(world()).Find(english, loc::StoredLanguage(world(), loc::LanguageKey("")));
@@ -64,6 +66,8 @@ void PadTester::OnDisable() {
 }
 
 void PadTester::Update() {
+  // On its own there is no back handler: Escape leaves too.
+  if (quitOnLeave && world().input().backUp) Leave();
   Pads* pads = world().Service<Pads>();
   if (!pads) {
     engine::Show(noPad, true);

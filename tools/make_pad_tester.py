@@ -152,7 +152,7 @@ def popup(alone):
         label("NoPad", "No pad connected. Plug one in to test it.",
               rect((0.5, 0.5), (0.5, 0.5), size=(460, 120), full=True), size=24),
     ]
-    return obj("popupPadTester", FILL, [comp("Image", sprite="solid", color="#0B1226F5"),
+    return obj("popupPadTester", FILL, [comp("Image", sprite="solid", color="#0B1226"),
                                         comp("PadTester", **fields)], children, active=alone)
 
 
