@@ -205,8 +205,9 @@ def popups():
     places.update(two_columns(
         "/Canvas/popupSettingsMenu/SettingsPanel", (880, 540),
         [("SettingsMusic", -104), ("SettingsLanguage", -192), ("SettingsPolicy", -280), ("SettingsLeave", -368)],
-        [("SettingsSound", -104), ("SettingsPrivacy", -192), ("SettingsReset", -280),
-         ("SettingsPadTester", -368)]))
+        [("SettingsSound", -104), ("SettingsPrivacy", -192), ("SettingsReset", -280)]))
+    places["/Canvas/popupSettingsMenu/SettingsPanel/SettingsPadTester"] = landscape(
+        rect={"anchoredPosition": (220, -368), "sizeDelta": (420, 76)})
     places.update(two_columns(
         "/Canvas/popupShop/ShopPanel", (900, 440),
         [("ShopIcon", -30), ("ShopTitle", -116), ("ShopVideo", -186), ("ShopInfo", -306)],

@@ -175,7 +175,12 @@ def settings_button():
     s = "/Canvas/popupSettingsMenu/SettingsPanel/SettingsPadTester"
     calls = [call("/App", "IniciandoApp", "SuenaSonidoBoton"),
              call("/App", "IniciandoApp", "PopupAbre", {"object": P})]
-    return text_button(s, "SettingsPadTester", top((0, -720), (420, 64)), "Test a pad", calls, size=22)
+    # As the panel's other rows: an icon at the left and the label beside it.
+    icon = obj("SettingsPadTesterIcon", rect((0, 0.5), (0, 0.5), pos=(24, 0), size=(44, 44), pivot=(0, 0.5)),
+               [comp("Image", sprite="icon_catalogue", color="#FFFFFF", raycastTarget=False, preserveAspect=True)])
+    text = label("SettingsPadTesterLabel", "Test a pad", rect((0, 0), (1, 1), pos=(30, 0), size=(-108, 0)),
+                 size=24, align="MiddleLeft", bold=True, best=False)
+    return button(s, "SettingsPadTester", top((0, -720), (420, 64)), calls, children=[icon, text])
 
 
 def child(parent, name):
