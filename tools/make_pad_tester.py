@@ -166,8 +166,9 @@ def menu_button():
                              [comp("Image", sprite="icon_catalogue", color="#FFFFFF", raycastTarget=False,
                                    preserveAspect=True)])])
     b["components"][0]["fields"].pop("type", None)
-    caption = label("MenuPadTesterCaption", "Test a pad", rect(*BOTTOM, size=(126, 32), pivot=(0.5, 0)),
-                    size=18, colour="#A9B4D0", best=False)
+    # The row's captions are one short word each.
+    caption = label("MenuPadTesterCaption", "Gamepad", rect(*BOTTOM, size=(126, 32), pivot=(0.5, 0)),
+                    size=18, colour="#A9B4D0")
     return obj("MenuPadTester", rect(*BOTTOM, pos=(65, 70), size=(120, 120), pivot=(0.5, 0)), None, [b, caption])
 
 
