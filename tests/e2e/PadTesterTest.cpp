@@ -220,4 +220,17 @@ TEST_F(PadTesterTest, PadsComeAndGoWhileTheTesterIsOpenAndAnUnplugDuringMappingS
   EXPECT_TRUE(said) << gone["log"].dump();
 }
 
+TEST_F(PadTesterTest, AMappingStepWithoutAnyInputSaysSo) {
+  auto run = Run(Script({"pad attach unknown", "frames 2", "press " + kTester + "/MapPad", "wait 10.5",
+                         Dumped("silent")}),
+                 true);
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::string message;
+  const json silent = Dump("silent");
+  for (const auto& o : silent["objects"])
+    if (o["path"] == kTester + "/PadMessage") message = o["texts"].dump();
+  EXPECT_NE(message.find("Press A"), std::string::npos) << message;
+  EXPECT_NE(message.find("Nothing arrives from this pad"), std::string::npos) << message;
+}
+
 }  // namespace

@@ -162,6 +162,27 @@ TEST(GuidedMappingTest, AStepWaitsUntilThePadIsBackAtRest) {
   EXPECT_EQ(m.step(), 2u);
 }
 
+TEST(GuidedMappingTest, APadWithDozensOfButtonsAndAxesMapsItsHighOnes) {
+  JoystickState rest{std::vector<bool>(64, false), std::vector<int>(40, 0), {}};
+  GuidedMapping m(kGuid, "Cockpit", rest);
+  JoystickState pressed = rest;
+  pressed.buttons[60] = true;
+  m.Feed(pressed);
+  m.Feed(rest);
+  while (m.current() && std::string(m.current()->target) != "leftx") {
+    m.Skip();
+    m.Feed(rest);
+  }
+  JoystickState moved = rest;
+  moved.axes[39] = -32768;
+  m.Feed(moved);
+  auto line = m.Line();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->HighestButton(), 60);
+  EXPECT_EQ(line->HighestAxis(), 39);
+  EXPECT_TRUE(desktop::ParseMappingLine(line->Text())) << line->Text();
+}
+
 TEST(GuidedMappingTest, EveryStepSkippedMapsNothing) {
   GuidedMapping m(kGuid, "", Rest());
   while (!m.done()) m.Skip();
