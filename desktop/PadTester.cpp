@@ -34,8 +34,6 @@ DriftSettings PadTester::Drift() const {
   return {restSeconds, stillTolerance, slightAt, driftingAt, deadZoneMargin};
 }
 
-// FIXME: the tester opened on its own before any start of the app has no stored language and shows
-// English; the app's own start stores one.
 std::string PadTester::Say(const std::string& english) {
   namespace loc = padshelf::localisation;
   return loc::DisplayTextsOf(world()).Find(english, loc::StoredLanguage(world(), loc::LanguageKey("")));
@@ -48,6 +46,12 @@ void PadTester::Tell(const std::string& text, bool problem) {
 
 void PadTester::OnEnable() {
   world().ClaimInput(engine::InputClaim::Pads, *this);
+  // Opened on its own before the app's first start: the system's language, stored as that start
+  // would store it, so that the labels follow it.
+  namespace loc = padshelf::localisation;
+  if (auto* device = world().Service<platform::Device>();
+      quitOnLeave && device && loc::StoredLanguage(world(), loc::LanguageKey("")).empty())
+    loc::StoreLanguage(world(), loc::LanguageKey(""), device->SystemLanguage());
   bHeld_ = 0;
   leaving_ = false;
   left_ = DriftMeter(Drift());
@@ -71,6 +75,7 @@ void PadTester::Update() {
   Pads* pads = world().Service<Pads>();
   if (!pads) {
     engine::Show(noPad, true);
+    engine::Show(padView, false);
     return;
   }
   pads->Start();
@@ -82,6 +87,7 @@ void PadTester::Update() {
   if (!pad && !connected.empty()) pad = &connected.front();
   selected_ = pad ? pad->id : -1;
   engine::Show(noPad, pad == nullptr);
+  engine::Show(padView, pad != nullptr);
   FollowMapping(*pads, pad);
   if (!pad) {
     if (padLine) padLine->SetText({});
@@ -329,6 +335,7 @@ void PadTester::Describe(engine::TypeInfo<PadTester>& t) {
       .field("deadZoneLine", &PadTester::deadZoneLine)
       .field("message", &PadTester::message)
       .field("noPad", &PadTester::noPad)
+      .field("padView", &PadTester::padView)
       .field("rumbleButton", &PadTester::rumbleButton)
       .field("mapButton", &PadTester::mapButton)
       .field("skipButton", &PadTester::skipButton)

@@ -37,6 +37,7 @@ class PadTester final : public engine::Component {
   engine::Ref<engine::Text> deadZoneLine;
   engine::Ref<engine::Text> message;  // prompts of the guided mapping and the pads' problems
   engine::Ref<engine::GameObject> noPad;
+  engine::Ref<engine::GameObject> padView;  // what shows only while a pad is connected
   engine::Ref<engine::GameObject> rumbleButton;
   engine::Ref<engine::GameObject> mapButton;
   engine::Ref<engine::GameObject> skipButton;

@@ -230,7 +230,8 @@ def popups():
 # ---- the pad tester: the pad on the left, what is measured and done on the right ----
 
 def pad_tester():
-    p = "/Canvas/popupPadTester/"
+    t = "/Canvas/popupPadTester/"
+    p = t + "PadView/"
     left, right = -320, 320
     places = {
         p + "PadLine": landscape(rect=at(TOP, (right, -84), (560, 64)), Text=text(BODY)),
@@ -247,7 +248,7 @@ def pad_tester():
         p + "DeadZoneLine": landscape(rect=at(TOP, (right, -236), (420, 48)), Text=text(BODY)),
         p + "DeadZoneUp": landscape(rect=at(TOP, (right + 250, -236), (48, 48))),
         p + "UseSuggested": landscape(rect=at(TOP, (right, -296), (400, 46))),
-        p + "PadMessage": landscape(rect=at(TOP, (right, -356), (560, 96)), Text=text(BODY)),
+        t + "PadMessage": landscape(rect=at(TOP, (right, -356), (560, 96)), Text=text(BODY)),
     }
     for x, name in ((right - 190, "NextPad"), (right, "MapPad"), (right, "SkipStep"), (right + 190, "RemoveMapping")):
         places[p + name] = landscape(rect={"anchoredPosition": (x, FOOT + 16)})

@@ -18,6 +18,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "scenes", "main.json")
 ALONE = os.path.join(ROOT, "assets", "scenes", "pad_tester.json")
 P = "/Canvas/popupPadTester"
+V = P + "/PadView"  # what shows only while a pad is connected
 LIT, UNLIT = "#5BCB73", "#3A4257"
 MESSAGE = "#FFD27A"
 FOOT = 44
@@ -48,7 +49,7 @@ def text_button(path, name, r, english, calls, size=18, active=True, translated=
 
 
 def tester(path, name, calls, r, english, active=True):
-    return text_button(path + "/" + name, name, r, english, [call(P, "PadTester", op) for op in calls],
+    return text_button(V + "/" + name, name, r, english, [call(P, "PadTester", op) for op in calls],
                        active=active)
 
 
@@ -104,27 +105,25 @@ def popup(alone):
                                        preserveAspect=True)])])
     close["components"][0]["fields"].pop("type", None)
     fields = {
-        "padLine": {"path": P + "/PadLine", "type": "Text"},
-        "drawing": P + "/Drawing",
-        "leftStick": P + "/LeftStick", "rightStick": P + "/RightStick",
-        "leftValues": {"path": P + "/LeftValues", "type": "Text"},
-        "rightValues": {"path": P + "/RightValues", "type": "Text"},
-        "leftTrigger": P + "/LeftTrigger", "rightTrigger": P + "/RightTrigger",
-        "driftLine": {"path": P + "/DriftLine", "type": "Text"},
-        "deadZoneLine": {"path": P + "/DeadZoneLine", "type": "Text"},
+        "padLine": {"path": V + "/PadLine", "type": "Text"},
+        "drawing": V + "/Drawing",
+        "leftStick": V + "/LeftStick", "rightStick": V + "/RightStick",
+        "leftValues": {"path": V + "/LeftValues", "type": "Text"},
+        "rightValues": {"path": V + "/RightValues", "type": "Text"},
+        "leftTrigger": V + "/LeftTrigger", "rightTrigger": V + "/RightTrigger",
+        "driftLine": {"path": V + "/DriftLine", "type": "Text"},
+        "deadZoneLine": {"path": V + "/DeadZoneLine", "type": "Text"},
         "message": {"path": P + "/PadMessage", "type": "Text"},
-        "noPad": P + "/NoPad",
-        "rumbleButton": P + "/Rumble", "mapButton": P + "/MapPad", "skipButton": P + "/SkipStep",
-        "removeButton": P + "/RemoveMapping",
+        "noPad": P + "/NoPad", "padView": V,
+        "rumbleButton": V + "/Rumble", "mapButton": V + "/MapPad", "skipButton": V + "/SkipStep",
+        "removeButton": V + "/RemoveMapping",
         "closeButton": {"path": P + "/PadTesterClose", "type": "Button"},
         "lit": LIT, "unlit": UNLIT, "holdSeconds": 1, "silentSeconds": 10, "dotTravel": 47,
         "deadZoneStep": 5, "defaultDeadZone": 0.5, "restSeconds": 2, "stillTolerance": 0.02,
         "slightAt": 0.05, "driftingAt": 0.12, "deadZoneMargin": 0.03, "shownButtons": 32,
         "quitOnLeave": alone,
     }
-    children = [
-        label("PadTesterTitle", "Pad tester", top((0, -24), (380, 48)), size=28, bold=True),
-        close,
+    view = [
         plain("PadLine", "", top((0, -86), (500, 64)), size=18),
         drawing(),
         stick("LeftStick", -130), stick("RightStick", 130),
@@ -133,13 +132,12 @@ def popup(alone):
         plain("RightValues", "0, 0", top((130, -476), (200, 28)), size=16),
         trigger("LeftTrigger", -130), trigger("RightTrigger", 130),
         plain("DriftLine", "", top((0, -546), (500, 60)), size=17),
-        text_button(P + "/DeadZoneDown", "DeadZoneDown", top((-226, -616), (48, 48)), "−",
+        text_button(V + "/DeadZoneDown", "DeadZoneDown", top((-226, -616), (48, 48)), "−",
                     [call(P, "PadTester", "DeadZoneDown")], size=24, translated=False),
         plain("DeadZoneLine", "", top((0, -616), (380, 48)), size=17),
-        text_button(P + "/DeadZoneUp", "DeadZoneUp", top((226, -616), (48, 48)), "+",
+        text_button(V + "/DeadZoneUp", "DeadZoneUp", top((226, -616), (48, 48)), "+",
                     [call(P, "PadTester", "DeadZoneUp")], size=24, translated=False),
         tester(P, "UseSuggested", ["UseSuggested"], top((0, -674), (360, 46)), "Use the suggested dead zone"),
-        plain("PadMessage", "", top((0, -732), (500, 84)), size=17, colour=MESSAGE),
         tester(P, "NextPad", ["NextPad"], rect(*BOTTOM, pos=(-180, FOOT + 16), size=(168, 52), pivot=(0.5, 0)),
                "Next pad"),
         tester(P, "MapPad", ["BeginMapping"], rect(*BOTTOM, pos=(0, FOOT + 16), size=(168, 52), pivot=(0.5, 0)),
@@ -149,6 +147,12 @@ def popup(alone):
         tester(P, "RemoveMapping", ["RemoveMapping"],
                rect(*BOTTOM, pos=(180, FOOT + 16), size=(168, 52), pivot=(0.5, 0)), "Remove my mapping",
                active=False),
+    ]
+    children = [
+        label("PadTesterTitle", "Pad tester", top((0, -24), (380, 48)), size=28, bold=True),
+        close,
+        obj("PadView", FILL, None, view, active=False),
+        plain("PadMessage", "", top((0, -732), (500, 84)), size=17, colour=MESSAGE),
         label("NoPad", "No pad connected. Plug one in to test it.",
               rect((0.5, 0.5), (0.5, 0.5), size=(460, 120), full=True), size=24),
     ]

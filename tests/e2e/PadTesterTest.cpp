@@ -105,10 +105,10 @@ TEST_F(PadTesterTest, AStickThatKeepsMovingIsNotMeasured) {
 std::string MapUnknownPad() {
   const std::vector<std::string> steps = {"b3", "b1", "b0", "b2",  "", "b9", "",    "b4",  "b5", "", "",
                                           "b6", "b7", "b8", "b10", "", "",   "-a0", "-a1", "",   ""};
-  std::string out = "press " + kTester + "/MapPad\nframes 2\n";
+  std::string out = "press " + kTester + "/PadView/MapPad\nframes 2\n";
   for (const std::string& s : steps) {
     if (s.empty())
-      out += "press " + kTester + "/SkipStep\nframes 1\n";
+      out += "press " + kTester + "/PadView/SkipStep\nframes 1\n";
     else if (s[0] == '-')
       out += "pad axis " + s.substr(1) + " -1\npad axis " + s.substr(1) + " 0\n";
     else
@@ -166,7 +166,7 @@ TEST_F(PadTesterTest, OnTheTesterButtonsDoNothingButBHeldForASecondLeaves) {
 
 TEST_F(PadTesterTest, APadsOwnDeadZoneSetOnTheTesterIsKeptAndUsedForFocusMoves) {
   std::string raise;
-  for (int i = 0; i < 8; ++i) raise += "press " + kTester + "/DeadZoneUp\n";
+  for (int i = 0; i < 8; ++i) raise += "press " + kTester + "/PadView/DeadZoneUp\n";
   auto run =
       Run(Script({"until shown /Canvas/pantallaPolitica 20", "press /Canvas/pantallaPolitica/PolicyAccept",
                   "until shown " + kMenu + " 10", "pad attach xbox", "frames 2",
@@ -205,8 +205,8 @@ TEST_F(PadTesterTest, ADamagedMappingFileIsMovedAsideAndNothingOfItIsLoaded) {
 
 TEST_F(PadTesterTest, PadsComeAndGoWhileTheTesterIsOpenAndAnUnplugDuringMappingStoresNothing) {
   auto run = Run(Script({"frames 2", "expect shown " + kTester + "/NoPad", "pad attach unknown", "frames 2",
-                         "expect hidden " + kTester + "/NoPad", "press " + kTester + "/MapPad", "frames 1",
-                         "pad button b3 1", "pad button b3 0", "pad detach", "frames 2",
+                         "expect hidden " + kTester + "/NoPad", "press " + kTester + "/PadView/MapPad",
+                         "frames 1", "pad button b3 1", "pad button b3 0", "pad detach", "frames 2",
                          "expect shown " + kTester + "/NoPad", Dumped("gone")}),
                  true);
   ASSERT_EQ(run.status, 0) << run.output;
@@ -221,8 +221,8 @@ TEST_F(PadTesterTest, PadsComeAndGoWhileTheTesterIsOpenAndAnUnplugDuringMappingS
 }
 
 TEST_F(PadTesterTest, AMappingStepWithoutAnyInputSaysSo) {
-  auto run = Run(Script({"pad attach unknown", "frames 2", "press " + kTester + "/MapPad", "wait 10.5",
-                         Dumped("silent")}),
+  auto run = Run(Script({"pad attach unknown", "frames 2", "press " + kTester + "/PadView/MapPad",
+                         "wait 10.5", Dumped("silent")}),
                  true);
   ASSERT_EQ(run.status, 0) << run.output;
   std::string message;
