@@ -227,9 +227,13 @@ std::optional<MappingLine> Pads::UserMapping(const std::string& guid) const {
 }
 
 float Pads::DeadZone(const std::string& guid, float fallback) const {
-  if (!prefs_ || guid.empty() || !prefs_->HasKey(DeadZoneKey(guid))) return fallback;
-  const int percent = std::clamp(prefs_->GetInt(DeadZoneKey(guid)), 0, 95);
-  return static_cast<float>(percent) / 100.0f;
+  if (!prefs_ || guid.empty()) return fallback;
+  auto it = deadZones_.find(guid);
+  if (it == deadZones_.end()) {
+    const std::string key = DeadZoneKey(guid);
+    it = deadZones_.emplace(guid, prefs_->HasKey(key) ? std::clamp(prefs_->GetInt(key), 0, 95) : -1).first;
+  }
+  return it->second < 0 ? fallback : static_cast<float>(it->second) / 100.0f;
 }
 
 float Pads::DeadZoneOf(SDL_JoystickID id, float fallback) const {
@@ -239,7 +243,8 @@ float Pads::DeadZoneOf(SDL_JoystickID id, float fallback) const {
 
 void Pads::SetDeadZone(const std::string& guid, int percent) {
   if (!prefs_ || guid.empty()) return;
-  prefs_->SetInt(DeadZoneKey(guid), std::clamp(percent, 0, 95));
+  deadZones_[guid] = std::clamp(percent, 0, 95);
+  prefs_->SetInt(DeadZoneKey(guid), deadZones_[guid]);
   prefs_->Save();
 }
 

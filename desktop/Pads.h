@@ -107,6 +107,8 @@ class Pads {
     SDL_GameController* controller = nullptr;
   };
   std::map<SDL_JoystickID, Opened> opened_;
+  // Each pad's stored dead zone in percent (-1: none), read once: the focus asks at every stick move.
+  mutable std::map<std::string, int> deadZones_;
 };
 
 std::string GuidOf(SDL_Joystick* joystick);
