@@ -76,8 +76,9 @@ def menu():
     for name in ("MenuLanguageCaption", "MenuShareCaption", "MenuPadTesterCaption", "MenuLeaveCaption"):
         owner = name.replace("Caption", "")
         places[m + "/" + owner + "/" + name] = landscape(rect={"sizeDelta": (180, 32)}, Text=text(BODY))
-    places[m + "/MenuLanguage/MenuLanguageCaption"] = landscape(rect={"sizeDelta": (180, 32)},
-                                                                Text=text(BODY, BODY, BODY))
+    for owner in ("MenuLanguage", "MenuPadTester"):  # the ones that fit their text
+        places[m + "/" + owner + "/" + owner + "Caption"] = landscape(rect={"sizeDelta": (180, 32)},
+                                                                    Text=text(BODY, BODY, BODY))
     return places
 
 
