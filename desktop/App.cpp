@@ -14,6 +14,7 @@
 #include "desktop/HelpBar.h"
 #include "desktop/Input.h"
 #include "desktop/LinkToast.h"
+#include "desktop/Pads.h"
 #include "desktop/Registration.h"
 #include "desktop/Screenshot.h"
 #include "desktop/ShareToast.h"
@@ -70,7 +71,9 @@ AppPaths ResolvePaths(const Options& options) {
   }
   paths.data = options.dataDir.empty() ? FromEnvironment("XDG_DATA_HOME", ".local/share") / "padshelf"
                                        : options.dataDir;
-  paths.scene = options.scene.empty() ? paths.assets / "scenes" / "main.json" : options.scene;
+  paths.scene = !options.scene.empty() ? options.scene
+                : options.padTester    ? paths.assets / "scenes" / "pad_tester.json"
+                                       : paths.assets / "scenes" / "main.json";
   paths.configUrl =
       options.configUrl.empty()
           ? platform::FileLinkOf(std::filesystem::absolute(paths.assets / "sample" / "config.json"))
@@ -86,8 +89,11 @@ App::~App() {
   ads_.reset();
   remoteConfig_.reset();
   http_.reset();
-  frontEnd_.reset();
+  // The pads close before the game-controller layer stops; the tester finds them gone.
+  if (world_) world_->Provide<Pads>(nullptr);
   headlessInput_.reset();
+  pads_.reset();
+  frontEnd_.reset();
   headless_.reset();
   world_.reset();
   if (headlessVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -158,6 +164,11 @@ engine::Result<> App::Open() {
   } else {
     engine::Log::Error(analytics.error().message + "; the app goes on without recording analytics");
   }
+  // The user's own mappings reach SDL before its game-controller layer starts (the window's, or
+  // the tester's), so that the pads plugged in already are known by them.
+  pads_ = std::make_unique<Pads>(paths_.data, prefs_.get());
+  pads_->LoadUserMappings();
+  if (options_.padTester) pads_->Start();
   ads_ = std::make_unique<platform::SimulatedAds>(queue, platform::SimulatedAdsSettings{}, prefs_.get());
   // The plugin calls the opener on its UI thread; the device is used on the main thread only.
   java_ = std::make_unique<platform::DesktopJava>(queue, [this, &queue](const std::string& link) {
@@ -323,6 +334,7 @@ void App::ProvideServices() {
   w.Provide<platform::ConsentService>(ads_.get());
   w.Provide<platform::AdService>(ads_.get());
   w.Provide<platform::Java>(java_.get());
+  w.Provide<Pads>(pads_.get());
 }
 
 int App::Run() {
@@ -436,6 +448,8 @@ void App::OpenFrontEnd() {
   }
   frontEnd_ = std::move(*opened);
   frontEnd_->Attach(*world_);
+  frontEnd_->input()->SetDeadZoneSource(
+      [pads = pads_.get()](SDL_JoystickID id, float fallback) { return pads->DeadZoneOf(id, fallback); });
   options_.headless = false;
 }
 
@@ -454,7 +468,32 @@ void App::AfterUpdate() {
   DecodeShownPictures();
 }
 
+void App::PumpPadEvents() {
+  if (frontEnd_ || !pads_ || !pads_->started()) return;
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  for (;;) {
+    const int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
+    if (n <= 0) break;
+    for (int i = 0; i < n; ++i) Deliver(events[i]);
+  }
+}
+
+engine::Result<> App::Pad(const std::vector<std::string>& words) {
+  const std::string& verb = words.at(1);
+  if (verb == "attach") return pads_->Attach(words.at(2));
+  if (verb == "detach") return pads_->Detach();
+  if (verb == "button") return pads_->SetButton(words.at(2), words.at(3) == "1");
+  if (verb == "axis") return pads_->SetAxis(words.at(2), std::stod(words.at(3)));
+  return engine::Fail("pad: unknown pad command '" + verb + "'");
+}
+
+std::vector<engine::DumpPad> App::PadsShown() const {
+  return pads_ ? pads_->Dump() : std::vector<engine::DumpPad>{};
+}
+
 void App::BeforeFrame() {
+  PumpPadEvents();
   http_->Poll();
   ads_->Update(world_->time());
   device_->ReapOpeners();
@@ -505,7 +544,11 @@ TextLayout* App::FrameTextLayout() { return headless_ ? &headless_->renderer().t
 
 Input& App::KeyInput() {
   if (frontEnd_ && frontEnd_->input()) return *frontEnd_->input();
-  if (!headlessInput_) headlessInput_ = std::make_unique<Input>(*world_);
+  if (!headlessInput_) {
+    headlessInput_ = std::make_unique<Input>(*world_);
+    headlessInput_->SetDeadZoneSource(
+        [pads = pads_.get()](SDL_JoystickID id, float fallback) { return pads->DeadZoneOf(id, fallback); });
+  }
   return *headlessInput_;
 }
 

@@ -31,6 +31,7 @@ namespace desktop {
 class FrontEnd;
 class HelpBar;
 class Input;
+class Pads;
 class TextLayout;
 
 class HeadlessRenderer;
@@ -77,6 +78,8 @@ class App final : public engine::AutomationHost {
   void WindowFrame() override;
   engine::Result<> Click(engine::Vector2 at, bool down) override;
   engine::Result<> Wheel(engine::Vector2 at, engine::Vector2 steps) override;
+  engine::Result<> Pad(const std::vector<std::string>& words) override;
+  std::vector<engine::DumpPad> PadsShown() const override;
 
  private:
   App(Options options, AppPaths paths);
@@ -108,6 +111,8 @@ class App final : public engine::AutomationHost {
   void Deliver(const SDL_Event& event);
   // The frames of the run: the script's, the window's or the headless loop's; the exit status.
   int RunFrames();
+  // Hands a run without a window the pads' events that SDL queued (the window polls its own).
+  void PumpPadEvents();
   // Every way out ends here: the stores still waiting run before the services stop.
   void Leave();
 
@@ -125,6 +130,7 @@ class App final : public engine::AutomationHost {
   std::unique_ptr<platform::JsonlAnalytics> analytics_;
   std::unique_ptr<platform::DesktopShareSheet> share_;
   std::unique_ptr<platform::DesktopCapture> capture_;
+  std::unique_ptr<Pads> pads_;
   std::unique_ptr<engine::World> world_;
   // Services below complete through the world's main-thread queue, so they are made after it and
   // end before it.

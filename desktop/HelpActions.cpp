@@ -242,6 +242,8 @@ Glyph GlyphFor(GlyphSet set, PadButton button) {
 std::vector<HelpEntry> HelpFor(engine::World& world, const engine::Button* focused,
                                const std::vector<engine::Button*>& reachable) {
   std::vector<HelpEntry> out;
+  // The pad tester takes every button but a held B.
+  if (world.IsInputClaimed(engine::InputClaim::Pads)) return {{PadButton::B, "Hold to leave"}};
   const engine::GameObject* at = focused ? &focused->gameObject() : nullptr;
   if (focused && focused->CanPress()) out.push_back({PadButton::A, PressMeaning(*focused)});
   if (auto back = BackMeaning()) out.push_back({PadButton::B, *back});

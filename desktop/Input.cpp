@@ -337,10 +337,13 @@ void Input::ControllerEvent(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      // A screen that tests the pad's buttons takes them all.
+      if (world_.IsInputClaimed(engine::InputClaim::Pads)) break;
       ControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
-      Stick(e.caxis.axis, e.caxis.value);
+      if (world_.IsInputClaimed(engine::InputClaim::Pads)) break;
+      Stick(e.caxis.which, e.caxis.axis, e.caxis.value);
       break;
     default:
       break;
@@ -619,7 +622,7 @@ void Input::ControllerButton(Uint8 button, bool down) {
   }
 }
 
-void Input::Stick(Uint8 axis, Sint16 value) {
+void Input::Stick(SDL_JoystickID pad, Uint8 axis, Sint16 value) {
   const float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
   if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
     Trigger(axis, value);
@@ -633,7 +636,8 @@ void Input::Stick(Uint8 axis, Sint16 value) {
     return;
   std::optional<Direction> d;
   const float ax = std::fabs(stickX_), ay = std::fabs(stickY_);
-  if (std::max(ax, ay) >= settings_.stickDeadZone) {
+  const float deadZone = deadZoneOf_ ? deadZoneOf_(pad, settings_.stickDeadZone) : settings_.stickDeadZone;
+  if (std::max(ax, ay) >= deadZone) {
     if (ax > ay)
       d = stickX_ > 0 ? Direction::Right : Direction::Left;
     else

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -69,6 +70,11 @@ class Input {
   // Where one step from `from` that way would go, among FocusableButtons(); none when nothing lies
   // that way. Changes nothing.
   engine::Button* FocusCandidate(const engine::Button& from, Direction direction) const;
+
+  // The stick dead zone of one pad (a share of its travel); settings.stickDeadZone without one.
+  void SetDeadZoneSource(std::function<float(SDL_JoystickID, float)> source) {
+    deadZoneOf_ = std::move(source);
+  }
 
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
   // The screen height (pixels from the bottom) that an overlay covers, the help bar: the focus is
@@ -132,7 +138,7 @@ class Input {
   void FollowTextClaim();
   // Moves the focus where the app asked for it (a jump in a list), once that button can be pressed.
   void FollowFocusRequest();
-  void Stick(Uint8 axis, Sint16 value);
+  void Stick(SDL_JoystickID pad, Uint8 axis, Sint16 value);
   void ControllerButton(Uint8 button, bool down);
   void ControllerAdded(int deviceIndex);
   void ControllerRemoved(SDL_JoystickID id);
@@ -194,6 +200,7 @@ class Input {
   float coveredFoot_ = 0;
 
   std::unordered_map<SDL_JoystickID, SDL_GameController*> controllers_;
+  std::function<float(SDL_JoystickID, float)> deadZoneOf_;
   std::vector<engine::Ref<engine::Button>> styled_;
 };
 

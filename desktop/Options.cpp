@@ -35,6 +35,8 @@ Options:
                       walk every screen and pop-up without a window and report each label that
                       does not fit, overlaps or leaves the screen, and each button the pad's focus
                       cannot reach; status 1 on any finding (default language: --language's)
+  --pad-tester        open the pad tester at once, without the catalogue (B held for a second,
+                      or Escape, leaves)
   --version           print the version and exit
   --help              print this help and exit
 )";
@@ -94,6 +96,9 @@ engine::Result<Options> ParseOptions(const std::vector<std::string>& args) {
     } else if (name == "--fullscreen" || name == "--windowed") {
       TRY_VOID(flag());
       o.fullscreen = name == "--fullscreen";
+    } else if (name == "--pad-tester") {
+      TRY_VOID(flag());
+      o.padTester = true;
     } else if (name == "--offline" || name == "--online") {
       TRY_VOID(flag());
       o.online = name == "--online";

@@ -34,6 +34,7 @@ struct Options {
   std::optional<ScreenSize> size;  // the window's and the headless frame's; none: 540 x 960
   // --check-layout: "all", a language's stored name, or empty for the app's language.
   std::optional<std::string> checkLayout;
+  bool padTester = false;  // --pad-tester: the pad tester alone, without the catalogue's start-up
   bool help = false;
   bool version = false;
 };

@@ -9,6 +9,7 @@
 #include "desktop/DemoScene.h"
 #include "desktop/HelpBar.h"
 #include "desktop/LinkToast.h"
+#include "desktop/PadTester.h"
 #include "desktop/ShareToast.h"
 #include "discover/DiscoverTypes.h"
 #include "engine/EngineTypes.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
   registry.Add<ShareToast>("ShareToast");
   registry.Add<LinkToast>("LinkToast");
   registry.Add<HelpBar>("HelpBar");
+  registry.Add<PadTester>("PadTester");
   RegisterDemoTypes(registry);  // the front end's demo scene
   padshelf::RegisterConfigTypes(registry);
   padshelf::RegisterAdsTypes(registry);

@@ -280,6 +280,7 @@ Result<> Runner::Dump(const std::filesystem::path& file) {
   extras.prefs = [this] { return host_.Prefs().value_or(std::vector<DumpPref>{}); };
   DumpFrontEnd front;
   front.help = [this] { return host_.HelpShown(); };
+  front.pads = [this] { return host_.PadsShown(); };
   front.focus = [this]() -> std::optional<std::string> {
     const GameObject* focused = host_.FocusedObject();
     if (!focused) return std::nullopt;
@@ -344,6 +345,15 @@ Result<> Runner::Execute(const ScriptCommand& command) {
     TRY_VOID(Frames(1));
     TRY_VOID(host_.Key(w[1], false));
     if (host_.QuitRequested()) return {};  // the release left the app: the key's effect, not a fault
+    return Frames(1);
+  }
+  if (verb == "pad") {
+    const bool ok = (w.size() == 3 && w[1] == "attach") || (w.size() == 2 && w[1] == "detach") ||
+                    (w.size() == 4 && w[1] == "button" && (w[3] == "0" || w[3] == "1")) ||
+                    (w.size() == 4 && w[1] == "axis");
+    if (!ok) return Fail("usage: pad attach KIND | pad button NAME 0|1 | pad axis NAME VALUE | pad detach");
+    if (w[1] == "axis") TRY_VOID(ParseNumber(w[3], "an axis value from -1 to 1"));
+    TRY_VOID(host_.Pad(w));
     return Frames(1);
   }
   if (verb == "type") {

@@ -58,6 +58,14 @@ class AutomationHost {
     return Fail("resize: this host has no window to resize");
   }
 
+  // SDL virtual pads (`pad attach KIND`, `pad button NAME 0|1`, `pad axis NAME VALUE`, `pad detach`).
+  virtual Result<> Pad(const std::vector<std::string>& words) {
+    (void)words;
+    return Fail("pad: this host has no pads");
+  }
+  // The connected pads, for the state dump.
+  virtual std::vector<DumpPad> PadsShown() const { return {}; }
+
   // A host with a window runs each frame itself, at the display's pace and with the window's events;
   // the runner's input commands then reach the app as window events: Click, Wheel, Key and Type.
   virtual bool Windowed() const { return false; }

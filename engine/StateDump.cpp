@@ -88,6 +88,16 @@ std::string DumpState(const World& world, const DumpExtras& extras, const DumpFr
   if (front.focus)
     if (auto path = front.focus()) focus = *path;
 
+  json pads = json::array();
+  if (front.pads)
+    for (const DumpPad& p : front.pads()) {
+      json drift = json::object();
+      for (const DumpStick& d : p.drift)
+        drift[d.stick] = {{"deadZone", d.deadZone}, {"percent", d.percent}, {"verdict", d.verdict}};
+      pads.push_back(
+          {{"drift", drift}, {"guid", p.guid}, {"kind", p.kind}, {"mapping", p.mapping}, {"name", p.name}});
+    }
+
   std::string out = "{\n  \"focus\": ";
   AppendAt(out, focus, 1);
   out += ",\n  \"frame\": ";
@@ -104,6 +114,8 @@ std::string DumpState(const World& world, const DumpExtras& extras, const DumpFr
     AppendAt(out, ObjectJson(o), 2);
   });
   out += first ? "]" : "\n  ]";
+  out += ",\n  \"pads\": ";
+  AppendAt(out, pads, 1);
   out += ",\n  \"prefs\": ";
   AppendAt(out, prefs, 1);
   out += ",\n  \"time\": ";

@@ -24,6 +24,22 @@ struct DumpHelp {
   std::string glyph;
 };
 
+// A connected pad: its name, kind (xbox, playstation, nintendo, generic), where its mapping comes
+// from (sdl, user, none), its GUID and, while the pad tester has measured them, its sticks' drift.
+struct DumpStick {
+  std::string stick;  // left, right
+  int percent = 0;
+  std::string verdict;  // fine, slight, drifting
+  int deadZone = 0;     // percent that would hide it
+};
+struct DumpPad {
+  std::string name;
+  std::string kind;
+  std::string mapping;
+  std::string guid;
+  std::vector<DumpStick> drift;
+};
+
 struct DumpExtras {
   // The stored preferences, by key; none when unset.
   std::function<std::vector<DumpPref>()> prefs;
@@ -36,6 +52,7 @@ struct DumpExtras {
 struct DumpFrontEnd {
   std::function<std::vector<DumpHelp>()> help;
   std::function<std::optional<std::string>()> focus;
+  std::function<std::vector<DumpPad>()> pads;
 };
 
 std::string DumpState(const World& world, const DumpExtras& extras = {}, const DumpFrontEnd& front = {});

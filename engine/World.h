@@ -41,7 +41,7 @@ struct FrameInput {
 };
 
 // Input that only some components take; while none claims it, the front end uses it as before.
-enum class InputClaim { Shoulders, Text };
+enum class InputClaim { Shoulders, Text, Pads };
 
 class World {
  public:
@@ -263,7 +263,7 @@ class World {
   float deltaTime_ = 0;
   long long frame_ = 0;
   FrameInput input_;
-  Ref<Component> claims_[2];
+  Ref<Component> claims_[3];
   Ref<GameObject> focusRequest_;
   int screenWidth_ = 540;
   int screenHeight_ = 960;

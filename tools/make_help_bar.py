@@ -12,7 +12,7 @@ from scene_parts import comp, label, obj, rect, write
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SLOTS = 8
 MEANINGS = ["Open", "Play", "Favourite", "Select", "Close", "Back", "Exit", "Search", "Jump by letter", "Page",
-            "Settings"]
+            "Settings", "Hold to leave"]
 TEXT = "#FFFFFF"
 
 

@@ -71,13 +71,14 @@ def menu():
             rect={"anchorMin": (0, 0), "anchorMax": (1, 0), "pivot": (0.5, 0), "anchoredPosition": (0, 20),
                   "sizeDelta": (-40, 96)},
             Text=text(32, 22, 32, "MiddleCenter"))
-    for x, name in zip((-200, 0, 200), ("MenuLanguage", "MenuShare", "MenuLeave")):
+    for x, name in zip((-300, -100, 100, 300), ("MenuLanguage", "MenuShare", "MenuPadTester", "MenuLeave")):
         places[m + "/" + name] = landscape(rect={"anchoredPosition": (x, FOOT + 8)})
-    for name in ("MenuLanguageCaption", "MenuShareCaption", "MenuLeaveCaption"):
+    for name in ("MenuLanguageCaption", "MenuShareCaption", "MenuPadTesterCaption", "MenuLeaveCaption"):
         owner = name.replace("Caption", "")
         places[m + "/" + owner + "/" + name] = landscape(rect={"sizeDelta": (180, 32)}, Text=text(BODY))
-    places[m + "/MenuLanguage/MenuLanguageCaption"] = landscape(rect={"sizeDelta": (180, 32)},
-                                                                Text=text(BODY, BODY, BODY))
+    for owner in ("MenuLanguage", "MenuPadTester"):  # the ones that fit their text
+        places[m + "/" + owner + "/" + owner + "Caption"] = landscape(rect={"sizeDelta": (180, 32)},
+                                                                    Text=text(BODY, BODY, BODY))
     return places
 
 
@@ -206,6 +207,8 @@ def popups():
         "/Canvas/popupSettingsMenu/SettingsPanel", (880, 540),
         [("SettingsMusic", -104), ("SettingsLanguage", -192), ("SettingsPolicy", -280), ("SettingsLeave", -368)],
         [("SettingsSound", -104), ("SettingsPrivacy", -192), ("SettingsReset", -280)]))
+    places["/Canvas/popupSettingsMenu/SettingsPanel/SettingsPadTester"] = landscape(
+        rect={"anchoredPosition": (220, -368), "sizeDelta": (420, 76)})
     places.update(two_columns(
         "/Canvas/popupShop/ShopPanel", (900, 440),
         [("ShopIcon", -30), ("ShopTitle", -116), ("ShopVideo", -186), ("ShopInfo", -306)],
@@ -222,6 +225,34 @@ def popups():
         places[s + body] = landscape(rect={"anchoredPosition": (0, -206), "sizeDelta": (900, 170)})
         for x, name in zip((-240, 240), buttons):
             places[s + name] = landscape(rect={"anchoredPosition": (x, FOOT + 40)})
+    return places
+
+
+# ---- the pad tester: the pad on the left, what is measured and done on the right ----
+
+def pad_tester():
+    t = "/Canvas/popupPadTester/"
+    p = t + "PadView/"
+    left, right = -320, 320
+    places = {
+        p + "PadLine": landscape(rect=at(TOP, (right, -84), (560, 64)), Text=text(BODY)),
+        p + "Drawing": landscape(rect=at(TOP, (left, -84), (500, 180))),
+        p + "LeftStick": landscape(rect=at(TOP, (left - 130, -284), (120, 120))),
+        p + "RightStick": landscape(rect=at(TOP, (left + 130, -284), (120, 120))),
+        p + "Rumble": landscape(rect=at(TOP, (left, -322), (110, 44))),
+        p + "LeftValues": landscape(rect=at(TOP, (left - 130, -410), (200, 28)), Text=text(BODY)),
+        p + "RightValues": landscape(rect=at(TOP, (left + 130, -410), (200, 28)), Text=text(BODY)),
+        p + "LeftTrigger": landscape(rect=at(TOP, (left - 130, -450), (180, 18))),
+        p + "RightTrigger": landscape(rect=at(TOP, (left + 130, -450), (180, 18))),
+        p + "DriftLine": landscape(rect=at(TOP, (right, -160), (560, 64)), Text=text(BODY)),
+        p + "DeadZoneDown": landscape(rect=at(TOP, (right - 250, -236), (48, 48))),
+        p + "DeadZoneLine": landscape(rect=at(TOP, (right, -236), (420, 48)), Text=text(BODY)),
+        p + "DeadZoneUp": landscape(rect=at(TOP, (right + 250, -236), (48, 48))),
+        p + "UseSuggested": landscape(rect=at(TOP, (right, -296), (400, 46))),
+        t + "PadMessage": landscape(rect=at(TOP, (right, -356), (560, 96)), Text=text(BODY)),
+    }
+    for x, name in ((right - 190, "NextPad"), (right, "MapPad"), (right, "SkipStep"), (right + 190, "RemoveMapping")):
+        places[p + name] = landscape(rect={"anchoredPosition": (x, FOOT + 16)})
     return places
 
 
@@ -249,9 +280,16 @@ def main():
     scene = {"assets": scene["assets"], "landscapeReference": REFERENCE,
              **{k: v for k, v in scene.items() if k not in ("assets", "landscapeReference")}}
     strip(scene["objects"])
-    for part in (menu(), catalogue(scene), list_popups(), popups()):
+    for part in (menu(), catalogue(scene), list_popups(), popups(), pad_tester()):
         place(scene["objects"], part)
     write(scene_path, scene)
+    alone_path = os.path.join(ROOT, "assets", "scenes", "pad_tester.json")
+    with open(alone_path, encoding="utf-8") as f:
+        alone = json.load(f)
+    alone["landscapeReference"] = REFERENCE
+    strip(alone["objects"])
+    place(alone["objects"], pad_tester())
+    write(alone_path, alone)
     for name, places in (("ListaCatalogo", catalogue_list()), ("EntradaCatalogo", catalogue_entry()),
                          ("ListaVideos", video_list()), ("EntradaVideo", video_entry())):
         path = os.path.join(ROOT, "assets", "prefabs", name + ".json")
