@@ -53,6 +53,10 @@ def grid(cell, spacing, columns, align="UpperLeft"):
 
 TILE = (390, 250)
 TILE_X = (-405, 0, 405)
+# Language and share at the left end of the bottom row, leave at the right: the middle stays free for
+# the share toast, which would otherwise cover a tile's name on a 16:9 screen.
+SMALL_X = (-540, -355, 540)
+TOAST = (500, 122)
 
 
 def menu():
@@ -71,7 +75,7 @@ def menu():
             rect={"anchorMin": (0, 0), "anchorMax": (1, 0), "pivot": (0.5, 0), "anchoredPosition": (0, 20),
                   "sizeDelta": (-40, 96)},
             Text=text(32, 22, 32, "MiddleCenter"))
-    for x, name in zip((-200, 0, 200), ("MenuLanguage", "MenuShare", "MenuLeave")):
+    for x, name in zip(SMALL_X, ("MenuLanguage", "MenuShare", "MenuLeave")):
         places[m + "/" + name] = landscape(rect={"anchoredPosition": (x, FOOT + 8)})
     for name in ("MenuLanguageCaption", "MenuShareCaption", "MenuLeaveCaption"):
         owner = name.replace("Caption", "")
@@ -84,13 +88,20 @@ def menu():
 # ---- the catalogue: a rail of categories, orders and views beside a grid of cards ----
 
 HEADER = 84
-CHIP = (172, 34)
+CHIP = (196, 34)  # the longest category names (Greek, Russian) at body size
 CHIP_GAP = (6, 4)
 RAIL_X = 12
 RAIL_W = 2 * CHIP[0] + CHIP_GAP[0]
 LIST_LEFT = RAIL_X + RAIL_W + 12
 CARD = ((1280 - LIST_LEFT - 12 - 12) // 2, 120)
 CARD_GAP = (12, 12)
+SEARCH_W = 150  # "Rechercher", "Αναζήτηση" at body size
+# The card: a smaller icon than the portrait entry's, so that "KOSTENPFLICHTIG" fits beside the rating.
+ICON = 76
+TEXT_X = 14 + ICON + 10
+RATING_W = 72
+KIND_W = 124  # the card's kind ("PERMAINAN"), right of its category
+FILTER_W = 214  # "Kostenpflichtig" beside its video badge
 
 
 def rows(count, columns):
@@ -119,8 +130,15 @@ def catalogue(scene):
         for chip in chips:
             places[path + "/" + chip["name"] + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
         y -= height + 8
-    places[p + "/popupAppGamesHeader/SearchButton/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    header = p + "/popupAppGamesHeader"
+    places[header + "/SearchButton"] = landscape(rect={"sizeDelta": (SEARCH_W, 56)})
+    places[header + "/SearchButton/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    places[header + "/SearchBar"] = landscape(rect={"anchoredPosition": (-10 - (SEARCH_W - 100) / 2, 0),
+                                                    "sizeDelta": (-228 - (SEARCH_W - 100), 60)})
+    for title in ("popupAppGamesTitle", "DiscoverTitles"):
+        places[header + "/" + title] = landscape(rect={"sizeDelta": (-2 * (SEARCH_W + 40), 0)})
     keys = p + "/SearchKeyboard/Panel"
+    places[keys] = landscape(rect={"anchoredPosition": (0, FOOT)})
     places[keys + "/Keys"] = landscape(GridLayoutGroup={"cellSize": [100, 52]})
     places[keys + "/Specials"] = landscape(GridLayoutGroup={"cellSize": [200, 56]})
     return places
@@ -130,30 +148,47 @@ def catalogue_list():
     """The list template: two columns of cards; its filter labels at body size."""
     places = {"/ListaCatalogo/Vista/Juegos": landscape(GridLayoutGroup=grid(CARD, CARD_GAP, 2, "UpperCenter"))}
     for i, name in enumerate(("FiltroTodos", "FiltroGratis", "FiltroPago")):
-        places["/ListaCatalogo/Filtros/" + name] = landscape(rect={"anchoredPosition": (16 + i * 186, 0),
-                                                                   "sizeDelta": (172, 48)})
+        places["/ListaCatalogo/Filtros/" + name] = landscape(rect={"anchoredPosition": (16 + i * (FILTER_W + 14), 0),
+                                                                   "sizeDelta": (FILTER_W, 48)})
         places["/ListaCatalogo/Filtros/" + name + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    places["/ListaCatalogo/Filtros/Contador"] = landscape(rect={"anchoredPosition": (-16, 13)})
+    places["/ListaCatalogo/Filtros/ContadorTexto"] = landscape(rect={"anchoredPosition": (-16, -16),
+                                                                     "sizeDelta": (220, 28)}, Text=text(BODY))
     return places
 
 
 def catalogue_entry():
-    """The card, narrower than the portrait entry: the name across the top, the category and the kind
-    below it, then rating, price, star and age badge in one row; the VR badge on the icon's corner."""
+    """The card, narrower than the portrait entry: the name and the age badge across the top, the
+    category and the kind below them, then rating, price and star in one row; the VR badge on the icon's
+    corner. Every text at body size at least."""
     c = "/EntradaCatalogo/Contenido"
     top_right = {"anchorMin": (1, 1), "anchorMax": (1, 1), "pivot": (1, 1)}
     bottom_right = {"anchorMin": (1, 0), "anchorMax": (1, 0), "pivot": (1, 0)}
     return {
-        c + "/Nombre": landscape(rect={"anchoredPosition": (120, -10), "sizeDelta": (-134, 34)},
+        c + "/Icono": landscape(rect={"anchoredPosition": (14, 0), "sizeDelta": (ICON, ICON)}),
+        c + "/Cargando": landscape(rect={"anchoredPosition": (14 + ICON / 2 - 20, 0)}),
+        c + "/Nombre": landscape(rect={"anchoredPosition": (TEXT_X, -10), "sizeDelta": (-TEXT_X - 62, 34)},
                                  Text=text(24, BODY, 24)),
-        c + "/Categoria": landscape(rect={"anchoredPosition": (120, -44), "sizeDelta": (-264, 30)}, Text=text(BODY)),
-        c + "/Tipo": landscape(rect=at(top_right, (-14, -44), (130, 30)), Text=text(BODY, align="MiddleRight")),
+        c + "/Categoria": landscape(rect={"anchoredPosition": (TEXT_X, -44),
+                                          "sizeDelta": (-TEXT_X - 14 - KIND_W - 6, 30)},
+                                    Text=text(BODY, BODY, BODY)),
+        c + "/Tipo": landscape(rect=at(top_right, (-14, -44), (KIND_W, 30)),
+                               Text=text(BODY, BODY, BODY, "MiddleRight")),
+        c + "/Estrellas": landscape(rect={"anchoredPosition": (TEXT_X, 12), "sizeDelta": (RATING_W, 30)}),
         c + "/Estrellas/Valor": landscape(Text=text(BODY)),
-        c + "/Precio": landscape(Text=text(BODY)),
-        c + "/Star": landscape(rect=at(bottom_right, (-60, 8), (36, 36))),
-        c + "/Pegi": landscape(rect=at(bottom_right, (-14, 6), (38, 38))),
+        c + "/Precio": landscape(rect={"anchoredPosition": (TEXT_X + RATING_W + 4, 12),
+                                       "sizeDelta": (CARD[0] - TEXT_X - RATING_W - 4 - 58, 30)},
+                                 Text=text(BODY, BODY, BODY)),
+        c + "/Star": landscape(rect=at(bottom_right, (-14, 8), (36, 36))),
+        c + "/Pegi": landscape(rect=at(top_right, (-14, -8), (34, 34))),
         c + "/VR": landscape(rect={"anchorMin": (0, 0), "anchorMax": (0, 0), "pivot": (0, 0),
                                    "anchoredPosition": (10, 10), "sizeDelta": (52, 28)}),
     }
+
+
+def share_toast():
+    """The share notice in the middle of the menu's bottom row, clear of the tiles and the small buttons."""
+    return {"/ShareToast/Panel": landscape(rect={"anchoredPosition": (0, FOOT + 8), "sizeDelta": TOAST})}
 
 
 # ---- the video tutorials: two columns of wider entries ----
@@ -253,7 +288,8 @@ def main():
         place(scene["objects"], part)
     write(scene_path, scene)
     for name, places in (("ListaCatalogo", catalogue_list()), ("EntradaCatalogo", catalogue_entry()),
-                         ("ListaVideos", video_list()), ("EntradaVideo", video_entry())):
+                         ("ListaVideos", video_list()), ("EntradaVideo", video_entry()),
+                         ("ShareToast", share_toast())):
         path = os.path.join(ROOT, "assets", "prefabs", name + ".json")
         with open(path, encoding="utf-8") as f:
             prefab = json.load(f)
