@@ -99,8 +99,8 @@ SEARCH_W = 150  # "Rechercher", "Αναζήτηση" at body size
 # The card: a smaller icon than the portrait entry's, so that "KOSTENPFLICHTIG" fits beside the rating.
 ICON = 76
 TEXT_X = 14 + ICON + 10
-RATING_W = 72
-KIND_W = 124  # the card's kind ("PERMAINAN"), right of its category
+RATING_W = 66
+KIND_W = 120  # the card's kind ("PERMAINAN"), right of its category
 FILTER_W = 214  # "Kostenpflichtig" beside its video badge
 
 
@@ -186,6 +186,11 @@ def catalogue_entry():
     }
 
 
+def ad_overlay():
+    """The rewarded video's hint on one line."""
+    return {"/AdOverlay/Rewarded/RewardedHint": landscape(rect={"sizeDelta": (900, 40)})}
+
+
 def share_toast():
     """The share notice in the middle of the menu's bottom row, clear of the tiles and the small buttons."""
     return {"/ShareToast/Panel": landscape(rect={"anchoredPosition": (0, FOOT + 8), "sizeDelta": TOAST})}
@@ -194,6 +199,7 @@ def share_toast():
 # ---- the video tutorials: two columns of wider entries ----
 
 VIDEO = (610, 140)
+OFFLINE_W = 240  # "Λίστα εκτός σύνδεσης" at body size
 
 
 def list_popups():
@@ -203,6 +209,19 @@ def list_popups():
         places[p + "Header"] = landscape(rect={"sizeDelta": (0, HEADER)})
         places[p + "Content"] = landscape(rect={"anchoredPosition": (0, (FOOT - HEADER) / 2),
                                                 "sizeDelta": (0, -HEADER - FOOT)})
+    # The two kinds of video, wide enough for "Videoclipuri despre gamepaduri" at body size.
+    kinds = "/Canvas/popupListaVideos/popupListaVideosContent/Tipos/"
+    for x, name in ((-190, "VideosGamepad"), (190, "VideosEmulator")):
+        places[kinds + name] = landscape(rect={"anchoredPosition": (x, 0), "sizeDelta": (360, 52)})
+        places[kinds + name + "/Label"] = landscape(rect={"sizeDelta": (-16, 0)}, Text=text(BODY, BODY, BODY))
+    # The more-games strip's offline list buttons, and the count left of them, moved along.
+    strip = "/Canvas/popupMoreGames/popupMoreGamesContent/Tira/"
+    for name in ("BotonOffline", "BotonOfflineVer"):
+        places[strip + name] = landscape(rect={"sizeDelta": (OFFLINE_W, 36)})
+        places[strip + name + "/Label"] = landscape(rect={"sizeDelta": (-12, 0)}, Text=text(BODY, BODY, BODY))
+    places[strip + "Titulo"] = landscape(rect={"sizeDelta": (-164 - OFFLINE_W, 36)})
+    places[strip + "Contador"] = landscape(rect={"anchoredPosition": (-106 - OFFLINE_W, 0)})
+    places[strip + "ContadorTexto"] = landscape(rect={"anchoredPosition": (-16 - OFFLINE_W, 0)})
     return places
 
 
@@ -245,9 +264,20 @@ def popups():
         "/Canvas/popupShop/ShopPanel", (900, 440),
         [("ShopIcon", -30), ("ShopTitle", -116), ("ShopVideo", -186), ("ShopInfo", -306)],
         [("JokerTime", -88), ("JokerRemove", -200), ("JokerShow", -312)], x=225))
+    # The amount clear of the badge on the button's corner.
+    places["/Canvas/popupShop/ShopPanel/ShopVideo/ShopVideoAmount"] = landscape(rect={"anchoredPosition": (-36, 0)})
+    # The reward prompt lower and wider, its two buttons side by side, clear of a share toast.
+    reward = "/Canvas/popupReward/popupRewardPanel"
+    places[reward] = landscape(rect={"sizeDelta": (760, 420)})
+    places[reward + "/popupRewardIcon"] = landscape(rect={"anchoredPosition": (0, -28)})
+    places[reward + "/popupRewardTitle"] = landscape(rect={"anchoredPosition": (0, -122), "sizeDelta": (680, 48)})
+    places[reward + "/popupRewardBody"] = landscape(rect={"anchoredPosition": (0, -178), "sizeDelta": (680, 96)})
+    for x, name in ((-180, "RewardWatch"), (180, "RewardLater")):
+        places[reward + "/" + name] = landscape(rect={"anchoredPosition": (x, 32), "sizeDelta": (330, 84)})
     places["/Canvas/popupIdiomas/IdiomasPanel"] = landscape(rect={"sizeDelta": (960, 480)})
+    # Two lines of "Bahasa Indonesia" fit the cell's height, inside its button's edges.
     places["/Canvas/popupIdiomas/IdiomasPanel/IdiomasGrid"] = landscape(
-        GridLayoutGroup=grid((215, 60), (16, 10), 4, "UpperCenter"))
+        GridLayoutGroup=grid((222, 62), (10, 8), 4, "UpperCenter"))
     for screen, icon, title, body, buttons in (
             ("pantallaPolitica", "PolicyIcon", "PolicyTitle", "PolicyBody", ("PolicyLink", "PolicyAccept")),
             ("PantallaUpdate", "UpdateIcon", "UpdateTitle", "UpdateBody", ("UpdateLater", "UpdateNow"))):
@@ -265,6 +295,26 @@ def strip(objects):
     for o in objects:
         o.pop("landscape", None)
         strip(o.get("children", []))
+
+
+def place_in_text(path, places):
+    """Places blocks in a hand-formatted file without writing it again: each block goes on one line after
+    its object's "rect" line (the object's name is used once in the file); blocks written before are
+    removed first."""
+    with open(path, encoding="utf-8") as f:
+        lines = [line for line in f.read().split("\n") if not line.lstrip().startswith('"landscape": ')]
+    data = json.loads("\n".join(lines))
+    for object_path, block in places.items():
+        find(data["root"], object_path)  # the object must exist
+        name = '"name": "' + object_path.rsplit("/", 1)[1] + '",'
+        named = [i for i, line in enumerate(lines) if line.strip() == name]
+        assert len(named) == 1, "place_in_text needs a name used once in " + path + ": " + name
+        at = named[0]
+        at = next(i for i in range(at, len(lines)) if lines[i].lstrip().startswith('"rect": '))
+        indent = lines[at][:len(lines[at]) - len(lines[at].lstrip())]
+        lines.insert(at + 1, indent + '"landscape": ' + json.dumps(block, ensure_ascii=False) + ",")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
 
 
 def place(tree, places):
@@ -296,6 +346,7 @@ def main():
         strip([prefab["root"]])
         place(prefab["root"], places)
         write(path, prefab)
+    place_in_text(os.path.join(ROOT, "assets", "prefabs", "AdOverlay.json"), ad_overlay())
     print("wrote the landscape layout")
 
 
