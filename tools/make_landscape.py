@@ -56,7 +56,7 @@ TILE_X = (-405, 0, 405)
 # Language and share at the left end of the bottom row, leave at the right: the middle stays free for
 # the share toast, which would otherwise cover a tile's name on a 16:9 screen.
 SMALL_X = (-540, -355, 540)
-TOAST = (500, 122)
+TOAST = (500, 132)
 
 
 def menu():
@@ -192,8 +192,14 @@ def ad_overlay():
 
 
 def share_toast():
-    """The share notice in the middle of the menu's bottom row, clear of the tiles and the small buttons."""
-    return {"/ShareToast/Panel": landscape(rect={"anchoredPosition": (0, FOOT + 8), "sizeDelta": TOAST})}
+    """The share notice in the middle of the menu's bottom row, clear of the tiles and the small buttons,
+    with two lines for a long cache folder's path."""
+    panel = "/ShareToast/Panel"
+    return {panel: landscape(rect={"anchoredPosition": (0, FOOT + 4), "sizeDelta": TOAST}),
+            panel + "/PictureLine": landscape(rect={"anchoredPosition": (0, -10)}),
+            panel + "/PathLine": landscape(rect={"anchoredPosition": (0, -38), "sizeDelta": (-32, 40)}),
+            panel + "/ClipboardLine": landscape(rect={"anchoredPosition": (0, -80)}),
+            panel + "/NoClipboardLine": landscape(rect={"anchoredPosition": (0, -80)})}
 
 
 # ---- the video tutorials: two columns of wider entries ----
@@ -245,9 +251,9 @@ def video_entry():
 
 # ---- screens and pop-ups that are taller than a landscape screen ----
 
-def two_columns(panel, size, left, right, x=220):
+def two_columns(panel, size, left, right, x=220, y=0):
     """A pop-up panel made wider and lower: `left` and `right` are (name, top) of its children."""
-    places = {panel: landscape(rect={"sizeDelta": size})}
+    places = {panel: landscape(rect={"anchoredPosition": (0, y), "sizeDelta": size})}
     for names, side in ((left, -x), (right, x)):
         for name, top in names:
             places[panel + "/" + name] = landscape(rect={"anchoredPosition": (side, top)})
@@ -263,7 +269,7 @@ def popups():
     places.update(two_columns(
         "/Canvas/popupShop/ShopPanel", (900, 440),
         [("ShopIcon", -30), ("ShopTitle", -116), ("ShopVideo", -186), ("ShopInfo", -306)],
-        [("JokerTime", -88), ("JokerRemove", -200), ("JokerShow", -312)], x=225))
+        [("JokerTime", -88), ("JokerRemove", -200), ("JokerShow", -312)], x=225, y=12))  # above a share toast
     # The amount clear of the badge on the button's corner.
     places["/Canvas/popupShop/ShopPanel/ShopVideo/ShopVideoAmount"] = landscape(rect={"anchoredPosition": (-36, 0)})
     # The reward prompt lower and wider, its two buttons side by side, clear of a share toast.
