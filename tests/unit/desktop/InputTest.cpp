@@ -401,6 +401,10 @@ TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
   // its column (a shop's close, its video and a joker's redeem).
   const std::vector<std::pair<std::string, Rect>> corner = {
       {"close", {440, 760, 54, 54}}, {"wide", {62, 560, 416, 90}}, {"column", {350, 400, 117, 56}}};
+  // A card of a grid with a filter over its left part and a rail's chip beside it (the landscape
+  // catalogue): the filter is above the card, the chip to its left.
+  const std::vector<std::pair<std::string, Rect>> railAndFilter = {
+      {"card", {422, 523, 417, 120}}, {"filter", {438, 658, 214, 48}}, {"chip", {214, 549, 196, 34}}};
   const Case cases[] = {
       {"row: right", row, "b", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "c"},
       {"row: left", row, "b", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "a"},
@@ -418,6 +422,9 @@ TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
        SDL_CONTROLLER_BUTTON_DPAD_UP, "wide"},
       {"down from a corner reaches the wide button under it first", corner, "close",
        SDL_CONTROLLER_BUTTON_DPAD_DOWN, "wide"},
+      {"left from a card reaches the chip beside it, not the filter over it", railAndFilter, "card",
+       SDL_CONTROLLER_BUTTON_DPAD_LEFT, "chip"},
+      {"up from the card reaches the filter", railAndFilter, "card", SDL_CONTROLLER_BUTTON_DPAD_UP, "filter"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
