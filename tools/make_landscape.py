@@ -267,11 +267,22 @@ def popups():
         [("SettingsMusic", -104), ("SettingsLanguage", -192), ("SettingsPolicy", -280), ("SettingsLeave", -368)],
         [("SettingsSound", -104), ("SettingsPrivacy", -192), ("SettingsReset", -280)]))
     places.update(two_columns(
-        "/Canvas/popupShop/ShopPanel", (900, 440),
+        "/Canvas/popupShop/ShopPanel", (1000, 440),
         [("ShopIcon", -30), ("ShopTitle", -116), ("ShopVideo", -186), ("ShopInfo", -306)],
-        [("JokerTime", -88), ("JokerRemove", -200), ("JokerShow", -312)], x=225, y=12))  # above a share toast
+        [("JokerTime", -88), ("JokerRemove", -200), ("JokerShow", -312)], x=250, y=12))  # above a share toast
+    # The shop's texts at body size at least, the jokers' names on two lines where they need them.
+    shop = "/Canvas/popupShop/ShopPanel/"
+    for name, size in (("ShopVideo", (440, 96)), ("ShopInfo", (440, 36)), ("JokerTime", (480, 96)),
+                       ("JokerRemove", (480, 96)), ("JokerShow", (480, 96))):
+        places[shop + name]["rect"]["sizeDelta"] = list(size)
+    # Inside the button's edges when three lines are needed ("Vizionează un videoclip…").
+    places[shop + "ShopVideo/Label"] = landscape(rect={"sizeDelta": (-208, -10)}, Text=text(24, BODY, 24))
+    for name in ("ShopInfoCoins", "ShopInfoNoCoins"):
+        places[shop + "ShopInfo/" + name] = landscape(Text=text(BODY, BODY, BODY))
+    for joker in ("JokerTime", "JokerRemove", "JokerShow"):
+        places[shop + joker + "/" + joker + "Label"] = landscape(Text=text(22, BODY, 22))
     # The amount clear of the badge on the button's corner.
-    places["/Canvas/popupShop/ShopPanel/ShopVideo/ShopVideoAmount"] = landscape(rect={"anchoredPosition": (-36, 0)})
+    places[shop + "ShopVideo/ShopVideoAmount"] = landscape(rect={"anchoredPosition": (-36, 0)}, Text=text(30, BODY, 30))
     # The reward prompt lower and wider, its two buttons side by side, clear of a share toast.
     reward = "/Canvas/popupReward/popupRewardPanel"
     places[reward] = landscape(rect={"sizeDelta": (760, 420)})
