@@ -804,6 +804,11 @@ Button* Input::FocusCandidate(const Button& from, Direction direction) const {
     const Vector2 v = Center(r) - c;
     const float along = v.x * d.x + v.y * d.y;
     if (along <= 0.5f) continue;  // not in the half-plane of the direction
+    // A button wholly above or below the focus and across part of its width is reached by Up or Down,
+    // not sideways (a filter over a card's corner), and one wholly beside it likewise by Left or Right.
+    const bool acrossWidth = r.x < fromRect.xMax() && r.xMax() > fromRect.x;
+    const bool acrossHeight = r.y < fromRect.yMax() && r.yMax() > fromRect.y;
+    if (vertical ? acrossHeight && !acrossWidth : acrossWidth && !acrossHeight) continue;
     // In line when one lies straight across from the other's middle: a wide button and the small
     // ones under it, or a small button over a wide one. Then only the distance counts.
     const bool inLine =

@@ -53,6 +53,11 @@ def grid(cell, spacing, columns, align="UpperLeft"):
 
 TILE = (390, 250)
 TILE_X = (-405, 0, 405)
+# Language and share at the left end of the bottom row, the pad tester and leave at the right: the
+# middle stays free for
+# the share toast, which would otherwise cover a tile's name on a 16:9 screen.
+SMALL_X = (-540, -355, 355, 540)
+TOAST = (500, 132)
 
 
 def menu():
@@ -71,7 +76,7 @@ def menu():
             rect={"anchorMin": (0, 0), "anchorMax": (1, 0), "pivot": (0.5, 0), "anchoredPosition": (0, 20),
                   "sizeDelta": (-40, 96)},
             Text=text(32, 22, 32, "MiddleCenter"))
-    for x, name in zip((-300, -100, 100, 300), ("MenuLanguage", "MenuShare", "MenuPadTester", "MenuLeave")):
+    for x, name in zip(SMALL_X, ("MenuLanguage", "MenuShare", "MenuPadTester", "MenuLeave")):
         places[m + "/" + name] = landscape(rect={"anchoredPosition": (x, FOOT + 8)})
     for name in ("MenuLanguageCaption", "MenuShareCaption", "MenuPadTesterCaption", "MenuLeaveCaption"):
         owner = name.replace("Caption", "")
@@ -85,13 +90,20 @@ def menu():
 # ---- the catalogue: a rail of categories, orders and views beside a grid of cards ----
 
 HEADER = 84
-CHIP = (172, 34)
+CHIP = (196, 34)  # the longest category names (Greek, Russian) at body size
 CHIP_GAP = (6, 4)
 RAIL_X = 12
 RAIL_W = 2 * CHIP[0] + CHIP_GAP[0]
 LIST_LEFT = RAIL_X + RAIL_W + 12
 CARD = ((1280 - LIST_LEFT - 12 - 12) // 2, 120)
 CARD_GAP = (12, 12)
+SEARCH_W = 150  # "Rechercher", "Αναζήτηση" at body size
+# The card: a smaller icon than the portrait entry's, so that "KOSTENPFLICHTIG" fits beside the rating.
+ICON = 76
+TEXT_X = 14 + ICON + 10
+RATING_W = 66
+KIND_W = 120  # the card's kind ("PERMAINAN"), right of its category
+FILTER_W = 214  # "Kostenpflichtig" beside its video badge
 
 
 def rows(count, columns):
@@ -120,8 +132,15 @@ def catalogue(scene):
         for chip in chips:
             places[path + "/" + chip["name"] + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
         y -= height + 8
-    places[p + "/popupAppGamesHeader/SearchButton/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    header = p + "/popupAppGamesHeader"
+    places[header + "/SearchButton"] = landscape(rect={"sizeDelta": (SEARCH_W, 56)})
+    places[header + "/SearchButton/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    places[header + "/SearchBar"] = landscape(rect={"anchoredPosition": (-10 - (SEARCH_W - 100) / 2, 0),
+                                                    "sizeDelta": (-228 - (SEARCH_W - 100), 60)})
+    for title in ("popupAppGamesTitle", "DiscoverTitles"):
+        places[header + "/" + title] = landscape(rect={"sizeDelta": (-2 * (SEARCH_W + 40), 0)})
     keys = p + "/SearchKeyboard/Panel"
+    places[keys] = landscape(rect={"anchoredPosition": (0, FOOT)})
     places[keys + "/Keys"] = landscape(GridLayoutGroup={"cellSize": [100, 52]})
     places[keys + "/Specials"] = landscape(GridLayoutGroup={"cellSize": [200, 56]})
     return places
@@ -131,35 +150,64 @@ def catalogue_list():
     """The list template: two columns of cards; its filter labels at body size."""
     places = {"/ListaCatalogo/Vista/Juegos": landscape(GridLayoutGroup=grid(CARD, CARD_GAP, 2, "UpperCenter"))}
     for i, name in enumerate(("FiltroTodos", "FiltroGratis", "FiltroPago")):
-        places["/ListaCatalogo/Filtros/" + name] = landscape(rect={"anchoredPosition": (16 + i * 186, 0),
-                                                                   "sizeDelta": (172, 48)})
+        places["/ListaCatalogo/Filtros/" + name] = landscape(rect={"anchoredPosition": (16 + i * (FILTER_W + 14), 0),
+                                                                   "sizeDelta": (FILTER_W, 48)})
         places["/ListaCatalogo/Filtros/" + name + "/Label"] = landscape(Text=text(BODY, BODY, BODY))
+    places["/ListaCatalogo/Filtros/Contador"] = landscape(rect={"anchoredPosition": (-16, 13)})
+    places["/ListaCatalogo/Filtros/ContadorTexto"] = landscape(rect={"anchoredPosition": (-16, -16),
+                                                                     "sizeDelta": (220, 28)}, Text=text(BODY))
     return places
 
 
 def catalogue_entry():
-    """The card, narrower than the portrait entry: the name across the top, the category and the kind
-    below it, then rating, price, star and age badge in one row; the VR badge on the icon's corner."""
+    """The card, narrower than the portrait entry: the name and the age badge across the top, the
+    category and the kind below them, then rating, price and star in one row; the VR badge on the icon's
+    corner. Every text at body size at least."""
     c = "/EntradaCatalogo/Contenido"
     top_right = {"anchorMin": (1, 1), "anchorMax": (1, 1), "pivot": (1, 1)}
     bottom_right = {"anchorMin": (1, 0), "anchorMax": (1, 0), "pivot": (1, 0)}
     return {
-        c + "/Nombre": landscape(rect={"anchoredPosition": (120, -10), "sizeDelta": (-134, 34)},
+        c + "/Icono": landscape(rect={"anchoredPosition": (14, 0), "sizeDelta": (ICON, ICON)}),
+        c + "/Cargando": landscape(rect={"anchoredPosition": (14 + ICON / 2 - 20, 0)}),
+        c + "/Nombre": landscape(rect={"anchoredPosition": (TEXT_X, -10), "sizeDelta": (-TEXT_X - 62, 34)},
                                  Text=text(24, BODY, 24)),
-        c + "/Categoria": landscape(rect={"anchoredPosition": (120, -44), "sizeDelta": (-264, 30)}, Text=text(BODY)),
-        c + "/Tipo": landscape(rect=at(top_right, (-14, -44), (130, 30)), Text=text(BODY, align="MiddleRight")),
+        c + "/Categoria": landscape(rect={"anchoredPosition": (TEXT_X, -44),
+                                          "sizeDelta": (-TEXT_X - 14 - KIND_W - 6, 30)},
+                                    Text=text(BODY, BODY, BODY)),
+        c + "/Tipo": landscape(rect=at(top_right, (-14, -44), (KIND_W, 30)),
+                               Text=text(BODY, BODY, BODY, "MiddleRight")),
+        c + "/Estrellas": landscape(rect={"anchoredPosition": (TEXT_X, 12), "sizeDelta": (RATING_W, 30)}),
         c + "/Estrellas/Valor": landscape(Text=text(BODY)),
-        c + "/Precio": landscape(Text=text(BODY)),
-        c + "/Star": landscape(rect=at(bottom_right, (-60, 8), (36, 36))),
-        c + "/Pegi": landscape(rect=at(bottom_right, (-14, 6), (38, 38))),
+        c + "/Precio": landscape(rect={"anchoredPosition": (TEXT_X + RATING_W + 4, 12),
+                                       "sizeDelta": (CARD[0] - TEXT_X - RATING_W - 4 - 58, 30)},
+                                 Text=text(BODY, BODY, BODY)),
+        c + "/Star": landscape(rect=at(bottom_right, (-14, 8), (36, 36))),
+        c + "/Pegi": landscape(rect=at(top_right, (-14, -8), (34, 34))),
         c + "/VR": landscape(rect={"anchorMin": (0, 0), "anchorMax": (0, 0), "pivot": (0, 0),
                                    "anchoredPosition": (10, 10), "sizeDelta": (52, 28)}),
     }
 
 
+def ad_overlay():
+    """The rewarded video's hint on one line."""
+    return {"/AdOverlay/Rewarded/RewardedHint": landscape(rect={"sizeDelta": (900, 40)})}
+
+
+def share_toast():
+    """The share notice in the middle of the menu's bottom row, clear of the tiles and the small buttons,
+    with two lines for a long cache folder's path."""
+    panel = "/ShareToast/Panel"
+    return {panel: landscape(rect={"anchoredPosition": (0, FOOT + 4), "sizeDelta": TOAST}),
+            panel + "/PictureLine": landscape(rect={"anchoredPosition": (0, -10)}),
+            panel + "/PathLine": landscape(rect={"anchoredPosition": (0, -38), "sizeDelta": (-32, 40)}),
+            panel + "/ClipboardLine": landscape(rect={"anchoredPosition": (0, -80)}),
+            panel + "/NoClipboardLine": landscape(rect={"anchoredPosition": (0, -80)})}
+
+
 # ---- the video tutorials: two columns of wider entries ----
 
 VIDEO = (610, 140)
+OFFLINE_W = 240  # "Λίστα εκτός σύνδεσης" at body size
 
 
 def list_popups():
@@ -169,6 +217,19 @@ def list_popups():
         places[p + "Header"] = landscape(rect={"sizeDelta": (0, HEADER)})
         places[p + "Content"] = landscape(rect={"anchoredPosition": (0, (FOOT - HEADER) / 2),
                                                 "sizeDelta": (0, -HEADER - FOOT)})
+    # The two kinds of video, wide enough for "Videoclipuri despre gamepaduri" at body size.
+    kinds = "/Canvas/popupListaVideos/popupListaVideosContent/Tipos/"
+    for x, name in ((-190, "VideosGamepad"), (190, "VideosEmulator")):
+        places[kinds + name] = landscape(rect={"anchoredPosition": (x, 0), "sizeDelta": (360, 52)})
+        places[kinds + name + "/Label"] = landscape(rect={"sizeDelta": (-16, 0)}, Text=text(BODY, BODY, BODY))
+    # The more-games strip's offline list buttons, and the count left of them, moved along.
+    strip = "/Canvas/popupMoreGames/popupMoreGamesContent/Tira/"
+    for name in ("BotonOffline", "BotonOfflineVer"):
+        places[strip + name] = landscape(rect={"sizeDelta": (OFFLINE_W, 36)})
+        places[strip + name + "/Label"] = landscape(rect={"sizeDelta": (-12, 0)}, Text=text(BODY, BODY, BODY))
+    places[strip + "Titulo"] = landscape(rect={"sizeDelta": (-164 - OFFLINE_W, 36)})
+    places[strip + "Contador"] = landscape(rect={"anchoredPosition": (-106 - OFFLINE_W, 0)})
+    places[strip + "ContadorTexto"] = landscape(rect={"anchoredPosition": (-16 - OFFLINE_W, 0)})
     return places
 
 
@@ -192,9 +253,9 @@ def video_entry():
 
 # ---- screens and pop-ups that are taller than a landscape screen ----
 
-def two_columns(panel, size, left, right, x=220):
+def two_columns(panel, size, left, right, x=220, y=0):
     """A pop-up panel made wider and lower: `left` and `right` are (name, top) of its children."""
-    places = {panel: landscape(rect={"sizeDelta": size})}
+    places = {panel: landscape(rect={"anchoredPosition": (0, y), "sizeDelta": size})}
     for names, side in ((left, -x), (right, x)):
         for name, top in names:
             places[panel + "/" + name] = landscape(rect={"anchoredPosition": (side, top)})
@@ -210,12 +271,34 @@ def popups():
     places["/Canvas/popupSettingsMenu/SettingsPanel/SettingsPadTester"] = landscape(
         rect={"anchoredPosition": (220, -368), "sizeDelta": (420, 76)})
     places.update(two_columns(
-        "/Canvas/popupShop/ShopPanel", (900, 440),
+        "/Canvas/popupShop/ShopPanel", (1000, 440),
         [("ShopIcon", -30), ("ShopTitle", -116), ("ShopVideo", -186), ("ShopInfo", -306)],
-        [("JokerTime", -88), ("JokerRemove", -200), ("JokerShow", -312)], x=225))
+        [("JokerTime", -88), ("JokerRemove", -200), ("JokerShow", -312)], x=250, y=12))  # above a share toast
+    # The shop's texts at body size at least, the jokers' names on two lines where they need them.
+    shop = "/Canvas/popupShop/ShopPanel/"
+    for name, size in (("ShopVideo", (440, 96)), ("ShopInfo", (440, 36)), ("JokerTime", (480, 96)),
+                       ("JokerRemove", (480, 96)), ("JokerShow", (480, 96))):
+        places[shop + name]["rect"]["sizeDelta"] = list(size)
+    # Inside the button's edges when three lines are needed ("Vizionează un videoclip…").
+    places[shop + "ShopVideo/Label"] = landscape(rect={"sizeDelta": (-208, -10)}, Text=text(24, BODY, 24))
+    for name in ("ShopInfoCoins", "ShopInfoNoCoins"):
+        places[shop + "ShopInfo/" + name] = landscape(Text=text(BODY, BODY, BODY))
+    for joker in ("JokerTime", "JokerRemove", "JokerShow"):
+        places[shop + joker + "/" + joker + "Label"] = landscape(Text=text(22, BODY, 22))
+    # The amount clear of the badge on the button's corner.
+    places[shop + "ShopVideo/ShopVideoAmount"] = landscape(rect={"anchoredPosition": (-36, 0)}, Text=text(30, BODY, 30))
+    # The reward prompt lower and wider, its two buttons side by side, clear of a share toast.
+    reward = "/Canvas/popupReward/popupRewardPanel"
+    places[reward] = landscape(rect={"sizeDelta": (760, 420)})
+    places[reward + "/popupRewardIcon"] = landscape(rect={"anchoredPosition": (0, -28)})
+    places[reward + "/popupRewardTitle"] = landscape(rect={"anchoredPosition": (0, -122), "sizeDelta": (680, 48)})
+    places[reward + "/popupRewardBody"] = landscape(rect={"anchoredPosition": (0, -178), "sizeDelta": (680, 96)})
+    for x, name in ((-180, "RewardWatch"), (180, "RewardLater")):
+        places[reward + "/" + name] = landscape(rect={"anchoredPosition": (x, 32), "sizeDelta": (330, 84)})
     places["/Canvas/popupIdiomas/IdiomasPanel"] = landscape(rect={"sizeDelta": (960, 480)})
+    # Two lines of "Bahasa Indonesia" fit the cell's height, inside its button's edges.
     places["/Canvas/popupIdiomas/IdiomasPanel/IdiomasGrid"] = landscape(
-        GridLayoutGroup=grid((215, 60), (16, 10), 4, "UpperCenter"))
+        GridLayoutGroup=grid((222, 62), (10, 8), 4, "UpperCenter"))
     for screen, icon, title, body, buttons in (
             ("pantallaPolitica", "PolicyIcon", "PolicyTitle", "PolicyBody", ("PolicyLink", "PolicyAccept")),
             ("PantallaUpdate", "UpdateIcon", "UpdateTitle", "UpdateBody", ("UpdateLater", "UpdateNow"))):
@@ -263,6 +346,26 @@ def strip(objects):
         strip(o.get("children", []))
 
 
+def place_in_text(path, places):
+    """Places blocks in a hand-formatted file without writing it again: each block goes on one line after
+    its object's "rect" line (the object's name is used once in the file); blocks written before are
+    removed first."""
+    with open(path, encoding="utf-8") as f:
+        lines = [line for line in f.read().split("\n") if not line.lstrip().startswith('"landscape": ')]
+    data = json.loads("\n".join(lines))
+    for object_path, block in places.items():
+        find(data["root"], object_path)  # the object must exist
+        name = '"name": "' + object_path.rsplit("/", 1)[1] + '",'
+        named = [i for i, line in enumerate(lines) if line.strip() == name]
+        assert len(named) == 1, "place_in_text needs a name used once in " + path + ": " + name
+        at = named[0]
+        at = next(i for i in range(at, len(lines)) if lines[i].lstrip().startswith('"rect": '))
+        indent = lines[at][:len(lines[at]) - len(lines[at].lstrip())]
+        lines.insert(at + 1, indent + '"landscape": ' + json.dumps(block, ensure_ascii=False) + ",")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def place(tree, places):
     for path, block in places.items():
         o = find(tree, path)
@@ -291,13 +394,15 @@ def main():
     place(alone["objects"], pad_tester())
     write(alone_path, alone)
     for name, places in (("ListaCatalogo", catalogue_list()), ("EntradaCatalogo", catalogue_entry()),
-                         ("ListaVideos", video_list()), ("EntradaVideo", video_entry())):
+                         ("ListaVideos", video_list()), ("EntradaVideo", video_entry()),
+                         ("ShareToast", share_toast())):
         path = os.path.join(ROOT, "assets", "prefabs", name + ".json")
         with open(path, encoding="utf-8") as f:
             prefab = json.load(f)
         strip([prefab["root"]])
         place(prefab["root"], places)
         write(path, prefab)
+    place_in_text(os.path.join(ROOT, "assets", "prefabs", "AdOverlay.json"), ad_overlay())
     print("wrote the landscape layout")
 
 

@@ -16,24 +16,24 @@ TEST(LandscapeWindowTest, ResizingTheWindowSwitchesTheOpenCatalogueBetweenTheLay
   if (display.name().empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
   padshelf_test::TempDir temp{"padshelf-e2e-landscape"};
   const auto script = temp.path() / "resize.script";
-  // The first GridLayoutGroup shown is the catalogue's categories: five columns in portrait, two in
+  // The first GridLayoutGroup shown is the catalogue's categories: four columns in portrait, two in
   // the landscape rail; the builder's cell is the portrait entry or the landscape card.
   std::ofstream(script) << R"(until shown /Canvas/pantallaPolitica 20
 press /Canvas/pantallaPolitica/PolicyAccept
 until shown /Canvas/pantallaMenu 10
 press /Canvas/pantallaMenu/MenuCatalogue
 wait 2
-expect field GridLayoutGroup.constraintCount 5
+expect field GridLayoutGroup.constraintCount 4
 expect field AppGamesBuilder.anchoCelda 500
 resize 1280 800
 wait 0.5
 expect field GridLayoutGroup.constraintCount 2
-expect field AppGamesBuilder.anchoCelda 441
+expect field AppGamesBuilder.anchoCelda 417
 press /Canvas/popupAppGames/popupAppGamesContent/Categorias/CategoriaAction
 wait 0.5
 resize 540 960
 wait 0.5
-expect field GridLayoutGroup.constraintCount 5
+expect field GridLayoutGroup.constraintCount 4
 expect field AppGamesBuilder.anchoCelda 500
 )";
   const auto run = padshelf_test::RunBinary(PADSHELF_BINARY,

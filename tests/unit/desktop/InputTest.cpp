@@ -404,6 +404,10 @@ TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
   // A card with a button of the rail beside it, far, and a chip above, nearer but off its row.
   const std::vector<std::pair<std::string, Rect>> railBeside = {
       {"card", {300, 400, 200, 120}}, {"rail", {0, 420, 80, 40}}, {"chip", {200, 540, 120, 40}}};
+  // A card of a grid with a filter over its left part and a rail's chip beside it (the landscape
+  // catalogue): the filter is above the card, the chip to its left.
+  const std::vector<std::pair<std::string, Rect>> railAndFilter = {
+      {"card", {422, 523, 417, 120}}, {"filter", {438, 658, 214, 48}}, {"chip", {214, 549, 196, 34}}};
   const Case cases[] = {
       {"row: right", row, "b", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "c"},
       {"sideways the row beats a nearer button off it", railBeside, "card", SDL_CONTROLLER_BUTTON_DPAD_LEFT,
@@ -423,6 +427,9 @@ TEST_F(InputTest, TheFocusMovesToTheNearestButtonThatWay) {
        SDL_CONTROLLER_BUTTON_DPAD_UP, "wide"},
       {"down from a corner reaches the wide button under it first", corner, "close",
        SDL_CONTROLLER_BUTTON_DPAD_DOWN, "wide"},
+      {"left from a card reaches the chip beside it, not the filter over it", railAndFilter, "card",
+       SDL_CONTROLLER_BUTTON_DPAD_LEFT, "chip"},
+      {"up from the card reaches the filter", railAndFilter, "card", SDL_CONTROLLER_BUTTON_DPAD_UP, "filter"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
