@@ -54,8 +54,7 @@ def grid(cell, spacing, columns, align="UpperLeft"):
 TILE = (390, 250)
 TILE_X = (-405, 0, 405)
 # Language and share at the left end of the bottom row, the pad tester and leave at the right: the
-# middle stays free for
-# the share toast, which would otherwise cover a tile's name on a 16:9 screen.
+# middle stays free for the share toast, which would otherwise cover a tile's name on a 16:9 screen.
 SMALL_X = (-540, -355, 355, 540)
 TOAST = (500, 132)
 

@@ -101,7 +101,7 @@ const std::vector<Journey>& Journeys() {
        "key up\nkey right\nkey a\nframes 2\nexpect shown /Canvas/popupShop\nkey a\nframes 2\nkey a\n"
        "until shown /AdOverlay/Rewarded 2\nwait 5.2\nexpect shown /Canvas/popupRecompensaMonedas\n"
        "expect field IniciandoApp.numeroMonedas 500\nexpect pref MONEDAS 500\n",
-       "key right\nkey right\nkey right\nkey a\nframes 2\nexpect shown /Canvas/popupShop\nkey a\nframes 2\n"
+       "key right\nkey right\nkey up\nkey a\nframes 2\nexpect shown /Canvas/popupShop\nkey a\nframes 2\n"
        "key a\nuntil shown /AdOverlay/Rewarded 2\nwait 5.2\nexpect shown /Canvas/popupRecompensaMonedas\n"
        "expect field IniciandoApp.numeroMonedas 500\nexpect pref MONEDAS 500\n",
        nullptr,
