@@ -689,7 +689,23 @@ std::span<const WalkStep> LayoutWalk() {
        "press /Canvas/pantallaMenu/MenuShare/MenuShareButton\n"
        "until shown /ShareToast/Panel 2\n"
        "frames 2\n"},
+      {"pad tester",
+       "press /Canvas/pantallaMenu/MenuPadTester/MenuPadTesterButton\n"
+       "until shown /Canvas/popupPadTester 2\n"
+       "frames 2\n"},
+      {"pad tester with a pad",
+       "pad attach playstation\n"
+       "pad axis leftx 0.1\n"
+       "until shown /Canvas/popupPadTester/PadView 2\n"
+       "wait 2.5\n"},
+      {"pad mapping",
+       "press /Canvas/popupPadTester/PadView/MapPad\n"
+       "frames 2\n"},
       {"shop",
+       "pad detach\n"
+       "frames 2\n"
+       "press /Canvas/popupPadTester/PadTesterClose\n"
+       "frames 2\n"
        "wait 5.5\n"
        "press /Canvas/pantallaMenu/MenuTop/MenuShop\n"
        "until shown /Canvas/popupShop 2\n"
