@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,9 @@ class FrontEnd {
   std::optional<std::chrono::steady_clock::time_point> last_;
   float seconds_ = 0;
   bool closed_ = false;
+  // With PADSHELF_FRAME_LOG set, each presented frame's steady-clock time in microseconds, one a
+  // line, for the windowed frame benchmark.
+  std::FILE* frameLog_ = nullptr;
 };
 
 }  // namespace desktop
