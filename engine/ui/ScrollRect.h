@@ -10,6 +10,7 @@ namespace engine {
 
 class ScrollRect : public Component {
  public:
+  UiRole uiRole() const override { return UiRole::ScrollView; }
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
   Ref<GameObject> content;
