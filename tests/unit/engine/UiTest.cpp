@@ -397,7 +397,7 @@ TEST_F(UiTest, HitTestsFollowAScrolledContentAndWhatIsShownOrSwitched) {
   low->gameObject().SetActive(false);
   EXPECT_EQ(ButtonAt(world, {10, 200}), nullptr);
   low->gameObject().SetActive(true);
-  Button* added = ButtonBox("added", {0, 0, 540, 100}, &low->gameObject());
+  Button* added = ButtonBox("added", {0, 150, 540, 100}, &low->gameObject());
   EXPECT_EQ(ButtonAt(world, {10, 200}), added) << "a child drawn after its parent lies on top";
 }
 
