@@ -326,9 +326,9 @@ std::vector<T*> World::FindComponents(bool includeInactive) const {
 template <class T>
 const std::vector<T*>& World::CachedComponents() {
   CachedSearch& search = searches_[typeid(T)];
-  if (!search.found || search.stamp != changeStamp_) {
+  if (!search.found || search.stamp != shownStamp_) {
     search.found = std::make_shared<std::vector<T*>>(FindComponents<T>());
-    search.stamp = changeStamp_;
+    search.stamp = shownStamp_;
   }
   return *static_cast<std::vector<T*>*>(search.found.get());
 }
