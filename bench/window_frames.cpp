@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -70,17 +71,29 @@ std::string SearchScript() {
   return s;
 }
 
-// Milliseconds between the presents after the last quiet gap of the log.
-std::vector<double> Intervals(const fs::path& log) {
+struct Frames {
+  std::vector<double> intervals;  // milliseconds between the presents after the log's last quiet gap
+  std::vector<double> work;       // milliseconds from each of those frames' start to its present
+};
+
+// The log's lines: a present's time and its frame's work, in microseconds (older logs: the time).
+Frames ReadLog(const fs::path& log) {
   std::ifstream in(log);
-  std::vector<long long> t;
-  for (long long v; in >> v;) t.push_back(v);
+  std::vector<long long> t, work;
+  for (std::string line; std::getline(in, line);) {
+    long long a = 0, b = -1;
+    if (std::sscanf(line.c_str(), "%lld %lld", &a, &b) < 1) continue;
+    t.push_back(a);
+    work.push_back(b);
+  }
   std::size_t from = 0;
   for (std::size_t i = 1; i < t.size(); ++i)
     if (t[i] - t[i - 1] >= kQuietMicros) from = i;
-  std::vector<double> out;
-  for (std::size_t i = from + 1; i < t.size(); ++i)
-    out.push_back(static_cast<double>(t[i] - t[i - 1]) / 1000.0);
+  Frames out;
+  for (std::size_t i = from + 1; i < t.size(); ++i) {
+    out.intervals.push_back(static_cast<double>(t[i] - t[i - 1]) / 1000.0);
+    if (work[i] >= 0) out.work.push_back(static_cast<double>(work[i]) / 1000.0);
+  }
   return out;
 }
 
@@ -91,27 +104,32 @@ double Percentile(std::vector<double> v, double share) {
   return v[std::min(at, v.size() - 1)];
 }
 
+// The app under test: PADSHELF_BENCH_BINARY (another build, to compare) or this build's.
+std::string Binary() {
+  const char* other = std::getenv("PADSHELF_BENCH_BINARY");
+  return other && *other ? other : PADSHELF_BINARY;
+}
+
 struct Case {
   int records;
   std::string data;
   std::string config;
 };
 
-// One windowed run of `script`; the intervals it measured (empty when it failed).
-std::vector<double> Run(const std::string& display, const Case& c, const fs::path& dir,
-                        const std::string& name, const std::string& script) {
+// One windowed run of `script`; the frames it measured (none when it failed).
+Frames Run(const std::string& display, const Case& c, const fs::path& dir, const std::string& name,
+           const std::string& script) {
   const fs::path scriptFile = dir / (name + ".script"), log = dir / (name + ".frames");
   std::ofstream(scriptFile) << script;
   fs::remove(log);
-  const double took =
-      bench::TimeRun({PADSHELF_BINARY, "--data-dir", c.data, "--config-url", "file://" + c.config, "--script",
-                      scriptFile.string()},
-                     {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "PADSHELF_FRAME_LOG=" + log.string()});
+  const double took = bench::TimeRun(
+      {Binary(), "--data-dir", c.data, "--config-url", "file://" + c.config, "--script", scriptFile.string()},
+      {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "PADSHELF_FRAME_LOG=" + log.string()});
   if (took < 0) {
     std::fprintf(stderr, "window_frames: the %s run on %d entries failed\n", name.c_str(), c.records);
     return {};
   }
-  return Intervals(log);
+  return ReadLog(log);
 }
 
 bool FirstStart(const fs::path& dir, const Case& c) {
@@ -119,8 +137,8 @@ bool FirstStart(const fs::path& dir, const Case& c) {
   std::ofstream(script) << "until shown /Canvas/pantallaPolitica 30\n"
                            "press /Canvas/pantallaPolitica/PolicyAccept\n"
                            "until shown /Canvas/pantallaMenu 30\n";
-  return bench::TimeRun({PADSHELF_BINARY, "--headless", "--data-dir", c.data, "--config-url",
-                         "file://" + c.config, "--script", script.string()}) >= 0;
+  return bench::TimeRun({Binary(), "--headless", "--data-dir", c.data, "--config-url", "file://" + c.config,
+                         "--script", script.string()}) >= 0;
 }
 
 }  // namespace
@@ -151,39 +169,52 @@ int main(int argc, char** argv) {
 
   const std::vector<std::pair<std::string, std::string>> phases{{"scroll", ScrollScript()},
                                                                 {"search", SearchScript()}};
-  // Per phase and size, the median and p99 of each round.
-  std::map<std::pair<std::string, int>, std::vector<std::pair<double, double>>> figures;
+  // Per phase and size, each round's median and p99 interval and median frame work.
+  struct Figure {
+    double median, p99, work;
+  };
+  std::map<std::pair<std::string, int>, std::vector<Figure>> figures;
   int status = 0;
   for (int r = 0; r < rounds; ++r) {
     for (const auto& [name, script] : phases) {
       for (const Case& c : cases) {
-        const std::vector<double> v = Run(display, c, dir, name, script);
+        const Frames f = Run(display, c, dir, name, script);
+        const std::vector<double>& v = f.intervals;
         if (v.empty()) {
           status = 1;
           continue;
         }
-        figures[{name, c.records}].emplace_back(Percentile(v, 0.5), Percentile(v, 0.99));
-        std::printf("round %d %-6s %6d entries: %3zu frames, median %6.2f ms, p99 %6.2f ms\n", r + 1,
-                    name.c_str(), c.records, v.size(), Percentile(v, 0.5), Percentile(v, 0.99));
+        const Figure fig{Percentile(v, 0.5), Percentile(v, 0.99), Percentile(f.work, 0.5)};
+        figures[{name, c.records}].push_back(fig);
+        std::printf("round %d %-6s %6d entries: %3zu frames, median %6.2f ms, p99 %6.2f ms, work %6.2f ms\n",
+                    r + 1, name.c_str(), c.records, v.size(), fig.median, fig.p99, fig.work);
         std::fflush(stdout);
       }
     }
   }
-  std::printf("\nmedians over %d rounds of the per-run median and p99 frame intervals:\n", rounds);
+  std::printf(
+      "\nmedians over %d rounds of the per-run median and p99 frame intervals (and the median work"
+      " of a frame, start to present):\n",
+      rounds);
   for (const auto& [name, script] : phases) {
-    double median[2] = {0, 0}, p99[2] = {0, 0};
+    double median[2] = {0, 0}, p99[2] = {0, 0}, work[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-      std::vector<double> m, p;
-      for (const auto& [a, b] : figures[{name, cases[static_cast<std::size_t>(i)].records}]) {
-        m.push_back(a);
-        p.push_back(b);
+      std::vector<double> m, p, w;
+      for (const Figure& f : figures[{name, cases[static_cast<std::size_t>(i)].records}]) {
+        m.push_back(f.median);
+        p.push_back(f.p99);
+        w.push_back(f.work);
       }
       median[i] = bench::Median(m);
       p99[i] = bench::Median(p);
+      work[i] = bench::Median(w);
     }
     std::printf(
-        "%-6s 100: median %6.2f ms p99 %6.2f ms | 10,000: median %6.2f ms p99 %6.2f ms | ratio %.2f x\n",
-        name.c_str(), median[0], p99[0], median[1], p99[1], median[0] > 0 ? median[1] / median[0] : 0.0);
+        "%-6s 100: median %6.2f ms p99 %6.2f ms work %5.2f ms | 10,000: median %6.2f ms p99 %6.2f ms work "
+        "%5.2f ms"
+        " | ratio %.2f x (work %.2f x)\n",
+        name.c_str(), median[0], p99[0], work[0], median[1], p99[1], work[1],
+        median[0] > 0 ? median[1] / median[0] : 0.0, work[0] > 0 ? work[1] / work[0] : 0.0);
   }
   kill(xvfb, SIGTERM);
   bench::Wait(xvfb);

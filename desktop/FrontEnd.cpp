@@ -109,6 +109,7 @@ void FrontEnd::Step(engine::World& world, engine::AutomationHost& host, bool may
     seconds_ = static_cast<float>(window_->frameInterval());
   }
   const auto started = Clock::now();
+  frameStarted_ = started;
   const bool drew = Frame(world, host, seconds_, closed_);
   // A presented frame waits for the display (vsync); otherwise keep to the display's rate, and
   // with nothing to do wait for an event or the next due time.
@@ -252,9 +253,10 @@ void FrontEnd::Draw(engine::World& world) {
   });
   window_->Present();
   if (frameLog_) {
-    const auto us =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
-    std::fprintf(frameLog_, "%lld\n", static_cast<long long>(us));
+    const auto now = Clock::now();
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+    const auto work = std::chrono::duration_cast<std::chrono::microseconds>(now - frameStarted_).count();
+    std::fprintf(frameLog_, "%lld %lld\n", static_cast<long long>(us), static_cast<long long>(work));
   }
 }
 

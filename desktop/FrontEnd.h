@@ -96,9 +96,10 @@ class FrontEnd {
   std::optional<std::chrono::steady_clock::time_point> last_;
   float seconds_ = 0;
   bool closed_ = false;
-  // With PADSHELF_FRAME_LOG set, each presented frame's steady-clock time in microseconds, one a
-  // line, for the windowed frame benchmark.
+  // With PADSHELF_FRAME_LOG set, each presented frame's steady-clock time and the time from the
+  // frame's start to it, in microseconds, one frame a line, for the windowed frame benchmark.
   std::FILE* frameLog_ = nullptr;
+  std::chrono::steady_clock::time_point frameStarted_{};
 };
 
 }  // namespace desktop
