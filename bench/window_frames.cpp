@@ -73,7 +73,7 @@ std::string SearchScript() {
 
 struct Frames {
   std::vector<double> intervals;  // milliseconds between the presents after the log's last quiet gap
-  std::vector<double> work;       // milliseconds from each of those frames' start to its present
+  std::vector<double> work;       // milliseconds of each of those frames' work, before its present
 };
 
 // The log's lines: a present's time and its frame's work, in microseconds (older logs: the time).
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "\nmedians over %d rounds of the per-run median and p99 frame intervals (and the median work"
-      " of a frame, start to present):\n",
+      " of a frame, its start to its present, without the wait for the display):\n",
       rounds);
   for (const auto& [name, script] : phases) {
     double median[2] = {0, 0}, p99[2] = {0, 0}, work[2] = {0, 0};

@@ -251,11 +251,12 @@ void FrontEnd::Draw(engine::World& world) {
     DrawFocusRing(sdl, focused->rect().worldRect(), *visible, world.screenHeight(), world.canvasScale(),
                   settings_.focusRing);
   });
+  const auto drawn = Clock::now();
   window_->Present();
   if (frameLog_) {
-    const auto now = Clock::now();
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-    const auto work = std::chrono::duration_cast<std::chrono::microseconds>(now - frameStarted_).count();
+    const auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+    const auto work = std::chrono::duration_cast<std::chrono::microseconds>(drawn - frameStarted_).count();
     std::fprintf(frameLog_, "%lld %lld\n", static_cast<long long>(us), static_cast<long long>(work));
   }
 }

@@ -97,7 +97,8 @@ class FrontEnd {
   float seconds_ = 0;
   bool closed_ = false;
   // With PADSHELF_FRAME_LOG set, each presented frame's steady-clock time and the time from the
-  // frame's start to it, in microseconds, one frame a line, for the windowed frame benchmark.
+  // frame's start to its present (its events, update, check and drawing, not the wait for the
+  // display), in microseconds, one frame a line, for the windowed frame benchmark.
   std::FILE* frameLog_ = nullptr;
   std::chrono::steady_clock::time_point frameStarted_{};
 };
