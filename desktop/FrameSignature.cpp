@@ -133,6 +133,7 @@ void FrameSignature::Walk(const engine::GameObject& object, int parent) {
     const Role role = RoleOf(*c);
     if (role == Role::Mask) n.mask = true;
     if (role == Role::Other) continue;
+    if (role == Role::TargetCamera) cameras_.push_back(static_cast<const engine::Camera*>(c.get()));
     const engine::Button* button =
         c->uiRole() == engine::UiRole::Button ? static_cast<const engine::Button*>(c.get()) : nullptr;
     drawn_.push_back({&object, c.get(), button});
@@ -191,18 +192,19 @@ std::uint64_t FrameSignature::Of(engine::World& world) {
   std::uint64_t h = 0x8a5cd789635d2dffull;
   Mix(h, static_cast<std::uint64_t>(world.screenWidth()) << 32 |
              static_cast<std::uint32_t>(world.screenHeight()));
+  if (walkedWorld_ != &world || walkedStamp_ != world.shownStamp()) {
+    nodes_.clear();
+    drawn_.clear();
+    cameras_.clear();
+    for (const engine::GameObject* root : world.roots()) Walk(*root, -1);
+    walkedWorld_ = &world;
+    walkedStamp_ = world.shownStamp();
+  }
   cull_ = true;
-  for (const engine::Camera* camera : world.CachedComponents<engine::Camera>())
-    if (camera->enabled() && camera->targetTexture) cull_ = false;
+  for (const engine::Camera* camera : cameras_)
+    if (camera->targetTexture) cull_ = false;
   // Rectangles are current only after a layout pass; a walk before one is not kept.
   if (shownWorld_ != &world || shownStamp_ != world.changeStamp() || shownCull_ != cull_) {
-    if (walkedWorld_ != &world || walkedStamp_ != world.shownStamp()) {
-      nodes_.clear();
-      drawn_.clear();
-      for (const engine::GameObject* root : world.roots()) Walk(*root, -1);
-      walkedWorld_ = &world;
-      walkedStamp_ = world.shownStamp();
-    }
     Cull();
     shownWorld_ = world.layoutDirty() ? nullptr : &world;
     shownStamp_ = world.changeStamp();

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Button;
+class Camera;
 class Component;
 class GameObject;
 class World;
@@ -56,6 +57,7 @@ class FrameSignature {
   // The shown tree, walked when the world and its shownStamp() were these.
   std::vector<Node> nodes_;
   std::vector<Shown> drawn_;
+  std::vector<const engine::Camera*> cameras_;  // the enabled ones
   const engine::World* walkedWorld_ = nullptr;
   unsigned long long walkedStamp_ = 0;
   // Per node of one Cull: -1 not known yet, else Contains; and the clip its children get.
