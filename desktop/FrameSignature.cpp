@@ -122,53 +122,90 @@ FrameSignature::Role FrameSignature::RoleOf(const engine::Component& c) {
   return it->second;
 }
 
-bool FrameSignature::Contains(const engine::GameObject& object) {
-  if (auto it = contains_.find(&object); it != contains_.end()) return it->second;
-  const engine::Rect outer = object.rect().computed();
+void FrameSignature::Walk(const engine::GameObject& object, int parent) {
+  if (!object.activeInHierarchy()) return;
+  const int at = static_cast<int>(nodes_.size());
+  nodes_.push_back({&object, parent});
+  Node& n = nodes_.back();
+  n.drawnBegin = static_cast<int>(drawn_.size());
+  for (const auto& c : object.components()) {
+    if (!c->enabled()) continue;
+    const Role role = RoleOf(*c);
+    if (role == Role::Mask) n.mask = true;
+    if (role == Role::Other) continue;
+    if (role == Role::TargetCamera) cameras_.push_back(static_cast<const engine::Camera*>(c.get()));
+    const engine::Button* button =
+        c->uiRole() == engine::UiRole::Button ? static_cast<const engine::Button*>(c.get()) : nullptr;
+    drawn_.push_back({&object, c.get(), button});
+  }
+  n.drawnEnd = static_cast<int>(drawn_.size());
+  for (const engine::GameObject* child : object.children()) Walk(*child, at);
+  nodes_[static_cast<std::size_t>(at)].end = static_cast<int>(nodes_.size());
+}
+
+bool FrameSignature::Contains(int i) {
+  signed char& known = contains_[static_cast<std::size_t>(i)];
+  if (known >= 0) return known != 0;
+  const Node& n = nodes_[static_cast<std::size_t>(i)];
+  const engine::Rect outer = n.object->rect().computed();
   bool inside = true;
-  for (const engine::GameObject* child : object.children()) {
-    if (!child->activeInHierarchy()) continue;
-    const engine::Rect r = child->rect().computed();
-    if (r.x < outer.x || r.y < outer.y || r.xMax() > outer.xMax() || r.yMax() > outer.yMax() ||
-        !Contains(*child))
+  for (int c = i + 1; c < n.end; c = nodes_[static_cast<std::size_t>(c)].end) {
+    const engine::Rect r = nodes_[static_cast<std::size_t>(c)].object->rect().computed();
+    if (r.x < outer.x || r.y < outer.y || r.xMax() > outer.xMax() || r.yMax() > outer.yMax() || !Contains(c))
       inside = false;
   }
-  contains_.emplace(&object, inside);
+  contains_[static_cast<std::size_t>(i)] = inside ? 1 : 0;
   return inside;
 }
 
-void FrameSignature::Visit(const engine::GameObject& object, std::optional<engine::Rect> clip) {
-  if (!object.activeInHierarchy()) return;
-  const engine::Rect r = object.rect().computed();
-  // Inside a mask, an object wholly outside it shows nothing of its own; its children may still.
-  const engine::Rect seen = clip ? engine::Intersect(*clip, r) : r;
-  const bool clippedAway = cull_ && clip && (seen.width <= 0 || seen.height <= 0);
-  if (clippedAway && Contains(object)) return;
-  for (const auto& c : object.components())
-    if (c->enabled() && RoleOf(*c) == Role::Mask) clip = clip ? engine::Intersect(*clip, r) : r;
-  if (cull_ && clip && (clip->width <= 0 || clip->height <= 0)) return;  // nothing below can show
-  if (!clippedAway) {
-    shown_.push_back({&object});
-    for (const auto& c : object.components()) {
-      if (!c->enabled() || RoleOf(*c) == Role::Other) continue;
-      shown_.push_back({&object, c.get(), dynamic_cast<const engine::Button*>(c.get())});
+void FrameSignature::Cull() {
+  shown_.clear();
+  contains_.assign(nodes_.size(), -1);
+  childClip_.assign(nodes_.size(), std::nullopt);
+  for (int i = 0; i < static_cast<int>(nodes_.size());) {
+    const Node& n = nodes_[static_cast<std::size_t>(i)];
+    std::optional<engine::Rect> clip =
+        n.parent >= 0 ? childClip_[static_cast<std::size_t>(n.parent)] : std::optional<engine::Rect>();
+    const engine::Rect r = n.object->rect().computed();
+    // Inside a mask, an object wholly outside it shows nothing of its own; its children may still.
+    const engine::Rect seen = clip ? engine::Intersect(*clip, r) : r;
+    const bool clippedAway = cull_ && clip && (seen.width <= 0 || seen.height <= 0);
+    if (clippedAway && Contains(i)) {
+      i = n.end;
+      continue;
     }
+    if (n.mask) clip = clip ? engine::Intersect(*clip, r) : r;
+    if (cull_ && clip && (clip->width <= 0 || clip->height <= 0)) {  // nothing below can show
+      i = n.end;
+      continue;
+    }
+    childClip_[static_cast<std::size_t>(i)] = clip;
+    if (!clippedAway) {
+      shown_.push_back({n.object});
+      shown_.insert(shown_.end(), drawn_.begin() + n.drawnBegin, drawn_.begin() + n.drawnEnd);
+    }
+    ++i;
   }
-  for (const engine::GameObject* child : object.children()) Visit(*child, clip);
 }
 
 std::uint64_t FrameSignature::Of(engine::World& world) {
   std::uint64_t h = 0x8a5cd789635d2dffull;
   Mix(h, static_cast<std::uint64_t>(world.screenWidth()) << 32 |
              static_cast<std::uint32_t>(world.screenHeight()));
+  if (walkedWorld_ != &world || walkedStamp_ != world.shownStamp()) {
+    nodes_.clear();
+    drawn_.clear();
+    cameras_.clear();
+    for (const engine::GameObject* root : world.roots()) Walk(*root, -1);
+    walkedWorld_ = &world;
+    walkedStamp_ = world.shownStamp();
+  }
   cull_ = true;
-  for (const engine::Camera* camera : world.CachedComponents<engine::Camera>())
-    if (camera->enabled() && camera->targetTexture) cull_ = false;
+  for (const engine::Camera* camera : cameras_)
+    if (camera->targetTexture) cull_ = false;
   // Rectangles are current only after a layout pass; a walk before one is not kept.
   if (shownWorld_ != &world || shownStamp_ != world.changeStamp() || shownCull_ != cull_) {
-    shown_.clear();
-    contains_.clear();
-    for (const engine::GameObject* root : world.roots()) Visit(*root, std::nullopt);
+    Cull();
     shownWorld_ = world.layoutDirty() ? nullptr : &world;
     shownStamp_ = world.changeStamp();
     shownCull_ = cull_;

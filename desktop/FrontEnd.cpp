@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "engine/Log.h"
@@ -21,7 +23,14 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 2
 
 }  // namespace
 
-FrontEnd::FrontEnd(const FrontEndSettings& settings) : settings_(settings) {}
+FrontEnd::FrontEnd(const FrontEndSettings& settings) : settings_(settings) {
+  if (const char* path = std::getenv("PADSHELF_FRAME_LOG"); path && *path) {
+    frameLog_ = std::fopen(path, "w");
+    if (!frameLog_)
+      engine::Log::Error(std::string("frames: cannot write the frame log '") + path +
+                         "'; check that its folder exists and is writable");
+  }
+}
 
 engine::Result<std::unique_ptr<FrontEnd>> FrontEnd::Open(const FrontEndSettings& settings) {
   std::unique_ptr<FrontEnd> f(new FrontEnd(settings));
@@ -71,6 +80,7 @@ FrontEnd::~FrontEnd() {
   audio_.reset();
   renderer_.reset();
   window_.reset();
+  if (frameLog_) std::fclose(frameLog_);
 }
 
 void FrontEnd::Attach(engine::World& world) {
@@ -99,6 +109,7 @@ void FrontEnd::Step(engine::World& world, engine::AutomationHost& host, bool may
     seconds_ = static_cast<float>(window_->frameInterval());
   }
   const auto started = Clock::now();
+  frameStarted_ = started;
   const bool drew = Frame(world, host, seconds_, closed_);
   // A presented frame waits for the display (vsync); otherwise keep to the display's rate, and
   // with nothing to do wait for an event or the next due time.
@@ -240,7 +251,14 @@ void FrontEnd::Draw(engine::World& world) {
     DrawFocusRing(sdl, focused->rect().worldRect(), *visible, world.screenHeight(), world.canvasScale(),
                   settings_.focusRing);
   });
+  const auto drawn = Clock::now();
   window_->Present();
+  if (frameLog_) {
+    const auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+    const auto work = std::chrono::duration_cast<std::chrono::microseconds>(drawn - frameStarted_).count();
+    std::fprintf(frameLog_, "%lld %lld\n", static_cast<long long>(us), static_cast<long long>(work));
+  }
 }
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,11 @@ class FrontEnd {
   std::optional<std::chrono::steady_clock::time_point> last_;
   float seconds_ = 0;
   bool closed_ = false;
+  // With PADSHELF_FRAME_LOG set, each presented frame's steady-clock time and the time from the
+  // frame's start to its present (its events, update, check and drawing, not the wait for the
+  // display), in microseconds, one frame a line, for the windowed frame benchmark.
+  std::FILE* frameLog_ = nullptr;
+  std::chrono::steady_clock::time_point frameStarted_{};
 };
 
 }  // namespace desktop

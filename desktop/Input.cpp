@@ -84,37 +84,17 @@ Direction Opposite(Direction d) {
   }
   return d;
 }
-
-// The rectangle in which an object takes pointer input (the same rules as the pointer's hit test).
-std::optional<Rect> InputRect(const GameObject& o) {
-  for (const auto& c : o.components()) {
-    if (!c->enabled()) continue;
-    const engine::Component* p = c.get();
-    if (dynamic_cast<const Button*>(p)) return o.rect().worldRect();
-    if (auto* s = dynamic_cast<const ScrollRect*>(p)) return s->viewRect();
-    if (auto* i = dynamic_cast<const engine::Image*>(p); i && i->raycastTarget) return o.rect().worldRect();
-    if (auto* r = dynamic_cast<const engine::RawImage*>(p); r && r->raycastTarget)
-      return o.rect().worldRect();
-  }
-  return std::nullopt;
-}
-
-std::optional<Rect> OwnClip(const GameObject& o) {
-  for (const auto& c : o.components())
-    if (engine::IsClipping(*c)) return o.rect().worldRect();
-  return std::nullopt;
-}
-
 bool Covers(const Rect& r, const Rect& canvas) {
   constexpr float slack = 0.5f;
   return HasArea(canvas) && r.x <= canvas.x + slack && r.y <= canvas.y + slack &&
          r.xMax() >= canvas.xMax() - slack && r.yMax() >= canvas.yMax() - slack;
 }
 
+// The object's first enabled component of that role.
 template <class T>
-T* EnabledComponent(const GameObject& o) {
+T* EnabledComponent(const GameObject& o, engine::UiRole role) {
   for (const auto& c : o.components())
-    if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+    if (c->uiRole() == role && c->enabled()) return static_cast<T*>(c.get());
   return nullptr;
 }
 
@@ -478,7 +458,7 @@ void Input::Shoulder(int sign) {
 void Input::Shortcut(engine::PadShortcut::Pad pad) {
   UseFocus();
   for (Button* b : CollectLayer().buttons) {
-    auto* shortcut = EnabledComponent<engine::PadShortcut>(b->gameObject());
+    auto* shortcut = EnabledComponent<engine::PadShortcut>(b->gameObject(), engine::UiRole::PadShortcut);
     if (!shortcut || shortcut->pad != pad) continue;
     RememberPress(*b);
     b->Press();
@@ -520,7 +500,7 @@ void Input::FollowFocusRequest() {
     world_.ClearFocusRequest();
     return;
   }
-  Button* b = EnabledComponent<Button>(*wanted);
+  Button* b = EnabledComponent<Button>(*wanted, engine::UiRole::Button);
   if (!b || !b->CanPress()) return;  // not pressable yet (a list switching it on): next frame
   world_.ClearFocusRequest();
   FollowLayer(CollectLayer());
@@ -864,27 +844,24 @@ void Input::ScrollIntoView(Button& button) {
   }
 }
 
-// Walks the scene in drawing order; an object whose input rectangle covers the whole canvas (a
-// screen's or a pop-up's background) hides every button drawn before it, as it does for the pointer.
+// Goes through the shown targets in drawing order; an object whose input rectangle covers the whole
+// canvas (a screen's or a pop-up's background) hides every button drawn before it, as it does for the
+// pointer. The targets come from the world's index, so a scroll's move reads rectangles, not the tree.
 void Input::WalkLayer() const {
+  const engine::PointerIndex& index = world_.pointerIndex();
   if (walk_.stamp == world_.changeStamp() && walk_.stamp != 0) return;
   walk_.stamp = world_.changeStamp();
   walk_.steps.clear();
   const Rect canvas = world_.canvasRect();
-  struct Walker {
-    LayerWalk& walk;
-    Rect canvas;
-    void Visit(const GameObject& o, std::optional<Rect> clip) {
-      if (!o.activeInHierarchy() || o.isMarkedForDestroy()) return;
-      if (auto own = OwnClip(o)) clip = clip ? engine::Intersect(*clip, *own) : *own;
-      if (auto r = InputRect(o)) {
-        if (Covers(clip ? engine::Intersect(*clip, *r) : *r, canvas)) walk.steps.emplace_back(&o, nullptr);
-      }
-      if (Button* b = EnabledComponent<Button>(o)) walk.steps.emplace_back(nullptr, b);
-      for (const GameObject* child : o.children()) Visit(*child, clip);
+  const std::vector<std::optional<Rect>> clips = engine::TargetClips(index.targets);
+  for (std::size_t i = 0; i < index.targets.size(); ++i) {
+    const engine::PointerTarget& t = index.targets[i];
+    if (const std::optional<Rect> r = t.mayTakeInput ? engine::InputRectOf(t) : std::nullopt) {
+      if (Covers(clips[i] ? engine::Intersect(*clips[i], *r) : *r, canvas))
+        walk_.steps.emplace_back(t.object, nullptr);
     }
-  } walker{walk_, canvas};
-  for (const GameObject* root : world_.roots()) walker.Visit(*root, std::nullopt);
+    if (t.button) walk_.steps.emplace_back(nullptr, t.button);
+  }
 }
 
 Input::FocusLayer Input::CollectLayer() const {
@@ -917,8 +894,19 @@ Button* Input::StartButton(const FocusLayer& layer, bool* settled) const {
     if (!b || inLayer(b)) return b;
   } else if (auto it = layer.blocker ? lastPressed_.find(layer.blocker->Path()) : lastPressed_.end();
              it != lastPressed_.end()) {
-    for (Button* b : layer.buttons)
-      if (EnclosingScroll(b->gameObject()) && PressKey(*b) == it->second) return b;
+    // The paths and texts are read again only when what is shown or what was pressed changed.
+    LastPressedMatch& m = lastMatch_;
+    if (m.stamp != world_.shownStamp() || m.blocker != layer.blocker || m.key != &it->second ||
+        m.pressed != pressCount_ || m.count != layer.buttons.size()) {
+      m = {world_.shownStamp(), layer.blocker,        &it->second,
+           pressCount_,         layer.buttons.size(), engine::Ref<Button>()};
+      for (Button* b : layer.buttons)
+        if (EnclosingScroll(b->gameObject()) && PressKey(*b) == it->second) {
+          m.found = b;
+          break;
+        }
+    }
+    if (Button* b = m.found.get(); b && inLayer(b)) return b;
   } else {
     // Without a FirstFocus a list's first entry is what the screen is for, ahead of its header.
     for (Button* b : layer.buttons)
@@ -937,6 +925,7 @@ void Input::RememberPress(const Button& button) {
   const GameObject* blocker = static_cast<const GameObject*>(blocker_.object());
   if (!blocker || !EnclosingScroll(button.gameObject())) return;
   lastPressed_[blocker->Path()] = PressKey(button);
+  ++pressCount_;
 }
 
 // Keeps the focus on a shown button: a new screen or pop-up starts it on its first button, and a

@@ -97,13 +97,22 @@ class Input {
     std::vector<engine::Button*> buttons;
     const engine::GameObject* blocker = nullptr;
   };
-  // One walk of the shown tree, kept until the world's tree, states or layout change: the objects
-  // that cover the canvas and the enabled buttons, in hierarchy order. Whether a button can be
-  // pressed is read at each use.
-  // NOTE: an image's raycastTarget is read at the walk; nothing changes it at run time today.
+  // One pass over the world's index of shown targets (engine/ui/Pointer.h), kept until the world's
+  // tree, states or layout change: the objects that cover the canvas and the enabled buttons, in
+  // hierarchy order. Whether a button can be pressed is read at each use.
   struct LayerWalk {
     unsigned long long stamp = 0;
     std::vector<std::pair<const engine::GameObject*, engine::Button*>> steps;  // a blocker or a button
+  };
+  // The button of the layer that matches the one last pressed on its screen, kept while nothing
+  // shown and nothing pressed changes.
+  struct LastPressedMatch {
+    unsigned long long stamp = 0;
+    const engine::GameObject* blocker = nullptr;
+    const std::string* key = nullptr;
+    unsigned pressed = 0;
+    std::size_t count = 0;  // buttons in the layer
+    engine::Ref<engine::Button> found;
   };
   struct Covered {
     engine::RefBase blocker;
@@ -188,6 +197,8 @@ class Input {
   bool blockerKnown_ = false;
   std::vector<Covered> covered_;
   mutable LayerWalk walk_;
+  unsigned pressCount_ = 0;
+  mutable LastPressedMatch lastMatch_;
 
   std::optional<Direction> held_;
   float heldFor_ = 0;

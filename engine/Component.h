@@ -12,6 +12,9 @@
 namespace engine {
 
 class LayoutGroup;
+
+// What a component is to pointer hit tests, clipping and the focus walk (engine/ui/Pointer.h).
+enum class UiRole { None, Button, ScrollView, Image, RawImage, Clip, PadShortcut };
 class World;
 
 class Component : public Object {
@@ -67,6 +70,8 @@ class Component : public Object {
   // This component as a layout group, or null: the layout asks every component of every object it
   // places, where a dynamic_cast would cost a walk over the class hierarchy.
   virtual LayoutGroup* asLayoutGroup() { return nullptr; }
+  // What this component is to the pointer and to clipping, asked for the same reason.
+  virtual UiRole uiRole() const { return UiRole::None; }
 
  private:
   friend class World;

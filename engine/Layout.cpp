@@ -75,7 +75,7 @@ void World::SetScreenSize(int width, int height) {
 }
 
 void World::MarkLayoutDirty(GameObject& object) {
-  NoteChange();
+  ++changeStamp_;  // where things lie, not what is shown
   object.layoutDirty_ = true;
   GameObject* parent = object.parent_;
   if (parent && !parent->arrangeDirty_ && parent->GetComponent<LayoutGroup>()) parent->arrangeDirty_ = true;
@@ -84,7 +84,7 @@ void World::MarkLayoutDirty(GameObject& object) {
 }
 
 void World::MarkArrangeDirty(GameObject& object) {
-  NoteChange();
+  ++changeStamp_;
   object.arrangeDirty_ = true;
   for (GameObject* p = object.parent_; p && !p->childLayoutDirty_; p = p->parent_)
     p->childLayoutDirty_ = true;
@@ -107,6 +107,19 @@ void World::UpdateLayout() {
   for (GameObject* root : templates_) LayoutNode(*root, canvasRect_, false);
 }
 
+void World::ShiftNode(GameObject& node, Rect parentRect, Vector2 by) {
+  RectTransform& t = node.rect_;
+  Rect r = t.computed();
+  r.x += by.x;
+  r.y += by.y;
+  t.SetComputed(r);
+  if (!node.activeSelf_ || node.layoutDirty_ || node.arrangeDirty_ || node.childLayoutDirty_) {
+    LayoutNode(node, parentRect, true);  // what changed itself is placed as a move would place it
+    return;
+  }
+  for (GameObject* child : node.children_) ShiftNode(*child, r, by);
+}
+
 void World::LayoutNode(GameObject& node, Rect parentRect, bool force) {
   if (!force && !node.layoutDirty_ && !node.arrangeDirty_ && !node.childLayoutDirty_) return;
   if (!node.activeSelf_) {
@@ -117,7 +130,18 @@ void World::LayoutNode(GameObject& node, Rect parentRect, bool force) {
   }
   RectTransform& t = node.rect_;
   const bool recompute = force || node.layoutDirty_;
+  const Rect before = t.computed();
   if (recompute && !t.drivenByLayout) t.SetComputed(AnchoredRect(t, parentRect, canvasScale_));
+  // A node that only moved (a scrolled list's content) carries what is inside along instead of
+  // placing and measuring it again: its size and arrangement are what they were.
+  const Rect now = t.computed();
+  if (!force && node.layoutDirty_ && !node.arrangeDirty_ && now.width == before.width &&
+      now.height == before.height) {
+    node.layoutDirty_ = false;
+    node.childLayoutDirty_ = false;
+    for (GameObject* child : node.children_) ShiftNode(*child, now, {now.x - before.x, now.y - before.y});
+    return;
+  }
   bool arranged = false;
   if (recompute || node.arrangeDirty_) {
     for (auto& c : node.components_) {

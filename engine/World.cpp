@@ -239,9 +239,9 @@ void World::ForEachObject(const std::function<void(GameObject&)>& f) const {
 }
 
 const std::string& World::PathOf(const GameObject& object) const {
-  if (pathsStamp_ != changeStamp_) {
+  if (pathsStamp_ != shownStamp_) {
     paths_.clear();
-    pathsStamp_ = changeStamp_;
+    pathsStamp_ = shownStamp_;
   }
   if (auto it = paths_.find(&object); it != paths_.end()) return it->second;
   const std::string prefix = object.parent_ ? PathOf(*object.parent_) : std::string();

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Scheduler;
+struct PointerIndex;
 
 // Input reported for one frame by the front end or the runner.
 struct FrameInput {
@@ -138,7 +139,15 @@ class World {
   // Counts changes of the tree, of active and enabled states and of layout; equal counts mean
   // nothing of that kind changed in between.
   unsigned long long changeStamp() const { return changeStamp_; }
-  void NoteChange() { ++changeStamp_; }
+  void NoteChange() {
+    ++changeStamp_;
+    ++shownStamp_;
+  }
+  // The part of changeStamp() that is not layout: changes of the tree and of active and enabled
+  // states. Equal counts mean the same objects and components are shown, wherever they lie.
+  unsigned long long shownStamp() const { return shownStamp_; }
+  // The shown objects that take pointer input, clip or carry a button, kept by engine/ui/Pointer.cpp.
+  const PointerIndex& pointerIndex();
   // The part of changeStamp() its makers marked as inner: a flag flipped deep inside an object that
   // moves nothing and that nothing outside that object switches (an entry's own loading indicator).
   // A pass that watches only where objects lie and what it switches itself leaves these out.
@@ -218,6 +227,7 @@ class World {
   void OnHierarchyChanged() {
     orderDirty_ = true;
     ++changeStamp_;
+    ++shownStamp_;
   }
   void Detach(GameObject& object);
   void AttachRoot(GameObject& object, bool isTemplate);
@@ -247,6 +257,8 @@ class World {
   void PropagateActive(GameObject& root);
   void PropagateActive(const std::vector<GameObject*>& roots);
   void LayoutNode(GameObject& node, Rect parentRect, bool force);
+  // Moves a laid-out subtree by `by` pixels; parts of it that changed are laid out instead.
+  void ShiftNode(GameObject& node, Rect parentRect, Vector2 by);
   void SwapPlacements(GameObject& root);
 
   const TypeRegistry* registry_;
@@ -283,6 +295,8 @@ class World {
   std::vector<RefBase> updateOrder_;
   bool orderDirty_ = true;
   unsigned long long changeStamp_ = 1;
+  unsigned long long shownStamp_ = 1;
+  std::shared_ptr<PointerIndex> pointerIndex_;
   unsigned long long innerChanges_ = 0;
   std::unique_ptr<Scheduler> scheduler_;
   std::vector<RefBase> pendingDestroy_;
@@ -312,9 +326,9 @@ std::vector<T*> World::FindComponents(bool includeInactive) const {
 template <class T>
 const std::vector<T*>& World::CachedComponents() {
   CachedSearch& search = searches_[typeid(T)];
-  if (!search.found || search.stamp != changeStamp_) {
+  if (!search.found || search.stamp != shownStamp_) {
     search.found = std::make_shared<std::vector<T*>>(FindComponents<T>());
-    search.stamp = changeStamp_;
+    search.stamp = shownStamp_;
   }
   return *static_cast<std::vector<T*>*>(search.found.get());
 }

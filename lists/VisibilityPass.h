@@ -29,13 +29,17 @@ struct VisibilityPassMemo {
   unsigned long long stamp = 0;
   const void* entries = nullptr;
   std::size_t count = 0;
+  unsigned long long shown = 0;  // the world's shownStamp() after the pass
 };
 
 // Switches every entry of `entries` (absent ones skipped) by where its pivot lies along `axis` (0: x,
 // 1: y) in world pixels: outside [inferior, superior] its DesactivaElementos runs and `enPantalla`
-// becomes false, inside (a bound included) ActivaElementos and true. The layout must be current.
+// becomes false, inside (a bound included) ActivaElementos and true. The layout must be current. With
+// `movedOnly` (nothing was shown, hidden, enabled or disabled since the last pass switched every
+// entry) only the entries that entered or left the band are switched.
 template <VisibleEntry E>
-void SwitchByBand(const std::vector<engine::Ref<E>>& entries, int axis, float inferior, float superior) {
+void SwitchByBand(const std::vector<engine::Ref<E>>& entries, int axis, float inferior, float superior,
+                  bool movedOnly = false) {
   const float span = superior - inferior;
   for (const engine::Ref<E>& ref : entries) {
     E* entry = ref.get();
@@ -48,7 +52,9 @@ void SwitchByBand(const std::vector<engine::Ref<E>>& entries, int axis, float in
       const float outside = at > superior ? at - superior : at < inferior ? inferior - at : 0.0f;
       entry->NoteBandDistance(span > 0 ? outside / span : 0.0f);
     }
-    if (at > superior || at < inferior) {
+    const bool inside = !(at > superior || at < inferior);
+    if (movedOnly && inside == static_cast<bool>(entry->enPantalla)) continue;
+    if (!inside) {
       entry->DesactivaElementos();
       entry->enPantalla = false;
     } else {
@@ -60,8 +66,9 @@ void SwitchByBand(const std::vector<engine::Ref<E>>& entries, int axis, float in
 
 // One pass over `entries`, shown or hidden, in order; y is the world height of an entry's pivot.
 // The band is refreshed first: `limiteSup` becomes the screen height in pixels and `limiteInf` 0; a
-// pivot on a bound is inside. Every entry is switched every time (switching to the state an object
-// already has costs next to nothing); with a memo, a pass that would change nothing is skipped.
+// pivot on a bound is inside. Every entry is switched every time, except that with a memo a pass that
+// would change nothing is skipped, and a pass after moves alone switches only what entered or left
+// the band.
 template <VisibleEntry E>
 void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& entries, float& limiteSup,
                        float& limiteInf, VisibilityPassMemo* memo = nullptr) {
@@ -70,13 +77,16 @@ void RunVisibilityPass(engine::World& world, const std::vector<engine::Ref<E>>& 
   if (memo && memo->stamp == stamp && memo->entries == entries.data() && memo->count == entries.size() &&
       limiteSup == top && limiteInf == 0)
     return;
+  const bool movedOnly = memo && memo->shown == world.shownStamp() && memo->entries == entries.data() &&
+                         memo->count == entries.size() && limiteSup == top && limiteInf == 0;
   limiteSup = top;
   limiteInf = 0;
   // One layout update for the whole pass; the switches below move no entry, so each entry's
   // computed rectangle stays current and is read as it is.
   world.UpdateLayout();
-  SwitchByBand(entries, 1, limiteInf, limiteSup);
-  if (memo) *memo = {world.changeStamp() - world.innerChanges(), entries.data(), entries.size()};
+  SwitchByBand(entries, 1, limiteInf, limiteSup, movedOnly);
+  if (memo)
+    *memo = {world.changeStamp() - world.innerChanges(), entries.data(), entries.size(), world.shownStamp()};
 }
 
 // A list's visibility pass with the memo of its last run, so that a pass that would switch nothing is

@@ -10,6 +10,7 @@ namespace engine {
 
 class Button : public Component {
  public:
+  UiRole uiRole() const override { return UiRole::Button; }
   enum class Transition { None, ColorTint };
   enum class State { Normal, Highlighted, Pressed, Disabled };
 

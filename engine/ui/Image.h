@@ -9,6 +9,7 @@ namespace engine {
 
 class Image : public Component {
  public:
+  UiRole uiRole() const override { return UiRole::Image; }
   enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
 

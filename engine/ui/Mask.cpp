@@ -15,9 +15,7 @@ Rect Intersect(Rect a, Rect b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool IsClipping(const Component& c) {
-  return c.enabled() && (dynamic_cast<const Mask*>(&c) || dynamic_cast<const RectMask2D*>(&c));
-}
+bool IsClipping(const Component& c) { return c.enabled() && c.uiRole() == UiRole::Clip; }
 
 std::optional<Rect> MaskClip(const GameObject& object) {
   std::optional<Rect> clip;

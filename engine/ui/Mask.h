@@ -10,6 +10,7 @@ namespace engine {
 
 class Mask : public Component {
  public:
+  UiRole uiRole() const override { return UiRole::Clip; }
   bool showMaskGraphic = true;  // draw the object's own image, or use it only as the clip shape
 
   static void Describe(TypeInfo<Mask>& t);

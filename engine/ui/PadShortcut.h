@@ -8,6 +8,7 @@ namespace engine {
 
 class PadShortcut : public Component {
  public:
+  UiRole uiRole() const override { return UiRole::PadShortcut; }
   enum class Pad { X, Start };
   Pad pad = Pad::X;
 

@@ -1,4 +1,4 @@
-// Pointer hit tests: a walk in drawing order that keeps the last hit, with the clip of the masks above.
+// Pointer hit tests over the world's index of shown targets, with the clip of the masks above.
 #include "engine/ui/Pointer.h"
 
 #include <optional>
@@ -13,63 +13,125 @@
 namespace engine {
 namespace {
 
-// The rectangle in which the object takes pointer input, if it takes any.
-std::optional<Rect> InputRect(const GameObject& o) {
+// The component that gives the object its input rectangle: the first enabled button, scroll view, or
+// image or raw image marked as a raycast target.
+const Component* InputComponent(const GameObject& o) {
   for (const auto& c : o.components()) {
     if (!c->enabled()) continue;
-    const Component* p = c.get();
-    if (dynamic_cast<const Button*>(p)) return o.rect().worldRect();
-    if (auto* s = dynamic_cast<const ScrollRect*>(p)) return s->viewRect();
-    if (auto* i = dynamic_cast<const Image*>(p); i && i->raycastTarget) return o.rect().worldRect();
-    if (auto* r = dynamic_cast<const RawImage*>(p); r && r->raycastTarget) return o.rect().worldRect();
+    switch (c->uiRole()) {
+      case UiRole::Button:
+      case UiRole::ScrollView:
+        return c.get();
+      case UiRole::Image:
+        if (static_cast<const Image*>(c.get())->raycastTarget) return c.get();
+        break;
+      case UiRole::RawImage:
+        if (static_cast<const RawImage*>(c.get())->raycastTarget) return c.get();
+        break;
+      default:
+        break;
+    }
   }
-  return std::nullopt;
+  return nullptr;
 }
 
-std::optional<Rect> OwnClip(const GameObject& o) {
-  for (const auto& c : o.components())
-    if (IsClipping(*c)) return o.rect().worldRect();
-  return std::nullopt;
-}
-
-void Visit(GameObject& o, std::optional<Rect> clip, Vector2 p, GameObject*& hit) {
+void Collect(GameObject& o, int clip, std::vector<PointerTarget>& out) {
   if (!o.activeInHierarchy() || o.isMarkedForDestroy()) return;
-  if (auto own = OwnClip(o)) clip = clip ? Intersect(*clip, *own) : *own;
-  if (clip && !clip->Contains(p)) return;  // nothing under a mask reaches outside it
-  if (auto r = InputRect(o); r && r->Contains(p)) hit = &o;
-  for (GameObject* child : o.children()) Visit(*child, clip, p, hit);
+  PointerTarget t;
+  t.object = &o;
+  t.clip = clip;
+  for (const auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    const UiRole role = c->uiRole();
+    if (role == UiRole::Clip) t.clips = true;
+    if (role == UiRole::Button && !t.button) t.button = static_cast<Button*>(c.get());
+    if (role == UiRole::Button || role == UiRole::ScrollView || role == UiRole::Image ||
+        role == UiRole::RawImage)
+      t.mayTakeInput = true;
+  }
+  int below = clip;
+  if (t.clips || t.mayTakeInput) {
+    if (t.clips) below = static_cast<int>(out.size());
+    out.push_back(t);
+  }
+  for (GameObject* child : o.children()) Collect(*child, below, out);
 }
 
 template <class T>
-T* NearestEnabled(GameObject* from) {
+T* NearestEnabled(GameObject* from, UiRole role) {
   for (GameObject* o = from; o; o = o->parent())
     for (const auto& c : o->components())
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+      if (c->uiRole() == role && c->enabled()) return static_cast<T*>(c.get());
   return nullptr;
 }
 
 }  // namespace
 
+const PointerIndex& World::pointerIndex() {
+  if (!pointerIndex_) pointerIndex_ = std::make_shared<PointerIndex>();
+  PointerIndex& index = *pointerIndex_;
+  if (index.stamp != shownStamp_) {
+    index.stamp = shownStamp_;
+    index.targets.clear();
+    for (GameObject* root : roots()) Collect(*root, -1, index.targets);
+  }
+  return index;
+}
+
+std::vector<std::optional<Rect>> TargetClips(const std::vector<PointerTarget>& targets) {
+  std::vector<std::optional<Rect>> clips(targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const PointerTarget& t = targets[i];
+    if (t.clip >= 0) clips[i] = clips[static_cast<std::size_t>(t.clip)];
+    if (!t.clips) continue;
+    const Rect own = t.object->rect().worldRect();
+    clips[i] = clips[i] ? Intersect(*clips[i], own) : own;
+  }
+  return clips;
+}
+
+std::optional<Rect> InputRectOf(const PointerTarget& t) {
+  const Component* input = t.mayTakeInput ? InputComponent(*t.object) : nullptr;
+  if (!input) return std::nullopt;
+  if (input->uiRole() == UiRole::ScrollView) return static_cast<const ScrollRect*>(input)->viewRect();
+  return t.object->rect().worldRect();
+}
+
 GameObject* HitAt(World& world, Vector2 screenPoint) {
+  const std::vector<PointerTarget>& targets = world.pointerIndex().targets;
+  // Whether each clipping target's clip holds the point; nothing under a mask reaches outside it.
+  std::vector<char> holds(targets.size(), 1);
   GameObject* hit = nullptr;
-  for (GameObject* root : world.roots()) Visit(*root, std::nullopt, screenPoint, hit);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const PointerTarget& t = targets[i];
+    if (t.clip >= 0 && !holds[static_cast<std::size_t>(t.clip)]) {
+      holds[i] = 0;
+      continue;
+    }
+    if (t.clips && !t.object->rect().worldRect().Contains(screenPoint)) {
+      holds[i] = 0;
+      continue;
+    }
+    if (!t.mayTakeInput) continue;
+    if (const std::optional<Rect> r = InputRectOf(t); r && r->Contains(screenPoint)) hit = t.object;
+  }
   return hit;
 }
 
 Button* ButtonAt(World& world, Vector2 screenPoint) {
-  Button* button = NearestEnabled<Button>(HitAt(world, screenPoint));
+  Button* button = NearestEnabled<Button>(HitAt(world, screenPoint), UiRole::Button);
   return button && button->CanPress() ? button : nullptr;
 }
 
 ScrollRect* ScrollRectAt(World& world, Vector2 screenPoint) {
-  return NearestEnabled<ScrollRect>(HitAt(world, screenPoint));
+  return NearestEnabled<ScrollRect>(HitAt(world, screenPoint), UiRole::ScrollView);
 }
 
 ScrollRect* EnclosingScroll(const GameObject& object) {
   for (const GameObject* a = object.parent(); a; a = a->parent()) {
     for (const auto& c : a->components()) {
-      auto* s = dynamic_cast<ScrollRect*>(c.get());
-      if (!s || !s->enabled()) continue;
+      if (c->uiRole() != UiRole::ScrollView || !c->enabled()) continue;
+      auto* s = static_cast<ScrollRect*>(c.get());
       const GameObject* content = s->content.get();
       if (content && (content == &object || object.IsChildOf(content))) return s;
       break;

@@ -3,15 +3,37 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/Math.h"
 
 namespace engine {
 
 class Button;
+class Component;
 class GameObject;
 class ScrollRect;
 class World;
+
+// A shown object that takes pointer input, clips what lies under it or carries an enabled button.
+struct PointerTarget {
+  GameObject* object = nullptr;
+  bool mayTakeInput = false;  // it carries an enabled button, scroll view or image
+  Button* button = nullptr;   // its first enabled button
+  int clip = -1;              // the nearest target above it (itself left out) that clips; -1: none
+  bool clips = false;         // it carries an enabled Mask or RectMask2D
+};
+// The shown targets in hierarchy (drawing) order, from one walk of the tree kept until the world's
+// shownStamp() changes: scrolling and other layout moves keep it, and each use reads the rectangles.
+struct PointerIndex {
+  unsigned long long stamp = 0;
+  std::vector<PointerTarget> targets;
+};
+// The rectangle in which a target takes pointer input now (an image's raycastTarget is read here); none
+// when it takes none.
+std::optional<Rect> InputRectOf(const PointerTarget& target);
+// Each target's clip: the intersection of the masks above it and its own; none where nothing clips.
+std::vector<std::optional<Rect>> TargetClips(const std::vector<PointerTarget>& targets);
 
 // The top-most (last drawn, in hierarchy order) shown object under the point that takes pointer
 // input: one with an enabled Button (its rectangle), an enabled ScrollRect (its view rectangle)

@@ -25,6 +25,7 @@ struct UVRect {
 
 class RawImage : public Component {
  public:
+  UiRole uiRole() const override { return UiRole::RawImage; }
   std::shared_ptr<Texture2D> texture;
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;

@@ -8,6 +8,7 @@ namespace engine {
 
 class RectMask2D : public Component {
  public:
+  UiRole uiRole() const override { return UiRole::Clip; }
   static void Describe(TypeInfo<RectMask2D>& t);
 };
 

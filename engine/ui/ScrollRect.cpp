@@ -50,11 +50,20 @@ Vector2 ScrollRect::ContentPixels() const {
   return content->rect().anchoredPosition() * scale;
 }
 
+Rect ScrollRect::ContentRect() const {
+  if (contentStamp_ == 0 || contentStamp_ != world().changeStamp() || contentOf_ != content.get()) {
+    contentRect_ = content->rect().worldRect();
+    contentStamp_ = world().changeStamp();
+    contentOf_ = content.get();
+  }
+  return contentRect_;
+}
+
 // The content's rectangle; where it is smaller than the view it counts as the view's size,
 // placed by the content's pivot (so a short list stays at its pivot's side).
 Rect ScrollRect::ContentBounds() const {
   const RectTransform& c = content->rect();
-  Rect r = c.worldRect();
+  Rect r = ContentRect();
   const Rect view = viewRect();
   const float excessX = view.width - r.width;
   if (excessX > 0) {
@@ -102,7 +111,21 @@ void ScrollRect::Move(Vector2 pixels) {
   const float scale = world().canvasScale();
   if (!content || scale <= 0 || (pixels.x == 0 && pixels.y == 0)) return;
   RectTransform& c = content->rect();
-  c.SetAnchoredPosition(c.anchoredPosition() + pixels * (1 / scale));
+  // A content placed by a layout group goes where the group puts it, not where its anchors say.
+  bool known = contentStamp_ != 0 && contentStamp_ == world().changeStamp() && contentOf_ == content.get() &&
+               !c.drivenByLayout;
+  if (const GameObject* parent = content->parent(); known && parent)
+    for (const auto& component : parent->components())
+      if (component->asLayoutGroup()) known = false;
+  const Vector2 from = c.anchoredPosition();
+  c.SetAnchoredPosition(from + pixels * (1 / scale));
+  if (known) {
+    // Only the move changed: the laid-out rectangle moves by what the anchors moved.
+    const Vector2 moved = (c.anchoredPosition() - from) * scale;
+    contentRect_.x += moved.x;
+    contentRect_.y += moved.y;
+    contentStamp_ = world().changeStamp();
+  }
   Refresh();
   onValueChanged.Invoke();
 }

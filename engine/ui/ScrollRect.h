@@ -10,6 +10,7 @@ namespace engine {
 
 class ScrollRect : public Component {
  public:
+  UiRole uiRole() const override { return UiRole::ScrollView; }
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
   Ref<GameObject> content;
@@ -55,6 +56,9 @@ class ScrollRect : public Component {
   static void Describe(TypeInfo<ScrollRect>& t);
 
  private:
+  // The content's rectangle, kept through the component's own moves until anything else in the
+  // world changes, so that a move does not lay out (and measure) the content again.
+  Rect ContentRect() const;
   Rect ContentBounds() const;
   Vector2 CalculateOffset(Vector2 delta) const;
   Vector2 ContentPixels() const;
@@ -69,6 +73,9 @@ class ScrollRect : public Component {
   Vector2 previous_{};
   float barH_ = -1;  // scrollbar values last written, to notice when the user moved a bar
   float barV_ = -1;
+  mutable unsigned long long contentStamp_ = 0;  // the world's change count at which contentRect_ held
+  mutable Rect contentRect_{};
+  mutable const GameObject* contentOf_ = nullptr;
 };
 void DescribeEnum(EnumInfo<ScrollRect::MovementType>& e);
 

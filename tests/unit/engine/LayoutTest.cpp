@@ -283,4 +283,66 @@ TEST_F(LayoutTest, WorldPositionsAreScreenPixelsFromTheBottomLeft) {
   EXPECT_FLOAT_EQ(o->rect().height(), 200);
 }
 
+// A scrolled content is carried along, not placed again; whatever else changed in the same frame is
+// placed as a whole layout pass would place it. Each row compares against a world built at once at
+// the end position with the same change.
+TEST_F(LayoutTest, AMovedContentEndsWhereAWholeLayoutPlacesIt) {
+  struct Change {
+    const char* name;
+    std::function<void(GameObject& content)> apply;
+  };
+  const std::vector<Change> changes = {
+      {"only the move", [](GameObject&) {}},
+      {"a child hidden", [](GameObject& c) { c.children()[1]->SetActive(false); }},
+      {"a child's own part resized",
+       [](GameObject& c) {
+         c.children()[2]->children()[0]->rect().SetSizeDelta({30, 7});
+       }},
+      {"the content resized",
+       [](GameObject& c) {
+         c.rect().SetSizeDelta({400, 900});
+       }},
+  };
+  auto build = [](World& w, Vector2 at) {
+    GameObject* view = w.CreateObject("view");
+    view->rect().SetSizeDelta({400, 300});
+    GameObject* content = w.CreateObject("content", view);
+    content->rect().SetSizeDelta({400, 800});
+    auto* group = content->AddComponent<VerticalLayoutGroup>();
+    group->childControlWidth = group->childControlHeight = false;
+    group->childForceExpandWidth = group->childForceExpandHeight = false;
+    group->spacing = 5;
+    for (int i = 0; i < 4; ++i) {
+      GameObject* row = w.CreateObject("row", content);
+      row->rect().SetSizeDelta({300, 50});
+      GameObject* part = w.CreateObject("part", row);
+      part->rect().SetSizeDelta({20, 10});
+      part->rect().SetAnchoredPosition({5, 3});
+    }
+    content->rect().SetAnchoredPosition(at);
+    return content;
+  };
+  for (const Change& change : changes) {
+    World moved{registry};
+    GameObject* content = build(moved, {0, 0});
+    moved.UpdateLayout();
+    content->rect().SetAnchoredPosition({0, 137.5f});
+    change.apply(*content);
+    moved.UpdateLayout();
+
+    World direct{registry};
+    GameObject* expected = build(direct, {0, 137.5f});
+    change.apply(*expected);
+    direct.UpdateLayout();
+
+    std::vector<std::pair<GameObject*, GameObject*>> pairs{{content, expected}};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      auto [a, b] = pairs[i];
+      if (a->activeInHierarchy()) ExpectRect(b->rect().worldRect(), a->rect().worldRect(), change.name);
+      for (std::size_t c = 0; c < a->children().size(); ++c)
+        pairs.emplace_back(a->children()[c], b->children()[c]);
+    }
+  }
+}
+
 }  // namespace

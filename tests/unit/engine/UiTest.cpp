@@ -368,4 +368,37 @@ TEST_F(UiTest, MasksClipButtonsAndScrollViewsTakeDrags) {
   EXPECT_EQ(ButtonAt(world, {10, 50}), below);
 }
 
+// The hit test's index of shown targets outlives a scroll's move (only layout changed) and reads
+// where each target lies now; showing, hiding or switching a target renews it.
+TEST_F(UiTest, HitTestsFollowAScrolledContentAndWhatIsShownOrSwitched) {
+  GameObject* view = Box("view", {0, 100, 540, 300});
+  view->AddComponent<Mask>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  scroll->movementType = ScrollRect::MovementType::Unrestricted;
+  GameObject* content = Box("content", {0, 0, 540, 1000}, view);
+  scroll->content = content;
+  Button* low = ButtonBox("low", {0, 0, 540, 100}, content);  // below the view at first
+  Button* high = ButtonBox("high", {0, 200, 540, 100}, content);
+  EXPECT_EQ(ButtonAt(world, {10, 250}), high);
+  EXPECT_EQ(ButtonAt(world, {10, 50}), nullptr);
+
+  const unsigned long long shown = world.shownStamp();
+  scroll->ScrollBy({0, 150});  // the content moves up: low now lies at 150..250
+  EXPECT_EQ(world.shownStamp(), shown) << "a move changes where things lie, not what is shown";
+  EXPECT_EQ(ButtonAt(world, {10, 200}), low);
+  EXPECT_EQ(ButtonAt(world, {10, 380}), high);
+  EXPECT_EQ(ScrollRectAt(world, {10, 200}), scroll);
+
+  low->SetEnabled(false);
+  EXPECT_NE(world.shownStamp(), shown);
+  EXPECT_EQ(ButtonAt(world, {10, 200}), nullptr);
+  low->SetEnabled(true);
+  low->gameObject().SetActive(false);
+  EXPECT_EQ(ButtonAt(world, {10, 200}), nullptr);
+  low->gameObject().SetActive(true);
+  Button* added = ButtonBox("added", {0, 150, 540, 100}, &low->gameObject());
+  EXPECT_EQ(ButtonAt(world, {10, 200}), added) << "a child drawn after its parent lies on top";
+}
+
 }  // namespace

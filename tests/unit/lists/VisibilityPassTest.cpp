@@ -59,6 +59,8 @@ struct PassCase {
   std::function<void(Lists&)> change;
   bool runs;
   std::function<void(Lists&)> check = nullptr;
+  // After moves alone the pass switches only the entries that entered or left the band; -1: all.
+  int switched = -1;
 };
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
@@ -71,7 +73,8 @@ TEST_P(VisibilityPassTest, RunsAgainOnlyWhenSomethingChanged) {
   GetParam().change(lists);
   const int before = lists.Switches();
   lists.pass.Run(*lists.world, lists.entries, lists.sup, lists.inf);
-  EXPECT_EQ(lists.Switches() - before, GetParam().runs ? static_cast<int>(lists.entries.size()) : 0);
+  const int all = GetParam().switched >= 0 ? GetParam().switched : static_cast<int>(lists.entries.size());
+  EXPECT_EQ(lists.Switches() - before, GetParam().runs ? all : 0);
   if (GetParam().check) GetParam().check(lists);
 }
 
@@ -84,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Lists& l) {
                    l.entries[2]->gameObject().rect().SetAnchoredPosition({100, 700});
                  },
-                 true, [](Lists& l) { EXPECT_TRUE(l.entries[2]->enPantalla); }},
+                 true, [](Lists& l) { EXPECT_TRUE(l.entries[2]->enPantalla); }, 1},
         PassCase{"EntryHidden", [](Lists& l) { l.entries[0]->gameObject().SetActive(false); }, true},
         PassCase{"ScreenResized", [](Lists& l) { l.world->SetScreenSize(1080, 2400); }, true,
                  [](Lists& l) { EXPECT_EQ(l.sup, 2400); }},

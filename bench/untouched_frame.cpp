@@ -1,6 +1,7 @@
-// A frame's cost with a list open: the catalogue test world with 100 entries and with 10,000, the
-// icons still downloading (their routines waiting), after the build and the first visibility pass.
-// Prints the ratio, which should stay near 1: a frame costs what is on screen.
+// The cost of an untouched frame with a list open (no input, no scroll, nothing drawn): the catalogue
+// test world with 100 entries and with 10,000, the icons still downloading (their routines waiting),
+// after the build and the first visibility pass. Prints the ratio, which should stay near 1. What a
+// user feels while moving is bench_window_frames.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

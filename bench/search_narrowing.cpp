@@ -2,7 +2,8 @@
 // world with the search of the catalogue pop-up and the real list and entry templates, a view of
 // 10,000 games sorted A-Z (their icons still on the way), and the frame
 // that follows each change of the query (narrowing, re-layout, visibility pass), against the 16.7 ms
-// of a 60 Hz frame. Also the one-off folding of 10,000 names at a build.
+// of a 60 Hz frame. Also the one-off folding of 10,000 names at a build. Without the keys' input path,
+// the frame signature or drawing: the keystroke in a window is bench_window_frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
