@@ -101,7 +101,7 @@ T* EnabledComponent(const GameObject& o, engine::UiRole role) {
 // The button whose object holds `b`'s (an entry around its star), if any.
 const Button* EnclosingButton(const Button& b) {
   for (const GameObject* o = b.gameObject().parent(); o; o = o->parent())
-    if (const Button* owner = EnabledComponent<Button>(*o)) return owner;
+    if (const Button* owner = EnabledComponent<const Button>(*o, engine::UiRole::Button)) return owner;
   return nullptr;
 }
 

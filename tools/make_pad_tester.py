@@ -138,14 +138,14 @@ def popup(alone):
         text_button(V + "/DeadZoneUp", "DeadZoneUp", top((226, -616), (48, 48)), "+",
                     [call(P, "PadTester", "DeadZoneUp")], size=24, translated=False),
         tester(P, "UseSuggested", ["UseSuggested"], top((0, -674), (360, 46)), "Use the suggested dead zone"),
-        tester(P, "NextPad", ["NextPad"], rect(*BOTTOM, pos=(-180, FOOT + 16), size=(168, 52), pivot=(0.5, 0)),
+        tester(P, "NextPad", ["NextPad"], rect(*BOTTOM, pos=(-180, FOOT + 16), size=(168, 60), pivot=(0.5, 0)),
                "Next pad"),
-        tester(P, "MapPad", ["BeginMapping"], rect(*BOTTOM, pos=(0, FOOT + 16), size=(168, 52), pivot=(0.5, 0)),
+        tester(P, "MapPad", ["BeginMapping"], rect(*BOTTOM, pos=(0, FOOT + 16), size=(168, 60), pivot=(0.5, 0)),
                "Map this pad"),
-        tester(P, "SkipStep", ["SkipStep"], rect(*BOTTOM, pos=(0, FOOT + 16), size=(168, 52), pivot=(0.5, 0)),
+        tester(P, "SkipStep", ["SkipStep"], rect(*BOTTOM, pos=(0, FOOT + 16), size=(168, 60), pivot=(0.5, 0)),
                "Skip this step", active=False),
         tester(P, "RemoveMapping", ["RemoveMapping"],
-               rect(*BOTTOM, pos=(180, FOOT + 16), size=(168, 52), pivot=(0.5, 0)), "Remove my mapping",
+               rect(*BOTTOM, pos=(180, FOOT + 16), size=(168, 60), pivot=(0.5, 0)), "Remove my mapping",
                active=False),
     ]
     children = [
