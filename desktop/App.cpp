@@ -106,6 +106,10 @@ engine::Result<std::unique_ptr<App>> App::Create(const Options& options) {
 }
 
 engine::Result<> App::Open() {
+  // The scene's text is parsed while the services start; the picture workers start before anything
+  // loads a library on another thread.
+  engine::SceneReadAhead scene(paths_.scene);
+  pictures_.StartWorkers();
   if (!options_.script.empty()) script_ = TRY(engine::LoadScript(options_.script));
   std::error_code ec;
   std::filesystem::create_directories(paths_.data, ec);
@@ -187,7 +191,7 @@ engine::Result<> App::Open() {
     return engine::Fail("padshelf: no scene file at '" + paths_.scene.string() +
                         "'; pass one with --scene FILE");
   }
-  TRY_VOID(engine::LoadScene(*world_, *assets_, paths_.scene));
+  TRY_VOID(engine::LoadScene(*world_, *assets_, scene));
   DecodeShownPictures();  // overlaps the rest of the start and the first update
   TRY_VOID(OpenHelpBar());
   TRY_VOID(OpenShareToast());

@@ -7,19 +7,13 @@
 #include "engine/AtomicFile.h"
 
 namespace desktop {
+namespace {
 
-engine::Result<std::shared_ptr<engine::Texture2D>> CaptureScreen(const engine::ScreenReadback& screen) {
-  const engine::Texture2D* frame = screen.Screen();
-  if (!frame || frame->width() == 0 || frame->height() == 0) {
-    return engine::Fail("screenshot: no frame has been drawn yet; run at least one frame first");
-  }
-  auto copy = std::make_shared<engine::Texture2D>(*frame);
-  copy->SetName("screenshot");
-  return copy;
-}
+constexpr const char* kNoFrame = "screenshot: no frame has been drawn yet; run at least one frame first";
 
-engine::Result<> WritePNG(const engine::Texture2D& texture, const std::filesystem::path& file) {
-  const std::vector<std::uint8_t> png = TRY(texture.EncodeToPNG());
+engine::Result<> WriteEncoded(const engine::Texture2D& texture, std::string_view name,
+                              const std::filesystem::path& file) {
+  const std::vector<std::uint8_t> png = TRY(texture.EncodeToPNG(name));
   auto written = engine::WriteFileAtomically(file, png, 0644);
   if (written) return {};
   const engine::FileWriteError& error = written.error();
@@ -29,9 +23,26 @@ engine::Result<> WritePNG(const engine::Texture2D& texture, const std::filesyste
   return engine::Fail("screenshot: cannot write '" + file.string() + "': " + error.Reason() + advice);
 }
 
+}  // namespace
+
+engine::Result<std::shared_ptr<engine::Texture2D>> CaptureScreen(const engine::ScreenReadback& screen) {
+  const engine::Texture2D* frame = screen.Screen();
+  if (!frame || frame->width() == 0 || frame->height() == 0) {
+    return engine::Fail(kNoFrame);
+  }
+  auto copy = std::make_shared<engine::Texture2D>(*frame);
+  copy->SetName("screenshot");
+  return copy;
+}
+
+engine::Result<> WritePNG(const engine::Texture2D& texture, const std::filesystem::path& file) {
+  return WriteEncoded(texture, {}, file);
+}
+
 engine::Result<> SaveScreenshot(const engine::ScreenReadback& screen, const std::filesystem::path& file) {
-  const auto frame = TRY(CaptureScreen(screen));
-  return WritePNG(*frame, file);
+  const engine::Texture2D* frame = screen.Screen();
+  if (!frame || frame->width() == 0 || frame->height() == 0) return engine::Fail(kNoFrame);
+  return WriteEncoded(*frame, "screenshot", file);
 }
 
 }  // namespace desktop

@@ -16,7 +16,7 @@ engine::Result<std::shared_ptr<engine::Texture2D>> CaptureScreen(const engine::S
 // folder, flushed, then renamed over `file`, so a reader never sees half a picture.
 engine::Result<> WritePNG(const engine::Texture2D& texture, const std::filesystem::path& file);
 
-// CaptureScreen, then WritePNG.
+// The frame the screen read-back holds, written as WritePNG writes (without a copy of it first).
 engine::Result<> SaveScreenshot(const engine::ScreenReadback& screen, const std::filesystem::path& file);
 
 }  // namespace desktop

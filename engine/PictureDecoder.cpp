@@ -45,6 +45,11 @@ void PictureDecoder::Decode(const std::shared_ptr<Texture2D>& texture) {
   wake_.notify_one();
 }
 
+void PictureDecoder::StartWorkers() {
+  std::lock_guard lock(mutex_);
+  while (threads_.size() < maxThreads_) threads_.emplace_back([this] { Work(); });
+}
+
 void PictureDecoder::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {

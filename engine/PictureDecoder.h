@@ -40,6 +40,9 @@ class PictureDecoder {
   // Starts decoding a picture that waits for its first use; its first use then waits for this decode
   // instead of decoding. A decoded picture is left alone. Main thread.
   void Decode(const std::shared_ptr<Texture2D>& texture);
+  // Starts every worker now, so that no later decode makes a thread: making one waits for as long
+  // as another thread is loading a library (libcurl on the start's first frame). Main thread.
+  void StartWorkers();
 
  private:
   void Work();

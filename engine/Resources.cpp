@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -164,31 +165,68 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
   MarkChanged();
 }
 
-Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
-  if (width_ == 0 || height_ == 0) return Fail("png: cannot encode the empty texture '" + name_ + "'");
+namespace {
+
+// libpng's write callbacks: bytes to a vector, errors to a message and back to the setjmp.
+struct PngOut {
+  std::vector<std::uint8_t> bytes;
+  char why[256] = "";
+};
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<PngOut*>(png_get_io_ptr(png));
+  out->bytes.insert(out->bytes.end(), data, data + length);
+}
+
+void PngFlush(png_structp) {}
+
+[[noreturn]] void PngError(png_structp png, png_const_charp message) {
+  auto* out = static_cast<PngOut*>(png_get_error_ptr(png));
+  std::snprintf(out->why, sizeof out->why, "%s", message ? message : "unknown error");
+  png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// No row filters and zlib's fastest level: a screenshot of the app's flat colours encodes in half
+// the time of libpng's own fast mode (level 3) in a file a few per cent larger.
+bool WritePngRows(PngOut& out, const std::uint8_t* pixels, int width, int height) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, PngError, PngWarning);
+  if (png == nullptr) {
+    std::snprintf(out.why, sizeof out.why, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    if (info == nullptr) std::snprintf(out.why, sizeof out.why, "out of memory");
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_set_write_fn(png, &out, PngWrite, PngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<std::size_t>(y) * stride);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG(std::string_view nameInErrors) const {
+  const std::string name = nameInErrors.empty() ? name_ : std::string(nameInErrors);
+  if (width_ == 0 || height_ == 0) return Fail("png: cannot encode the empty texture '" + name + "'");
   DecodeNow();
-  // libpng's fast mode: the same pixels in a larger file, several times sooner (a 540 x 960
-  // screenshot took 20 ms at the default compression).
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width_);
-  image.height = static_cast<png_uint_32>(height_);
-  image.format = PNG_FORMAT_RGBA;
-  image.flags = PNG_IMAGE_FLAG_FAST;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, pixels_.data(), 0, nullptr)) {
-    const std::string why = image.message;
-    png_image_free(&image);
-    return Fail("png: encoding '" + name_ + "' failed: " + why);
+  PngOut out;
+  out.bytes.reserve(pixels_.size() / 8);
+  if (!WritePngRows(out, pixels_.data(), width_, height_)) {
+    return Fail("png: encoding '" + name + "' failed: " + out.why);
   }
-  std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr)) {
-    const std::string why = image.message;
-    png_image_free(&image);
-    return Fail("png: encoding '" + name_ + "' failed: " + why);
-  }
-  out.resize(size);
-  return out;
+  return std::move(out.bytes);
 }
 
 Result<std::shared_ptr<Texture2D>> Texture2D::DecodeImage(const std::vector<std::uint8_t>& bytes,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -102,7 +103,8 @@ class Texture2D {
   // Copies `source` (a rectangle of the active render target, origin bottom-left) into this
   // texture at (destX, destY). Without an active target the pixels become transparent.
   void ReadPixels(Rect source, int destX, int destY);
-  Result<std::vector<std::uint8_t>> EncodeToPNG() const;
+  // Errors name the texture, or `nameInErrors` when given.
+  Result<std::vector<std::uint8_t>> EncodeToPNG(std::string_view nameInErrors = {}) const;
   static Result<std::shared_ptr<Texture2D>> DecodeImage(const std::vector<std::uint8_t>& bytes,
                                                         std::string name = {});
   // A PNG whose size is read from its header now and whose pixels are decoded on first use (the

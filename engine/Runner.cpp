@@ -53,6 +53,14 @@ void Runner::Frame() {
     host_.WindowFrame();
     return;
   }
+  if (nextFrameAt_) {
+    if (settings_.sleepUntil) {
+      settings_.sleepUntil(*nextFrameAt_);
+    } else {
+      std::this_thread::sleep_until(*nextFrameAt_);
+    }
+    nextFrameAt_.reset();
+  }
   const auto started = std::chrono::steady_clock::now();
   host_.BeforeFrame();
   if (backPhase_ == 2) {
@@ -65,7 +73,8 @@ void Runner::Frame() {
   world_.Tick(settings_.step);
   host_.AfterUpdate();
   if (world_.mainThread().HasPendingWork()) {
-    std::this_thread::sleep_until(started + std::chrono::duration<double>(settings_.step));
+    nextFrameAt_ = started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(settings_.step));
   }
 }
 

@@ -1,7 +1,9 @@
 // The headless runner: fixed-step frames and the automation script that drives and checks them.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -88,14 +90,17 @@ struct RunnerSettings {
   float step = 1.0f / 60.0f;  // app seconds per frame
   float untilLimit = 30.0f;   // default limit of `until shown`, in app seconds
   MonkeySettings monkey;      // for `monkey SECONDS SEED`
+  // Waits for the frame pacing; tests pass one that records the deadline instead of sleeping.
+  std::function<void(std::chrono::steady_clock::time_point)> sleepUntil;
 };
 
 class Runner {
  public:
   Runner(World& world, AutomationHost& host, RunnerSettings settings = {});
 
-  // Runs one frame. While outside work is pending the frame lasts at least one step of wall time,
-  // so app time never outruns real work.
+  // Runs one frame. While outside work is pending the frames start at least one step of wall time
+  // apart, so app time never outruns real work; the wait comes before the next frame, so what runs
+  // between frames (a screenshot, the end of a script) does not wait for it.
   void Frame();
   // Runs frames until the app asks to quit.
   void RunUntilQuit();
@@ -123,6 +128,8 @@ class Runner {
   AutomationHost& host_;
   RunnerSettings settings_;
   int backPhase_ = 0;  // 2: press next frame, 1: release next frame
+  // Set by a frame that ended with outside work pending: the next frame starts no sooner.
+  std::optional<std::chrono::steady_clock::time_point> nextFrameAt_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -881,21 +882,19 @@ Result<Component*> FileLoad::ComponentRef(const json& v, const RefTarget& target
       ptr, "object " + Quote(object->Path()) + " has no " + (type ? type->name : target.name) + " component");
 }
 
-Result<> Load(Session& session, const fs::path& file) {
-  auto doc = TRY(ReadJson(file));
+Result<> Load(Session& session, const fs::path& file, std::future<Result<json>>* ahead) {
+  auto doc = TRY(ahead && ahead->valid() ? ahead->get() : ReadJson(file));
   FileLoad load(session, file.string(), "");
   TRY_VOID(load.Run(doc));
   return {};
 }
 
-}  // namespace
-
-Result<> LoadScene(World& world, Assets& assets, const fs::path& file) {
+Result<> LoadScene(World& world, Assets& assets, const fs::path& file, std::future<Result<json>>* ahead) {
   Session session{world, assets, {}, 0};
   world.BeginSceneBuild();
   Result<> loaded;
   try {
-    loaded = Load(session, file);
+    loaded = Load(session, file, ahead);
   } catch (const std::exception& e) {
     loaded = Fail("scene: " + file.string() + ": loading failed: " + e.what());
   }
@@ -903,6 +902,26 @@ Result<> LoadScene(World& world, Assets& assets, const fs::path& file) {
   world.EndSceneBuild();
   if (loaded) world.SetSceneName(file.stem().string());
   return loaded;
+}
+
+}  // namespace
+
+Result<> LoadScene(World& world, Assets& assets, const fs::path& file) {
+  return LoadScene(world, assets, file, nullptr);
+}
+
+struct SceneReadAhead::Parse {
+  std::future<Result<json>> result;
+};
+
+SceneReadAhead::SceneReadAhead(fs::path file) : file_(std::move(file)), parse_(std::make_unique<Parse>()) {
+  parse_->result = std::async(std::launch::async, [file = file_] { return ReadJson(file); });
+}
+
+SceneReadAhead::~SceneReadAhead() = default;
+
+Result<> LoadScene(World& world, Assets& assets, SceneReadAhead& ahead) {
+  return LoadScene(world, assets, ahead.file_, &ahead.parse_->result);
 }
 
 Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view name) {

@@ -49,6 +49,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/Assets.h"
@@ -60,6 +61,28 @@ namespace engine {
 // Adds the scene's objects to the world (kept roots stay) and creates the components of shown objects
 // before any start. On success the world's scene name becomes the file's stem.
 Result<> LoadScene(World& world, Assets& assets, const std::filesystem::path& file);
+
+// A scene file read and parsed on a thread of its own from construction, while the caller goes on;
+// LoadScene with it makes the objects from that parse, its errors the same as a read of the file.
+// Destroying it unused waits for the read.
+class SceneReadAhead {
+ public:
+  explicit SceneReadAhead(std::filesystem::path file);
+  ~SceneReadAhead();
+  SceneReadAhead(const SceneReadAhead&) = delete;
+  SceneReadAhead& operator=(const SceneReadAhead&) = delete;
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  friend Result<> LoadScene(World& world, Assets& assets, SceneReadAhead& ahead);
+  struct Parse;
+  std::filesystem::path file_;
+  std::unique_ptr<Parse> parse_;
+};
+
+// As LoadScene of ahead.file(), with the parse made ahead (once: a second call reads the file).
+Result<> LoadScene(World& world, Assets& assets, SceneReadAhead& ahead);
 
 // The template for a prefab name, loaded from the prefab folder on first use.
 Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view name);

@@ -87,6 +87,40 @@ struct BareHost : AutomationHost {
   Result<> Screenshot(const std::filesystem::path&) override { return {}; }
 };
 
+// While outside work is pending, frames start a step apart, and the wait comes before the next
+// frame: a screenshot after a frame (a script's first frame, its end) is taken at once.
+TEST_F(Lifecycle, FramePacingWaitsBeforeTheNextFrameNotAfterTheLast) {
+  struct ShotHost : BareHost {
+    Result<> Screenshot(const std::filesystem::path&) override {
+      padshelf_test::Journal().push_back("shot");
+      return {};
+    }
+  } host;
+  RunnerSettings settings;
+  std::vector<std::chrono::steady_clock::time_point> deadlines;
+  settings.sleepUntil = [&](std::chrono::steady_clock::time_point at) {
+    padshelf_test::Journal().push_back("wait");
+    deadlines.push_back(at);
+  };
+  Runner runner(w(), host, settings);
+  auto run = [&](const char* text) {
+    auto script = ParseScript(text, "test");
+    ASSERT_TRUE(script) << script.error().message;
+    auto done = runner.Run(*script, "test");
+    ASSERT_TRUE(done) << done.error().message;
+  };
+  const auto before = std::chrono::steady_clock::now();
+  w().mainThread().BeginWork();
+  run("frames 1\nscreenshot first.png\nframes 2\nscreenshot second.png");
+  EXPECT_THAT(padshelf_test::Journal(), ElementsAre("shot", "wait", "wait", "shot"));
+  ASSERT_EQ(deadlines.size(), 2u);
+  EXPECT_GE(deadlines[0] - before, std::chrono::duration<double>(settings.step));
+  padshelf_test::Journal().clear();
+  w().mainThread().EndWork();
+  run("frames 2");  // the frame after the last one with work pending waits; the one after it does not
+  EXPECT_THAT(padshelf_test::Journal(), ElementsAre("wait"));
+}
+
 // A screen shown between frames and pressed before the next one, as a press in the frame that
 // shows it is: its components start before the press reaches them, whoever delivers the press,
 // and only once; one already marked for removal gets no Start.

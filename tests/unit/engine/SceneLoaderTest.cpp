@@ -314,6 +314,52 @@ TEST_F(SceneTest, FailedLoadTakesBackObjectsAndPrefabsItCreated) {
   EXPECT_THAT(Journal(), testing::Contains("menu.Start"));
 }
 
+// A scene parsed ahead loads as a read of the file does, errors included; a second load with it
+// reads the file again.
+TEST_F(SceneTest, AReadAheadLoadsAsAReadOfTheFile) {
+  std::string good;
+  {
+    std::ifstream in(FixtureDir() / "main.json", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const struct {
+    const char* name;
+    std::string text;  // empty: no file
+  } cases[] = {
+      {"good", good},
+      {"invalid JSON", R"({"objects": [)"},
+      {"too deep", R"({"objects": )" + std::string(5000, '[')},
+      {"a wrong field",
+       R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": true}}]}]})"},
+      {"no file", ""}};
+  auto outcome = [&](engine::Result<> loaded) {
+    std::string seen = loaded ? "loaded:" : "failed: " + loaded.error().message;
+    for (auto* root : std::vector<GameObject*>(world->roots())) {
+      seen += " " + root->name();
+      world->DestroyImmediate(root);
+    }
+    for (auto* t : std::vector<GameObject*>(world->templates())) world->DestroyImmediate(t);
+    return seen;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = scratch / "scenes" / "ahead.json";
+    std::filesystem::remove(file);
+    if (!c.text.empty()) Write("scenes/ahead.json", c.text);
+    const std::string read = outcome(engine::LoadScene(*world, *assets, file));
+    engine::SceneReadAhead ahead(file);
+    EXPECT_EQ(outcome(engine::LoadScene(*world, *assets, ahead)), read);
+  }
+  const auto file = Write("scenes/ahead.json", good);
+  engine::SceneReadAhead ahead(file);
+  ASSERT_TRUE(engine::LoadScene(*world, *assets, ahead));
+  outcome({});
+  Write("scenes/ahead.json", R"({"objects": [)");
+  const auto again = engine::LoadScene(*world, *assets, ahead);
+  ASSERT_FALSE(again);
+  EXPECT_THAT(again.error().message, HasSubstr("ahead.json: invalid JSON"));
+}
+
 TEST_F(SceneTest, NeverCrashesOnGarbage) {
   std::string good;
   {
