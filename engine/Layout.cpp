@@ -108,12 +108,18 @@ void World::UpdateLayout() {
 }
 
 void World::ShiftNode(GameObject& node, Rect parentRect, Vector2 by) {
+  if (!node.activeSelf_) {
+    // A hidden subtree keeps the rectangles it was last laid out with, its own and its children's
+    // together, and is placed whole when it is shown: moving only its own would part them.
+    node.layoutDirty_ = true;
+    return;
+  }
   RectTransform& t = node.rect_;
   Rect r = t.computed();
   r.x += by.x;
   r.y += by.y;
   t.SetComputed(r);
-  if (!node.activeSelf_ || node.layoutDirty_ || node.arrangeDirty_ || node.childLayoutDirty_) {
+  if (node.layoutDirty_ || node.arrangeDirty_ || node.childLayoutDirty_) {
     LayoutNode(node, parentRect, true);  // what changed itself is placed as a move would place it
     return;
   }

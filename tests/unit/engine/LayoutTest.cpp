@@ -345,4 +345,34 @@ TEST_F(LayoutTest, AMovedContentEndsWhereAWholeLayoutPlacesIt) {
   }
 }
 
+// A subtree hidden while its parent was carried along keeps its own rectangles together, so when it is
+// shown again its parts are placed where a whole layout places them.
+TEST_F(LayoutTest, ASubtreeHiddenWhileItsParentMovedComesBackInPlace) {
+  auto build = [](World& w, Vector2 at) {
+    GameObject* content = w.CreateObject("content");
+    content->rect().SetSizeDelta({400, 800});
+    GameObject* card = w.CreateObject("card", content);
+    card->rect().SetSizeDelta({300, 100});
+    GameObject* part = w.CreateObject("part", card);
+    part->rect().SetSizeDelta({20, 10});
+    part->rect().SetAnchoredPosition({5, 3});
+    content->rect().SetAnchoredPosition(at);
+    return std::pair{card, part};
+  };
+  World moved{registry};
+  auto [card, part] = build(moved, {0, 0});
+  moved.UpdateLayout();
+  card->SetActive(false);
+  card->parent()->rect().SetAnchoredPosition({0, 441});
+  moved.UpdateLayout();
+  card->SetActive(true);
+  moved.UpdateLayout();
+
+  World direct{registry};
+  auto [expectedCard, expectedPart] = build(direct, {0, 441});
+  direct.UpdateLayout();
+  ExpectRect(expectedCard->rect().worldRect(), card->rect().worldRect(), "card");
+  ExpectRect(expectedPart->rect().worldRect(), part->rect().worldRect(), "part");
+}
+
 }  // namespace
