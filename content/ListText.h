@@ -6,12 +6,14 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/Contenido.h"
+#include "engine/TextSlice.h"
 
 namespace padshelf {
 
@@ -88,8 +90,9 @@ struct ListFormat<Contenido> {
   // rating, price kind, kind, VR flag.
   static constexpr std::size_t kFields = 11;
   static constexpr std::string_view kWhat = "catalogue lists";
-  static constexpr std::string Contenido::*kIcon = &Contenido::urlIcon;
-  static Contenido Make(std::span<const std::string_view, kFields> f);
+  static constexpr engine::TextSlice Contenido::*kIcon = &Contenido::urlIcon;
+  // Fills `r` with views of the fields; r.listText keeps them alive.
+  static void Fill(Contenido& r, std::span<const std::string_view, kFields> f) noexcept;
 };
 
 template <>
@@ -97,24 +100,31 @@ struct ListFormat<ContenidoVideo> {
   // Identifier, title, video page link, YouTube video identifier, thumbnail link, description, kind.
   static constexpr std::size_t kFields = 7;
   static constexpr std::string_view kWhat = "video lists";
-  static constexpr std::string ContenidoVideo::*kIcon = &ContenidoVideo::urlVideoIcon;
-  static ContenidoVideo Make(std::span<const std::string_view, kFields> f);
+  static constexpr engine::TextSlice ContenidoVideo::*kIcon = &ContenidoVideo::urlVideoIcon;
+  static void Fill(ContenidoVideo& r, std::span<const std::string_view, kFields> f) noexcept;
 };
 
+// The pieces and the records view `text`, which the records keep alive (and `text` for the pieces).
 template <class Record>
 struct ParsedList {
-  std::vector<std::string> pieces;  // every piece, in order
-  std::vector<Record> records;      // one per piece with enough fields, in order
-  std::vector<int> recordPieces;    // the number of each record's piece, counted from 1
+  engine::SharedText text;                // the list text parsed
+  std::vector<engine::TextSlice> pieces;  // every piece, in order, viewing `text`
+  std::vector<Record> records;            // one per piece with enough fields, in order
+  std::vector<int> recordPieces;          // the number of each record's piece, counted from 1
   ListScan scan;
 };
 
-// The pieces and records of a list text.
+// The pieces and records of a list text, without copying it.
 template <class Record>
-ParsedList<Record> ParseListText(std::string_view text);
+ParsedList<Record> ParseListText(engine::SharedText text);
+// The same over a copy of `text`.
+template <class Record>
+ParsedList<Record> ParseListText(std::string_view text) {
+  return ParseListText<Record>(std::make_shared<const std::string>(text));
+}
 
-extern template ParsedList<Contenido> ParseListText<Contenido>(std::string_view);
-extern template ParsedList<ContenidoVideo> ParseListText<ContenidoVideo>(std::string_view);
+extern template ParsedList<Contenido> ParseListText<Contenido>(engine::SharedText);
+extern template ParsedList<ContenidoVideo> ParseListText<ContenidoVideo>(engine::SharedText);
 
 // The one log line a parse writes when it skipped pieces; empty when it skipped none.
 std::string SkippedPiecesLine(const ListScan& scan, std::string_view lists, std::size_t fieldsNeeded);

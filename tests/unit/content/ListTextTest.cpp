@@ -182,7 +182,8 @@ TEST(ListText, SeparatorsAtEveryOffsetAroundTheBlockEdges) {
         for (std::size_t i = 3; i < length; i += 7) text[i] = ',';
         text[at] = separator;
         const auto parsed = ParseListText<ContenidoVideo>(text);
-        ASSERT_EQ(parsed.pieces, reference(text)) << "length " << length << ", separator at " << at;
+        ASSERT_EQ(std::vector<std::string>(parsed.pieces.begin(), parsed.pieces.end()), reference(text))
+            << "length " << length << ", separator at " << at;
         ASSERT_EQ(padshelf::CountListSeparators(text) + 1, parsed.pieces.size());
       }
     }
