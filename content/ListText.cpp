@@ -53,33 +53,6 @@ std::size_t CountListSeparators(std::string_view text) {
   return count;
 }
 
-void ListFormat<Contenido>::Fill(Contenido& r, std::span<const std::string_view, kFields> f) noexcept {
-  using engine::TextSlice;
-  r.id.Share(TextSlice::View(f[0]));
-  r.game.Share(TextSlice::View(f[1]));
-  r.package.Share(TextSlice::View(f[2]));
-  r.urlPlayStore.Share(TextSlice::View(f[3]));
-  r.urlIcon.Share(TextSlice::View(f[4]));
-  r.cate.Share(TextSlice::View(f[5]));
-  r.pegi.Share(TextSlice::View(f[6]));
-  r.valoracion.Share(TextSlice::View(f[7]));
-  r.pago.Share(TextSlice::View(f[8]));
-  r.tipo.Share(TextSlice::View(f[9]));
-  r.esVr.Share(TextSlice::View(f[10]));
-}
-
-void ListFormat<ContenidoVideo>::Fill(ContenidoVideo& r,
-                                      std::span<const std::string_view, kFields> f) noexcept {
-  using engine::TextSlice;
-  r.id.Share(TextSlice::View(f[0]));
-  r.nombreVideo.Share(TextSlice::View(f[1]));
-  r.urlVideo.Share(TextSlice::View(f[2]));
-  r.idYoutubeLink.Share(TextSlice::View(f[3]));
-  r.urlVideoIcon.Share(TextSlice::View(f[4]));
-  r.infoVideo.Share(TextSlice::View(f[5]));
-  r.tipoVideo.Share(TextSlice::View(f[6]));
-}
-
 template <class Record>
 ParsedList<Record> ParseListText(engine::SharedText text) {
   using Format = ListFormat<Record>;
@@ -93,7 +66,7 @@ ParsedList<Record> ParseListText(engine::SharedText text) {
   out.records.reserve(pieces);
   out.recordPieces.reserve(pieces);
   out.scan = ScanListText<Format::kFields>(
-      bytes, [&](std::string_view piece) { out.pieces.emplace_back().Share(engine::TextSlice::View(piece)); },
+      bytes, [&](std::string_view piece) { out.pieces.emplace_back().SetView(piece); },
       [&](std::span<const std::string_view, Format::kFields> fields) {
         Record& r = out.records.emplace_back();
         r.listText = text;

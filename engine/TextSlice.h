@@ -24,7 +24,7 @@ using SharedText = std::shared_ptr<const std::string>;
 class TextSlice {
  public:
   TextSlice() noexcept = default;
-  TextSlice(std::string_view text) { Own(text); }  // NOLINT: implicit like std::string
+  TextSlice(std::string_view text) { Own(text); }    // NOLINT: implicit like std::string
   TextSlice(const std::string& text) { Own(text); }  // NOLINT
   TextSlice(const char* text) { Own(text); }         // NOLINT
   TextSlice(const TextSlice& o) { Own(o.view()); }
@@ -61,6 +61,12 @@ class TextSlice {
     s.data_ = bytes.data();
     s.size_ = bytes.size();
     return s;
+  }
+  // Becomes a view of `bytes`, on the terms of View.
+  void SetView(std::string_view bytes) noexcept {
+    Release();
+    data_ = bytes.data();
+    size_ = bytes.size();
   }
   // Becomes a view of what `o` views (an own copy when `o` owns its text). For a record copying its
   // own fields, whose copy keeps the same bytes alive.
@@ -126,10 +132,14 @@ class TextSlice {
   friend std::string operator+(std::string_view a, const TextSlice& b) {
     return std::string(a).append(b.view());
   }
-  friend std::string operator+(const std::string& a, const TextSlice& b) { return std::string(a).append(b.view()); }
+  friend std::string operator+(const std::string& a, const TextSlice& b) {
+    return std::string(a).append(b.view());
+  }
   friend std::string operator+(std::string&& a, const TextSlice& b) { return std::move(a.append(b.view())); }
   friend std::string operator+(const char* a, const TextSlice& b) { return std::string(a).append(b.view()); }
-  friend std::string operator+(const TextSlice& a, const std::string& b) { return std::string(a.view()).append(b); }
+  friend std::string operator+(const TextSlice& a, const std::string& b) {
+    return std::string(a.view()).append(b);
+  }
   friend std::string operator+(const TextSlice& a, const char* b) { return std::string(a.view()).append(b); }
   friend std::string operator+(const TextSlice& a, const TextSlice& b) {
     return std::string(a.view()).append(b.view());
