@@ -54,12 +54,12 @@ std::string CatalogueText(int records) {
 }
 
 void BM_ParseCatalogueText(benchmark::State& state) {
-  const std::string text = CatalogueText(kRecords);
+  const engine::SharedText text = std::make_shared<const std::string>(CatalogueText(kRecords));
   for (auto _ : state) {
     auto parsed = ParseListText<Contenido>(text);
     benchmark::DoNotOptimize(parsed.records.data());
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text->size()));
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_ParseCatalogueText)->Unit(benchmark::kMillisecond);
@@ -67,9 +67,10 @@ BENCHMARK(BM_ParseCatalogueText)->Unit(benchmark::kMillisecond);
 // The parse of 80,000 records against two yardsticks over the same text, timed in one run (medians
 // of 31 rounds, the three interleaved): a memchr scan that only finds the line feeds, and a naive
 // split that reads lines and fields with std::getline into vectors of strings. The parse builds
-// every piece and every record.
+// every piece and every record; the text is shared with them, as the parser's joined text is.
 void BM_ParseAgainstScans(benchmark::State& state) {
-  const std::string text = CatalogueText(kLargeRecords);
+  const engine::SharedText shared = std::make_shared<const std::string>(CatalogueText(kLargeRecords));
+  const std::string& text = *shared;
   using Clock = std::chrono::steady_clock;
   const auto time = [](auto&& work) {
     const auto begin = Clock::now();
@@ -77,7 +78,7 @@ void BM_ParseAgainstScans(benchmark::State& state) {
     return std::chrono::duration<double, std::micro>(Clock::now() - begin).count();
   };
   const auto parse = [&] {
-    auto parsed = ParseListText<Contenido>(text);
+    auto parsed = ParseListText<Contenido>(shared);
     benchmark::DoNotOptimize(parsed.records.data());
   };
   const auto scan = [&] {

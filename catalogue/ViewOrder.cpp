@@ -12,8 +12,8 @@ std::vector<std::size_t> ComputeViewOrder(const std::vector<Contenido>& registro
                                           const TextOrder& textOrder) {
   // The keys each entry carries once filled (InitContenido): the name and the rating as they are,
   // the age code in its two-digit form or, unrecognised, the template's.
-  std::vector<std::string> codigos;
-  std::vector<const std::string*> claves;
+  std::vector<engine::TextSlice> codigos;
+  std::vector<const engine::TextSlice*> claves;
   claves.reserve(aceptados.size());
   bool descendente = false;
   switch (orden) {
@@ -42,7 +42,7 @@ std::vector<std::size_t> ComputeViewOrder(const std::vector<Contenido>& registro
         if (pegi)
           codigos.emplace_back(pegi->code);
         else
-          codigos.push_back(pegiPlantilla.value_or(std::string()));
+          codigos.emplace_back(pegiPlantilla.value_or(std::string()));
         claves.push_back(pegi || pegiPlantilla ? &codigos.back() : nullptr);
       }
       break;

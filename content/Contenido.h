@@ -1,11 +1,13 @@
 // The records the content parsers build from the list texts: one catalogue entry (Contenido) and one
-// video tutorial (ContenidoVideo). Plain values; nobody changes a record after it is built.
+// video tutorial (ContenidoVideo). Plain values; nobody changes a record after it is built. Their text
+// fields view the list text they came from, which every copy of the record keeps alive.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/Reflection.h"
+#include "engine/TextSlice.h"
 
 namespace engine {
 struct Sprite;
@@ -16,35 +18,53 @@ namespace padshelf {
 // One game, VR app or emulator of the catalogue. Fields in declared order; the line order of the
 // list text differs (see ListText.h).
 struct Contenido {
-  std::string id;
-  std::string game;
-  std::string urlIcon;
-  std::string urlPlayStore;
-  std::string cate;
-  std::string pegi;
-  std::string valoracion;
-  std::string pago;
-  std::string tipo;
-  std::string package;
+  engine::TextSlice id;
+  engine::TextSlice game;
+  engine::TextSlice urlIcon;
+  engine::TextSlice urlPlayStore;
+  engine::TextSlice cate;
+  engine::TextSlice pegi;
+  engine::TextSlice valoracion;
+  engine::TextSlice pago;
+  engine::TextSlice tipo;
+  engine::TextSlice package;
   std::shared_ptr<engine::Sprite> image;  // not filled by the list format, read by nobody
-  std::string esVr;
+  engine::TextSlice esVr;
+  // The list text the fields built by the parser view; copies of the record keep it alive.
+  engine::SharedText listText;
 
-  friend bool operator==(const Contenido&, const Contenido&) = default;
+  Contenido() = default;
+  Contenido(const Contenido& o) { *this = o; }
+  Contenido(Contenido&& o) noexcept { *this = std::move(o); }
+  Contenido& operator=(const Contenido& o);
+  Contenido& operator=(Contenido&& o) noexcept;
+  ~Contenido() = default;
+
+  // Field by field; which text the fields view does not matter.
+  friend bool operator==(const Contenido& a, const Contenido& b);
   static void Describe(engine::RecordInfo<Contenido>& r);
 };
 
 // One video tutorial.
 struct ContenidoVideo {
-  std::string id;
-  std::string nombreVideo;
-  std::string urlVideo;
-  std::string urlVideoIcon;
-  std::string infoVideo;
-  std::string tipoVideo;
-  std::string idYoutubeLink;
+  engine::TextSlice id;
+  engine::TextSlice nombreVideo;
+  engine::TextSlice urlVideo;
+  engine::TextSlice urlVideoIcon;
+  engine::TextSlice infoVideo;
+  engine::TextSlice tipoVideo;
+  engine::TextSlice idYoutubeLink;
   std::shared_ptr<engine::Sprite> image;  // not filled, not read
+  engine::SharedText listText;            // as Contenido's
 
-  friend bool operator==(const ContenidoVideo&, const ContenidoVideo&) = default;
+  ContenidoVideo() = default;
+  ContenidoVideo(const ContenidoVideo& o) { *this = o; }
+  ContenidoVideo(ContenidoVideo&& o) noexcept { *this = std::move(o); }
+  ContenidoVideo& operator=(const ContenidoVideo& o);
+  ContenidoVideo& operator=(ContenidoVideo&& o) noexcept;
+  ~ContenidoVideo() = default;
+
+  friend bool operator==(const ContenidoVideo& a, const ContenidoVideo& b);
   static void Describe(engine::RecordInfo<ContenidoVideo>& r);
 };
 

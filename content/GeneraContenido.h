@@ -23,8 +23,8 @@ class GeneraContenido : public ListParser<GeneraContenido, Contenido, ContenidoP
   ListText listaAppsNew;
   ListText listaVR;
   ListText listaEmulators;
-  std::string listaTodo;
-  std::vector<std::string> questions;
+  engine::TextSlice listaTodo;               // views the parsed text
+  std::vector<engine::TextSlice> questions;  // view the parsed text
   bool empieza = false;
 
   static constexpr const char* kLists = "catalogue lists";
@@ -32,7 +32,7 @@ class GeneraContenido : public ListParser<GeneraContenido, Contenido, ContenidoP
   static constexpr const char* kRecords = "catalogue records";
   // The lists in joining order: games, VR, emulators.
   std::array<ListSlot, 3> Slots();
-  std::string& Joined() { return listaTodo; }
+  engine::TextSlice& Joined() { return listaTodo; }
 
   static void Describe(engine::TypeInfo<GeneraContenido>& t);
 };

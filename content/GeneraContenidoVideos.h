@@ -24,8 +24,8 @@ class GeneraContenidoVideos
   std::vector<ContenidoVideo> contenidoList;
   ListText listaVideosGamepad;
   ListText listaVideosEmulators;
-  std::string listaVideoTodo;
-  std::vector<std::string> questions;
+  engine::TextSlice listaVideoTodo;          // views the parsed text
+  std::vector<engine::TextSlice> questions;  // view the parsed text
   bool empieza = false;
 
   static constexpr const char* kLists = "video lists";
@@ -33,7 +33,7 @@ class GeneraContenidoVideos
   static constexpr const char* kRecords = "video records";
   // The lists in joining order: gamepad, emulators.
   std::array<ListSlot, 2> Slots();
-  std::string& Joined() { return listaVideoTodo; }
+  engine::TextSlice& Joined() { return listaVideoTodo; }
 
   static void Describe(engine::TypeInfo<GeneraContenidoVideos>& t);
 };

@@ -33,7 +33,7 @@ void RefuseLocalIcons(engine::World& world, ParsedList<Record>& parsed, std::spa
     lastPiece.push_back((lastPiece.empty() ? 0 : lastPiece.back()) + PieceCount(*slot.inUse));
   const LocalLinkRule rule(world);
   for (std::size_t i = 0; i < parsed.records.size(); ++i) {
-    std::string& icon = parsed.records[i].*ListFormat<Record>::kIcon;
+    engine::TextSlice& icon = parsed.records[i].*ListFormat<Record>::kIcon;
     if (!rule.Forbids(icon)) continue;
     const int piece = parsed.recordPieces[i];
     const auto slot = std::lower_bound(lastPiece.begin(), lastPiece.end(), piece) - lastPiece.begin();
@@ -76,11 +76,25 @@ void ListParser<Parser, Record, Holder>::Update() {
 }
 
 template <class Parser, class Record, class Holder>
+void ListParser<Parser, Record, Holder>::Join() {
+  Parser& p = self();
+  // Nothing keeps viewing the old text once it goes.
+  p.questions.clear();
+  p.questions.shrink_to_fit();
+  p.Joined().clear();
+  joinedText_.reset();
+  std::string joined;
+  JoinListTexts(p.Slots(), joined);
+  joinedText_ = std::make_shared<const std::string>(std::move(joined));
+  p.Joined().Share(engine::TextSlice::View(*joinedText_));
+}
+
+template <class Parser, class Record, class Holder>
 void ListParser<Parser, Record, Holder>::CompruebaKeyContenido() {
   Parser& p = self();
   const auto slots = p.Slots();
   ChooseListTexts(world(), slots, Parser::kLists);
-  JoinListTexts(slots, p.Joined());
+  Join();
   GeneraContenidoRemote();
 }
 
@@ -93,12 +107,9 @@ void ListParser<Parser, Record, Holder>::GeneraContenidoRemote() {
                ", so no list can show the " + Parser::kRecords + "; set it in the scene");
   if (holder) holder->botonesContenido.clear();
   const auto slots = p.Slots();
-  JoinListTexts(slots, p.Joined());
-
-  // The old pieces go before the new ones are made, so the two are never held at once.
-  p.questions.clear();
-  p.questions.shrink_to_fit();
-  ParsedList<Record> parsed = ParseListText<Record>(p.Joined());
+  // The old pieces and text go before the new ones are made, so the two are never held at once.
+  Join();
+  ParsedList<Record> parsed = ParseListText<Record>(joinedText_);
   RefuseLocalIcons(world(), parsed, slots);
   p.questions = std::move(parsed.pieces);
   p.totalContenido = parsed.scan.pieces;

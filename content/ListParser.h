@@ -10,6 +10,7 @@
 #include "content/ListSources.h"
 #include "engine/Component.h"
 #include "engine/Singleton.h"
+#include "engine/TextSlice.h"
 
 namespace padshelf {
 
@@ -33,9 +34,13 @@ class ListParser : public engine::Component, public engine::Singleton<Parser> {
 
  private:
   Parser& self() { return static_cast<Parser&>(*this); }
+  // Joins the texts in use into a new shared text, which Joined() views.
+  void Join();
 
   // The parse ran before this run's remote values were copied.
   bool valuesAwaited_ = false;
+  // The joined text that Joined() and questions view.
+  engine::SharedText joinedText_;
 };
 
 }  // namespace padshelf

@@ -53,54 +53,31 @@ std::size_t CountListSeparators(std::string_view text) {
   return count;
 }
 
-// The strings are made from their fields at once (no assignment into empty strings), in the
-// record's declared order.
-Contenido ListFormat<Contenido>::Make(std::span<const std::string_view, kFields> f) {
-  return Contenido{.id = std::string(f[0]),
-                   .game = std::string(f[1]),
-                   .urlIcon = std::string(f[4]),
-                   .urlPlayStore = std::string(f[3]),
-                   .cate = std::string(f[5]),
-                   .pegi = std::string(f[6]),
-                   .valoracion = std::string(f[7]),
-                   .pago = std::string(f[8]),
-                   .tipo = std::string(f[9]),
-                   .package = std::string(f[2]),
-                   .image = nullptr,
-                   .esVr = std::string(f[10])};
-}
-
-ContenidoVideo ListFormat<ContenidoVideo>::Make(std::span<const std::string_view, kFields> f) {
-  return ContenidoVideo{.id = std::string(f[0]),
-                        .nombreVideo = std::string(f[1]),
-                        .urlVideo = std::string(f[2]),
-                        .urlVideoIcon = std::string(f[4]),
-                        .infoVideo = std::string(f[5]),
-                        .tipoVideo = std::string(f[6]),
-                        .idYoutubeLink = std::string(f[3]),
-                        .image = nullptr};
-}
-
 template <class Record>
-ParsedList<Record> ParseListText(std::string_view text) {
+ParsedList<Record> ParseListText(engine::SharedText text) {
   using Format = ListFormat<Record>;
   ParsedList<Record> out;
+  if (!text) text = std::make_shared<const std::string>();
+  out.text = text;
+  const std::string_view bytes = *text;
   // Reserved at their final size: one more piece than separators, and at most that many records.
-  const std::size_t pieces = 1 + CountListSeparators(text);
+  const std::size_t pieces = 1 + CountListSeparators(bytes);
   out.pieces.reserve(pieces);
   out.records.reserve(pieces);
   out.recordPieces.reserve(pieces);
   out.scan = ScanListText<Format::kFields>(
-      text, [&](std::string_view piece) { out.pieces.emplace_back(piece); },
+      bytes, [&](std::string_view piece) { out.pieces.emplace_back().SetView(piece); },
       [&](std::span<const std::string_view, Format::kFields> fields) {
-        out.records.push_back(Format::Make(fields));
+        Record& r = out.records.emplace_back();
+        r.listText = text;
+        Format::Fill(r, fields);
         out.recordPieces.push_back(static_cast<int>(out.pieces.size()));
       });
   return out;
 }
 
-template ParsedList<Contenido> ParseListText<Contenido>(std::string_view);
-template ParsedList<ContenidoVideo> ParseListText<ContenidoVideo>(std::string_view);
+template ParsedList<Contenido> ParseListText<Contenido>(engine::SharedText);
+template ParsedList<ContenidoVideo> ParseListText<ContenidoVideo>(engine::SharedText);
 
 std::string SkippedPiecesLine(const ListScan& scan, std::string_view lists, std::size_t fieldsNeeded) {
   if (scan.skipped == 0) return {};

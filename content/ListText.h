@@ -6,12 +6,18 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "content/Contenido.h"
+#include "engine/TextSlice.h"
 
 namespace padshelf {
 
@@ -25,6 +31,19 @@ struct ListScan {
 
 // Bit i is set when block[i] is a comma, a tab or a line feed; `length` is at most 16.
 unsigned ListSeparatorMask(const char* block, std::size_t length);
+
+// The same for a whole block of 16, inline for the scan's loop.
+inline unsigned ListSeparatorMask16(const char* block) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  const __m128i hits = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+  return ListSeparatorMask(block, 16);
+#endif
+}
 // The number of tabs and line feeds in `text`.
 std::size_t CountListSeparators(std::string_view text);
 
@@ -43,7 +62,8 @@ ListScan ScanListText(std::string_view text, OnPiece&& onPiece, OnRecord&& onRec
   const char* pieceStart = begin;
   const char* fieldStart = begin;
   std::size_t count = 0;  // fields closed so far in this piece, held at N
-  auto finishPiece = [&](const char* stop) {
+  // Inlined: it runs once a piece, in the loop below and once at the end.
+  auto finishPiece = [&](const char* stop) __attribute__((always_inline)) {
     if (count < N) fields[count] = std::string_view(fieldStart, static_cast<std::size_t>(stop - fieldStart));
     const std::size_t total = count + 1;
     ++scan.pieces;
@@ -61,9 +81,10 @@ ListScan ScanListText(std::string_view text, OnPiece&& onPiece, OnRecord&& onRec
   // Sixteen bytes at a time: each set bit of a block's mask is one separator, in text order.
   for (const char* block = begin; block < end; block += 16) {
     const auto length = std::min<std::size_t>(16, static_cast<std::size_t>(end - block));
-    for (unsigned mask = ListSeparatorMask(block, length); mask != 0; mask &= mask - 1) {
+    const unsigned blockMask = length == 16 ? ListSeparatorMask16(block) : ListSeparatorMask(block, length);
+    for (unsigned mask = blockMask; mask != 0; mask &= mask - 1) {
       const char* const p = block + std::countr_zero(mask);
-      if (*p == ',') {
+      if (*p == ',') [[likely]] {
         if (count < N)
           fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
         fieldStart = p + 1;
@@ -88,8 +109,9 @@ struct ListFormat<Contenido> {
   // rating, price kind, kind, VR flag.
   static constexpr std::size_t kFields = 11;
   static constexpr std::string_view kWhat = "catalogue lists";
-  static constexpr std::string Contenido::*kIcon = &Contenido::urlIcon;
-  static Contenido Make(std::span<const std::string_view, kFields> f);
+  static constexpr engine::TextSlice Contenido::*kIcon = &Contenido::urlIcon;
+  // Fills `r` with views of the fields; r.listText keeps them alive.
+  static void Fill(Contenido& r, std::span<const std::string_view, kFields> f) noexcept;
 };
 
 template <>
@@ -97,24 +119,57 @@ struct ListFormat<ContenidoVideo> {
   // Identifier, title, video page link, YouTube video identifier, thumbnail link, description, kind.
   static constexpr std::size_t kFields = 7;
   static constexpr std::string_view kWhat = "video lists";
-  static constexpr std::string ContenidoVideo::*kIcon = &ContenidoVideo::urlVideoIcon;
-  static ContenidoVideo Make(std::span<const std::string_view, kFields> f);
+  static constexpr engine::TextSlice ContenidoVideo::*kIcon = &ContenidoVideo::urlVideoIcon;
+  static void Fill(ContenidoVideo& r, std::span<const std::string_view, kFields> f) noexcept;
 };
 
+// Views, for the record's listText to keep alive; inline for the parse's loop.
+inline void ListFormat<Contenido>::Fill(Contenido& r, std::span<const std::string_view, kFields> f) noexcept {
+  r.id.SetView(f[0]);
+  r.game.SetView(f[1]);
+  r.package.SetView(f[2]);
+  r.urlPlayStore.SetView(f[3]);
+  r.urlIcon.SetView(f[4]);
+  r.cate.SetView(f[5]);
+  r.pegi.SetView(f[6]);
+  r.valoracion.SetView(f[7]);
+  r.pago.SetView(f[8]);
+  r.tipo.SetView(f[9]);
+  r.esVr.SetView(f[10]);
+}
+
+inline void ListFormat<ContenidoVideo>::Fill(ContenidoVideo& r,
+                                             std::span<const std::string_view, kFields> f) noexcept {
+  r.id.SetView(f[0]);
+  r.nombreVideo.SetView(f[1]);
+  r.urlVideo.SetView(f[2]);
+  r.idYoutubeLink.SetView(f[3]);
+  r.urlVideoIcon.SetView(f[4]);
+  r.infoVideo.SetView(f[5]);
+  r.tipoVideo.SetView(f[6]);
+}
+
+// The pieces and the records view `text`, which the records keep alive (and `text` for the pieces).
 template <class Record>
 struct ParsedList {
-  std::vector<std::string> pieces;  // every piece, in order
-  std::vector<Record> records;      // one per piece with enough fields, in order
-  std::vector<int> recordPieces;    // the number of each record's piece, counted from 1
+  engine::SharedText text;                // the list text parsed
+  std::vector<engine::TextSlice> pieces;  // every piece, in order, viewing `text`
+  std::vector<Record> records;            // one per piece with enough fields, in order
+  std::vector<int> recordPieces;          // the number of each record's piece, counted from 1
   ListScan scan;
 };
 
-// The pieces and records of a list text.
+// The pieces and records of a list text, without copying it.
 template <class Record>
-ParsedList<Record> ParseListText(std::string_view text);
+ParsedList<Record> ParseListText(engine::SharedText text);
+// The same over a copy of `text`.
+template <class Record>
+ParsedList<Record> ParseListText(std::string_view text) {
+  return ParseListText<Record>(std::make_shared<const std::string>(text));
+}
 
-extern template ParsedList<Contenido> ParseListText<Contenido>(std::string_view);
-extern template ParsedList<ContenidoVideo> ParseListText<ContenidoVideo>(std::string_view);
+extern template ParsedList<Contenido> ParseListText<Contenido>(engine::SharedText);
+extern template ParsedList<ContenidoVideo> ParseListText<ContenidoVideo>(engine::SharedText);
 
 // The one log line a parse writes when it skipped pieces; empty when it skipped none.
 std::string SkippedPiecesLine(const ListScan& scan, std::string_view lists, std::size_t fieldsNeeded);

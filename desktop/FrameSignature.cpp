@@ -58,6 +58,9 @@ void MixValue(std::uint64_t& h, const engine::TypeRef& type, const void* value) 
     case Kind::String:
       Mix(h, std::hash<std::string>{}(*static_cast<const std::string*>(value)));
       break;
+    case Kind::TextSlice:
+      Mix(h, std::hash<std::string_view>{}(static_cast<const engine::TextSlice*>(value)->view()));
+      break;
     case Kind::OptString: {
       const auto& s = *static_cast<const std::optional<std::string>*>(value);
       Mix(h, s ? std::hash<std::string>{}(*s) : 0x51ull);

@@ -105,6 +105,8 @@ json FieldJson(const TypeRef& type, const void* value) {
       auto& s = *static_cast<const std::optional<std::string>*>(value);
       return s ? json(*s) : json(nullptr);
     }
+    case Kind::TextSlice:
+      return static_cast<const TextSlice*>(value)->str();
     case Kind::Enum: {
       const int v = type.enumDesc->get(value);
       const std::string* name = type.enumDesc->NameOf(v);

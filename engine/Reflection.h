@@ -15,6 +15,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/TextSlice.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ enum class Kind {
   Float,
   String,
   OptString,
+  TextSlice,  // engine::TextSlice, shown and set as a text
   Enum,
   Vector2,
   Vector3,
@@ -190,6 +192,8 @@ TypeRef TypeOf() {
     t.kind = Kind::String;
   else if constexpr (std::is_same_v<V, std::optional<std::string>>)
     t.kind = Kind::OptString;
+  else if constexpr (std::is_same_v<V, TextSlice>)
+    t.kind = Kind::TextSlice;
   else if constexpr (std::is_same_v<V, Vector2>)
     t.kind = Kind::Vector2;
   else if constexpr (std::is_same_v<V, Vector3>)

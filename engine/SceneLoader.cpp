@@ -571,6 +571,10 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
       if (!v.is_string()) return WrongType(ptr, "a text (null is only for fields that can hold no text)", v);
       *static_cast<std::string*>(dst) = v.get<std::string>();
       return {};
+    case Kind::TextSlice:
+      if (!v.is_string()) return WrongType(ptr, "a text", v);
+      *static_cast<TextSlice*>(dst) = v.get<std::string>();
+      return {};
     case Kind::OptString: {
       auto& s = *static_cast<std::optional<std::string>*>(dst);
       if (v.is_null())

@@ -89,15 +89,35 @@ int TextOrder::Compare(std::string_view a, std::string_view b) const {
   return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
+namespace {
+struct Keyed {
+  bool present;
+  std::string key;
+};
+}  // namespace
+
+std::vector<std::size_t> TextOrder::StableOrder(const std::vector<const engine::TextSlice*>& keys,
+                                                bool descending) const {
+  std::vector<const std::string*> none;
+  return StableOrder(none, descending, &keys);
+}
+
 std::vector<std::size_t> TextOrder::StableOrder(const std::vector<const std::string*>& keys,
                                                 bool descending) const {
-  struct Keyed {
-    bool present;
-    std::string key;
-  };
+  return StableOrder(keys, descending, nullptr);
+}
+
+std::vector<std::size_t> TextOrder::StableOrder(const std::vector<const std::string*>& keys, bool descending,
+                                                const std::vector<const engine::TextSlice*>* slices) const {
   std::vector<Keyed> keyed;
-  keyed.reserve(keys.size());
-  for (const std::string* k : keys) keyed.push_back(k ? Keyed{true, SortKey(*k)} : Keyed{false, {}});
+  if (slices) {
+    keyed.reserve(slices->size());
+    for (const engine::TextSlice* k : *slices)
+      keyed.push_back(k ? Keyed{true, SortKey(*k)} : Keyed{false, {}});
+  } else {
+    keyed.reserve(keys.size());
+    for (const std::string* k : keys) keyed.push_back(k ? Keyed{true, SortKey(*k)} : Keyed{false, {}});
+  }
   // Absent before present; present by key bytes.
   auto less = [&](std::size_t a, std::size_t b) {
     const Keyed& x = keyed[a];
@@ -105,7 +125,7 @@ std::vector<std::size_t> TextOrder::StableOrder(const std::vector<const std::str
     if (x.present != y.present) return !x.present;
     return x.key < y.key;
   };
-  std::vector<std::size_t> order(keys.size());
+  std::vector<std::size_t> order(keyed.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   if (descending)
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(b, a); });

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/TextSlice.h"
+
 namespace engine {
 class World;
 }
@@ -40,8 +42,13 @@ class TextOrder {
   // The stable order of `keys` (nullptr: an absent key, before every text), ascending or descending:
   // the indices of `keys` in sorted order; equal keys keep their relative order either way.
   std::vector<std::size_t> StableOrder(const std::vector<const std::string*>& keys, bool descending) const;
+  std::vector<std::size_t> StableOrder(const std::vector<const engine::TextSlice*>& keys,
+                                       bool descending) const;
 
  private:
+  // One of the two key kinds: `slices` when given, else `keys`.
+  std::vector<std::size_t> StableOrder(const std::vector<const std::string*>& keys, bool descending,
+                                       const std::vector<const engine::TextSlice*>* slices) const;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string localeName_;

@@ -366,6 +366,8 @@ template <class Record>
 void ListChecker::CheckScan(const ListInput& list, std::vector<Record>& records,
                             std::vector<Origin>& origins) {
   using Format = ListFormat<Record>;
+  // The records view a copy of the list that they keep alive, as the app's do.
+  const engine::SharedText text = std::make_shared<const std::string>(list.text);
   int line = 0;
   std::string_view piece;
   bool pending = false;
@@ -376,7 +378,7 @@ void ListChecker::CheckScan(const ListInput& list, std::vector<Record>& records,
     pending = false;
   };
   ScanListText<Format::kFields>(
-      list.text,
+      *text,
       [&](std::string_view p) {
         flush(false);
         ++line;
@@ -386,7 +388,9 @@ void ListChecker::CheckScan(const ListInput& list, std::vector<Record>& records,
       },
       [&](std::span<const std::string_view, Format::kFields> fields) {
         built = true;
-        records.push_back(Format::Make(fields));
+        Record& r = records.emplace_back();
+        r.listText = text;
+        Format::Fill(r, fields);
         origins.push_back({list.name, line});
       });
   flush(true);

@@ -90,7 +90,7 @@ Catalogue Build(const CheckResult& checked, const TextOrder& order) {
   const std::vector<ContenidoVideo>& videos = checked.lists.videos;
   auto videoList = [&](const char* kind) {
     std::vector<std::size_t> accepted;
-    std::vector<const std::string*> titles;
+    std::vector<const engine::TextSlice*> titles;
     for (std::size_t i = 0; i < videos.size(); ++i)
       if (videos[i].tipoVideo == kind) {
         accepted.push_back(i);

@@ -7,6 +7,7 @@
 
 #include "content/GeneraContenido.h"
 #include "content/GeneraContenidoVideos.h"
+#include "engine/FieldText.h"
 #include "support/CaseNames.h"
 #include "support/CatalogueWorld.h"
 
@@ -85,6 +86,22 @@ TEST_F(GeneraContenidoTest, WaitsForTheStartUpCheckThenParsesOnce) {
   Frames(5);
   EXPECT_THAT(HolderIds(), ElementsAre("1", "3"));
   EXPECT_EQ(parser->contenidoList.size(), 2u);
+}
+
+// The joined text, the pieces and the records view one shared text; the state dump and `expect
+// field` read them as the texts they hold.
+TEST_F(GeneraContenidoTest, FieldsThatViewTheListTextReadAsTexts) {
+  Build();
+  SetRemote(kGame, "", kEmu);
+  GeneraContenido* parser = AddParser();
+  Frames(1);
+  EXPECT_EQ(engine::FieldValueText(*parser, "listaTodo").value(), kGame + "\t\t" + kEmu);
+  EXPECT_EQ(engine::FieldValueText(*parser, "questions").value(),
+            "[\"" + kGame + "\",\"\",\"" + kEmu + "\"]");
+  const std::string records = engine::FieldValueText(*holder, "botonesContenido").value();
+  EXPECT_THAT(records,
+              HasSubstr("\"cate\":\"Acción\",\"esVr\":\"FALSE\",\"game\":\"Star Pilot\",\"id\":\"1\""));
+  EXPECT_THAT(records, HasSubstr("\"game\":\"Retro Box\",\"id\":\"3\",\"image\":null"));
 }
 
 TEST_F(GeneraContenidoTest, JoinsThreeListsIntoPiecesWithTheEmptyMiddleOne) {

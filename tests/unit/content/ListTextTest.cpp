@@ -162,6 +162,38 @@ TEST(ListText, AMillionEmptyLinesAreSkippedPieces) {
   EXPECT_EQ(parsed.scan.firstSkippedPiece, 1);
 }
 
+// Records view the parsed text: copies, moves and fields read on their own must stay whole after
+// the parse result, its text and the record they came from are gone.
+TEST(ListText, RecordsAndTheirFieldsOutliveTheParsedText) {
+  std::vector<Contenido> kept;
+  Contenido moved;
+  engine::TextSlice name;
+  engine::TextSlice assigned;
+  {
+    auto parsed = ParseListText<Contenido>(kGame + "\n" + kVr);
+    ASSERT_EQ(parsed.records.size(), 2u);
+    EXPECT_FALSE(parsed.records[0].game.owned());  // a view, not a copy
+    kept = parsed.records;
+    Contenido changed = parsed.records[1];
+    changed.urlIcon = std::string("https://cdn.example/") + "dive.png";  // from a temporary
+    kept.push_back(changed);
+    moved = std::move(parsed.records[0]);
+    name = parsed.records[1].game;
+    assigned = kept[1].urlPlayStore;
+  }
+  ASSERT_THAT(Ids(kept), ElementsAre("1", "2", "2"));
+  EXPECT_EQ(kept[0].game, "Star Pilot");
+  EXPECT_EQ(kept[1].esVr, "TRUE");
+  EXPECT_EQ(kept[2].urlIcon, "https://cdn.example/dive.png");
+  EXPECT_EQ(kept[2].game, "Deep Dive");
+  EXPECT_TRUE(kept[2].urlIcon.owned());
+  kept.erase(kept.begin(), kept.begin() + 2);  // the changed copy keeps the text alive on its own
+  EXPECT_EQ(kept[0].pegi, "PEGI_12");
+  EXPECT_EQ(moved.urlPlayStore, "https://play.example/star");
+  EXPECT_EQ(name, "Deep Dive");
+  EXPECT_EQ(assigned, "https://play.example/dive");
+}
+
 // The scan reads sixteen bytes at a time: a separator at every offset around a block's edge, and
 // texts of every length up to three blocks, split as a byte-at-a-time split does.
 TEST(ListText, SeparatorsAtEveryOffsetAroundTheBlockEdges) {
@@ -182,7 +214,8 @@ TEST(ListText, SeparatorsAtEveryOffsetAroundTheBlockEdges) {
         for (std::size_t i = 3; i < length; i += 7) text[i] = ',';
         text[at] = separator;
         const auto parsed = ParseListText<ContenidoVideo>(text);
-        ASSERT_EQ(parsed.pieces, reference(text)) << "length " << length << ", separator at " << at;
+        ASSERT_EQ(std::vector<std::string>(parsed.pieces.begin(), parsed.pieces.end()), reference(text))
+            << "length " << length << ", separator at " << at;
         ASSERT_EQ(padshelf::CountListSeparators(text) + 1, parsed.pieces.size());
       }
     }
