@@ -75,7 +75,7 @@ std::string Quoted(const std::u32string& text) {
   std::u32string shown;
   for (char32_t c : text) shown.push_back(c == U'\n' || c == U'\r' ? U' ' : c);
   if (shown.size() > 40) shown = shown.substr(0, 39) + U"…";
-  return "\"" + EncodeUtf8(shown) + "\"";
+  return std::string("\"").append(EncodeUtf8(shown)).append("\"");
 }
 
 int FloorHalf(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }

@@ -292,14 +292,15 @@ void GuidedMapping::Feed(const JoystickState& now) {
   if (!stick) {
     for (std::size_t i = 0; i < now.buttons.size(); ++i) {
       if (!now.buttons[i] || (i < rest_.buttons.size() && rest_.buttons[i])) continue;
-      std::string source = "b" + std::to_string(i);
+      std::string source = std::string("b").append(std::to_string(i));
       if (!Used(source)) return Take(source);
     }
     for (std::size_t i = 0; i < now.hats.size(); ++i) {
       const int changed = now.hats[i] & ~(i < rest_.hats.size() ? rest_.hats[i] : 0);
       for (int bit : {1, 2, 4, 8}) {
         if (!(changed & bit)) continue;
-        std::string source = "h" + std::to_string(i) + "." + std::to_string(bit);
+        std::string source =
+            std::string("h").append(std::to_string(i)).append(".").append(std::to_string(bit));
         if (!Used(source)) return Take(source);
       }
     }
@@ -310,12 +311,12 @@ void GuidedMapping::Feed(const JoystickState& now) {
     const int from = i < rest_.axes.size() ? rest_.axes[i] : 0;
     const int move = now.axes[i] - from;
     if (std::abs(move) < kHalf || std::abs(move) <= std::abs(bestMove)) continue;
-    if (Used("a" + std::to_string(i))) continue;
+    if (Used(std::string("a").append(std::to_string(i)))) continue;
     best = static_cast<int>(i);
     bestMove = move;
   }
   if (best < 0) return;
-  const std::string axis = "a" + std::to_string(best);
+  const std::string axis = std::string("a").append(std::to_string(best));
   const int from =
       best < static_cast<int>(rest_.axes.size()) ? rest_.axes[static_cast<std::size_t>(best)] : 0;
   if (stick) {

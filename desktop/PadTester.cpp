@@ -229,7 +229,7 @@ void PadTester::FollowMapping(Pads& pads, const PadInfo* pad) {
   }
   std::string prompt = Say(mapping_->current()->prompt);
   if (silentFor_ >= silentSeconds)
-    prompt += "\n" + Say("Nothing arrives from this pad; skip the step or check the cable");
+    prompt.append("\n").append(Say("Nothing arrives from this pad; skip the step or check the cable"));
   if (auto* m = message.get()) m->SetText(prompt);
 }
 
