@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "support/LargeCatalogue.h"
+#include "support/WindowedRun.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -25,25 +25,6 @@ constexpr int kWindowWidth = 540, kWindowHeight = 960;  // the window's default 
 // The middle of /Canvas/pantallaMenu/MenuCatalogue in window points: anchored to the top centre,
 // 460 x 96, from 360 points below the top.
 constexpr int kCatalogueX = 270, kCatalogueY = 360 + 48;
-
-// The sample document grown to `records` records in `folder`, its icons linked as in the sample.
-fs::path GrownCatalogue(const fs::path& folder, int records) {
-  const fs::path sample = fs::path(PADSHELF_SOURCE_DIR) / "assets" / "sample";
-  fs::create_directories(folder);
-  fs::remove(folder / "icons");
-  fs::create_directory_symlink(sample / "icons", folder / "icons");
-  std::ofstream(folder / "config.json", std::ios::binary)
-      << padshelf_bench::LargeCatalogueDocument((sample / "config.json").string(), records).dump();
-  return folder / "config.json";
-}
-
-// A display number no X server uses yet.
-int FreeDisplay() {
-  for (int n = 90 + getpid() % 50;; ++n)
-    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      return n;
-}
 
 // A left click at a screen point through the XTest extension, loaded at run time so that the
 // benchmark needs no X development files. False when a library or the display is missing.
@@ -129,13 +110,13 @@ int main() {
   fs::create_directories(dir);
   const std::string menuData = (dir / "menu").string(), listData = (dir / "list").string();
   const std::vector<std::string> offline{"--offline"};
-  const std::vector<std::string> large{"--config-url",
-                                       "file://" + GrownCatalogue(dir / "doc", 10'000).string()};
+  const std::vector<std::string> large{
+      "--config-url", "file://" + padshelf_bench::GrownCatalogue(dir / "doc", 10'000).string()};
   if (!FirstStart(dir, menuData, offline) || !FirstStart(dir, listData, large)) {
     std::fprintf(stderr, "idle: the headless first start did not reach the menu\n");
     return 1;
   }
-  const int number = FreeDisplay();
+  const int number = padshelf_bench::FreeDisplay(90);
   const std::string display = ":" + std::to_string(number);
   const pid_t xvfb = bench::Spawn({"Xvfb", display, "-screen", "0",
                                    std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",

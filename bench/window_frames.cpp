@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "support/LargeCatalogue.h"
+#include "support/WindowedRun.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -32,23 +32,6 @@ constexpr int kNotchPixels = 40;  // pixels each moves the list
 constexpr const char* kQuery = "rift runner 12";
 // A quiet second before the measured part: the frames after the last gap this long are measured.
 constexpr long long kQuietMicros = 700'000;
-
-fs::path GrownCatalogue(const fs::path& folder, int records) {
-  const fs::path sample = fs::path(PADSHELF_SOURCE_DIR) / "assets" / "sample";
-  fs::create_directories(folder);
-  fs::remove(folder / "icons");
-  fs::create_directory_symlink(sample / "icons", folder / "icons");
-  std::ofstream(folder / "config.json", std::ios::binary)
-      << padshelf_bench::LargeCatalogueDocument((sample / "config.json").string(), records).dump();
-  return folder / "config.json";
-}
-
-int FreeDisplay() {
-  for (int n = 150 + getpid() % 50;; ++n)
-    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      return n;
-}
 
 // To the open list with its icons shown, then a quiet wait.
 std::string Opening() {
@@ -150,14 +133,15 @@ int main(int argc, char** argv) {
   std::vector<Case> cases;
   for (int records : {100, 10'000}) {
     const fs::path folder = dir / std::to_string(records);
-    cases.push_back({records, (folder / "data").string(), GrownCatalogue(folder / "doc", records).string()});
+    cases.push_back({records, (folder / "data").string(),
+                     padshelf_bench::GrownCatalogue(folder / "doc", records).string()});
     if (!FirstStart(dir, cases.back())) {
       std::fprintf(stderr, "window_frames: the headless first start on %d entries did not reach the menu\n",
                    records);
       return 1;
     }
   }
-  const int number = FreeDisplay();
+  const int number = padshelf_bench::FreeDisplay(150);
   const std::string display = ":" + std::to_string(number);
   const pid_t xvfb = bench::Spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
   if (xvfb < 0) {
