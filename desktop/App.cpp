@@ -60,6 +60,26 @@ std::filesystem::path DefaultAssets() {
   return std::filesystem::path(PADSHELF_SOURCE_DIR) / "assets";
 }
 
+// The overlay `name` (a prefab kept across scenes) and its root's component T; an empty reference when
+// the assets hold no such prefab (`missing` is logged then).
+template <class T>
+engine::Result<engine::Ref<T>> OpenOverlay(engine::World& world, engine::Assets& assets, const char* name,
+                                           const std::string& subsystem, const std::string& missing) {
+  if (!std::filesystem::exists(assets.settings().prefabs / (std::string(name) + ".json"))) {
+    engine::Log::Info(subsystem + ": no " + name + " prefab; " + missing);
+    return engine::Ref<T>{};
+  }
+  engine::GameObject* prefab = TRY(engine::LoadPrefab(world, assets, name));
+  engine::GameObject* overlay = world.Instantiate(*prefab);
+  world.DontDestroyOnLoad(overlay);
+  engine::Ref<T> component = overlay->GetComponent<T>();
+  if (!component) {
+    return engine::Fail(subsystem + ": the " + name + " prefab has no " + name +
+                        " component on its root; add one");
+  }
+  return component;
+}
+
 }  // namespace
 
 AppPaths ResolvePaths(const Options& options) {
@@ -211,16 +231,9 @@ void App::StartHeadlessVideo() {
 }
 
 engine::Result<> App::OpenShareToast() {
-  if (!std::filesystem::exists(assets_->settings().prefabs / "ShareToast.json")) {
-    engine::Log::Info("share: no ShareToast prefab; share notices are only logged");
-    return {};
-  }
-  engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "ShareToast"));
-  engine::GameObject* overlay = world_->Instantiate(*prefab);
-  world_->DontDestroyOnLoad(overlay);
-  engine::Ref<ShareToast> toast = overlay->GetComponent<ShareToast>();
-  if (!toast)
-    return engine::Fail("share: the ShareToast prefab has no ShareToast component on its root; add one");
+  const engine::Ref<ShareToast> toast =
+      TRY(OpenOverlay<ShareToast>(*world_, *assets_, "ShareToast", "share", "share notices are only logged"));
+  if (!toast) return {};
   share_->SetNoticeListener([toast](const platform::ShareNotice& notice) {
     if (ShareToast* t = toast.get()) t->Show(notice);
   });
@@ -228,17 +241,8 @@ engine::Result<> App::OpenShareToast() {
 }
 
 engine::Result<> App::OpenLinkToast() {
-  engine::Ref<LinkToast> toast;
-  if (std::filesystem::exists(assets_->settings().prefabs / "LinkToast.json")) {
-    engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "LinkToast"));
-    engine::GameObject* overlay = world_->Instantiate(*prefab);
-    world_->DontDestroyOnLoad(overlay);
-    toast = overlay->GetComponent<LinkToast>();
-    if (!toast)
-      return engine::Fail("device: the LinkToast prefab has no LinkToast component on its root; add one");
-  } else {
-    engine::Log::Info("device: no LinkToast prefab; link notices are only logged");
-  }
+  const engine::Ref<LinkToast> toast =
+      TRY(OpenOverlay<LinkToast>(*world_, *assets_, "LinkToast", "device", "link notices are only logged"));
   device_->SetLinkListener([toast](const platform::LinkNotice& notice) {
     const bool onClipboard = !notice.opened && platform::PutOnClipboard(notice.link);
     if (!notice.opened)
@@ -252,16 +256,8 @@ engine::Result<> App::OpenLinkToast() {
 }
 
 engine::Result<> App::OpenHelpBar() {
-  if (!std::filesystem::exists(assets_->settings().prefabs / "HelpBar.json")) {
-    engine::Log::Info("help: no HelpBar prefab; the buttons' help is not shown");
-    return {};
-  }
-  engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "HelpBar"));
-  engine::GameObject* bar = world_->Instantiate(*prefab);
-  world_->DontDestroyOnLoad(bar);
-  helpBar_ = bar->GetComponent<HelpBar>();
-  if (!helpBar_)
-    return engine::Fail("help: the HelpBar prefab has no HelpBar component on its root; add one");
+  helpBar_ =
+      TRY(OpenOverlay<HelpBar>(*world_, *assets_, "HelpBar", "help", "the buttons' help is not shown"));
   return {};
 }
 
