@@ -494,7 +494,7 @@ CheckedLists CheckLists(std::span<const ListInput> lists, LinkChecker& links, Re
     std::unordered_map<std::string_view, std::size_t> seen;
     seen.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-      const std::string& id = records[i].id;
+      const std::string_view id = records[i].id.view();  // the records outlive `seen`
       if (id.empty()) continue;
       const auto [it, fresh] = seen.try_emplace(id, i);
       if (fresh) continue;
