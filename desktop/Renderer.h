@@ -174,7 +174,8 @@ class Renderer {
   // ShrinkFor); 1 for one drawn in parts.
   CachedTexture* Upload(const std::shared_ptr<engine::Texture2D>& texture, const engine::GameObject& where,
                         int shrink = 1);
-  bool WritePixels(SDL_Texture* texture, const engine::Texture2D& pixels, int shrink);
+  // Also says whether every pixel is opaque.
+  bool WritePixels(SDL_Texture* texture, const engine::Texture2D& pixels, int shrink, bool& opaque);
   // Counts the bytes `t` holds in its owner's budget, if it has one.
   void Charge(CachedTexture& t);
   void Copy(CachedTexture& t, SDL_FRect src, SDL_FRect dst, SDL_Color tint);
@@ -191,6 +192,7 @@ class Renderer {
   SDL_Renderer* sdl_;
   std::unique_ptr<FontLibrary> ownedFonts_;
   RendererSettings settings_;
+  bool software_ = false;  // SDL's software renderer
   bool bake_ = false;
   std::unique_ptr<TextLayout> layout_;
   std::unique_ptr<GlyphAtlas> atlas_;
