@@ -251,16 +251,81 @@ void Renderer::DrawScene(engine::World& world, const engine::GameObject* root, c
   whole_ = whole;
   clip_ = whole;
   SDL_RenderSetClipRect(sdl_, &clip_);
+  cover_ = nullptr;
+  if (root) {
+    FindCover(*root, pass, whole, 0);
+  } else {
+    for (const engine::GameObject* r : world.roots()) FindCover(*r, pass, whole, 0);
+  }
   if (root) {
     DrawObject(*root, pass, whole);
   } else {
     for (const engine::GameObject* r : world.roots()) DrawObject(*r, pass, whole);
   }
+  cover_ = nullptr;
   SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::FindCover(const engine::GameObject& object, const Pass& pass, SDL_Rect clip, int depth) {
+  // Screens and pop-ups sit at the top levels of the hierarchy.
+  constexpr int kCoverDepth = 3;
+  if (!object.activeInHierarchy()) return;
+  const SDL_FRect dst = pass.view->Map(object.rect().worldRect());
+  if (!Finite(dst)) return;
+  bool hideGraphic = false;
+  for (const auto& c : object.components()) {
+    const Kind kind = KindOf(*c);
+    if (!c->enabled() || (kind != Kind::Mask && kind != Kind::RectMask)) continue;
+    if (kind == Kind::Mask && !static_cast<const engine::Mask&>(*c).showMaskGraphic) hideGraphic = true;
+    clip = Intersect(clip, Round(dst));
+  }
+  if (IsEmpty(clip)) return;
+  if (!hideGraphic && SDL_RectEquals(&clip, &whole_)) {
+    for (const auto& c : object.components()) {
+      if (c->enabled() && KindOf(*c) == Kind::Image && Covers(static_cast<const engine::Image&>(*c), dst))
+        cover_ = &object;
+    }
+  }
+  if (depth + 1 < kCoverDepth) {
+    for (const engine::GameObject* child : object.children()) FindCover(*child, pass, clip, depth + 1);
+  }
+}
+
+bool Renderer::Covers(const engine::Image& image, SDL_FRect dst) {
+  engine::Color color = image.color;
+  if (auto it = buttonTints_.find(&image); it != buttonTints_.end()) color = color * it->second;
+  if (ToSdl(color).a != 255 || image.preserveAspect) return false;
+  SDL_Rect covered;
+  const SDL_Rect box = Round(dst);
+  if (!SDL_IntersectRect(&box, &whole_, &covered) || !SDL_RectEquals(&covered, &whole_)) return false;
+  const engine::Sprite* sprite = image.sprite.get();
+  if (!sprite) return image.type != engine::Image::Type::Filled;
+  if (!sprite->texture || image.type != engine::Image::Type::Simple) return false;
+  const int w = sprite->texture->width(), h = sprite->texture->height();
+  const SDL_FRect src = SpriteSource(*sprite, w, h);
+  if (src.w <= 0 || src.h <= 0) return false;
+  // Uploaded as DrawImage will draw it, which also says whether it is opaque.
+  const bool whole =
+      src.x == 0 && src.y == 0 && src.w == static_cast<float>(w) && src.h == static_cast<float>(h);
+  const CachedTexture* texture =
+      Upload(sprite->texture, image.gameObject(), whole ? ShrinkFor(w, h, dst) : 1);
+  return texture && texture->opaque;
 }
 
 void Renderer::DrawObject(const engine::GameObject& object, const Pass& pass, SDL_Rect clip) {
   if (!object.activeInHierarchy()) return;
+  // Before the cover only its ancestors are walked, and their own graphics are not drawn.
+  bool underCover = false;
+  if (cover_) {
+    if (&object == cover_) {
+      cover_ = nullptr;
+    } else {
+      const engine::GameObject* above = cover_->parent();
+      while (above && above != &object) above = above->parent();
+      if (!above) return;
+      underCover = true;
+    }
+  }
   const SDL_FRect dst = pass.view->Map(object.rect().worldRect());
   if (!Finite(dst)) return;
   bool hideGraphic = false;
@@ -278,7 +343,7 @@ void Renderer::DrawObject(const engine::GameObject& object, const Pass& pass, SD
   if (IsEmpty(clip)) return;  // nothing below can show
 
   for (const auto& c : object.components()) {
-    if (!hasGraphic) break;
+    if (!hasGraphic || underCover) break;
     if (!c->enabled()) continue;
     switch (KindOf(*c)) {
       case Kind::Image:

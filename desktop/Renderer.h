@@ -160,6 +160,10 @@ class Renderer {
   void Collect(const engine::GameObject& object);
   void DrawScene(engine::World& world, const engine::GameObject* root, const View& view);
   void DrawObject(const engine::GameObject& object, const Pass& pass, SDL_Rect clip);
+  // Sets cover_ to the last object, in drawing order, whose opaque picture or fill covers the whole
+  // target: nothing drawn before it can show.
+  void FindCover(const engine::GameObject& object, const Pass& pass, SDL_Rect clip, int depth);
+  bool Covers(const engine::Image& image, SDL_FRect dst);
   Kind KindOf(const engine::Component& c);
   void DrawImage(const engine::Image& image, const Pass& pass, SDL_FRect dst, const SDL_Rect& clip);
   void DrawSliced(const engine::Image& image, CachedTexture& t, SDL_FRect src, SDL_FRect dst, float unitScale,
@@ -208,8 +212,9 @@ class Renderer {
   std::unordered_set<const void*> reported_;
   std::vector<std::uint8_t> scratch_;
   SDL_Rect clip_{0, 0, 0, 0};
-  SDL_Rect whole_{0, 0, 0, 0};             // the current pass's target
-  std::optional<SDL_Color> pendingClear_;  // the screen's clear, skipped when an opaque fill covers it
+  SDL_Rect whole_{0, 0, 0, 0};                 // the current pass's target
+  const engine::GameObject* cover_ = nullptr;  // see FindCover; cleared once drawing reaches it
+  std::optional<SDL_Color> pendingClear_;      // the screen's clear, skipped when an opaque fill covers it
   std::uint64_t frame_ = 0;
   std::uint64_t uploads_ = 0;
   std::uint64_t drawn_ = 0;
