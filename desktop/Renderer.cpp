@@ -255,7 +255,9 @@ void Renderer::DrawScene(engine::World& world, const engine::GameObject* root, c
   if (root) {
     FindCover(*root, pass, whole, 0);
   } else {
-    for (const engine::GameObject* r : world.roots()) FindCover(*r, pass, whole, 0);
+    const auto& roots = world.roots();
+    for (auto r = roots.rbegin(); r != roots.rend() && !FindCover(**r, pass, whole, 0); ++r) {
+    }
   }
   if (root) {
     DrawObject(*root, pass, whole);
@@ -266,12 +268,12 @@ void Renderer::DrawScene(engine::World& world, const engine::GameObject* root, c
   SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
-void Renderer::FindCover(const engine::GameObject& object, const Pass& pass, SDL_Rect clip, int depth) {
+bool Renderer::FindCover(const engine::GameObject& object, const Pass& pass, SDL_Rect clip, int depth) {
   // Screens and pop-ups sit at the top levels of the hierarchy.
   constexpr int kCoverDepth = 3;
-  if (!object.activeInHierarchy()) return;
+  if (!object.activeInHierarchy()) return false;
   const SDL_FRect dst = pass.view->Map(object.rect().worldRect());
-  if (!Finite(dst)) return;
+  if (!Finite(dst)) return false;
   bool hideGraphic = false;
   for (const auto& c : object.components()) {
     const Kind kind = KindOf(*c);
@@ -279,16 +281,23 @@ void Renderer::FindCover(const engine::GameObject& object, const Pass& pass, SDL
     if (kind == Kind::Mask && !static_cast<const engine::Mask&>(*c).showMaskGraphic) hideGraphic = true;
     clip = Intersect(clip, Round(dst));
   }
-  if (IsEmpty(clip)) return;
-  if (!hideGraphic && SDL_RectEquals(&clip, &whole_)) {
-    for (const auto& c : object.components()) {
-      if (c->enabled() && KindOf(*c) == Kind::Image && Covers(static_cast<const engine::Image&>(*c), dst))
-        cover_ = &object;
+  if (IsEmpty(clip)) return false;
+  // Backwards through the drawing order, so the first cover found is the last drawn, and no picture
+  // drawn before it is uploaded to be tried.
+  if (depth + 1 < kCoverDepth) {
+    const auto& children = object.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      if (FindCover(**child, pass, clip, depth + 1)) return true;
     }
   }
-  if (depth + 1 < kCoverDepth) {
-    for (const engine::GameObject* child : object.children()) FindCover(*child, pass, clip, depth + 1);
+  if (hideGraphic || !SDL_RectEquals(&clip, &whole_)) return false;
+  for (const auto& c : object.components()) {
+    if (c->enabled() && KindOf(*c) == Kind::Image && Covers(static_cast<const engine::Image&>(*c), dst)) {
+      cover_ = &object;
+      return true;
+    }
   }
+  return false;
 }
 
 bool Renderer::Covers(const engine::Image& image, SDL_FRect dst) {

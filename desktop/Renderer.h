@@ -162,7 +162,7 @@ class Renderer {
   void DrawObject(const engine::GameObject& object, const Pass& pass, SDL_Rect clip);
   // Sets cover_ to the last object, in drawing order, whose opaque picture or fill covers the whole
   // target: nothing drawn before it can show.
-  void FindCover(const engine::GameObject& object, const Pass& pass, SDL_Rect clip, int depth);
+  bool FindCover(const engine::GameObject& object, const Pass& pass, SDL_Rect clip, int depth);
   bool Covers(const engine::Image& image, SDL_FRect dst);
   Kind KindOf(const engine::Component& c);
   void DrawImage(const engine::Image& image, const Pass& pass, SDL_FRect dst, const SDL_Rect& clip);
