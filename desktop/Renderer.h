@@ -160,9 +160,10 @@ class Renderer {
   void Collect(const engine::GameObject& object);
   void DrawScene(engine::World& world, const engine::GameObject* root, const View& view);
   void DrawObject(const engine::GameObject& object, const Pass& pass, SDL_Rect clip);
-  // Sets cover_ to the last object, in drawing order, whose opaque picture or fill covers the whole
-  // target: nothing drawn before it can show.
+  // Finds in the subtree the last object, in drawing order, whose opaque picture or fill covers the
+  // whole target (nothing drawn before it can show): sets cover_ to it and returns true.
   bool FindCover(const engine::GameObject& object, const Pass& pass, SDL_Rect clip, int depth);
+  // Whether the image, drawn at `dst`, hides every pixel of the target.
   bool Covers(const engine::Image& image, SDL_FRect dst);
   Kind KindOf(const engine::Component& c);
   void DrawImage(const engine::Image& image, const Pass& pass, SDL_FRect dst, const SDL_Rect& clip);
