@@ -20,7 +20,9 @@ namespace desktop {
 // scene; the first fallback chain waits for it.
 struct FontLibrary::Startup {
   std::thread thread;
-  std::string error;  // written by the thread, read after the join
+  // Written by the thread, read after the join.
+  std::string error;
+  std::map<std::string, FcPattern*> matches;  // owned; see MatchKey
 };
 
 struct FontLibrary::Face {
@@ -113,6 +115,19 @@ std::string StyleKey(const std::string& family, const FontQuery& q) {
   return family + (q.bold ? "|b" : "|") + (q.italic ? "i|" : "|") + q.language;
 }
 
+// What fontconfig's match depends on: languages without a tag of their own match alike.
+std::string MatchKey(const std::string& family, const FontQuery& q) {
+  const char* lang = FcLanguage(q.language);
+  return family + (q.bold ? "|b" : "|") + (q.italic ? "i|" : "|") + (lang ? lang : "");
+}
+
+// fontconfig's best font for the family in the style; null when it has none.
+PatternPtr Match(const std::string& family, const FontQuery& style) {
+  PatternPtr pattern = StylePattern(family, style);
+  FcResult result = FcResultNoMatch;
+  return PatternPtr(FcFontMatch(nullptr, pattern.get(), &result));
+}
+
 std::uint64_t OpenKey(FontKey key) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.face)) << 32) |
          static_cast<std::uint32_t>(key.size);
@@ -146,16 +161,26 @@ engine::Result<void> FontLibrary::Start() {
   if (TTF_Init() != 0) return engine::Fail(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
   ttfStarted_ = true;
   startup_ = std::make_unique<Startup>();
-  startup_->thread = std::thread([startup = startup_.get(), family = settings_.primaryFamily] {
+  // The first labels' chains are the primary and fallback families in the regular and bold styles:
+  // the thread matches them ahead.
+  std::vector<std::string> families = settings_.fallbackFamilies;
+  families.insert(families.begin(), settings_.primaryFamily);
+  startup_->thread = std::thread([startup = startup_.get(), families = std::move(families)] {
     if (!FcInit()) {
       startup->error = "text: fontconfig could not start; check the fontconfig installation";
       return;
     }
+    for (const bool bold : {false, true}) {
+      FontQuery style;
+      style.bold = bold;
+      for (const std::string& family : families) {
+        const std::string key = MatchKey(family, style);
+        if (!startup->matches.count(key)) startup->matches[key] = Match(family, style).release();
+      }
+    }
     // Any font at all: without one no label can be drawn.
-    PatternPtr any = StylePattern(family, FontQuery{});
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, any.get(), &result));
-    if (!match || PatternString(match.get(), FC_FILE).empty())
+    const FcPattern* any = startup->matches[MatchKey(families.front(), FontQuery{})];
+    if (any == nullptr || PatternString(any, FC_FILE).empty())
       startup->error = "text: fontconfig found no installed font; install fonts-noto-core (scripts/setup.sh)";
   });
   return {};
@@ -165,11 +190,20 @@ void FontLibrary::AwaitStartup() {
   if (!startup_) return;
   if (startup_->thread.joinable()) startup_->thread.join();
   if (!startup_->error.empty()) engine::Log::Error(startup_->error + "; labels are drawn without text");
+  for (auto& [key, match] : startup_->matches) matches_.emplace(key, match);
   startup_.reset();
 }
 
 FontLibrary::~FontLibrary() {
   if (startup_ && startup_->thread.joinable()) startup_->thread.join();
+  if (startup_) {
+    for (auto& [key, match] : startup_->matches) {
+      if (match) FcPatternDestroy(match);
+    }
+  }
+  for (auto& [key, match] : matches_) {
+    if (match) FcPatternDestroy(static_cast<FcPattern*>(match));
+  }
   for (auto& [key, open] : open_) TTF_CloseFont(open->font);
   open_.clear();
   for (auto& face : faces_) FcCharSetDestroy(face->charset);
@@ -197,21 +231,21 @@ int FontLibrary::AddFace(const std::string& file, int index, const std::string& 
 int FontLibrary::FindFamily(const std::string& family, const FontQuery& style, bool warnWhenMissing) {
   const std::string key = StyleKey(family, style) + (warnWhenMissing ? "|w" : "");
   if (auto it = familyLookups_.find(key); it != familyLookups_.end()) return it->second;
-  PatternPtr pattern = StylePattern(family, style);
-  FcResult result = FcResultNoMatch;
-  PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+  // Kept for the run: languages without a tag of their own share the matches.
+  void*& kept = matches_[MatchKey(family, style)];
+  if (kept == nullptr) kept = Match(family, style).release();
+  const FcPattern* match = static_cast<const FcPattern*>(kept);
   int face = -1;
-  if (match && !PatternString(match.get(), FC_FILE).empty()) {
-    const bool found = HasFamily(match.get(), family);
+  if (match && !PatternString(match, FC_FILE).empty()) {
+    const bool found = HasFamily(match, family);
     if (found || warnWhenMissing) {
-      const std::string used = PatternString(match.get(), FC_FAMILY);
+      const std::string used = PatternString(match, FC_FAMILY);
       if (!found) WarnMissingFamily(family, used);
       int index = 0;
-      FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
       FcCharSet* charset = nullptr;
-      FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset);
-      face = AddFace(PatternString(match.get(), FC_FILE), index, used, SyntheticStyle(match.get(), style),
-                     charset);
+      FcPatternGetCharSet(match, FC_CHARSET, 0, &charset);
+      face = AddFace(PatternString(match, FC_FILE), index, used, SyntheticStyle(match, style), charset);
     }
   }
   familyLookups_[key] = face;

@@ -127,6 +127,7 @@ class FontLibrary {
   std::map<std::string, int> chainIds_;
   std::vector<std::unique_ptr<ChainData>> chains_;
   std::map<std::string, int> familyLookups_;  // family and style -> face, -1 when missing
+  std::map<std::string, void*> matches_;      // fontconfig's matches (FcPattern, owned; null: none)
   std::unordered_map<std::uint64_t, std::unique_ptr<OpenFont>> open_;
   std::uint64_t useClock_ = 0;
   std::uint64_t openCount_ = 0;

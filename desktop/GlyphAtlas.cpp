@@ -5,6 +5,7 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/Log.h"
 
@@ -75,7 +76,10 @@ GlyphAtlas::GlyphAtlas(FontLibrary& fonts, GlyphAtlasSettings settings) : fonts_
 
 GlyphAtlas::~GlyphAtlas() {
   ReleaseTextures();
-  for (Page& page : pages_) SDL_FreeSurface(page.surface);
+  for (Page& page : pages_) {
+    SDL_FreeSurface(page.surface);
+    std::free(page.pixels);
+  }
 }
 
 const SDL_Surface* GlyphAtlas::PageSurface(int page) const {
@@ -122,14 +126,17 @@ bool GlyphAtlas::Reserve(int width, int height, int& page, SDL_Rect& rect) {
       return true;
     }
   }
+  // Zeroed by calloc, whose fresh pages stay untouched until glyphs are drawn into their rows.
+  const int side = settings_.pageSize;
+  void* pixels = std::calloc(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 4);
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, settings_.pageSize, settings_.pageSize, 32, kPageFormat);
+      pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, side, side, 32, side * 4, kPageFormat) : nullptr;
   if (surface == nullptr) {
+    std::free(pixels);
     engine::Log::Error(std::string("text: could not make a glyph atlas page: ") + SDL_GetError());
     return false;
   }
-  SDL_FillRect(surface, nullptr, 0);
-  pages_.push_back(Page{surface, {}, 0, nullptr, {0, 0, 0, 0}});
+  pages_.push_back(Page{surface, pixels, {}, 0, nullptr, 0, {0, 0, 0, 0}});
   page = pageCount() - 1;
   if (!PlaceOn(pages_.back(), w, h, rect)) return false;
   rect = SDL_Rect{rect.x + pad, rect.y + pad, width, height};
@@ -281,16 +288,24 @@ SDL_Texture* GlyphAtlas::PageTexture(SDL_Renderer* renderer, int pageIndex) {
     textureOwner_ = renderer;
   }
   Page& page = pages_[static_cast<std::size_t>(pageIndex)];
+  // The texture holds the rows in use, rounded up to a power of two, and grows with the shelves.
+  if (page.texture != nullptr && page.nextY > page.textureHeight) {
+    SDL_DestroyTexture(page.texture);
+    page.texture = nullptr;
+  }
   if (page.texture == nullptr) {
-    page.texture =
-        SDL_CreateTexture(renderer, kPageFormat, SDL_TEXTUREACCESS_STATIC, page.surface->w, page.surface->h);
+    int height = 64;
+    while (height < page.nextY) height *= 2;
+    page.textureHeight = std::min(height, page.surface->h);
+    page.texture = SDL_CreateTexture(renderer, kPageFormat, SDL_TEXTUREACCESS_STATIC, page.surface->w,
+                                     page.textureHeight);
     if (page.texture == nullptr) {
       engine::Log::Error(std::string("text: could not make a texture for a glyph atlas page: ") +
                          SDL_GetError());
       return nullptr;
     }
     SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-    page.dirty = SDL_Rect{0, 0, page.surface->w, page.surface->h};
+    page.dirty = SDL_Rect{0, 0, page.surface->w, page.textureHeight};
   }
   if (!SDL_RectEmpty(&page.dirty)) {
     const SDL_Rect& d = page.dirty;

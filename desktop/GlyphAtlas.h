@@ -66,9 +66,11 @@ class GlyphAtlas {
   };
   struct Page {
     SDL_Surface* surface = nullptr;
+    void* pixels = nullptr;  // the surface's, owned
     std::vector<Shelf> shelves;
     int nextY = 0;
     SDL_Texture* texture = nullptr;
+    int textureHeight = 0;  // rows of the page the texture holds
     SDL_Rect dirty{0, 0, 0, 0};
   };
 

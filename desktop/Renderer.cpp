@@ -40,6 +40,32 @@ SDL_Rect Round(SDL_FRect f) {
 
 bool IsEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+// Whether every one of `count` RGBA pixels has full alpha; whole pixels are and-ed a block at a time.
+bool AllOpaque(const std::uint8_t* rgba, std::size_t count) {
+  constexpr std::size_t kBlock = 1024;
+  for (std::size_t begin = 0; begin < count; begin += kBlock) {
+    std::uint32_t all = ~std::uint32_t{0};
+    for (std::size_t i = begin; i < std::min(count, begin + kBlock); ++i) {
+      std::uint32_t pixel;
+      std::memcpy(&pixel, rgba + i * 4, 4);
+      all &= pixel;
+    }
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &all, 4);
+    if (bytes[3] != 0xFF) return false;
+  }
+  return true;
+}
+
+// One row of RGBA bytes as ARGB8888 pixels.
+void RgbaToArgb(const std::uint8_t* rgba, std::size_t count, std::uint8_t* out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = rgba + i * 4;
+    const Uint32 pixel = Uint32{p[3]} << 24 | Uint32{p[0]} << 16 | Uint32{p[1]} << 8 | p[2];
+    std::memcpy(out + i * 4, &pixel, 4);
+  }
+}
+
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect out{0, 0, 0, 0};
   if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
@@ -140,6 +166,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::unique_ptr<FontLibrary> owned, FontLi
       targets_(sdl, settings_.screenOutput) {
   SDL_RendererInfo info{};
   const bool software = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  software_ = software;
   bake_ = settings_.bake.value_or(software);
 }
 
@@ -224,16 +251,90 @@ void Renderer::DrawScene(engine::World& world, const engine::GameObject* root, c
   whole_ = whole;
   clip_ = whole;
   SDL_RenderSetClipRect(sdl_, &clip_);
+  cover_ = nullptr;
+  if (root) {
+    FindCover(*root, pass, whole, 0);
+  } else {
+    const auto& roots = world.roots();
+    for (auto r = roots.rbegin(); r != roots.rend() && !FindCover(**r, pass, whole, 0); ++r) {
+    }
+  }
   if (root) {
     DrawObject(*root, pass, whole);
   } else {
     for (const engine::GameObject* r : world.roots()) DrawObject(*r, pass, whole);
   }
+  cover_ = nullptr;
   SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+bool Renderer::FindCover(const engine::GameObject& object, const Pass& pass, SDL_Rect clip, int depth) {
+  // Screens and pop-ups sit at the top levels of the hierarchy.
+  constexpr int kCoverDepth = 3;
+  if (!object.activeInHierarchy()) return false;
+  const SDL_FRect dst = pass.view->Map(object.rect().worldRect());
+  if (!Finite(dst)) return false;
+  bool hideGraphic = false;
+  for (const auto& c : object.components()) {
+    const Kind kind = KindOf(*c);
+    if (!c->enabled() || (kind != Kind::Mask && kind != Kind::RectMask)) continue;
+    if (kind == Kind::Mask && !static_cast<const engine::Mask&>(*c).showMaskGraphic) hideGraphic = true;
+    clip = Intersect(clip, Round(dst));
+  }
+  if (IsEmpty(clip)) return false;
+  // Backwards through the drawing order, so the first cover found is the last drawn, and no picture
+  // drawn before it is uploaded to be tried.
+  if (depth + 1 < kCoverDepth) {
+    const auto& children = object.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      if (FindCover(**child, pass, clip, depth + 1)) return true;
+    }
+  }
+  if (hideGraphic || !SDL_RectEquals(&clip, &whole_)) return false;
+  for (const auto& c : object.components()) {
+    if (c->enabled() && KindOf(*c) == Kind::Image && Covers(static_cast<const engine::Image&>(*c), dst)) {
+      cover_ = &object;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Renderer::Covers(const engine::Image& image, SDL_FRect dst) {
+  engine::Color color = image.color;
+  if (auto it = buttonTints_.find(&image); it != buttonTints_.end()) color = color * it->second;
+  if (ToSdl(color).a != 255 || image.preserveAspect) return false;
+  SDL_Rect covered;
+  const SDL_Rect box = Round(dst);
+  if (!SDL_IntersectRect(&box, &whole_, &covered) || !SDL_RectEquals(&covered, &whole_)) return false;
+  const engine::Sprite* sprite = image.sprite.get();
+  if (!sprite) return image.type != engine::Image::Type::Filled;
+  if (!sprite->texture || image.type != engine::Image::Type::Simple) return false;
+  const int w = sprite->texture->width(), h = sprite->texture->height();
+  const SDL_FRect src = SpriteSource(*sprite, w, h);
+  if (src.w <= 0 || src.h <= 0) return false;
+  // Uploaded as DrawImage will draw it, which also says whether it is opaque.
+  const bool whole =
+      src.x == 0 && src.y == 0 && src.w == static_cast<float>(w) && src.h == static_cast<float>(h);
+  const CachedTexture* texture =
+      Upload(sprite->texture, image.gameObject(), whole ? ShrinkFor(w, h, dst) : 1);
+  return texture && texture->opaque;
 }
 
 void Renderer::DrawObject(const engine::GameObject& object, const Pass& pass, SDL_Rect clip) {
   if (!object.activeInHierarchy()) return;
+  // Before the cover only its ancestors are walked, and their own graphics are not drawn.
+  bool underCover = false;
+  if (cover_) {
+    if (&object == cover_) {
+      cover_ = nullptr;
+    } else {
+      const engine::GameObject* above = cover_->parent();
+      while (above && above != &object) above = above->parent();
+      if (!above) return;
+      underCover = true;
+    }
+  }
   const SDL_FRect dst = pass.view->Map(object.rect().worldRect());
   if (!Finite(dst)) return;
   bool hideGraphic = false;
@@ -251,7 +352,7 @@ void Renderer::DrawObject(const engine::GameObject& object, const Pass& pass, SD
   if (IsEmpty(clip)) return;  // nothing below can show
 
   for (const auto& c : object.components()) {
-    if (!hasGraphic) break;
+    if (!hasGraphic || underCover) break;
     if (!c->enabled()) continue;
     switch (KindOf(*c)) {
       case Kind::Image:
@@ -329,8 +430,10 @@ void Renderer::DrawImage(const engine::Image& image, const Pass& pass, SDL_FRect
   }
   const SDL_Rect box = Round(dst);
   if (IsEmpty(Intersect(box, clip))) return;
-  if (pendingClear_ && !texture && image.type != engine::Image::Type::Filled && tint.a == 255 &&
-      SDL_RectEquals(&clip, &whole_)) {
+  // An opaque fill or an opaque picture drawn whole over the target hides the clear.
+  const bool opaque = texture ? texture->opaque && image.type == engine::Image::Type::Simple
+                              : image.type != engine::Image::Type::Filled;
+  if (pendingClear_ && opaque && tint.a == 255 && SDL_RectEquals(&clip, &whole_)) {
     SDL_Rect covered;
     if (SDL_IntersectRect(&box, &whole_, &covered) && SDL_RectEquals(&covered, &whole_))
       pendingClear_.reset();
@@ -659,9 +762,10 @@ Renderer::CachedTexture* Renderer::Upload(const std::shared_ptr<engine::Texture2
     entry.charge.Reset();
   }
   if (!entry.texture) {
-    // Static: SDL keeps no copy of its own to stream from.
-    entry.texture.reset(
-        SDL_CreateTexture(sdl_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, uploadWidth, uploadHeight));
+    // Static: SDL keeps no copy of its own to stream from. The software renderer's streaming texture
+    // is its surface alone, which a lock lets the pixels be converted straight into.
+    const int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    entry.texture.reset(SDL_CreateTexture(sdl_, kTextureFormat, access, uploadWidth, uploadHeight));
     if (!entry.texture) return fail(std::string("the renderer refused it (") + SDL_GetError() + ")");
     SDL_SetTextureScaleMode(entry.texture.get(),
                             settings_.linearFiltering ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -670,15 +774,8 @@ Renderer::CachedTexture* Renderer::Upload(const std::shared_ptr<engine::Texture2
   entry.uploadWidth = uploadWidth;
   entry.uploadHeight = uploadHeight;
   Charge(entry);
-  if (!WritePixels(entry.texture.get(), pixels, shrink))
+  if (!WritePixels(entry.texture.get(), pixels, shrink, entry.opaque))
     return fail(std::string("uploading its pixels failed (") + SDL_GetError() + ")");
-  entry.opaque = true;
-  for (std::size_t i = 3; i < bytes; i += 4) {
-    if (pixels.pixels()[i] != 255) {
-      entry.opaque = false;
-      break;
-    }
-  }
   entry.width = w;
   entry.height = h;
   entry.failed = false;
@@ -686,12 +783,24 @@ Renderer::CachedTexture* Renderer::Upload(const std::shared_ptr<engine::Texture2
   return &entry;
 }
 
-bool Renderer::WritePixels(SDL_Texture* texture, const engine::Texture2D& pixels, int shrink) {
+bool Renderer::WritePixels(SDL_Texture* texture, const engine::Texture2D& pixels, int shrink, bool& opaque) {
   // Converted a band of rows at a time, so a large picture needs no second whole-size copy.
   constexpr std::size_t kBandBytes = 1u << 20;
   const int w = pixels.width(), h = pixels.height();
   const std::uint8_t* from = pixels.pixels().data();
   const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  opaque = AllOpaque(from, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  void* locked = nullptr;
+  int pitch = 0;
+  if (shrink <= 1 && software_ && SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
+    for (int y = 0; y < h; ++y) {
+      RgbaToArgb(
+          from + static_cast<std::size_t>(y) * rowBytes, static_cast<std::size_t>(w),
+          static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch));
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+  }
   if (shrink <= 1) {
     const int rows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
     scratch_.resize(static_cast<std::size_t>(std::min(rows, h)) * rowBytes);

@@ -160,6 +160,11 @@ class Renderer {
   void Collect(const engine::GameObject& object);
   void DrawScene(engine::World& world, const engine::GameObject* root, const View& view);
   void DrawObject(const engine::GameObject& object, const Pass& pass, SDL_Rect clip);
+  // Finds in the subtree the last object, in drawing order, whose opaque picture or fill covers the
+  // whole target (nothing drawn before it can show): sets cover_ to it and returns true.
+  bool FindCover(const engine::GameObject& object, const Pass& pass, SDL_Rect clip, int depth);
+  // Whether the image, drawn at `dst`, hides every pixel of the target.
+  bool Covers(const engine::Image& image, SDL_FRect dst);
   Kind KindOf(const engine::Component& c);
   void DrawImage(const engine::Image& image, const Pass& pass, SDL_FRect dst, const SDL_Rect& clip);
   void DrawSliced(const engine::Image& image, CachedTexture& t, SDL_FRect src, SDL_FRect dst, float unitScale,
@@ -174,7 +179,8 @@ class Renderer {
   // ShrinkFor); 1 for one drawn in parts.
   CachedTexture* Upload(const std::shared_ptr<engine::Texture2D>& texture, const engine::GameObject& where,
                         int shrink = 1);
-  bool WritePixels(SDL_Texture* texture, const engine::Texture2D& pixels, int shrink);
+  // Also says whether every pixel is opaque.
+  bool WritePixels(SDL_Texture* texture, const engine::Texture2D& pixels, int shrink, bool& opaque);
   // Counts the bytes `t` holds in its owner's budget, if it has one.
   void Charge(CachedTexture& t);
   void Copy(CachedTexture& t, SDL_FRect src, SDL_FRect dst, SDL_Color tint);
@@ -191,6 +197,7 @@ class Renderer {
   SDL_Renderer* sdl_;
   std::unique_ptr<FontLibrary> ownedFonts_;
   RendererSettings settings_;
+  bool software_ = false;  // SDL's software renderer
   bool bake_ = false;
   std::unique_ptr<TextLayout> layout_;
   std::unique_ptr<GlyphAtlas> atlas_;
@@ -206,8 +213,9 @@ class Renderer {
   std::unordered_set<const void*> reported_;
   std::vector<std::uint8_t> scratch_;
   SDL_Rect clip_{0, 0, 0, 0};
-  SDL_Rect whole_{0, 0, 0, 0};             // the current pass's target
-  std::optional<SDL_Color> pendingClear_;  // the screen's clear, skipped when an opaque fill covers it
+  SDL_Rect whole_{0, 0, 0, 0};                 // the current pass's target
+  const engine::GameObject* cover_ = nullptr;  // see FindCover; cleared once drawing reaches it
+  std::optional<SDL_Color> pendingClear_;      // the screen's clear, skipped when an opaque fill covers it
   std::uint64_t frame_ = 0;
   std::uint64_t uploads_ = 0;
   std::uint64_t drawn_ = 0;

@@ -460,17 +460,23 @@ void KeepClustersInOneFace(FontLibrary& fonts, const std::u32string& text, Shape
   }
 }
 
-// The lines at one size, measured against the rectangle.
-Lines FillAt(FontLibrary& fonts, const std::u32string& text, const Shaped& shaped, const Box& box, int size) {
+// Each code point's pen advance at one size; 0 for those that draw nothing.
+std::vector<int> AdvancesAt(FontLibrary& fonts, const std::u32string& text, const Shaped& shaped, int size) {
   const std::size_t n = text.size();
   std::vector<int> advances(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
     if (shaped.kinds[i] == Kind::Ink || shaped.kinds[i] == Kind::Space)
       advances[i] = fonts.Advance({shaped.faces[i], size}, text[i]);
   }
+  return advances;
+}
+
+// The lines of the advances and line metrics, measured against the rectangle.
+Lines FillWith(const Shaped& shaped, const std::vector<int>& advances, const LineMetrics& metrics,
+               const Box& box) {
   Lines lines;
   LineFiller(shaped.kinds, advances, shaped.bounds, box.wrap ? box.width : INT_MAX).Fill(lines);
-  lines.metrics = fonts.Metrics({shaped.lineFace, size});
+  lines.metrics = metrics;
   lines.lineAdvance = static_cast<int>(std::lround(static_cast<float>(lines.metrics.lineSkip) * box.spacing));
   const int count = static_cast<int>(lines.ranges.size());
   lines.height = count > 0 ? lines.metrics.height + (count - 1) * lines.lineAdvance : 0;
@@ -479,38 +485,81 @@ Lines FillAt(FontLibrary& fonts, const std::u32string& text, const Shaped& shape
   return lines;
 }
 
+// The lines at one size, measured against the rectangle.
+Lines FillAt(FontLibrary& fonts, const std::u32string& text, const Shaped& shaped, const Box& box, int size) {
+  return FillWith(shaped, AdvancesAt(fonts, text, shaped, size), fonts.Metrics({shaped.lineFace, size}), box);
+}
+
+// What one size measured, kept to guess other sizes from.
+struct Measured {
+  int size = 0;
+  std::vector<int> advances;
+  LineMetrics metrics;
+};
+
+// The lines at `size` guessed by scaling what `from` measured. Hinting moves an advance by about a
+// pixel, so a guess only chooses which sizes to measure; it never decides a size.
+Lines EstimateAt(const Shaped& shaped, const Measured& from, const Box& box, int size) {
+  const auto scaled = [&](int v) {
+    const long long num = static_cast<long long>(v) * size;
+    const long long half = from.size / 2;
+    return static_cast<int>(num >= 0 ? (num + half) / from.size : -((-num + half) / from.size));
+  };
+  std::vector<int> advances(from.advances.size());
+  std::transform(from.advances.begin(), from.advances.end(), advances.begin(), scaled);
+  const LineMetrics& m = from.metrics;
+  return FillWith(shaped, advances,
+                  LineMetrics{scaled(m.ascent), scaled(m.descent), scaled(m.height), scaled(m.lineSkip)},
+                  box);
+}
+
 // The largest size in [low, high] that `accept`s its lines, taking that as monotonic in the size; none
-// when even the smallest is refused.
-template <class Fill, class Accept>
-std::optional<int> LargestSize(int low, int high, const Fill& fill, const Accept& accept) {
-  if (low > high || !accept(fill(low))) return std::nullopt;
-  std::optional<int> size = low++;
-  while (low <= high) {
-    const int mid = low + (high - low) / 2;
-    if (accept(fill(mid))) {
-      size = mid;
-      low = mid + 1;
+// when even the smallest is refused. Measuring a size loads its glyphs, so the largest is measured
+// first, then the size the estimate picks and its neighbour, and a bisection of what is left.
+template <class Fill, class Estimate, class Accept>
+std::optional<int> LargestSize(int low, int high, const Fill& fill, const Estimate& estimate,
+                               const Accept& accept) {
+  if (low > high) return std::nullopt;
+  int fits = low - 1, fails = high + 1;  // the largest size accepted so far, the smallest refused
+  const auto measure = [&](int size) { (accept(fill(size)) ? fits : fails) = size; };
+  measure(high);
+  if (fits == high) return high;
+  int guess = low;
+  for (int lo = low, hi = high - 1; lo <= hi;) {
+    const int mid = lo + (hi - lo) / 2;
+    if (accept(estimate(mid))) {
+      guess = mid;
+      lo = mid + 1;
     } else {
-      high = mid - 1;
+      hi = mid - 1;
     }
   }
-  return size;
+  measure(guess);
+  if (fits == guess && guess + 1 < fails) {
+    measure(guess + 1);
+  } else if (fails == guess && guess - 1 > fits) {
+    measure(guess - 1);
+  }
+  while (fails - fits > 1) measure(fits + (fails - fits) / 2);
+  if (fits < low) return std::nullopt;
+  return fits;
 }
 
 // Best fit shrinks before it wraps: the largest size at which the text fits on its own lines, else
 // the largest at which it fits with one line more, else with any number of lines; the smallest size
 // when none fits.
-template <class Fill>
-int BestFitSize(int minSize, int maxSize, std::size_t hardLines, bool wrap, const Fill& fill) {
+template <class Fill, class Estimate>
+int BestFitSize(int minSize, int maxSize, std::size_t hardLines, bool wrap, const Fill& fill,
+                const Estimate& estimate) {
   const int low = FontLibrary::ClampSize(std::min(minSize, maxSize));
   const int high = FontLibrary::ClampSize(std::max(minSize, maxSize));
   const auto within = [](std::size_t count) {
     return [count](const Lines& lines) { return lines.fits && lines.ranges.size() <= count; };
   };
-  if (auto size = LargestSize(low, high, fill, within(hardLines))) return *size;
+  if (auto size = LargestSize(low, high, fill, estimate, within(hardLines))) return *size;
   if (!wrap) return low;
-  if (auto size = LargestSize(low, high, fill, within(hardLines + 1))) return *size;
-  return LargestSize(low, high, fill, [](const Lines& lines) { return lines.fits; }).value_or(low);
+  if (auto size = LargestSize(low, high, fill, estimate, within(hardLines + 1))) return *size;
+  return LargestSize(low, high, fill, estimate, [](const Lines& lines) { return lines.fits; }).value_or(low);
 }
 
 // One line's glyphs, from its left edge: code points of one cluster and face join the glyph before.
@@ -590,9 +639,21 @@ LayoutResult TextLayout::Compute(const LayoutRequest& rq) {
   };
   int size = FontLibrary::ClampSize(rq.size);
   if (rq.bestFit) {
+    // Without wrapping lines end only where the text says, whatever the advances.
     const Box unwrapped{box.width, box.height, false, box.spacing};
-    const std::size_t hardLines = FillAt(fonts_, text, shaped, unwrapped, size).ranges.size();
-    size = BestFitSize(rq.minSize, rq.maxSize, hardLines, box.wrap, fill);
+    const std::size_t hardLines =
+        FillWith(shaped, std::vector<int>(text.size(), 0), LineMetrics{}, unwrapped).ranges.size();
+    // Guesses scale the largest size's advances, which best fit always measures first.
+    std::optional<Measured> largest;
+    const auto estimate = [&](int at) {
+      if (!largest) {
+        const int high = FontLibrary::ClampSize(std::max(rq.minSize, rq.maxSize));
+        largest =
+            Measured{high, AdvancesAt(fonts_, text, shaped, high), fonts_.Metrics({shaped.lineFace, high})};
+      }
+      return EstimateAt(shaped, *largest, box, at);
+    };
+    size = BestFitSize(rq.minSize, rq.maxSize, hardLines, box.wrap, fill, estimate);
     out.shrunkToMinimum = size == FontLibrary::ClampSize(std::min(rq.minSize, rq.maxSize)) &&
                           size < FontLibrary::ClampSize(std::max(rq.minSize, rq.maxSize));
   }

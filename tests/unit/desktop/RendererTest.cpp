@@ -599,6 +599,53 @@ TEST_P(RendererTest, AnUnchangedLabelIsNotLaidOutAgain) {
   EXPECT_EQ(layout.computedCount(), computed + 2);
 }
 
+// An opaque fill or picture over the whole screen hides what is drawn before it: that is neither laid
+// out nor uploaded, and the frame is the same. A cover with any transparency, or short of the
+// screen, hides nothing; once the cover goes, what it hid is drawn.
+TEST_P(RendererTest, WhatAnOpaqueCoverHidesIsNotDrawn) {
+  struct CoverCase {
+    const char* name;
+    Rect rect;
+    Color color;
+    Color texel;  // the picture's pixels; alpha 0: a plain fill
+    bool nested;  // a child of a full-screen object without a graphic
+    bool hides;
+  };
+  const std::vector<CoverCase> cases = {
+      {"an opaque fill", {0, 0, 200, 200}, {0, 0, 1, 1}, {0, 0, 0, 0}, false, true},
+      {"an opaque picture", {0, 0, 200, 200}, {1, 1, 1, 1}, {0, 0, 1, 1}, false, true},
+      {"a fill on a screen object", {0, 0, 200, 200}, {0, 0, 1, 1}, {0, 0, 0, 0}, true, true},
+      {"a translucent fill", {0, 0, 200, 200}, {0, 0, 1, 0.5f}, {0, 0, 0, 0}, false, false},
+      {"a picture with translucent pixels", {0, 0, 200, 200}, {1, 1, 1, 1}, {0, 0, 1, 0.99f}, false, false},
+      {"a fill short of the screen", {0, 1, 200, 199}, {0, 0, 1, 1}, {0, 0, 0, 0}, false, false},
+  };
+  for (const CoverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();  // each case on a world and a renderer of its own
+    Panel("under", {0, 0, 100, 100}, {1, 1, 1, 1})->sprite = SpriteOf(Solid(4, 4, {1, 0, 0, 1}, "under"));
+    Label("label", {0, 100, 200, 100}, "hidden");
+    GameObject* screen = c.nested ? Box("screen", {0, 0, 200, 200}) : nullptr;
+    Image* cover = Panel("cover", c.rect, c.color, screen);
+    if (c.texel.a > 0) cover->sprite = SpriteOf(Solid(4, 4, c.texel, "cover"));
+    Render();
+    const desktop::Renderer& renderer = headless->renderer();
+    const std::uint64_t coverUploads = c.texel.a > 0 ? 1 : 0;
+    if (c.hides) {
+      EXPECT_EQ(headless->renderer().textLayout().computedCount(), 0u);
+      EXPECT_EQ(renderer.stats().textureUploads, coverUploads);
+      EXPECT_PIXEL(50, 50, kBlue);
+    } else {
+      EXPECT_GT(headless->renderer().textLayout().computedCount(), 0u);
+      EXPECT_EQ(renderer.stats().textureUploads, coverUploads + 1);
+    }
+    cover->gameObject().SetActive(false);
+    Render();
+    EXPECT_PIXEL(50, 50, kRed);
+    EXPECT_GT(Count(Ink({0, 100, 200, 100})), 0);
+    TearDown();
+  }
+}
+
 TEST_P(RendererTest, ABakedFrameLooksLikeTheFirst) {
   Panel("background", {0, 0, 200, 200}, {0, 0, 1, 1});
   Text* label = Label("label", {0, 100, 200, 100}, "Jogo ção 游戏", 30);

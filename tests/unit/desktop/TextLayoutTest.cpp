@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,82 @@ TEST_F(TextLayoutTest, BestFitShrinksBeforeItWraps) {
       EXPECT_TRUE(!larger->fits || larger->lines.size() > c.lines) << "size " << size;
     }
   }
+}
+
+// Best fit against every size laid out at a fixed size: the largest that fits on the text's own lines,
+// else on one line more, else on any number; the smallest when none fits. Rectangles from one that
+// fits at the largest size to one that nothing fits, in Latin, Japanese and Thai.
+TEST_F(TextLayoutTest, BestFitChoosesWhatEverySizeLaidOutShows) {
+  struct Text {
+    const char* language;
+    std::string text;
+  };
+  const std::vector<Text> texts = {
+      {"English", "Choose your language and start\nthe first game"},
+      {"Japanese",
+       "\xe8\xa8\x80\xe8\xaa\x9e\xe3\x82\x92\xe9\x81\xb8\xe3\x82\x93\xe3\x81\xa7"
+       "\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0\xe3\x82\x92\xe5\xa7\x8b\xe3\x82\x81\xe3\x82\x8b"},
+      {"Thai",
+       "\xe0\xb9\x80\xe0\xb8\xa5\xe0\xb8\xb7\xe0\xb8\xad\xe0\xb8\x81\xe0\xb8\xa0"
+       "\xe0\xb8\xb2\xe0\xb8\xa9\xe0\xb8\xb2 \xe0\xb9\x80\xe0\xb8\xa5\xe0\xb9\x88\xe0\xb8\x99"},
+  };
+  constexpr int kMin = 12, kMax = 40;
+  TextLayout layout(*fonts);
+  for (const Text& t : texts) {
+    for (int width : {900, 420, 260, 170, 110, 60, 20}) {
+      for (int height : {500, 90, 40, 18}) {
+        SCOPED_TRACE(std::string(t.language) + " " + std::to_string(width) + "x" + std::to_string(height));
+        LayoutRequest request;
+        request.text = t.text;
+        request.font.language = t.language;
+        request.truncate = false;
+        request.width = width;
+        request.height = height;
+        // The fixed sizes: whether each fits and on how many lines.
+        std::vector<std::pair<bool, std::size_t>> at(kMax + 1);
+        for (int size = kMin; size <= kMax; ++size) {
+          request.size = size;
+          auto fixed = layout.Layout(request);
+          at[size] = {fixed->fits, fixed->lines.size()};
+        }
+        const std::size_t own = std::count(t.text.begin(), t.text.end(), '\n') + 1;
+        int expected = kMin;
+        for (std::size_t lines : {own, own + 1, std::size_t{1000}}) {
+          int found = 0;
+          for (int size = kMax; size >= kMin && found == 0; --size) {
+            if (at[size].first && at[size].second <= lines) found = size;
+          }
+          if (found != 0) {
+            expected = found;
+            break;
+          }
+        }
+        request.bestFit = true;
+        request.minSize = kMin;
+        request.maxSize = kMax;
+        EXPECT_EQ(layout.Layout(request)->size, expected);
+      }
+    }
+  }
+}
+
+// A label that fits at its largest size opens its font at that size alone.
+TEST_F(TextLayoutTest, BestFitMeasuresOnlyTheSizesItNeeds) {
+  auto created = FontLibrary::Create();
+  ASSERT_TRUE(created);
+  FontLibrary& library = **created;
+  TextLayout layout(library);
+  LayoutRequest request;
+  request.text = "Accept";
+  request.bestFit = true;
+  request.size = 24;
+  request.minSize = 16;
+  request.maxSize = 24;
+  request.width = 360;
+  request.height = 80;
+  auto result = layout.Layout(request);
+  EXPECT_EQ(result->size, 24);
+  EXPECT_EQ(library.openCount(), 1u);
 }
 
 struct FloorCase {

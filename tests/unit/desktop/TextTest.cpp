@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -538,6 +540,44 @@ TEST_F(TextTest, DrawingPaintsTheLabelInItsColour) {
   atlas.ReleaseTextures();
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
+}
+
+// A page's texture holds only the rows in use; glyphs added below them after it was made still draw,
+// exactly as from an atlas that never drew anything before.
+TEST_F(TextTest, GlyphsAddedBelowAPagesTextureStillDraw) {
+  TextLayout layout(*fonts);
+  LayoutRequest small;
+  small.text = "a";
+  small.size = 12;
+  small.width = 100;
+  small.height = 40;
+  LayoutRequest large = small;
+  large.text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
+  large.size = 72;
+  large.width = 600;
+  large.height = 600;
+  const auto pixels = [&](GlyphAtlas& atlas, bool drawSmallFirst) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 600, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (drawSmallFirst) atlas.Draw(renderer, *layout.Layout(small), 0, 0, SDL_Color{255, 255, 255, 255});
+    SDL_FillRect(target, nullptr, 0);
+    atlas.Draw(renderer, *layout.Layout(large), 0, 0, SDL_Color{255, 255, 255, 255});
+    SDL_RenderPresent(renderer);
+    std::vector<Uint32> out(static_cast<std::size_t>(target->w) * static_cast<std::size_t>(target->h));
+    for (int y = 0; y < target->h; ++y)
+      std::memcpy(&out[static_cast<std::size_t>(y) * static_cast<std::size_t>(target->w)],
+                  static_cast<const Uint8*>(target->pixels) + y * target->pitch, target->w * 4u);
+    atlas.ReleaseTextures();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+    return out;
+  };
+  GlyphAtlas grown(*fonts), fresh(*fonts);
+  const std::vector<Uint32> afterGrowing = pixels(grown, true);
+  ASSERT_EQ(grown.pageCount(), 1);
+  EXPECT_GT(std::count_if(afterGrowing.begin(), afterGrowing.end(), [](Uint32 p) { return (p >> 24) != 0; }),
+            2000);
+  EXPECT_TRUE(afterGrowing == pixels(fresh, false));
 }
 
 TEST_F(TextTest, FullPagesOpenNewOnesWithoutOverlap) {
