@@ -93,7 +93,7 @@ template <class Parser, class Record, class Holder>
 void ListParser<Parser, Record, Holder>::CompruebaKeyContenido() {
   Parser& p = self();
   const auto slots = p.Slots();
-  ChooseListTexts(world(), slots, Parser::kLists);
+  ChooseListTexts(world(), slots, Parser::kLists, keepReplaced_ ? &replaced_ : nullptr);
   Join();
   GeneraContenidoRemote();
 }

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "content/ListSources.h"
 #include "engine/Component.h"
@@ -32,6 +33,16 @@ class ListParser : public engine::Component, public engine::Singleton<Parser> {
   // Joins, splits and builds the records into the holder and contenidoList.
   void GeneraContenidoRemote();
 
+  // For a layer above that compares this run's lists with the last run's: from the next choice on,
+  // the stored texts it replaces are kept (off until asked).
+  void KeepReplacedTexts() { keepReplaced_ = true; }
+  // What the last choice replaced, per slot (ChooseListTexts), given up; the keeping stops. Empty when
+  // no choice kept them.
+  ReplacedTexts TakeReplacedTexts() {
+    keepReplaced_ = false;
+    return std::exchange(replaced_, {});
+  }
+
  private:
   Parser& self() { return static_cast<Parser&>(*this); }
   // Joins the texts in use into a new shared text, which Joined() views.
@@ -41,6 +52,8 @@ class ListParser : public engine::Component, public engine::Singleton<Parser> {
   bool valuesAwaited_ = false;
   // The joined text that Joined() and questions view.
   engine::SharedText joinedText_;
+  bool keepReplaced_ = false;
+  ReplacedTexts replaced_;
 };
 
 }  // namespace padshelf

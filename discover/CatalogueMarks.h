@@ -2,11 +2,11 @@
 // opened last (newest first) and the entries new since the last visit. Kept by record identifier in
 // the preferences store, repaired when read; an identifier that left the catalogue is kept and counts
 // again when its record returns. At a start whose catalogue lists changed, the records whose
-// identifiers were in none of the lists stored before are marked new. Singleton on its own object.
+// identifiers were in none of the lists stored before are marked new: the catalogue parser keeps for
+// it the stored texts its choice replaces, so no list is read twice. Singleton on its own object.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +19,8 @@
 
 namespace padshelf {
 
+class GeneraContenido;
+
 class CatalogueMarks : public engine::Component, public engine::Singleton<CatalogueMarks> {
  public:
   int recentLimit = 30;         // entries the recently opened list keeps
@@ -26,8 +28,8 @@ class CatalogueMarks : public engine::Component, public engine::Singleton<Catalo
   int favouritesLimit = 10000;  // most favourites kept
   int newLimit = 10000;         // most entries marked new at once
 
-  // Creation: the singleton rule, the stored lists (repaired), and the identifiers of the list texts
-  // stored before this start's parse.
+  // Creation: the singleton rule, the stored lists (repaired), and the catalogue parser asked to keep
+  // the list texts its choice replaces.
   void Awake() override;
   // Each frame until the catalogue parser has run once: then the new records are marked.
   void Update() override;
@@ -48,7 +50,7 @@ class CatalogueMarks : public engine::Component, public engine::Singleton<Catalo
 
  private:
   void Load();
-  void MarkNewRecords();
+  void MarkNewRecords(GeneraContenido& parser);
   void StoreFavourites();
   void StoreRecent();
   void StoreNew();
@@ -60,7 +62,6 @@ class CatalogueMarks : public engine::Component, public engine::Singleton<Catalo
   std::vector<std::string> recent_;
   std::vector<NewMark> new_;
   std::unordered_map<std::string, std::int64_t, IdHash, std::equal_to<>> newAt_;
-  std::optional<IdentifierSet> before_;  // none on a first start
   bool awaitingParse_ = false;
   unsigned long long revision_ = 0;
 };
