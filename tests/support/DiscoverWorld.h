@@ -55,8 +55,9 @@ class DiscoverWorld : public CatalogueWorld {
   std::string StorePath() const { return (dir.path() / "prefs.sqlite").string(); }
 
   // A start of the app: the store opened again, the parser and the marks created, and, when `games`
-  // is given and the network is up, that game list as this run's remote text; then the parse.
-  void Start(const std::optional<std::string>& games, bool online = true) {
+  // is given and the network is up, that game list (and `vr`) as this run's remote texts; then the
+  // parse.
+  void Start(const std::optional<std::string>& games, bool online = true, const std::string& vr = "") {
     world.reset();
     store.reset();
     auto opened = platform::SqlitePreferences::Open(StorePath());
@@ -65,7 +66,7 @@ class DiscoverWorld : public CatalogueWorld {
     device.SetNetworkReachable(online);
     Build();
     if (games) remote->listaAppsNew = *games;
-    remote->listaVrNew = "";
+    remote->listaVrNew = vr;
     remote->listaEmulatorsNew = "";
     world->BeginSceneBuild();
     parser = world->CreateObject("GeneraContenido")->AddComponent<padshelf::GeneraContenido>();
