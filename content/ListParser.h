@@ -6,8 +6,8 @@
 
 #include <initializer_list>
 #include <string>
-#include <utility>
 
+#include "content/ListChoiceListener.h"
 #include "content/ListSources.h"
 #include "engine/Component.h"
 #include "engine/Singleton.h"
@@ -33,15 +33,9 @@ class ListParser : public engine::Component, public engine::Singleton<Parser> {
   // Joins, splits and builds the records into the holder and contenidoList.
   void GeneraContenidoRemote();
 
-  // For a layer above that compares this run's lists with the last run's: from the next choice on,
-  // the stored texts it replaces are kept (off until asked).
-  void KeepReplacedTexts() { keepReplaced_ = true; }
-  // What the last choice replaced, per slot (ChooseListTexts), given up; the keeping stops. Empty when
-  // no choice kept them.
-  ReplacedTexts TakeReplacedTexts() {
-    keepReplaced_ = false;
-    return std::exchange(replaced_, {});
-  }
+  // For a layer above that compares this run's lists with the last run's: `listener` is told of what
+  // each later choice replaces in the store (none until named; null stops it).
+  void Listen(ListChoiceListener* listener) { listener_ = listener; }
 
  private:
   Parser& self() { return static_cast<Parser&>(*this); }
@@ -52,8 +46,7 @@ class ListParser : public engine::Component, public engine::Singleton<Parser> {
   bool valuesAwaited_ = false;
   // The joined text that Joined() and questions view.
   engine::SharedText joinedText_;
-  bool keepReplaced_ = false;
-  ReplacedTexts replaced_;
+  engine::Ref<ListChoiceListener> listener_;
 };
 
 }  // namespace padshelf

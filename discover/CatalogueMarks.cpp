@@ -34,18 +34,36 @@ void CatalogueMarks::Awake() {
   GeneraContenido* parser = GeneraContenido::instance();
   if (parser && parser->empieza) return;
   awaitingParse_ = true;
-  // What the parser's choice replaces in the store is the last visit's lists.
-  if (parser) parser->KeepReplacedTexts();
+  if (parser) parser->Listen(this);
+}
+
+void CatalogueMarks::StoredTextsReplaced(std::span<const ListSlot> slots, const ReplacedTexts& replaced) {
+  if (!awaitingParse_) return;
+  before_.reset();
+  // The store held every list now in use: nothing can be new.
+  if (std::ranges::none_of(replaced, [](const engine::SharedText& text) { return text != nullptr; })) return;
+  std::vector<std::string_view> stored(slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (i < replaced.size() && replaced[i])
+      stored[i] = *replaced[i];
+    else if (*slots[i].inUse)
+      stored[i] = **slots[i].inUse;
+  }
+  ListIdentifierSet before = ListIdentifiers(stored);
+  // No list held a record before (a first start, or only empty lists kept): nothing is new.
+  if (!before.empty()) before_ = std::move(before);
 }
 
 void CatalogueMarks::Update() {
   GeneraContenido* parser = GeneraContenido::instance();
   if (awaitingParse_ && (!parser || !parser->empieza)) {
-    if (parser) parser->KeepReplacedTexts();  // a parser made after this object
+    if (parser) parser->Listen(this);  // a parser made after this object
     return;
   }
-  if (awaitingParse_) MarkNewRecords(*parser);
+  if (awaitingParse_) MarkNewRecords();
   awaitingParse_ = false;
+  before_.reset();
+  if (parser) parser->Listen(nullptr);
   SetEnabled(false);  // nothing more to watch this run
 }
 
@@ -89,29 +107,16 @@ void CatalogueMarks::Load() {
     });
 }
 
-void CatalogueMarks::MarkNewRecords(GeneraContenido& parser) {
-  const ReplacedTexts replaced = parser.TakeReplacedTexts();
-  // The store held every list now in use: nothing can be new.
-  if (std::ranges::none_of(replaced, [](const engine::SharedText& text) { return text != nullptr; })) return;
-  const auto* holder =
-      parser.plantillaContenido ? parser.plantillaContenido->GetComponent<ContenidoPlantilla>() : nullptr;
-  if (!holder) return;
-  // The last visit's lists: the replaced texts, and the texts in use where the store held them.
-  const auto slots = parser.Slots();
-  std::vector<std::string_view> stored(slots.size());
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (i < replaced.size() && replaced[i])
-      stored[i] = *replaced[i];
-    else if (*slots[i].inUse)
-      stored[i] = **slots[i].inUse;
-  }
-  const ListIdentifierSet before = ListIdentifiers(stored);
-  // No list held a record before (a first start, or only empty lists kept): nothing is new.
-  if (before.empty()) return;
+void CatalogueMarks::MarkNewRecords() {
+  const GeneraContenido* parser = GeneraContenido::instance();
+  const auto* holder = parser && parser->plantillaContenido
+                           ? parser->plantillaContenido->GetComponent<ContenidoPlantilla>()
+                           : nullptr;
+  if (!holder || !before_) return;
   std::vector<std::string_view> ids;
   ids.reserve(holder->botonesContenido.size());
   for (const Contenido& record : holder->botonesContenido) ids.emplace_back(record.id);
-  std::vector<std::string> fresh = NewIdentifiers(before, ids);
+  std::vector<std::string> fresh = NewIdentifiers(*before_, ids);
   std::erase_if(fresh, [&](const std::string& id) { return !IsStorableId(id) || newAt_.contains(id); });
   if (fresh.empty()) return;
   const std::int64_t now = NowSeconds();

@@ -8,7 +8,8 @@
 
 namespace padshelf {
 
-void ListIdentifierSet::Reserve(std::size_t ids) {
+void ListIdentifierSet::Reserve(std::size_t ids, std::size_t bytes) {
+  bytes_.reserve(bytes);
   slots_.assign(std::bit_ceil(std::max<std::size_t>(2 * ids, 16)), Slot{});
 }
 
@@ -17,11 +18,12 @@ void ListIdentifierSet::Insert(std::string_view id) {
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.hash == 0) {
-      slot = {hash, id};
+      slot = {hash, bytes_.size(), id.size()};
+      bytes_.append(id);
       ++count_;
       return;
     }
-    if (slot.hash == hash && slot.id == id) return;
+    if (slot.hash == hash && IdAt(slot) == id) return;
   }
 }
 
@@ -31,21 +33,24 @@ bool ListIdentifierSet::contains(std::string_view id) const {
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.hash == 0) return false;
-    if (slot.hash == hash && slot.id == id) return true;
+    if (slot.hash == hash && IdAt(slot) == id) return true;
   }
 }
 
 ListIdentifierSet ListIdentifiers(std::span<const std::string_view> texts) {
   constexpr std::size_t kFields = ListFormat<Contenido>::kFields;
-  // A record is one piece, so the pieces bound the identifiers.
-  std::size_t pieces = 0;
-  for (std::string_view text : texts) pieces += 1 + CountListSeparators(text);
-  ListIdentifierSet ids;
-  ids.Reserve(pieces);
+  std::vector<std::string_view> found;  // views of the texts
+  std::size_t bytes = 0;
   for (std::string_view text : texts)
     ScanListText<kFields>(
         text, [](std::string_view) {},
-        [&](std::span<const std::string_view, kFields> fields) { ids.Insert(fields[0]); });
+        [&](std::span<const std::string_view, kFields> fields) {
+          found.push_back(fields[0]);
+          bytes += fields[0].size();
+        });
+  ListIdentifierSet ids;
+  ids.Reserve(found.size(), bytes);
+  for (std::string_view id : found) ids.Insert(id);
   return ids;
 }
 

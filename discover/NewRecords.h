@@ -21,8 +21,8 @@ struct IdHash {
 using IdentifierSet = std::unordered_set<std::string, IdHash, std::equal_to<>>;
 
 // The identifiers of the records (pieces with every field of a catalogue record) of some list texts,
-// as views of those texts, which must outlive it: one table with open addressing, so a pass over a
-// hundred thousand records allocates once.
+// copied into one buffer with a table of open addressing, so that a set of a hundred thousand
+// identifiers takes two allocations and outlives the texts.
 class ListIdentifierSet {
  public:
   bool contains(std::string_view id) const;
@@ -34,13 +34,18 @@ class ListIdentifierSet {
   friend ListIdentifierSet ListIdentifiers(std::span<const std::string_view> texts);
   struct Slot {
     std::size_t hash = 0;  // 0: free; a used slot's hash has its low bit set
-    std::string_view id;
+    std::size_t offset = 0;
+    std::size_t size = 0;
   };
   static std::size_t HashOf(std::string_view id) { return std::hash<std::string_view>{}(id) | 1; }
-  // Room for `ids` identifiers at most half full; only before the first Insert.
-  void Reserve(std::size_t ids);
+  std::string_view IdAt(const Slot& slot) const {
+    return std::string_view(bytes_).substr(slot.offset, slot.size);
+  }
+  // Room for `ids` identifiers of `bytes` bytes in all, the table at most half full.
+  void Reserve(std::size_t ids, std::size_t bytes);
   void Insert(std::string_view id);
 
+  std::string bytes_;        // the identifiers, one after another
   std::vector<Slot> slots_;  // a power of two long
   std::size_t count_ = 0;
 };
