@@ -71,7 +71,8 @@ void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, cons
   if (replaced) replaced->assign(slots.size(), nullptr);
   // Slot `i` now holds a text in use; the store held `stored` before.
   const auto noteReplaced = [&](std::size_t i, std::string&& stored) {
-    if (replaced && stored != slots[i].inUse->value_or(std::string()))
+    const ListText& inUse = *slots[i].inUse;
+    if (replaced && (inUse ? stored != *inUse : !stored.empty()))
       (*replaced)[i] = std::make_shared<const std::string>(std::move(stored));
   };
   if (!ListNetworkReachable(world)) {
