@@ -20,10 +20,6 @@ bool ListNetworkReachable(engine::World& world) {
   return device->NetworkReachability() != platform::Reachability::NotReachable;
 }
 
-std::string StoredListText(const platform::Preferences* prefs, const char* key) {
-  return prefs ? prefs->GetString(key, {}) : std::string();
-}
-
 void JoinListTexts(std::span<const ListSlot> slots, std::string& joined) {
   std::size_t size = slots.size();
   for (const ListSlot& slot : slots) size += *slot.inUse ? (*slot.inUse)->size() : 0;
@@ -47,16 +43,10 @@ bool KeepsStoredText(const RemoteConfigMain& remote, const ListSlot& slot, std::
   return !remote.HoldsPublishedValue(slot.key);
 }
 
-// What the store holds under `key`: whether it has the key, and its text (empty when none).
-struct StoredText {
-  bool held = false;
-  std::string text;
-};
-StoredText ReadStored(const platform::Preferences* prefs, const char* key) {
-  StoredText stored;
-  stored.held = prefs && prefs->HasKey(key);
-  if (stored.held) stored.text = prefs->GetString(key, {});
-  return stored;
+// The text the store holds under `key`, read once; none without a store, or where the key is absent or
+// holds a value of another kind.
+std::optional<std::string> ReadStored(const platform::Preferences* prefs, const char* key) {
+  return prefs ? prefs->FindString(key) : std::nullopt;
 }
 
 }  // namespace
@@ -81,9 +71,9 @@ void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, cons
     const auto take = [&] {
       for (std::size_t i = 0; i < slots.size(); ++i) {
         const ListSlot& slot = slots[i];
-        if ((prefs && prefs->HasKey(slot.key)) || !remote || !remote->HoldsPublishedValue(slot.key) ||
-            !(remote->*slot.remote)) {
-          *slot.inUse = StoredListText(prefs, slot.key);
+        std::optional<std::string> stored = ReadStored(prefs, slot.key);
+        if (stored || !remote || !remote->HoldsPublishedValue(slot.key) || !(remote->*slot.remote)) {
+          *slot.inUse = std::move(stored).value_or(std::string());
           continue;
         }
         // The store lost the list (it was started afresh) but the document it came from is kept.
@@ -104,29 +94,43 @@ void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, cons
   } else if (const RemoteConfigMain* remote = RemoteConfigMain::instance()) {
     // The texts of one document are stored together or not at all, so an offline start never mixes two.
     const auto adopt = [&] {
+      // A stored text is read at most once, and only where the choice needs it: for `replaced`, all of
+      // them, before any is written, since a lookup next to a large new value reads that value too.
+      // Otherwise SetString's own comparison is the one read.
+      std::vector<std::optional<std::string>> storedTexts(slots.size());
+      std::vector<bool> read(slots.size(), false);
+      const auto stored = [&](std::size_t i) -> std::optional<std::string>& {
+        if (!read[i]) storedTexts[i] = ReadStored(prefs, slots[i].key);
+        read[i] = true;
+        return storedTexts[i];
+      };
+      if (replaced)
+        for (std::size_t i = 0; i < slots.size(); ++i) stored(i);
       for (std::size_t i = 0; i < slots.size(); ++i) {
         const ListSlot& slot = slots[i];
         const ListText& remoteText = remote->*slot.remote;
-        StoredText stored = ReadStored(prefs, slot.key);
-        if (KeepsStoredText(*remote, slot, stored.text)) {
-          *slot.inUse = std::move(stored.text);
+        // As KeepsStoredText, with the stored text read only when the remote one is empty.
+        if ((!remoteText || remoteText->empty()) && !remote->HoldsPublishedValue(slot.key) && stored(i) &&
+            !stored(i)->empty()) {
+          *slot.inUse = std::move(stored(i));
           engine::Log::Info(std::string("content: no value of \"") + slot.key +
                             "\" has arrived from the remote configuration, so the list kept from the "
                             "last run stays in use and stored");
           continue;
         }
-        // No text in use differs from any stored text; one the store holds stays.
-        if (stored.held && *slot.inUse && stored.text == **slot.inUse) continue;
-        // The remote text stored already is taken from the store's copy, and nothing is written. An
-        // empty one is stored again, which costs a comparison and writes only over a value of
-        // another kind.
-        if (stored.held && !stored.text.empty() && remoteText && stored.text == *remoteText) {
-          *slot.inUse = std::move(stored.text);
-          continue;
+        if (*slot.inUse || read[i]) {
+          std::optional<std::string>& text = stored(i);
+          // No text in use differs from any stored text; one the store holds stays.
+          if (text && *slot.inUse == *text) continue;
+          // The remote text stored already is taken from the store's copy, and nothing is written.
+          if (text && (remoteText ? *text == *remoteText : text->empty())) {
+            *slot.inUse = std::move(text);
+            continue;
+          }
         }
         *slot.inUse = remoteText.value_or(std::string());
         if (prefs) prefs->SetString(slot.key, **slot.inUse);
-        noteReplaced(i, std::move(stored.text));
+        if (replaced) noteReplaced(i, std::move(stored(i)).value_or(std::string()));
       }
     };
     if (prefs)
@@ -143,10 +147,10 @@ bool StoreRemoteTexts(engine::World& world, std::span<const ListSlot> slots, con
   bool changed = false;
   const bool kept = prefs->WriteTogether([&] {
     for (const ListSlot& slot : slots) {
-      const StoredText stored = ReadStored(prefs, slot.key);
-      if (KeepsStoredText(*remote, slot, stored.text)) continue;
+      const std::optional<std::string> stored = ReadStored(prefs, slot.key);
+      if (KeepsStoredText(*remote, slot, stored ? *stored : std::string_view())) continue;
       const std::string text = (remote->*slot.remote).value_or(std::string());
-      if (stored.held && stored.text == text) continue;
+      if (stored == text) continue;
       prefs->SetString(slot.key, text);
       changed = true;
     }

@@ -28,9 +28,6 @@ using ListText = std::optional<std::string>;
 // as offline (logged).
 bool ListNetworkReachable(engine::World& world);
 
-// Offline: the stored text under `key`, the empty text when there is none (or no store).
-std::string StoredListText(const platform::Preferences* prefs, const char* key);
-
 // One list a parser keeps: its stored key, its text in use and the remote configuration field it takes.
 struct ListSlot {
   const char* key;

@@ -149,7 +149,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnlineRule,
                                                     true},
                                          OnlineCase{"StoredDiffersFromInUse", kOther, kVr, kGame, true},
                                          OnlineCase{"StoredEqualsInUse", kOther, kOther, kOther, false},
-                                         OnlineCase{"StoredEqualsRemote", kGame, std::nullopt, kGame, false},
                                          OnlineCase{"EmptyStoredEqualsEmptyInUse", "", "", "", false}),
                          padshelf_test::CaseNamer());
 

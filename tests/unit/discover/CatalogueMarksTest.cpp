@@ -151,7 +151,10 @@ class CountingPreferences final : public platform::Preferences {
   mutable std::map<std::string, int> reads;
   std::map<std::string, int> stores;
 
-  bool HasKey(const std::string& key) const override { return store_.HasKey(key); }
+  bool HasKey(const std::string& key) const override {
+    ++reads[key];
+    return store_.HasKey(key);
+  }
   std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override {
     return store_.GetInt(key, defaultValue);
   }
@@ -162,6 +165,10 @@ class CountingPreferences final : public platform::Preferences {
   std::string GetString(const std::string& key, const std::string& defaultValue) const override {
     ++reads[key];
     return store_.GetString(key, defaultValue);
+  }
+  std::optional<std::string> FindString(const std::string& key) const override {
+    ++reads[key];
+    return store_.FindString(key);
   }
   void SetString(const std::string& key, const std::string& value) override {
     ++stores[key];
@@ -198,9 +205,6 @@ TEST_F(CatalogueMarksTest, AStartWithTheLastVisitsListsReadsEachListOnceAndStore
     Start(games, online);
     ASSERT_TRUE(counted);
     EXPECT_EQ(counted->reads[padshelf::keys::kListaAppsNew], 1) << (online ? "online" : "offline");
-    // The empty lists are stored again, which the store only compares.
-    counted->stores.erase(padshelf::keys::kListaVrNew);
-    counted->stores.erase(padshelf::keys::kListaEmulatorsNew);
     EXPECT_THAT(counted->stores, IsEmpty()) << (online ? "online" : "offline");
     EXPECT_THAT(NewOf({"1", "2", "3"}), ElementsAre("3"));
   }
