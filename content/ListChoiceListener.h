@@ -1,6 +1,6 @@
 // What a layer above hears from a content parser's text choice: a component implementing it, named
-// to the parser with ListParser::Listen, is told of the stored texts the choice replaced before they
-// go and before the parse. CatalogueMarks finds the last visit's records this way.
+// to the parser with ListParser::Listen, is told of the stored texts the choice replaced, before they
+// go and before the parse.
 #pragma once
 
 #include <span>

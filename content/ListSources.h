@@ -36,7 +36,8 @@ struct ListSlot {
 };
 
 // Per slot, what the store held under its key before a choice stored another text there: that text
-// (the empty text for none), or null where the store held the text now in use.
+// (the empty text for none), or null where the choice stored nothing new (the store holds the text
+// now in use, or no choice was made).
 using ReplacedTexts = std::vector<engine::SharedText>;
 
 // The parsers' text choice for every slot: offline each takes its stored text, or, when the store holds
@@ -44,9 +45,9 @@ using ReplacedTexts = std::vector<engine::SharedText>;
 // which is stored again (logged); online, with the remote configuration, a text in use that the store
 // holds stays, and otherwise the remote text (no remote text reads as the empty text) is taken and
 // stored, except that an empty remote text the maker did not publish (its value has not arrived)
-// never replaces a non-empty stored text: the stored text stays in use (logged). Each stored text is
-// read once and written only when it changes. `lists` names them in log lines; `replaced`, when
-// given, receives what the choice replaced.
+// never replaces a non-empty stored text: the stored text stays in use (logged). A stored text is read
+// at most once (by SetString's own comparison where nothing else needs it) and written only when it
+// changes. `lists` names them in log lines; `replaced`, when given, receives what the choice replaced.
 void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, const char* lists,
                      ReplacedTexts* replaced = nullptr);
 
