@@ -41,6 +41,7 @@ class DiscoverWorld : public CatalogueWorld {
   padshelf::GeneraContenido* parser = nullptr;
   padshelf::CatalogueMarks* marks = nullptr;
   padshelf::CatalogueViews* views = nullptr;
+  bool marksBeforeParser = false;  // the order a start makes them in
   engine::Assets assets{engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")};
 
   DiscoverWorld() {
@@ -69,9 +70,13 @@ class DiscoverWorld : public CatalogueWorld {
     remote->listaVrNew = vr;
     remote->listaEmulatorsNew = "";
     world->BeginSceneBuild();
+    const auto makeMarks = [&] {
+      marks = world->CreateObject("Discover")->AddComponent<padshelf::CatalogueMarks>();
+    };
+    if (marksBeforeParser) makeMarks();
     parser = world->CreateObject("GeneraContenido")->AddComponent<padshelf::GeneraContenido>();
     parser->plantillaContenido = holderObject;
-    marks = world->CreateObject("Discover")->AddComponent<padshelf::CatalogueMarks>();
+    if (!marksBeforeParser) makeMarks();
     world->EndSceneBuild();
     Frames(2);
   }

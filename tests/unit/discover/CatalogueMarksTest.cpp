@@ -94,6 +94,13 @@ TEST_F(CatalogueMarksTest, NewSinceTheLastVisitOverThreeStarts) {
   EXPECT_THAT(NewOf({"1", "2", "3", "4", "5"}), ElementsAre("4", "5"));
 }
 
+TEST_F(CatalogueMarksTest, MarksMadeBeforeTheParserStillMarkTheNewRecords) {
+  Start(ListOf({"1"}));
+  marksBeforeParser = true;
+  Start(ListOf({"1", "2"}));
+  EXPECT_THAT(NewOf({"1", "2"}), ElementsAre("2"));
+}
+
 TEST_F(CatalogueMarksTest, AnEntryStaysNewUntilOpenedOrFourteenDaysPass) {
   Start(ListOf({"1"}));
   Start(ListOf({"1", "2", "3"}));
