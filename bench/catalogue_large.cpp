@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -56,6 +57,12 @@ fs::path LargeDocument(int records, const std::string& name = "doc") {
   return folder / "config.json";
 }
 
+// The app under test: PADSHELF_BENCH_BINARY (another build, to compare) or this build's.
+std::string Binary() {
+  const char* other = std::getenv("PADSHELF_BENCH_BINARY");
+  return other && *other ? other : PADSHELF_BINARY;
+}
+
 struct StartRun {
   double ms = 0;
   double peakMiB = 0;  // of every child so far
@@ -67,7 +74,7 @@ StartRun Start(const std::string& configUrl, const fs::path& data, const fs::pat
   StartRun run;
   const auto begin = Clock::now();
   const auto result = padshelf_test::RunBinary(
-      PADSHELF_BINARY,
+      Binary(),
       {"--headless", "--data-dir", data.string(), "--config-url", configUrl, "--script", script.string()});
   run.ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
   rusage usage{};

@@ -32,7 +32,7 @@ void BM_NewSinceLastVisit(benchmark::State& state) {
   std::size_t fresh = 0;
   for (auto _ : state) {
     const std::string_view texts[] = {before};
-    const padshelf::IdentifierSet known = padshelf::ListIdentifiers(texts);
+    const padshelf::ListIdentifierSet known = padshelf::ListIdentifiers(texts);
     std::vector<std::string_view> ids;
     constexpr std::size_t kFields = padshelf::ListFormat<padshelf::Contenido>::kFields;
     padshelf::ScanListText<kFields>(

@@ -93,7 +93,13 @@ template <class Parser, class Record, class Holder>
 void ListParser<Parser, Record, Holder>::CompruebaKeyContenido() {
   Parser& p = self();
   const auto slots = p.Slots();
-  ChooseListTexts(world(), slots, Parser::kLists);
+  {
+    // What the choice replaced goes before the parse.
+    ListChoiceListener* listener = listener_.get();
+    ReplacedTexts replaced;
+    ChooseListTexts(world(), slots, Parser::kLists, listener ? &replaced : nullptr);
+    if (listener) listener->StoredTextsReplaced(slots, replaced);
+  }
   Join();
   GeneraContenidoRemote();
 }

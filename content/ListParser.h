@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "content/ListChoiceListener.h"
 #include "content/ListSources.h"
 #include "engine/Component.h"
 #include "engine/Singleton.h"
@@ -32,6 +33,10 @@ class ListParser : public engine::Component, public engine::Singleton<Parser> {
   // Joins, splits and builds the records into the holder and contenidoList.
   void GeneraContenidoRemote();
 
+  // For a layer above that compares this run's lists with the last run's: `listener` is told of what
+  // each later choice replaces in the store (none until named; null stops it).
+  void Listen(ListChoiceListener* listener) { listener_ = listener; }
+
  private:
   Parser& self() { return static_cast<Parser&>(*this); }
   // Joins the texts in use into a new shared text, which Joined() views.
@@ -41,6 +46,7 @@ class ListParser : public engine::Component, public engine::Singleton<Parser> {
   bool valuesAwaited_ = false;
   // The joined text that Joined() and questions view.
   engine::SharedText joinedText_;
+  engine::Ref<ListChoiceListener> listener_;
 };
 
 }  // namespace padshelf

@@ -6,6 +6,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "engine/TextSlice.h"
 
 namespace engine {
 class World;
@@ -25,14 +28,6 @@ using ListText = std::optional<std::string>;
 // as offline (logged).
 bool ListNetworkReachable(engine::World& world);
 
-// Online with the remote configuration: when the store has no text under `key`, or its text differs
-// from `inUse`, `inUse` becomes `remote` (no remote text reads as the empty text) and that text is
-// stored under `key`; otherwise the stored text stays in use. `prefs` may be absent (nothing stored).
-void AdoptRemoteText(platform::Preferences* prefs, const char* key, ListText& inUse, const ListText& remote);
-
-// Offline: the stored text under `key`, the empty text when there is none (or no store).
-std::string StoredListText(const platform::Preferences* prefs, const char* key);
-
 // One list a parser keeps: its stored key, its text in use and the remote configuration field it takes.
 struct ListSlot {
   const char* key;
@@ -40,13 +35,21 @@ struct ListSlot {
   std::optional<std::string> RemoteConfigMain::*remote;
 };
 
+// Per slot, what the store held under its key before a choice stored another text there: that text
+// (the empty text for none), or null where the choice stored nothing new (the store holds the text
+// now in use, or no choice was made).
+using ReplacedTexts = std::vector<engine::SharedText>;
+
 // The parsers' text choice for every slot: offline each takes its stored text, or, when the store holds
 // none (a fresh store) and the remote configuration holds a published value of the list, that value,
-// which is stored again (logged); online, with the remote configuration, each adopts the remote text
-// (AdoptRemoteText), except that an empty remote text the maker did not publish (its value has not
-// arrived) never replaces a non-empty stored text: the stored text stays in use (logged). `lists`
-// names them in log lines.
-void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, const char* lists);
+// which is stored again (logged); online, with the remote configuration, a text in use that the store
+// holds stays, and otherwise the remote text (no remote text reads as the empty text) is taken and
+// stored, except that an empty remote text the maker did not publish (its value has not arrived)
+// never replaces a non-empty stored text: the stored text stays in use (logged). A stored text is read
+// at most once (by SetString's own comparison where nothing else needs it) and written only when it
+// changes. `lists` names them in log lines; `replaced`, when given, receives what the choice replaced.
+void ChooseListTexts(engine::World& world, std::span<const ListSlot> slots, const char* lists,
+                     ReplacedTexts* replaced = nullptr);
 
 // For values copied after the parse ran (a document that arrived late): stores the remote texts of
 // every slot as the online choice would, so the next start shows the lists of the document whose

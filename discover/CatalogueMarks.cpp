@@ -2,7 +2,6 @@
 #include "discover/CatalogueMarks.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 
 #include "content/ContenidoPlantilla.h"
@@ -13,7 +12,6 @@
 #include "engine/World.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
-#include "shell/StoredKeys.h"
 
 namespace padshelf {
 namespace {
@@ -21,8 +19,6 @@ namespace {
 using engine::Log;
 
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-constexpr std::array<const char*, 3> kCatalogueListKeys = {keys::kListaAppsNew, keys::kListaVrNew,
-                                                           keys::kListaEmulatorsNew};
 
 std::size_t Cap(int limit) { return static_cast<std::size_t>(std::max(limit, 0)); }
 
@@ -35,27 +31,39 @@ void CatalogueMarks::Awake() {
         "discover: no clock service is provided, so entries stay new until opened (the host must "
         "provide one)");
   Load();
-  // The parser replaces the stored texts once it runs; what they held before is the last visit.
-  const GeneraContenido* parser = GeneraContenido::instance();
+  GeneraContenido* parser = GeneraContenido::instance();
   if (parser && parser->empieza) return;
   awaitingParse_ = true;
-  const auto* prefs = world().Service<platform::Preferences>();
-  if (!prefs) return;
-  // One read a list: an absent key reads as the empty text, which holds no identifier.
-  std::vector<std::string> texts;
-  for (const char* key : kCatalogueListKeys) texts.push_back(prefs->GetString(key));
-  std::vector<std::string_view> views(texts.begin(), texts.end());
-  IdentifierSet before = ListIdentifiers(views);
+  if (parser) parser->Listen(this);
+}
+
+void CatalogueMarks::StoredTextsReplaced(std::span<const ListSlot> slots, const ReplacedTexts& replaced) {
+  if (!awaitingParse_) return;
+  before_.reset();
+  // The store held every list now in use: nothing can be new.
+  if (std::ranges::none_of(replaced, [](const engine::SharedText& text) { return text != nullptr; })) return;
+  std::vector<std::string_view> stored(slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (i < replaced.size() && replaced[i])
+      stored[i] = *replaced[i];
+    else if (*slots[i].inUse)
+      stored[i] = **slots[i].inUse;
+  }
+  ListIdentifierSet before = ListIdentifiers(stored);
   // No list held a record before (a first start, or only empty lists kept): nothing is new.
   if (!before.empty()) before_ = std::move(before);
 }
 
 void CatalogueMarks::Update() {
-  const GeneraContenido* parser = GeneraContenido::instance();
-  if (awaitingParse_ && (!parser || !parser->empieza)) return;
+  GeneraContenido* parser = GeneraContenido::instance();
+  if (awaitingParse_ && (!parser || !parser->empieza)) {
+    if (parser) parser->Listen(this);  // a parser made after this object
+    return;
+  }
   if (awaitingParse_) MarkNewRecords();
   awaitingParse_ = false;
   before_.reset();
+  if (parser) parser->Listen(nullptr);
   SetEnabled(false);  // nothing more to watch this run
 }
 

@@ -2,16 +2,20 @@
 // opened last (newest first) and the entries new since the last visit. Kept by record identifier in
 // the preferences store, repaired when read; an identifier that left the catalogue is kept and counts
 // again when its record returns. At a start whose catalogue lists changed, the records whose
-// identifiers were in none of the lists stored before are marked new. Singleton on its own object.
+// identifiers were in none of the lists stored before are marked new: the catalogue parser's text
+// choice tells it what it replaced in the store, so no list is read twice and a start with the lists
+// of the last visit scans none. Singleton on its own object.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "content/ListChoiceListener.h"
 #include "discover/NewRecords.h"
 #include "discover/StoredIdList.h"
 #include "engine/Component.h"
@@ -19,18 +23,21 @@
 
 namespace padshelf {
 
-class CatalogueMarks : public engine::Component, public engine::Singleton<CatalogueMarks> {
+class CatalogueMarks : public ListChoiceListener, public engine::Singleton<CatalogueMarks> {
  public:
   int recentLimit = 30;         // entries the recently opened list keeps
   int newDays = 14;             // days an entry stays new unless opened
   int favouritesLimit = 10000;  // most favourites kept
   int newLimit = 10000;         // most entries marked new at once
 
-  // Creation: the singleton rule, the stored lists (repaired), and the identifiers of the list texts
-  // stored before this start's parse.
+  // Creation: the singleton rule, the stored lists (repaired), and the catalogue parser asked to tell
+  // what its choice replaces.
   void Awake() override;
   // Each frame until the catalogue parser has run once: then the new records are marked.
   void Update() override;
+  // The catalogue parser's choice, before its parse: the identifiers of the last visit's lists, the
+  // texts it replaced and those the store held already, unless it held every list now in use.
+  void StoredTextsReplaced(std::span<const ListSlot> slots, const ReplacedTexts& replaced) override;
 
   bool IsFavourite(std::string_view id) const;
   // Marks or unmarks; gives whether the entry is a favourite now.
@@ -60,7 +67,7 @@ class CatalogueMarks : public engine::Component, public engine::Singleton<Catalo
   std::vector<std::string> recent_;
   std::vector<NewMark> new_;
   std::unordered_map<std::string, std::int64_t, IdHash, std::equal_to<>> newAt_;
-  std::optional<IdentifierSet> before_;  // none on a first start
+  std::optional<ListIdentifierSet> before_;  // none when nothing can be new
   bool awaitingParse_ = false;
   unsigned long long revision_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,6 +28,9 @@ class Preferences {
   virtual void SetInt(const std::string& key, std::int32_t value) = 0;
   // An absent key, or one that holds a whole number, reads as `defaultValue`.
   virtual std::string GetString(const std::string& key, const std::string& defaultValue = {}) const = 0;
+  // The text under `key`, or none when the key is absent or holds a whole number: one read where
+  // HasKey and GetString would be two (a lookup can cost a read of a large neighbouring value).
+  virtual std::optional<std::string> FindString(const std::string& key) const = 0;
   virtual void SetString(const std::string& key, const std::string& value) = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;

@@ -464,15 +464,24 @@ std::int32_t SqlitePreferences::GetInt(const std::string& key, std::int32_t defa
 }
 
 std::string SqlitePreferences::GetString(const std::string& key, const std::string& defaultValue) const {
+  return ReadText(key, defaultValue).value_or(defaultValue);
+}
+
+std::optional<std::string> SqlitePreferences::FindString(const std::string& key) const {
+  return ReadText(key, std::string());
+}
+
+std::optional<std::string> SqlitePreferences::ReadText(const std::string& key,
+                                                       const std::string& shownDefault) const {
   std::string text;
   {
     StatementUse use(statements_.get);
     const std::optional<int> type = StepRead(key);
-    if (!type) return defaultValue;
+    if (!type) return std::nullopt;
     if (*type != SQLITE_TEXT) {
       WarnOnce("type:" + key, "prefs: " + Quoted(key) + " holds " + TypeName(*type) +
-                                  ", not a text; reading it as \"" + defaultValue + "\"");
-      return defaultValue;
+                                  ", not a text; reading it as \"" + shownDefault + "\"");
+      return std::nullopt;
     }
     text = ColumnText(statements_.get, 0);
   }

@@ -47,6 +47,7 @@ class SqlitePreferences final : public Preferences {
   std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const override;
   void SetInt(const std::string& key, std::int32_t value) override;
   std::string GetString(const std::string& key, const std::string& defaultValue = {}) const override;
+  std::optional<std::string> FindString(const std::string& key) const override;
   void SetString(const std::string& key, const std::string& value) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
@@ -81,6 +82,9 @@ class SqlitePreferences final : public Preferences {
   // Steps the read of `key` (the caller holds the statement in use): the stored value's column type, or
   // nothing when the key is absent or the read failed (warned once).
   std::optional<int> StepRead(const std::string& key) const;
+  // The text under `key`; none when absent or of another kind (warned once, naming `shownDefault` as
+  // what it reads as).
+  std::optional<std::string> ReadText(const std::string& key, const std::string& shownDefault) const;
   // Whether `key` holds exactly the text `value`.
   bool HoldsText(const std::string& key, const std::string& value) const;
   // A statement keeps the buffers of the largest value it carried for its next use; after a large

@@ -18,11 +18,15 @@ std::int32_t MemoryPreferences::GetInt(const std::string& key, std::int32_t defa
 }
 
 std::string MemoryPreferences::GetString(const std::string& key, const std::string& defaultValue) const {
+  return FindString(key).value_or(defaultValue);
+}
+
+std::optional<std::string> MemoryPreferences::FindString(const std::string& key) const {
   const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
+  if (it == values_.end()) return std::nullopt;
   if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
   if (warned_.insert(key).second) engine::Log::Error("prefs: '" + key + "' holds a whole number, not a text");
-  return defaultValue;
+  return std::nullopt;
 }
 
 bool MemoryPreferences::WriteAllowed(const std::string& key) {

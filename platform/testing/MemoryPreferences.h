@@ -25,6 +25,7 @@ class MemoryPreferences final : public Preferences {
   std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const override;
   void SetInt(const std::string& key, std::int32_t value) override;
   std::string GetString(const std::string& key, const std::string& defaultValue = {}) const override;
+  std::optional<std::string> FindString(const std::string& key) const override;
   void SetString(const std::string& key, const std::string& value) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;

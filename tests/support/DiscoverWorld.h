@@ -41,6 +41,7 @@ class DiscoverWorld : public CatalogueWorld {
   padshelf::GeneraContenido* parser = nullptr;
   padshelf::CatalogueMarks* marks = nullptr;
   padshelf::CatalogueViews* views = nullptr;
+  bool marksBeforeParser = false;  // the order a start makes them in
   engine::Assets assets{engine::Assets::Settings::UnderRoot(PADSHELF_SOURCE_DIR "/assets")};
 
   DiscoverWorld() {
@@ -55,8 +56,9 @@ class DiscoverWorld : public CatalogueWorld {
   std::string StorePath() const { return (dir.path() / "prefs.sqlite").string(); }
 
   // A start of the app: the store opened again, the parser and the marks created, and, when `games`
-  // is given and the network is up, that game list as this run's remote text; then the parse.
-  void Start(const std::optional<std::string>& games, bool online = true) {
+  // is given and the network is up, that game list (and `vr`) as this run's remote texts; then the
+  // parse.
+  void Start(const std::optional<std::string>& games, bool online = true, const std::string& vr = "") {
     world.reset();
     store.reset();
     auto opened = platform::SqlitePreferences::Open(StorePath());
@@ -65,12 +67,16 @@ class DiscoverWorld : public CatalogueWorld {
     device.SetNetworkReachable(online);
     Build();
     if (games) remote->listaAppsNew = *games;
-    remote->listaVrNew = "";
+    remote->listaVrNew = vr;
     remote->listaEmulatorsNew = "";
     world->BeginSceneBuild();
+    const auto makeMarks = [&] {
+      marks = world->CreateObject("Discover")->AddComponent<padshelf::CatalogueMarks>();
+    };
+    if (marksBeforeParser) makeMarks();
     parser = world->CreateObject("GeneraContenido")->AddComponent<padshelf::GeneraContenido>();
     parser->plantillaContenido = holderObject;
-    marks = world->CreateObject("Discover")->AddComponent<padshelf::CatalogueMarks>();
+    if (!marksBeforeParser) makeMarks();
     world->EndSceneBuild();
     Frames(2);
   }

@@ -1,10 +1,14 @@
 // The marks across starts of the app on a real preferences file: favourites through restarts and
 // catalogue updates, the recently opened list's order and cap, new entries over three starts and
-// their expiry, and the repair of corrupt stored lists.
+// their expiry, records that change lists, what a start with unchanged lists reads and stores, and
+// the repair of corrupt stored lists.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "discover/DiscoverKeys.h"
+#include "shell/StoredKeys.h"
 #include "support/CaseNames.h"
 #include "support/DiscoverWorld.h"
 
@@ -90,6 +94,13 @@ TEST_F(CatalogueMarksTest, NewSinceTheLastVisitOverThreeStarts) {
   EXPECT_THAT(NewOf({"1", "2", "3", "4", "5"}), ElementsAre("4", "5"));
 }
 
+TEST_F(CatalogueMarksTest, MarksMadeBeforeTheParserStillMarkTheNewRecords) {
+  Start(ListOf({"1"}));
+  marksBeforeParser = true;
+  Start(ListOf({"1", "2"}));
+  EXPECT_THAT(NewOf({"1", "2"}), ElementsAre("2"));
+}
+
 TEST_F(CatalogueMarksTest, AnEntryStaysNewUntilOpenedOrFourteenDaysPass) {
   Start(ListOf({"1"}));
   Start(ListOf({"1", "2", "3"}));
@@ -111,6 +122,100 @@ TEST_F(CatalogueMarksTest, AListThatOnlyEverWasEmptyMakesNothingNew) {
   Start("");
   Start(ListOf({"1", "2"}));
   EXPECT_THAT(NewOf({"1", "2"}), IsEmpty());
+}
+
+// Which records a second start marks new when records change lists: the lists of both starts.
+struct ListChange {
+  const char* name;
+  std::vector<std::string> games, vr, gamesAfter, vrAfter;
+  std::vector<std::string> fresh;
+};
+void PrintTo(const ListChange& c, std::ostream* os) { *os << c.name; }
+
+const ListChange kListChanges[] = {
+    {"AddedToOneListWhileAnUnchangedListHoldsIt", {"1", "2"}, {}, {"1", "2"}, {"2"}, {}},
+    {"MovedToAnotherList", {"1", "2"}, {"3"}, {"1"}, {"2", "3"}, {}},
+    {"NewToEveryList", {"1"}, {"3"}, {"1"}, {"3", "4"}, {"4"}},
+    {"NewToAnUnchangedListsText", {"1"}, {"3"}, {"1", "4"}, {"3"}, {"4"}},
+};
+
+class RecordsChangingLists : public CatalogueMarksTest, public testing::WithParamInterface<ListChange> {};
+
+TEST_P(RecordsChangingLists, AreNewOnlyWhenNoListHeldThem) {
+  const ListChange& c = GetParam();
+  Start(ListOf(c.games), true, ListOf(c.vr));
+  Start(ListOf(c.gamesAfter), true, ListOf(c.vrAfter));
+  EXPECT_EQ(NewOf({"1", "2", "3", "4"}), c.fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RecordsChangingLists, testing::ValuesIn(kListChanges),
+                         padshelf_test::CaseNamer());
+
+// Counts the reads and stores of each key on the way to the real store.
+class CountingPreferences final : public platform::Preferences {
+ public:
+  explicit CountingPreferences(platform::Preferences& store) : store_(store) {}
+  mutable std::map<std::string, int> reads;
+  std::map<std::string, int> stores;
+
+  bool HasKey(const std::string& key) const override {
+    ++reads[key];
+    return store_.HasKey(key);
+  }
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override {
+    return store_.GetInt(key, defaultValue);
+  }
+  void SetInt(const std::string& key, std::int32_t value) override {
+    ++stores[key];
+    store_.SetInt(key, value);
+  }
+  std::string GetString(const std::string& key, const std::string& defaultValue) const override {
+    ++reads[key];
+    return store_.GetString(key, defaultValue);
+  }
+  std::optional<std::string> FindString(const std::string& key) const override {
+    ++reads[key];
+    return store_.FindString(key);
+  }
+  void SetString(const std::string& key, const std::string& value) override {
+    ++stores[key];
+    store_.SetString(key, value);
+  }
+  void DeleteKey(const std::string& key) override {
+    ++stores[key];
+    store_.DeleteKey(key);
+  }
+  void DeleteAll() override {
+    ++stores["*"];
+    store_.DeleteAll();
+  }
+  void Save() override { store_.Save(); }
+  bool WriteTogether(const std::function<void()>& writes) override { return store_.WriteTogether(writes); }
+  std::vector<platform::PreferenceEntry> Entries() const override { return store_.Entries(); }
+
+ private:
+  platform::Preferences& store_;
+};
+
+TEST_F(CatalogueMarksTest, AStartWithTheLastVisitsListsReadsEachListOnceAndStoresNothing) {
+  const std::string games = ListOf({"1", "2", "3"});
+  Start(ListOf({"1", "2"}));
+  Start(games);
+  std::unique_ptr<CountingPreferences> counted;
+  const auto plain = provide;
+  provide = [&](engine::World& w) {
+    plain(w);
+    counted = std::make_unique<CountingPreferences>(*store);
+    w.Provide<platform::Preferences>(counted.get());
+  };
+  for (const bool online : {true, false}) {
+    Start(games, online);
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->reads[padshelf::keys::kListaAppsNew], 1) << (online ? "online" : "offline");
+    EXPECT_THAT(counted->stores, IsEmpty()) << (online ? "online" : "offline");
+    EXPECT_THAT(NewOf({"1", "2", "3"}), ElementsAre("3"));
+  }
+  world.reset();  // before the store it was given
 }
 
 // ---- repair of stored lists ----

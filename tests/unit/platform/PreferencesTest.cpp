@@ -91,6 +91,7 @@ TYPED_TEST(PreferencesContract, AbsentKeysReadAsTheirDefaults) {
   EXPECT_EQ(p.GetInt("MONEDAS", 300), 300);
   EXPECT_EQ(p.GetString("IDIOMA"), "");
   EXPECT_EQ(p.GetString("IDIOMA", "English"), "English");
+  EXPECT_EQ(p.FindString("IDIOMA"), std::nullopt);
   EXPECT_EQ(ErrorLines(), 0);
 }
 
@@ -109,6 +110,8 @@ TYPED_TEST(PreferencesContract, KeepsWholeNumbersAndTextsExactly) {
   EXPECT_EQ(p.GetString(awkwardKey), awkwardText);
   EXPECT_TRUE(p.HasKey("empty"));
   EXPECT_EQ(p.GetString("empty", "default"), "");
+  EXPECT_EQ(p.FindString(awkwardKey), awkwardText);
+  EXPECT_EQ(p.FindString("empty"), "");
   EXPECT_FALSE(p.HasKey("max")) << "keys are case-sensitive";
   EXPECT_EQ(p.Entries(), (std::vector<PreferenceEntry>{{"MAX", 7},
                                                        {"MIN", std::numeric_limits<std::int32_t>::min()},
@@ -124,6 +127,7 @@ TYPED_TEST(PreferencesContract, ReadingTheOtherTypeGivesTheDefaultAndLogsOncePer
   EXPECT_EQ(p.GetInt("IDIOMA", 5), 5);
   EXPECT_EQ(p.GetInt("IDIOMA", 5), 5);
   EXPECT_EQ(p.GetString("MONEDAS", "none"), "none");
+  EXPECT_EQ(p.FindString("MONEDAS"), std::nullopt);
   EXPECT_EQ(ErrorLines(), 2);
   EXPECT_TRUE(engine::Log::Contains("prefs: 'IDIOMA'"));
   EXPECT_TRUE(engine::Log::Contains("prefs: 'MONEDAS'"));
