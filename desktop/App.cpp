@@ -126,9 +126,9 @@ engine::Result<std::unique_ptr<App>> App::Create(const Options& options) {
 }
 
 engine::Result<> App::Open() {
-  // The scene's text is parsed while the services start; the picture workers start before anything
-  // loads a library on another thread.
-  engine::SceneReadAhead scene(paths_.scene);
+  // The scene's text and its prefabs are parsed while the services start; the picture workers start
+  // before anything loads a library on another thread.
+  engine::SceneReadAhead scene(paths_.scene, engine::Assets::Settings::UnderRoot(paths_.assets).prefabs);
   pictures_.StartWorkers();
   if (!options_.script.empty()) script_ = TRY(engine::LoadScript(options_.script));
   std::error_code ec;

@@ -62,12 +62,14 @@ namespace engine {
 // before any start. On success the world's scene name becomes the file's stem.
 Result<> LoadScene(World& world, Assets& assets, const std::filesystem::path& file);
 
-// A scene file read and parsed on a thread of its own from construction, while the caller goes on;
-// LoadScene with it makes the objects from that parse, its errors the same as a read of the file.
-// Destroying it unused waits for the read.
+// A scene file read and parsed on a thread of its own from construction, while the caller goes on,
+// and then the prefab files in `prefabs` that it refers to, and theirs in turn (none without a
+// folder). LoadScene with it makes the objects from those parses, its errors the same as a read of
+// the files; it uses the prefabs only if the assets' prefab folder is `prefabs`. Destroying it unused
+// waits for the reads.
 class SceneReadAhead {
  public:
-  explicit SceneReadAhead(std::filesystem::path file);
+  explicit SceneReadAhead(std::filesystem::path file, std::filesystem::path prefabs = {});
   ~SceneReadAhead();
   SceneReadAhead(const SceneReadAhead&) = delete;
   SceneReadAhead& operator=(const SceneReadAhead&) = delete;
