@@ -117,7 +117,9 @@ class JsonTree::Builder {
     auto first = waiting_.begin() + static_cast<std::ptrdiff_t>(in.first);
     auto last = waiting_.end();
     if (tree_.nodes_[in.node].type == JsonType::Object) {
-      auto keyOf = [this](std::uint32_t i) { return tree_.Slice(tree_.nodes_[i].keyAt, tree_.nodes_[i].keySize); };
+      auto keyOf = [this](std::uint32_t i) {
+        return tree_.Slice(tree_.nodes_[i].keyAt, tree_.nodes_[i].keySize);
+      };
       std::stable_sort(first, last, [&](std::uint32_t a, std::uint32_t b) { return keyOf(a) < keyOf(b); });
       // Of equal keys the last one read stays.
       auto kept = first;

@@ -144,9 +144,25 @@ PrefabTrees ReadPrefabs(const fs::path& folder, std::vector<std::string> names) 
   return trees;
 }
 
-struct PrefabsAhead {
+// The prefabs one read-ahead parsed, each taken once by the loads that use it (main thread).
+class PrefabsAhead {
+ public:
   fs::path folder;
-  std::future<PrefabTrees> trees;
+  std::future<PrefabTrees> pending;
+
+  // The parse of prefab `name` made ahead, if there is one and it was read from `from`.
+  std::optional<Result<JsonTree>> Take(std::string_view name, const fs::path& from) {
+    if (from.native() != folder.native()) return std::nullopt;
+    if (pending.valid()) trees_ = pending.get();
+    auto it = trees_.find(name);
+    if (it == trees_.end()) return std::nullopt;
+    Result<JsonTree> tree = std::move(it->second);
+    trees_.erase(it);
+    return tree;
+  }
+
+ private:
+  PrefabTrees trees_;
 };
 
 // What one LoadScene or LoadPrefab call created, so that a failure can take it all back.
@@ -155,8 +171,7 @@ struct Session {
   Assets& assets;
   std::vector<Ref<GameObject>> created;  // roots and templates
   int prefabChain = 0;
-  PrefabsAhead* ahead = nullptr;  // taken on the first prefab
-  PrefabTrees aheadTrees;
+  PrefabsAhead* ahead = nullptr;
 
   void Rollback() {
     for (auto it = created.rbegin(); it != created.rend(); ++it)
@@ -250,16 +265,8 @@ Result<GameObject*> Session::Prefab(std::string_view name, const std::string& wh
   if (prefabChain >= kMaxPrefabChain)
     return fail("prefab " + Quote(name) + " is nested more than " + std::to_string(kMaxPrefabChain) +
                 " prefabs deep");
-  Result<JsonTree> read;
-  if (ahead && ahead->trees.valid() && ahead->folder.native() == assets.settings().prefabs.native())
-    aheadTrees = ahead->trees.get();
-  if (auto it = aheadTrees.find(name); it != aheadTrees.end()) {
-    read = std::move(it->second);
-    aheadTrees.erase(it);
-  } else {
-    read = ReadJson(path);
-  }
-  const JsonTree doc = TRY(std::move(read));
+  std::optional<Result<JsonTree>> read = ahead ? ahead->Take(name, assets.settings().prefabs) : std::nullopt;
+  const JsonTree doc = TRY(read ? std::move(*read) : ReadJson(path));
   ++prefabChain;
   FileLoad load(*this, path.string(), std::string(name));
   auto root = load.Run(doc);
@@ -895,7 +902,7 @@ Result<> Load(Session& session, const fs::path& file, std::future<Result<JsonTre
 
 Result<> LoadScene(World& world, Assets& assets, const fs::path& file, std::future<Result<JsonTree>>* ahead,
                    PrefabsAhead* prefabs) {
-  Session session{world, assets, {}, 0, prefabs, {}};
+  Session session{world, assets, {}, 0, prefabs};
   world.BeginSceneBuild();
   Result<> loaded;
   try {
@@ -924,19 +931,20 @@ struct SceneReadAhead::Parse {
   }
 };
 
-SceneReadAhead::SceneReadAhead(fs::path file, fs::path prefabs)
+SceneReadAhead::SceneReadAhead(fs::path file, fs::path prefabs, std::vector<std::string> alsoPrefabs)
     : file_(std::move(file)), parse_(std::make_unique<Parse>()) {
   std::promise<Result<JsonTree>> scene;
   std::promise<PrefabTrees> trees;
   parse_->scene = scene.get_future();
   parse_->prefabs.folder = prefabs;
-  parse_->prefabs.trees = trees.get_future();
-  parse_->thread = std::thread([file = file_, folder = std::move(prefabs), scene = std::move(scene),
-                                trees = std::move(trees)]() mutable {
-    std::vector<std::string> names;
+  parse_->prefabs.pending = trees.get_future();
+  parse_->thread = std::thread([file = file_, folder = std::move(prefabs), names = std::move(alsoPrefabs),
+                                scene = std::move(scene), trees = std::move(trees)]() mutable {
+    if (folder.empty()) names.clear();
     try {
       Result<JsonTree> tree = ReadJson(file);
-      // The scene is handed over first; the prefabs it names follow while its objects are made.
+      // The scene is handed over first; the prefabs follow while its objects are made, the ones it
+      // names first.
       if (tree && !folder.empty()) CollectPrefabNames(tree->root(), names);
       scene.set_value(std::move(tree));
     } catch (...) {
@@ -956,8 +964,8 @@ Result<> LoadScene(World& world, Assets& assets, SceneReadAhead& ahead) {
   return LoadScene(world, assets, ahead.file_, &ahead.parse_->scene, &ahead.parse_->prefabs);
 }
 
-Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view name) {
-  Session session{world, assets, {}, 0, nullptr, {}};
+Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view name, SceneReadAhead* ahead) {
+  Session session{world, assets, {}, 0, ahead ? &ahead->parse_->prefabs : nullptr};
   Result<GameObject*> loaded;
   try {
     loaded = session.Prefab(name, "scene: ");
