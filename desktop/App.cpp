@@ -152,6 +152,7 @@ engine::Result<> App::Open() {
   world_ = std::make_unique<engine::World>(registry_);
   if (options_.size) world_->SetScreenSize(options_.size->width, options_.size->height);
   assets_ = std::make_unique<engine::Assets>(engine::Assets::Settings::UnderRoot(paths_.assets));
+  assets_->IndexAhead();
 
   engine::MainThreadQueue& queue = world_->mainThread();
   platform::HttpSettings http;

@@ -148,9 +148,9 @@ class JsonTree::Builder {
 
 Result<JsonTree> JsonTree::Parse(std::string_view text, int maxDepth) {
   JsonTree tree;
-  // About one value for every 14 bytes of a scene file; a guess only saves regrowing.
-  tree.nodes_.reserve(text.size() / 14 + 1);
-  tree.children_.reserve(text.size() / 14 + 1);
+  // Scene files hold about one value in 50 bytes; the guess only saves regrowing.
+  tree.nodes_.reserve(text.size() / 48 + 1);
+  tree.children_.reserve(text.size() / 48 + 1);
   Builder builder(tree, text.size(), maxDepth);
   if (!json::sax_parse(text.data(), text.data() + text.size(), &builder)) {
     if (builder.tooDeep()) return Fail("nested deeper than " + std::to_string(maxDepth) + " levels");
