@@ -63,13 +63,14 @@ std::filesystem::path DefaultAssets() {
 // The overlay `name` (a prefab kept across scenes) and its root's component T; an empty reference when
 // the assets hold no such prefab (`missing` is logged then).
 template <class T>
-engine::Result<engine::Ref<T>> OpenOverlay(engine::World& world, engine::Assets& assets, const char* name,
+engine::Result<engine::Ref<T>> OpenOverlay(engine::World& world, engine::Assets& assets,
+                                           engine::SceneReadAhead& ahead, const char* name,
                                            const std::string& subsystem, const std::string& missing) {
   if (!std::filesystem::exists(assets.settings().prefabs / (std::string(name) + ".json"))) {
     engine::Log::Info(subsystem + ": no " + name + " prefab; " + missing);
     return engine::Ref<T>{};
   }
-  engine::GameObject* prefab = TRY(engine::LoadPrefab(world, assets, name));
+  engine::GameObject* prefab = TRY(engine::LoadPrefab(world, assets, name, &ahead));
   engine::GameObject* overlay = world.Instantiate(*prefab);
   world.DontDestroyOnLoad(overlay);
   engine::Ref<T> component = overlay->GetComponent<T>();
@@ -126,9 +127,10 @@ engine::Result<std::unique_ptr<App>> App::Create(const Options& options) {
 }
 
 engine::Result<> App::Open() {
-  // The scene's text is parsed while the services start; the picture workers start before anything
-  // loads a library on another thread.
-  engine::SceneReadAhead scene(paths_.scene);
+  // The scene's text, its prefabs and the overlays' are parsed while the services start; the picture
+  // workers start before anything loads a library on another thread.
+  engine::SceneReadAhead scene(paths_.scene, engine::Assets::Settings::UnderRoot(paths_.assets).prefabs,
+                               {"HelpBar", "ShareToast", "LinkToast", "AdOverlay"});
   pictures_.StartWorkers();
   if (!options_.script.empty()) script_ = TRY(engine::LoadScript(options_.script));
   std::error_code ec;
@@ -150,6 +152,7 @@ engine::Result<> App::Open() {
   world_ = std::make_unique<engine::World>(registry_);
   if (options_.size) world_->SetScreenSize(options_.size->width, options_.size->height);
   assets_ = std::make_unique<engine::Assets>(engine::Assets::Settings::UnderRoot(paths_.assets));
+  assets_->IndexAhead();
 
   engine::MainThreadQueue& queue = world_->mainThread();
   platform::HttpSettings http;
@@ -213,10 +216,10 @@ engine::Result<> App::Open() {
   }
   TRY_VOID(engine::LoadScene(*world_, *assets_, scene));
   DecodeShownPictures();  // overlaps the rest of the start and the first update
-  TRY_VOID(OpenHelpBar());
-  TRY_VOID(OpenShareToast());
-  TRY_VOID(OpenLinkToast());
-  return OpenAdOverlay();
+  TRY_VOID(OpenHelpBar(scene));
+  TRY_VOID(OpenShareToast(scene));
+  TRY_VOID(OpenLinkToast(scene));
+  return OpenAdOverlay(scene);
 }
 
 void App::StartHeadlessVideo() {
@@ -230,9 +233,9 @@ void App::StartHeadlessVideo() {
   headlessVideo_ = true;
 }
 
-engine::Result<> App::OpenShareToast() {
-  const engine::Ref<ShareToast> toast =
-      TRY(OpenOverlay<ShareToast>(*world_, *assets_, "ShareToast", "share", "share notices are only logged"));
+engine::Result<> App::OpenShareToast(engine::SceneReadAhead& ahead) {
+  const engine::Ref<ShareToast> toast = TRY(OpenOverlay<ShareToast>(
+      *world_, *assets_, ahead, "ShareToast", "share", "share notices are only logged"));
   if (!toast) return {};
   share_->SetNoticeListener([toast](const platform::ShareNotice& notice) {
     if (ShareToast* t = toast.get()) t->Show(notice);
@@ -240,9 +243,9 @@ engine::Result<> App::OpenShareToast() {
   return {};
 }
 
-engine::Result<> App::OpenLinkToast() {
-  const engine::Ref<LinkToast> toast =
-      TRY(OpenOverlay<LinkToast>(*world_, *assets_, "LinkToast", "device", "link notices are only logged"));
+engine::Result<> App::OpenLinkToast(engine::SceneReadAhead& ahead) {
+  const engine::Ref<LinkToast> toast = TRY(OpenOverlay<LinkToast>(*world_, *assets_, ahead, "LinkToast",
+                                                                  "device", "link notices are only logged"));
   device_->SetLinkListener([toast](const platform::LinkNotice& notice) {
     const bool onClipboard = !notice.opened && platform::PutOnClipboard(notice.link);
     if (!notice.opened)
@@ -255,9 +258,9 @@ engine::Result<> App::OpenLinkToast() {
   return {};
 }
 
-engine::Result<> App::OpenHelpBar() {
-  helpBar_ =
-      TRY(OpenOverlay<HelpBar>(*world_, *assets_, "HelpBar", "help", "the buttons' help is not shown"));
+engine::Result<> App::OpenHelpBar(engine::SceneReadAhead& ahead) {
+  helpBar_ = TRY(
+      OpenOverlay<HelpBar>(*world_, *assets_, ahead, "HelpBar", "help", "the buttons' help is not shown"));
   return {};
 }
 
@@ -294,14 +297,14 @@ std::vector<engine::DumpHelp> App::HelpShown() const {
   return out;
 }
 
-engine::Result<> App::OpenAdOverlay() {
+engine::Result<> App::OpenAdOverlay(engine::SceneReadAhead& ahead) {
   const auto file = assets_->settings().prefabs / "AdOverlay.json";
   if (!std::filesystem::exists(file)) {
     engine::Log::Info("ads: no " + file.string() +
                       "; the consent dialog and videos are answered automatically");
     return {};
   }
-  engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "AdOverlay"));
+  engine::GameObject* prefab = TRY(engine::LoadPrefab(*world_, *assets_, "AdOverlay", &ahead));
   engine::GameObject* overlay = world_->Instantiate(*prefab);
   world_->DontDestroyOnLoad(overlay);
   auto* dialogs = overlay->GetComponent<AdDialogs>();

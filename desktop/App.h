@@ -26,6 +26,10 @@
 
 union SDL_Event;
 
+namespace engine {
+class SceneReadAhead;
+}
+
 namespace desktop {
 
 class FrontEnd;
@@ -86,14 +90,14 @@ class App final : public engine::AutomationHost {
   engine::Result<> Open();
   void ProvideServices();
   // Shows the ad service's dialogs and videos with the AdOverlay prefab (automatic answers without it).
-  engine::Result<> OpenAdOverlay();
+  engine::Result<> OpenAdOverlay(engine::SceneReadAhead& ahead);
   // Shows the share sheet's notices with the ShareToast prefab (logged only without it).
-  engine::Result<> OpenShareToast();
+  engine::Result<> OpenShareToast(engine::SceneReadAhead& ahead);
   // Shows the device's link notices with the LinkToast prefab, and puts a link no opener took on the
   // clipboard (logged only without the prefab).
-  engine::Result<> OpenLinkToast();
+  engine::Result<> OpenLinkToast(engine::SceneReadAhead& ahead);
   // Shows the help bar with the HelpBar prefab (none without it).
-  engine::Result<> OpenHelpBar();
+  engine::Result<> OpenHelpBar(engine::SceneReadAhead& ahead);
   // Hands the help bar what the buttons do now, in the glyphs of the last input.
   void UpdateHelpBar();
   // The input that holds the focus now, if any.

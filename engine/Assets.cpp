@@ -37,6 +37,12 @@ bool IsSound(const fs::path& p) {
   return !name.empty() && name[0] != '.' && Lower(p.extension().string()) != ".json";
 }
 
+bool IsSidecar(const fs::path& p) {
+  constexpr std::string_view kEnd = ".sprite.json";
+  const std::string name = p.filename().string();
+  return name.size() > kEnd.size() && name.ends_with(kEnd);
+}
+
 // Regular files under `folder` that pass `keep`, in path order so duplicates resolve the same way
 // on every machine.
 std::vector<fs::path> FilesUnder(const fs::path& folder, bool (*keep)(const fs::path&)) {
@@ -148,11 +154,27 @@ Assets::Settings Assets::Settings::UnderRoot(const fs::path& root) {
 
 Assets::Assets(Settings settings) : settings_(std::move(settings)) {}
 
+Assets::Listing Assets::List(const Settings& settings) {
+  Listing listing;
+  for (fs::path& file :
+       FilesUnder(settings.images, [](const fs::path& p) { return IsImage(p) || IsSidecar(p); }))
+    (IsImage(file) ? listing.images : listing.sidecars).push_back(std::move(file));
+  listing.sounds = FilesUnder(settings.sounds, IsSound);
+  return listing;
+}
+
+void Assets::IndexAhead() {
+  if (indexed_ || listing_.valid()) return;
+  listing_ = std::async(std::launch::async, [settings = settings_] { return List(settings); });
+}
+
 void Assets::IndexFolders() {
   if (indexed_) return;
   indexed_ = true;
-  IndexByStem(FilesUnder(settings_.images, IsImage), "image", imageFiles_);
-  IndexByStem(FilesUnder(settings_.sounds, IsSound), "sound", soundFiles_);
+  Listing listing = listing_.valid() ? listing_.get() : List(settings_);
+  IndexByStem(listing.images, "image", imageFiles_);
+  IndexByStem(listing.sounds, "sound", soundFiles_);
+  sidecars_ = std::move(listing.sidecars);
 }
 
 Result<std::shared_ptr<Texture2D>> Assets::LoadTexture(std::string_view name) {
@@ -163,11 +185,20 @@ Result<std::shared_ptr<Texture2D>> Assets::LoadTexture(std::string_view name) {
     return Fail("assets: no image named '" + std::string(name) + "' under '" + settings_.images.string() +
                 "' (PNG or JPEG; the name is the file name without its extension)");
   }
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(file->second, ec);
-  if (ec || size > kMaxImageBytes)
-    return Fail("assets: image '" + file->second.string() + "' is unreadable or larger than 64 MiB");
-  auto bytes = TRY(ReadBytes(file->second, 0, size));
+  // Opened at its end, the file gives its size without a look-up of its path.
+  std::ifstream in(file->second, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxImageBytes) {
+    std::error_code ec;
+    const std::uintmax_t onDisk = fs::file_size(file->second, ec);
+    if (ec || onDisk > kMaxImageBytes)
+      return Fail("assets: image '" + file->second.string() + "' is unreadable or larger than 64 MiB");
+    return Fail("assets: cannot open '" + file->second.string() + "'; check that it exists and is readable");
+  }
+  in.seekg(0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
   auto texture = Texture2D::FromEncoded(std::move(bytes), std::string(name));
   if (!texture) return Fail("assets: " + file->second.string() + ": " + texture.error().message);
   textures_.emplace(std::string(name), *texture);
@@ -178,8 +209,7 @@ Result<SpriteDecl> Assets::SidecarOf(const std::string& name) const {
   auto file = imageFiles_.find(name);
   if (file != imageFiles_.end()) {
     const fs::path sidecar = file->second.parent_path() / (name + ".sprite.json");
-    std::error_code ec;
-    if (fs::is_regular_file(sidecar, ec)) return ParseSidecar(sidecar, name);
+    if (std::binary_search(sidecars_.begin(), sidecars_.end(), sidecar)) return ParseSidecar(sidecar, name);
   }
   SpriteDecl whole;
   whole.image = name;

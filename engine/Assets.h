@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Resources.h"
 #include "engine/Result.h"
@@ -44,14 +46,17 @@ class Assets {
   const Settings& settings() const { return settings_; }
 
   // Lazy loads by name, cached: the same name gives the same object until a declaration replaces it.
-  // The folders are indexed on the first load. Errors name the asset and say where it was looked for.
-  // Main thread only.
+  // The folders (images, their sprite sidecars, sounds) are indexed on the first load. Errors name the
+  // asset and say where it was looked for. Main thread only.
   Result<std::shared_ptr<Texture2D>> LoadTexture(std::string_view name);
   // A declared sprite, else the whole image of that name.
   Result<std::shared_ptr<Sprite>> LoadSprite(std::string_view name);
   Result<std::shared_ptr<AudioClip>> LoadClip(std::string_view name);
   // Only declared render textures exist.
   Result<std::shared_ptr<RenderTexture>> LoadRenderTexture(std::string_view name);
+  // Starts the index of the folders on a thread of its own; the first load waits for it. For a caller
+  // that adds no files to the folders before that load.
+  void IndexAhead();
 
   // Declarations replace earlier ones of the same name and drop the cached object.
   void DeclareSprite(std::string name, SpriteDecl decl);
@@ -65,11 +70,18 @@ class Assets {
     int width;
     int height;
   };
+  // The files of the folders, each list in path order.
+  struct Listing {
+    std::vector<std::filesystem::path> images, sidecars, sounds;
+  };
+  static Listing List(const Settings& settings);
   void IndexFolders();
   Result<SpriteDecl> SidecarOf(const std::string& name) const;
 
   Settings settings_;
   bool indexed_ = false;
+  std::future<Listing> listing_;                 // an index started ahead
+  std::vector<std::filesystem::path> sidecars_;  // in path order
   std::map<std::string, std::filesystem::path, std::less<>> imageFiles_;
   std::map<std::string, std::filesystem::path, std::less<>> soundFiles_;
   std::map<std::string, SpriteDecl, std::less<>> spriteDecls_;

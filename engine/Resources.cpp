@@ -334,9 +334,13 @@ void Texture2D::TakeDecoded(Result<std::shared_ptr<Texture2D>> decoded) const {
 }
 
 RenderTexture::RenderTexture(int width, int height, std::string name)
-    : name_(std::move(name)),
-      width_(std::max(1, width)),
-      height_(std::max(1, height)),
-      contents_(width_, height_, name_) {}
+    : name_(std::move(name)), width_(std::max(1, width)), height_(std::max(1, height)) {
+  contents_.SetName(name_);
+}
+
+Texture2D& RenderTexture::Sized() const {
+  if (contents_.width() == 0) contents_.Resize(width_, height_);
+  return contents_;
+}
 
 }  // namespace engine

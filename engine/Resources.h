@@ -159,18 +159,21 @@ class RenderTexture {
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  // The pixels last drawn into this target, kept by the renderer.
-  Texture2D& contents() { return contents_; }
-  const Texture2D& contents() const { return contents_; }
+  // The pixels last drawn into this target, kept by the renderer; transparent before the first draw.
+  Texture2D& contents() { return Sized(); }
+  const Texture2D& contents() const { return Sized(); }
 
   // The target ReadPixels reads from; none means the screen.
   static RenderTexture* active;
 
  private:
+  // The pixels are made on first use: a target that is never drawn costs no memory.
+  Texture2D& Sized() const;
+
   std::string name_;
   int width_;
   int height_;
-  Texture2D contents_;
+  mutable Texture2D contents_;
 };
 
 // Reads back the screen when no render texture is active; installed by the renderer.

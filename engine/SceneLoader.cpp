@@ -10,20 +10,20 @@
 #include <cmath>
 #include <fstream>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/Event.h"
+#include "engine/JsonTree.h"
 #include "engine/Log.h"
 #include "engine/Placement.h"
 
 namespace engine {
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
@@ -31,33 +31,15 @@ constexpr int kMaxJsonDepth = 200;
 constexpr int kMaxPrefabChain = 16;
 constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
 
-struct TooDeep {};
-
-std::string Escape(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
-std::string At(const std::string& ptr, std::string_view key) { return ptr + "/" + Escape(key); }
-std::string At(const std::string& ptr, std::size_t index) { return ptr + "/" + std::to_string(index); }
-
 std::string Quote(std::string_view s) { return std::string("'").append(s).append("'"); }
 
 // "a string", "an array of 2 values", "null", ...
-std::string Described(const json& v) {
-  if (v.is_null()) return "null";
-  if (v.is_array()) return "an array of " + std::to_string(v.size()) + (v.size() == 1 ? " value" : " values");
-  if (v.is_object()) return "an object";
-  if (v.is_boolean()) return "a boolean";
-  if (v.is_number()) return "a number";
+std::string Described(JsonValue v) {
+  if (v.IsNull()) return "null";
+  if (v.IsArray()) return "an array of " + std::to_string(v.size()) + (v.size() == 1 ? " value" : " values");
+  if (v.IsObject()) return "an object";
+  if (v.IsBool()) return "a boolean";
+  if (v.IsNumber()) return "a number";
   return "a string";
 }
 
@@ -89,40 +71,7 @@ bool IsPlainName(std::string_view name) {
   });
 }
 
-// The most containers around any value or key of a JSON text, as the parser's callback counts
-// depth (an upper bound for text that is not valid JSON).
-int DeepestValue(std::string_view text) {
-  int open = 0, deepest = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    switch (text[i]) {
-      case ' ':
-      case '\t':
-      case '\n':
-      case '\r':
-      case ',':
-      case ':':
-        break;
-      case '}':
-      case ']':
-        --open;
-        break;
-      case '{':
-      case '[':
-        deepest = std::max(deepest, open++);
-        break;
-      case '"':
-        deepest = std::max(deepest, open);
-        for (++i; i < text.size() && text[i] != '"'; ++i)
-          if (text[i] == '\\') ++i;
-        break;
-      default:
-        deepest = std::max(deepest, open);
-    }
-  }
-  return deepest;
-}
-
-Result<json> ReadJson(const fs::path& file) {
+Result<JsonTree> ReadJson(const fs::path& file) {
   const std::string where = "scene: " + file.string() + ": ";
   std::error_code ec;
   const std::uintmax_t size = fs::file_size(file, ec);
@@ -132,22 +81,9 @@ Result<json> ReadJson(const fs::path& file) {
   std::string text(static_cast<std::size_t>(size), '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (!in) return Fail(where + "cannot read the file; check its permissions");
-  try {
-    // The plain parser is several times faster than one that calls back for every value, so the
-    // depth is checked by a scan first; only a text that may be too deep is parsed with the check.
-    if (DeepestValue(text) <= kMaxJsonDepth) return json::parse(text);
-    auto limitDepth = [](int depth, json::parse_event_t, json&) {
-      if (depth > kMaxJsonDepth) throw TooDeep{};
-      return true;
-    };
-    return json::parse(text, limitDepth);
-  } catch (const json::exception& e) {
-    std::string what = e.what();
-    if (auto close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
-    return Fail(where + "invalid JSON: " + what);
-  } catch (const TooDeep&) {
-    return Fail(where + "invalid JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-  }
+  auto tree = JsonTree::Parse(text, kMaxJsonDepth);
+  if (!tree) return Fail(where + "invalid JSON: " + tree.error().message);
+  return tree;
 }
 
 // "name[2]" -> ("name", 2); without a valid index -> (segment, none).
@@ -179,12 +115,63 @@ std::optional<float> HexByte(std::string_view s) {
   return static_cast<float>(v) / 255.0f;
 }
 
+// Prefab files by name, parsed on the read-ahead thread.
+using PrefabTrees = std::map<std::string, Result<JsonTree>, std::less<>>;
+
+// Adds the names of the prefabs that `v` refers to ({"prefab": NAME} anywhere in it).
+void CollectPrefabNames(JsonValue v, std::vector<std::string>& names) {
+  if (v.IsObject()) {
+    if (auto name = v.Find("prefab"); name && name->IsString() && IsPlainName(name->Text()))
+      names.emplace_back(name->Text());
+  }
+  for (JsonValue child : v) CollectPrefabNames(child, names);
+}
+
+// The prefab files of `names` in `folder`, and those they refer to in turn.
+PrefabTrees ReadPrefabs(const fs::path& folder, std::vector<std::string> names) {
+  constexpr std::size_t kMostPrefabs = 256;
+  PrefabTrees trees;
+  while (!names.empty() && trees.size() < kMostPrefabs) {
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    if (trees.contains(name)) continue;
+    const fs::path path = folder / (name + ".json");
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) continue;
+    auto tree = trees.emplace(name, ReadJson(path)).first;
+    if (tree->second) CollectPrefabNames(tree->second->root(), names);
+  }
+  return trees;
+}
+
+// The prefabs one read-ahead parsed, each taken once by the loads that use it (main thread).
+class PrefabsAhead {
+ public:
+  fs::path folder;
+  std::future<PrefabTrees> pending;
+
+  // The parse of prefab `name` made ahead, if there is one and it was read from `from`.
+  std::optional<Result<JsonTree>> Take(std::string_view name, const fs::path& from) {
+    if (from.native() != folder.native()) return std::nullopt;
+    if (pending.valid()) trees_ = pending.get();
+    auto it = trees_.find(name);
+    if (it == trees_.end()) return std::nullopt;
+    Result<JsonTree> tree = std::move(it->second);
+    trees_.erase(it);
+    return tree;
+  }
+
+ private:
+  PrefabTrees trees_;
+};
+
 // What one LoadScene or LoadPrefab call created, so that a failure can take it all back.
 struct Session {
   World& world;
   Assets& assets;
   std::vector<Ref<GameObject>> created;  // roots and templates
   int prefabChain = 0;
+  PrefabsAhead* ahead = nullptr;
 
   void Rollback() {
     for (auto it = created.rbegin(); it != created.rend(); ++it)
@@ -195,13 +182,21 @@ struct Session {
   Result<GameObject*> Prefab(std::string_view name, const std::string& where);
 };
 
+// The place of a fault: a value of the file, or a key that an object of it lacks.
+struct Spot {
+  Spot(JsonValue v) : value(v) {}  // NOLINT: every value is its own place
+  Spot(JsonValue object, std::string_view absent) : value(object), absentKey(absent) {}
+  JsonValue value;
+  std::string_view absentKey;
+};
+
 class FileLoad {
  public:
   FileLoad(Session& session, std::string file, std::string prefabName)
       : s_(session), file_(std::move(file)), prefabName_(std::move(prefabName)) {}
 
   // A scene file's objects, or a prefab file's template (returned).
-  Result<GameObject*> Run(const json& doc);
+  Result<GameObject*> Run(const JsonTree& doc);
 
  private:
   struct Node {
@@ -210,42 +205,46 @@ class FileLoad {
   };
   struct Placed {
     Component* component;
-    const json* fields;
-    std::string ptr;  // of the component entry
+    JsonValue entry;  // the component's entry, whose "fields" may be left out
   };
 
-  std::string Where(const std::string& ptr) const {
+  std::string Where(const Spot& at) const {
+    std::string ptr = at.value.Pointer();
+    if (!at.absentKey.empty()) ptr.append("/").append(at.absentKey);
     return "scene: " + file_ + ": " + (ptr.empty() ? std::string("/") : ptr) + ": ";
   }
-  tl::unexpected<Error> Err(const std::string& ptr, const std::string& cause) const {
-    return Fail(Where(ptr) + cause);
+  tl::unexpected<Error> Err(const Spot& at, const std::string& cause) const {
+    return Fail(Where(at) + cause);
   }
-  tl::unexpected<Error> WrongType(const std::string& ptr, const char* expected, const json& v) const {
-    return Err(ptr, std::string("wrong value type: expected ") + expected + ", got " + Described(v));
+  tl::unexpected<Error> WrongType(JsonValue v, const char* expected) const {
+    return Err(v, std::string("wrong value type: expected ") + expected + ", got " + Described(v));
   }
   bool IsPrefab() const { return !prefabName_.empty(); }
 
-  Result<> DeclareAssets(const json& section, const std::string& ptr);
-  Result<int> CreateObject(const json& obj, const std::string& ptr, GameObject* parent);
-  Result<> SetRect(GameObject& o, const json& rect, const std::string& ptr);
-  Result<> SetLandscape(GameObject& o, const json& block, const std::string& ptr);
-  Result<> AddComponent(GameObject& o, const json& entry, const std::string& ptr);
+  Result<> DeclareAssets(JsonValue section);
+  Result<int> CreateObject(JsonValue obj, GameObject* parent);
+  Result<> SetRect(GameObject& o, JsonValue rect);
+  Result<> SetLandscape(GameObject& o, JsonValue block);
+  Result<> AddComponent(GameObject& o, JsonValue entry);
   Result<> SetFields(const Placed& placed);
-  Result<> SetRecord(const std::vector<FieldDesc>& fields, const std::string& owner, void* dst, const json& v,
-                     const std::string& ptr);
-  Result<> SetValue(const TypeRef& type, void* dst, const json& v, const std::string& ptr);
-  Result<> SetEvent(Event& event, const json& v, const std::string& ptr);
-  Result<Argument> ParseArgument(const OperationDesc& op, const json& v, const std::string& ptr);
+  // `v` is the record's object, or none where its key is left out (`at`).
+  Result<> SetRecord(const std::vector<FieldDesc>& fields, const std::string& owner, void* dst,
+                     std::optional<JsonValue> v, const Spot& at);
+  Result<> SetValue(const TypeRef& type, void* dst, JsonValue v);
+  Result<> SetEvent(Event& event, JsonValue v);
+  // `v` is the call's "arg", or none where it is left out (`at`).
+  Result<Argument> ParseArgument(const OperationDesc& op, std::optional<JsonValue> v, const Spot& at);
 
-  Result<int> ToInt(const json& v, const std::string& ptr) const;
-  Result<float> ToFloat(const json& v, const std::string& ptr) const;
-  Result<Vector3> ToVector(const json& v, std::size_t n, const std::string& ptr) const;
-  Result<Color> ToColor(const json& v, const std::string& ptr) const;
+  Result<int> ToInt(JsonValue v) const;
+  Result<float> ToFloat(JsonValue v) const;
+  Result<Vector3> ToVector(JsonValue v, std::size_t n) const;
+  Result<Color> ToColor(JsonValue v) const;
 
-  Result<GameObject*> FindPath(const json& v, const std::string& ptr) const;
-  Result<GameObject*> ObjectRef(const json& v, const std::string& ptr);
-  Result<Component*> ComponentRef(const json& v, const RefTarget& target, const std::string& ptr);
-  Result<const TypeDesc*> TypeNamed(const json& v, const std::string& ptr) const;
+  Result<GameObject*> FindPath(JsonValue v) const;
+  Result<GameObject*> ObjectRef(JsonValue v);
+  Result<GameObject*> PrefabRef(JsonValue name);
+  Result<Component*> ComponentRef(JsonValue v, const RefTarget& target);
+  Result<const TypeDesc*> TypeNamed(JsonValue v) const;
 
   Session& s_;
   std::string file_;
@@ -266,7 +265,8 @@ Result<GameObject*> Session::Prefab(std::string_view name, const std::string& wh
   if (prefabChain >= kMaxPrefabChain)
     return fail("prefab " + Quote(name) + " is nested more than " + std::to_string(kMaxPrefabChain) +
                 " prefabs deep");
-  auto doc = TRY(ReadJson(path));
+  std::optional<Result<JsonTree>> read = ahead ? ahead->Take(name, assets.settings().prefabs) : std::nullopt;
+  const JsonTree doc = TRY(read ? std::move(*read) : ReadJson(path));
   ++prefabChain;
   FileLoad load(*this, path.string(), std::string(name));
   auto root = load.Run(doc);
@@ -274,32 +274,34 @@ Result<GameObject*> Session::Prefab(std::string_view name, const std::string& wh
   return root;
 }
 
-Result<GameObject*> FileLoad::Run(const json& doc) {
-  if (!doc.is_object()) return WrongType("", "an object at the top", doc);
+Result<GameObject*> FileLoad::Run(const JsonTree& tree) {
+  const JsonValue doc = tree.root();
+  if (!doc.IsObject()) return WrongType(doc, "an object at the top");
   const char* body = IsPrefab() ? "root" : "objects";
-  for (auto& [key, value] : doc.items())
+  for (JsonValue member : doc) {
+    const std::string_view key = member.Key();
     if (key != "assets" && key != body && (IsPrefab() || key != "landscapeReference"))
-      return Err(At("", key), "unknown key " + Quote(key) + " (the file takes \"assets\"" +
-                                  (IsPrefab() ? "" : ", \"landscapeReference\"") + " and \"" + body + "\")");
+      return Err(member, "unknown key " + Quote(key) + " (the file takes \"assets\"" +
+                             (IsPrefab() ? "" : ", \"landscapeReference\"") + " and \"" + body + "\")");
+  }
   std::optional<Vector2> landscapeReference;
-  if (doc.contains("landscapeReference")) {
-    const Vector3 r = TRY(ToVector(doc["landscapeReference"], 2, "/landscapeReference"));
+  if (auto reference = doc.Find("landscapeReference")) {
+    const Vector3 r = TRY(ToVector(*reference, 2));
     if (r.x < 1 || r.y < 1 || r.x <= r.y)
-      return Err("/landscapeReference", "a landscape reference is wider than tall, each side at least 1");
+      return Err(*reference, "a landscape reference is wider than tall, each side at least 1");
     landscapeReference = Vector2{r.x, r.y};
   }
-  if (!doc.contains(body)) return Err("", std::string("the file needs \"") + body + "\"");
-  if (doc.contains("assets")) TRY_VOID(DeclareAssets(doc["assets"], "/assets"));
+  const std::optional<JsonValue> objects = doc.Find(body);
+  if (!objects) return Err(doc, std::string("the file needs \"") + body + "\"");
+  if (auto assets = doc.Find("assets")) TRY_VOID(DeclareAssets(*assets));
 
   GameObject* result = nullptr;
   if (IsPrefab()) {
-    roots_.push_back(TRY(CreateObject(doc["root"], "/root", nullptr)));
+    roots_.push_back(TRY(CreateObject(*objects, nullptr)));
     result = nodes_.front().object;
   } else {
-    const json& objects = doc["objects"];
-    if (!objects.is_array()) return WrongType("/objects", "an array of objects", objects);
-    for (std::size_t i = 0; i < objects.size(); ++i)
-      roots_.push_back(TRY(CreateObject(objects[i], At("/objects", i), nullptr)));
+    if (!objects->IsArray()) return WrongType(*objects, "an array of objects");
+    for (JsonValue object : *objects) roots_.push_back(TRY(CreateObject(object, nullptr)));
   }
   for (const Placed& p : placed_) TRY_VOID(SetFields(p));
   // The file gives portrait values; a landscape screen shows its objects' landscape ones.
@@ -308,56 +310,56 @@ Result<GameObject*> FileLoad::Run(const json& doc) {
   return result;
 }
 
-Result<> FileLoad::DeclareAssets(const json& section, const std::string& ptr) {
-  if (!section.is_object()) return WrongType(ptr, "an object", section);
-  for (auto& [key, group] : section.items()) {
-    const std::string gptr = At(ptr, key);
+Result<> FileLoad::DeclareAssets(JsonValue section) {
+  if (!section.IsObject()) return WrongType(section, "an object");
+  for (JsonValue group : section) {
+    const std::string_view key = group.Key();
     if (key != "sprites" && key != "renderTextures")
-      return Err(gptr, "unknown key " + Quote(key) + " (assets takes \"sprites\" and \"renderTextures\")");
-    if (!group.is_object()) return WrongType(gptr, "an object of declarations by name", group);
-    for (auto& [name, decl] : group.items()) {
-      const std::string dptr = At(gptr, name);
-      if (!decl.is_object()) return WrongType(dptr, "an object", decl);
+      return Err(group, "unknown key " + Quote(key) + " (assets takes \"sprites\" and \"renderTextures\")");
+    if (!group.IsObject()) return WrongType(group, "an object of declarations by name");
+    for (JsonValue decl : group) {
+      const std::string name(decl.Key());
+      if (!decl.IsObject()) return WrongType(decl, "an object");
       if (key == "renderTextures") {
         int size[2] = {0, 0};
-        for (auto& [k, v] : decl.items()) {
-          if (k != "width" && k != "height")
-            return Err(At(dptr, k), "unknown key " + Quote(k) + " (width, height)");
-          const int n = TRY(ToInt(v, At(dptr, k)));
-          if (n < 1 || n > 16384) return Err(At(dptr, k), "size must be 1 to 16384 pixels");
+        for (JsonValue v : decl) {
+          const std::string_view k = v.Key();
+          if (k != "width" && k != "height") return Err(v, "unknown key " + Quote(k) + " (width, height)");
+          const int n = TRY(ToInt(v));
+          if (n < 1 || n > 16384) return Err(v, "size must be 1 to 16384 pixels");
           size[k == "height"] = n;
         }
-        if (!size[0] || !size[1]) return Err(dptr, "a render texture needs \"width\" and \"height\"");
+        if (!size[0] || !size[1]) return Err(decl, "a render texture needs \"width\" and \"height\"");
         s_.assets.DeclareRenderTexture(name, size[0], size[1]);
         continue;
       }
       SpriteDecl sprite;
       sprite.image = name;
-      for (auto& [k, v] : decl.items()) {
-        const std::string kptr = At(dptr, k);
+      for (JsonValue v : decl) {
+        const std::string_view k = v.Key();
         if (k == "image") {
-          if (!v.is_string()) return WrongType(kptr, "an image name", v);
-          sprite.image = v.get<std::string>();
+          if (!v.IsString()) return WrongType(v, "an image name");
+          sprite.image = v.Text();
         } else if (k == "rect") {
-          if (!v.is_array() || v.size() != 4) return WrongType(kptr, "[x, y, width, height]", v);
+          if (!v.IsArray() || v.size() != 4) return WrongType(v, "[x, y, width, height]");
           float r[4];
-          for (std::size_t i = 0; i < 4; ++i) r[i] = TRY(ToFloat(v[i], At(kptr, i)));
+          for (std::size_t i = 0; i < 4; ++i) r[i] = TRY(ToFloat(v[i]));
           sprite.rect = {r[0], r[1], r[2], r[3]};
         } else if (k == "border") {
-          if (!v.is_object()) return WrongType(kptr, "{left, right, top, bottom}", v);
-          for (auto& [side, px] : v.items()) {
+          if (!v.IsObject()) return WrongType(v, "{left, right, top, bottom}");
+          for (JsonValue px : v) {
+            const std::string_view side = px.Key();
             float* dst = side == "left"     ? &sprite.left
                          : side == "right"  ? &sprite.right
                          : side == "top"    ? &sprite.top
                          : side == "bottom" ? &sprite.bottom
                                             : nullptr;
-            if (!dst)
-              return Err(At(kptr, side), "unknown side " + Quote(side) + " (left, right, top, bottom)");
-            *dst = TRY(ToFloat(px, At(kptr, side)));
-            if (*dst < 0) return Err(At(kptr, side), "a border cannot be negative");
+            if (!dst) return Err(px, "unknown side " + Quote(side) + " (left, right, top, bottom)");
+            *dst = TRY(ToFloat(px));
+            if (*dst < 0) return Err(px, "a border cannot be negative");
           }
         } else {
-          return Err(kptr, "unknown key " + Quote(k) + " (a sprite takes image, rect, border)");
+          return Err(v, "unknown key " + Quote(k) + " (a sprite takes image, rect, border)");
         }
       }
       s_.assets.DeclareSprite(name, std::move(sprite));
@@ -368,69 +370,66 @@ Result<> FileLoad::DeclareAssets(const json& section, const std::string& ptr) {
 
 // ---- phase 1: objects and components ----
 
-Result<int> FileLoad::CreateObject(const json& obj, const std::string& ptr, GameObject* parent) {
-  if (!obj.is_object()) return WrongType(ptr, "an object", obj);
-  for (auto& [key, value] : obj.items()) {
+Result<int> FileLoad::CreateObject(JsonValue obj, GameObject* parent) {
+  if (!obj.IsObject()) return WrongType(obj, "an object");
+  for (JsonValue member : obj) {
+    const std::string_view key = member.Key();
     if (key != "name" && key != "tag" && key != "active" && key != "rect" && key != "components" &&
         key != "children" && key != "landscape")
-      return Err(At(ptr, key),
-                 "unknown key " + Quote(key) +
-                     " (an object takes name, tag, active, rect, components, landscape, children)");
+      return Err(member, "unknown key " + Quote(key) +
+                             " (an object takes name, tag, active, rect, components, landscape, children)");
   }
   const bool prefabRoot = IsPrefab() && !parent;
   std::string name;
-  if (obj.contains("name")) {
-    if (!obj["name"].is_string()) return WrongType(At(ptr, "name"), "a text", obj["name"]);
-    name = obj["name"].get<std::string>();
+  if (auto given = obj.Find("name")) {
+    if (!given->IsString()) return WrongType(*given, "a text");
+    name = given->Text();
     if (prefabRoot && name != prefabName_)
-      return Err(At(ptr, "name"),
+      return Err(*given,
                  "the prefab root is named " + Quote(name) + " but the file is " + Quote(prefabName_));
   } else if (prefabRoot) {
     name = prefabName_;
   } else {
-    return Err(ptr, "an object needs a \"name\"");
+    return Err(obj, "an object needs a \"name\"");
   }
 
-  GameObject* o = prefabRoot ? s_.world.CreateTemplate(name) : s_.world.CreateObject(name, parent);
+  GameObject* o =
+      prefabRoot ? s_.world.CreateTemplate(std::move(name)) : s_.world.CreateObject(std::move(name), parent);
   if (!parent) s_.created.emplace_back(o);
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back({o, {}});
 
-  if (obj.contains("tag")) {
-    if (!obj["tag"].is_string()) return WrongType(At(ptr, "tag"), "a text", obj["tag"]);
-    o->SetTag(obj["tag"].get<std::string>());
+  if (auto tag = obj.Find("tag")) {
+    if (!tag->IsString()) return WrongType(*tag, "a text");
+    o->SetTag(std::string(tag->Text()));
   }
-  if (obj.contains("active")) {
-    if (!obj["active"].is_boolean()) return WrongType(At(ptr, "active"), "true or false", obj["active"]);
-    o->SetActive(obj["active"].get<bool>());
+  if (auto active = obj.Find("active")) {
+    if (!active->IsBool()) return WrongType(*active, "true or false");
+    o->SetActive(active->Bool());
   }
-  if (obj.contains("rect")) TRY_VOID(SetRect(*o, obj["rect"], At(ptr, "rect")));
-  if (obj.contains("components")) {
-    const json& list = obj["components"];
-    const std::string lptr = At(ptr, "components");
-    if (!list.is_array()) return WrongType(lptr, "an array of components", list);
-    for (std::size_t i = 0; i < list.size(); ++i) TRY_VOID(AddComponent(*o, list[i], At(lptr, i)));
+  if (auto rect = obj.Find("rect")) TRY_VOID(SetRect(*o, *rect));
+  if (auto list = obj.Find("components")) {
+    if (!list->IsArray()) return WrongType(*list, "an array of components");
+    for (JsonValue entry : *list) TRY_VOID(AddComponent(*o, entry));
   }
-  if (obj.contains("landscape")) TRY_VOID(SetLandscape(*o, obj["landscape"], At(ptr, "landscape")));
-  if (obj.contains("children")) {
-    const json& list = obj["children"];
-    const std::string lptr = At(ptr, "children");
-    if (!list.is_array()) return WrongType(lptr, "an array of objects", list);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const int child = TRY(CreateObject(list[i], At(lptr, i), o));
-      nodes_[static_cast<std::size_t>(index)].children.push_back(child);
+  if (auto landscape = obj.Find("landscape")) TRY_VOID(SetLandscape(*o, *landscape));
+  if (auto list = obj.Find("children")) {
+    if (!list->IsArray()) return WrongType(*list, "an array of objects");
+    for (JsonValue child : *list) {
+      const int at = TRY(CreateObject(child, o));
+      nodes_[static_cast<std::size_t>(index)].children.push_back(at);
     }
   }
   return index;
 }
 
-Result<> FileLoad::SetRect(GameObject& o, const json& rect, const std::string& ptr) {
-  if (!rect.is_object()) return WrongType(ptr, "an object", rect);
+Result<> FileLoad::SetRect(GameObject& o, JsonValue rect) {
+  if (!rect.IsObject()) return WrongType(rect, "an object");
   RectTransform& t = o.rect();
-  for (auto& [key, v] : rect.items()) {
-    const std::string kptr = At(ptr, key);
+  for (JsonValue v : rect) {
+    const std::string_view key = v.Key();
     if (key == "z") {
-      t.SetZ(TRY(ToFloat(v, kptr)));
+      t.SetZ(TRY(ToFloat(v)));
       continue;
     }
     void (RectTransform::*set)(Vector2) = key == "anchorMin"          ? &RectTransform::SetAnchorMin
@@ -440,9 +439,9 @@ Result<> FileLoad::SetRect(GameObject& o, const json& rect, const std::string& p
                                           : key == "pivot"            ? &RectTransform::SetPivot
                                                                       : nullptr;
     if (!set)
-      return Err(kptr, "unknown key " + Quote(key) +
-                           " (a rect takes anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, z)");
-    const Vector3 v3 = TRY(ToVector(v, 2, kptr));
+      return Err(v, "unknown key " + Quote(key) +
+                        " (a rect takes anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, z)");
+    const Vector3 v3 = TRY(ToVector(v, 2));
     (t.*set)({v3.x, v3.y});
   }
   return {};
@@ -450,86 +449,86 @@ Result<> FileLoad::SetRect(GameObject& o, const json& rect, const std::string& p
 
 // The block holds the object's landscape values: {"rect": {...}, "fields": {TYPE: {FIELD: VALUE}}},
 // with only placement fields; they are kept as the values of the orientation not shown.
-Result<> FileLoad::SetLandscape(GameObject& o, const json& block, const std::string& ptr) {
-  if (!block.is_object()) return WrongType(ptr, "an object", block);
+Result<> FileLoad::SetLandscape(GameObject& o, JsonValue block) {
+  if (!block.IsObject()) return WrongType(block, "an object");
   auto placement = std::make_unique<Placement>();
-  for (auto& [key, value] : block.items()) {
-    const std::string kptr = At(ptr, key);
+  for (JsonValue value : block) {
+    const std::string_view key = value.Key();
     if (key == "rect") {
-      if (!value.is_object()) return WrongType(kptr, "an object", value);
-      static constexpr std::array<const char*, Placement::kRectKeys> kNames{
+      if (!value.IsObject()) return WrongType(value, "an object");
+      static constexpr std::array<std::string_view, Placement::kRectKeys> kNames{
           "anchorMin", "anchorMax", "anchoredPosition", "sizeDelta", "pivot"};
-      for (auto& [rkey, v] : value.items()) {
-        auto it = std::find(kNames.begin(), kNames.end(), std::string_view(rkey));
+      for (JsonValue v : value) {
+        const std::string_view rkey = v.Key();
+        auto it = std::find(kNames.begin(), kNames.end(), rkey);
         if (it == kNames.end())
-          return Err(At(kptr, rkey), "unknown key " + Quote(rkey) +
-                                         " (a landscape rect takes anchorMin, anchorMax, anchoredPosition, "
-                                         "sizeDelta, pivot)");
-        const Vector3 v3 = TRY(ToVector(v, 2, At(kptr, rkey)));
+          return Err(v, "unknown key " + Quote(rkey) +
+                            " (a landscape rect takes anchorMin, anchorMax, anchoredPosition, "
+                            "sizeDelta, pivot)");
+        const Vector3 v3 = TRY(ToVector(v, 2));
         placement->rect[static_cast<std::size_t>(it - kNames.begin())] = Vector2{v3.x, v3.y};
       }
     } else if (key == "fields") {
-      if (!value.is_object()) return WrongType(kptr, "an object of component types", value);
-      for (auto& [typeName, fields] : value.items()) {
-        const std::string tptr = At(kptr, typeName);
+      if (!value.IsObject()) return WrongType(value, "an object of component types");
+      for (JsonValue fields : value) {
+        const std::string_view typeName = fields.Key();
         // The first component of the type, as the swap finds it (World::SetScreenSize).
         const TypeDesc* registered = s_.world.registry().Find(typeName);
         Component* c = registered ? o.GetComponent(*registered) : nullptr;
-        if (!c) return Err(tptr, "the object has no " + Quote(typeName) + " component to place");
-        if (!fields.is_object()) return WrongType(tptr, "an object of fields by name", fields);
+        if (!c) return Err(fields, "the object has no " + Quote(typeName) + " component to place");
+        if (!fields.IsObject()) return WrongType(fields, "an object of fields by name");
         const TypeDesc& type = *registered;
         void* owner = static_cast<void*>(c);
-        for (auto& [fieldName, v] : fields.items()) {
+        for (JsonValue v : fields) {
+          const std::string_view fieldName = v.Key();
           const FieldDesc* field = type.Field(fieldName);
-          if (!field)
-            return Err(At(tptr, fieldName), "unknown field " + Quote(fieldName) + " of " + type.name);
+          if (!field) return Err(v, "unknown field " + Quote(fieldName) + " of " + type.name);
           if (!field->placement || !IsPlacementKind(field->type.kind))
-            return Err(At(tptr, fieldName), Quote(fieldName) + " of " + type.name +
-                                                " is not a placement field; the landscape layout changes "
-                                                "only where and how large things are drawn");
+            return Err(v, Quote(fieldName) + " of " + type.name +
+                              " is not a placement field; the landscape layout changes "
+                              "only where and how large things are drawn");
           // Parsed as the field's own value, then the field is given back what it had.
           const PlacementValue before = ReadPlacementValue(*field, owner);
-          TRY_VOID(SetValue(field->type, field->access(owner), v, At(tptr, fieldName)));
+          TRY_VOID(SetValue(field->type, field->access(owner), v));
           const PlacementValue landscape = ReadPlacementValue(*field, owner);
           WritePlacementValue(*field, owner, before);
           placement->fields.push_back({&type, field, landscape});
         }
       }
     } else {
-      return Err(kptr, "unknown key " + Quote(key) + " (a landscape block takes rect, fields)");
+      return Err(value, "unknown key " + Quote(key) + " (a landscape block takes rect, fields)");
     }
   }
   o.SetPlacement(std::move(placement));
   return {};
 }
 
-Result<> FileLoad::AddComponent(GameObject& o, const json& entry, const std::string& ptr) {
-  if (!entry.is_object()) return WrongType(ptr, "an object", entry);
-  for (auto& [key, value] : entry.items())
+Result<> FileLoad::AddComponent(GameObject& o, JsonValue entry) {
+  if (!entry.IsObject()) return WrongType(entry, "an object");
+  for (JsonValue member : entry) {
+    const std::string_view key = member.Key();
     if (key != "type" && key != "enabled" && key != "fields")
-      return Err(At(ptr, key), "unknown key " + Quote(key) + " (a component takes type, enabled, fields)");
-  if (!entry.contains("type")) return Err(ptr, "a component needs a \"type\"");
-  const TypeDesc* type = TRY(TypeNamed(entry["type"], At(ptr, "type")));
-  if (!type->create)
-    return Err(At(ptr, "type"), Quote(type->name) + " is an abstract type and cannot be placed");
-  Component* c = o.AddComponent(*type);
-  if (entry.contains("enabled")) {
-    if (!entry["enabled"].is_boolean())
-      return WrongType(At(ptr, "enabled"), "true or false", entry["enabled"]);
-    c->SetEnabled(entry["enabled"].get<bool>());
+      return Err(member, "unknown key " + Quote(key) + " (a component takes type, enabled, fields)");
   }
-  static const json kNoFields = json::object();
-  const json* fields = entry.contains("fields") ? &entry["fields"] : &kNoFields;
-  if (!fields->is_object()) return WrongType(At(ptr, "fields"), "an object of fields by name", *fields);
-  placed_.push_back({c, fields, ptr});
+  const std::optional<JsonValue> typeName = entry.Find("type");
+  if (!typeName) return Err(entry, "a component needs a \"type\"");
+  const TypeDesc* type = TRY(TypeNamed(*typeName));
+  if (!type->create) return Err(*typeName, Quote(type->name) + " is an abstract type and cannot be placed");
+  Component* c = o.AddComponent(*type);
+  if (auto enabled = entry.Find("enabled")) {
+    if (!enabled->IsBool()) return WrongType(*enabled, "true or false");
+    c->SetEnabled(enabled->Bool());
+  }
+  if (auto fields = entry.Find("fields"); fields && !fields->IsObject())
+    return WrongType(*fields, "an object of fields by name");
+  placed_.push_back({c, entry});
   return {};
 }
 
-Result<const TypeDesc*> FileLoad::TypeNamed(const json& v, const std::string& ptr) const {
-  if (!v.is_string()) return WrongType(ptr, "a component type name", v);
-  const std::string name = v.get<std::string>();
-  const TypeDesc* type = s_.world.registry().Find(name);
-  if (!type) return Err(ptr, "unknown component type " + Quote(name) + "; is it registered?");
+Result<const TypeDesc*> FileLoad::TypeNamed(JsonValue v) const {
+  if (!v.IsString()) return WrongType(v, "a component type name");
+  const TypeDesc* type = s_.world.registry().Find(v.Text());
+  if (!type) return Err(v, "unknown component type " + Quote(v.Text()) + "; is it registered?");
   return type;
 }
 
@@ -537,94 +536,99 @@ Result<const TypeDesc*> FileLoad::TypeNamed(const json& v, const std::string& pt
 
 Result<> FileLoad::SetFields(const Placed& p) {
   const TypeDesc& type = p.component->type();
-  return SetRecord(type.fields, type.name, static_cast<void*>(p.component), *p.fields, At(p.ptr, "fields"));
+  const std::optional<JsonValue> fields = p.entry.Find("fields");
+  return SetRecord(type.fields, type.name, static_cast<void*>(p.component), fields,
+                   fields ? Spot(*fields) : Spot(p.entry, "fields"));
 }
 
 Result<> FileLoad::SetRecord(const std::vector<FieldDesc>& fields, const std::string& owner, void* dst,
-                             const json& v, const std::string& ptr) {
-  for (auto& [key, value] : v.items()) {
-    const std::string& name = key;  // a structured binding cannot be captured before C++20 compilers catch up
-    auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldDesc& d) { return d.name == name; });
-    if (f == fields.end()) return Err(At(ptr, key), "unknown field " + Quote(key) + " of " + owner);
-    TRY_VOID(SetValue(f->type, f->access(dst), value, At(ptr, key)));
+                             std::optional<JsonValue> v, const Spot& at) {
+  if (v) {
+    for (JsonValue value : *v) {
+      const std::string_view key = value.Key();
+      auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldDesc& d) { return d.name == key; });
+      if (f == fields.end()) return Err(value, "unknown field " + Quote(key) + " of " + owner);
+      TRY_VOID(SetValue(f->type, f->access(dst), value));
+    }
   }
   for (const FieldDesc& f : fields) {
-    if (f.required && (!v.contains(f.name) || v[f.name].is_null()))
-      return Err(ptr, "required field " + Quote(f.name) + " of " + owner + " is not set");
+    if (!f.required) continue;
+    const std::optional<JsonValue> value = v ? v->Find(f.name) : std::nullopt;
+    if (!value || value->IsNull())
+      return Err(at, "required field " + Quote(f.name) + " of " + owner + " is not set");
   }
   return {};
 }
 
-Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const std::string& ptr) {
+Result<> FileLoad::SetValue(const TypeRef& type, void* dst, JsonValue v) {
   switch (type.kind) {
     case Kind::Bool:
-      if (!v.is_boolean()) return WrongType(ptr, "true or false", v);
-      *static_cast<bool*>(dst) = v.get<bool>();
+      if (!v.IsBool()) return WrongType(v, "true or false");
+      *static_cast<bool*>(dst) = v.Bool();
       return {};
     case Kind::Int:
-      *static_cast<int*>(dst) = TRY(ToInt(v, ptr));
+      *static_cast<int*>(dst) = TRY(ToInt(v));
       return {};
     case Kind::Float:
-      *static_cast<float*>(dst) = TRY(ToFloat(v, ptr));
+      *static_cast<float*>(dst) = TRY(ToFloat(v));
       return {};
     case Kind::String:
-      if (!v.is_string()) return WrongType(ptr, "a text (null is only for fields that can hold no text)", v);
-      *static_cast<std::string*>(dst) = v.get<std::string>();
+      if (!v.IsString()) return WrongType(v, "a text (null is only for fields that can hold no text)");
+      *static_cast<std::string*>(dst) = v.Text();
       return {};
     case Kind::TextSlice:
-      if (!v.is_string()) return WrongType(ptr, "a text", v);
-      *static_cast<TextSlice*>(dst) = v.get<std::string>();
+      if (!v.IsString()) return WrongType(v, "a text");
+      *static_cast<TextSlice*>(dst) = v.Text();
       return {};
     case Kind::OptString: {
       auto& s = *static_cast<std::optional<std::string>*>(dst);
-      if (v.is_null())
+      if (v.IsNull())
         s.reset();
-      else if (v.is_string())
-        s = v.get<std::string>();
+      else if (v.IsString())
+        s = std::string(v.Text());
       else
-        return WrongType(ptr, "a text or null", v);
+        return WrongType(v, "a text or null");
       return {};
     }
     case Kind::Enum: {
       const EnumDesc& e = *type.enumDesc;
-      if (!v.is_string()) return WrongType(ptr, ("a value name of " + e.name).c_str(), v);
-      auto value = e.ValueOf(v.get<std::string>());
+      if (!v.IsString()) return WrongType(v, ("a value name of " + e.name).c_str());
+      auto value = e.ValueOf(v.Text());
       if (!value) {
         std::string names;
         for (auto& [n, x] : e.values) names += (names.empty() ? "" : ", ") + n;
-        return Err(
-            ptr, "unknown enum value " + Quote(v.get<std::string>()) + " of " + e.name + " (" + names + ")");
+        return Err(v, "unknown enum value " + Quote(v.Text()) + " of " + e.name + " (" + names + ")");
       }
       e.set(dst, *value);
       return {};
     }
     case Kind::Vector2: {
-      const Vector3 v3 = TRY(ToVector(v, 2, ptr));
+      const Vector3 v3 = TRY(ToVector(v, 2));
       *static_cast<Vector2*>(dst) = {v3.x, v3.y};
       return {};
     }
     case Kind::Vector3:
-      *static_cast<Vector3*>(dst) = TRY(ToVector(v, 3, ptr));
+      *static_cast<Vector3*>(dst) = TRY(ToVector(v, 3));
       return {};
     case Kind::Color:
-      *static_cast<Color*>(dst) = TRY(ToColor(v, ptr));
+      *static_cast<Color*>(dst) = TRY(ToColor(v));
       return {};
     case Kind::ObjectRef:
-      *static_cast<RefBase*>(dst) = RefBase(TRY(ObjectRef(v, ptr)));
+      *static_cast<RefBase*>(dst) = RefBase(TRY(ObjectRef(v)));
       return {};
     case Kind::ComponentRef:
-      *static_cast<RefBase*>(dst) = RefBase(TRY(ComponentRef(v, *type.target, ptr)));
+      *static_cast<RefBase*>(dst) = RefBase(TRY(ComponentRef(v, *type.target)));
       return {};
     case Kind::Sprite:
     case Kind::Texture:
     case Kind::RenderTexture:
     case Kind::AudioClip: {
-      if (!v.is_null() && !v.is_string()) return WrongType(ptr, "an asset name or null", v);
-      const std::string name = v.is_null() ? std::string() : v.get<std::string>();
-      auto fail = [&](const Error& e) { return Err(ptr, "unknown asset " + Quote(name) + ": " + e.message); };
+      if (!v.IsNull() && !v.IsString()) return WrongType(v, "an asset name or null");
+      const std::string_view name = v.IsNull() ? std::string_view() : v.Text();
+      auto fail = [&](const Error& e) { return Err(v, "unknown asset " + Quote(name) + ": " + e.message); };
       if (type.kind == Kind::Sprite) {
         auto& slot = *static_cast<std::shared_ptr<Sprite>*>(dst);
-        if (v.is_null())
+        if (v.IsNull())
           slot.reset();
         else if (auto a = s_.assets.LoadSprite(name))
           slot = *a;
@@ -632,7 +636,7 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
           return fail(a.error());
       } else if (type.kind == Kind::Texture) {
         auto& slot = *static_cast<std::shared_ptr<Texture2D>*>(dst);
-        if (v.is_null())
+        if (v.IsNull())
           slot.reset();
         else if (auto a = s_.assets.LoadTexture(name))
           slot = *a;
@@ -640,7 +644,7 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
           return fail(a.error());
       } else if (type.kind == Kind::RenderTexture) {
         auto& slot = *static_cast<std::shared_ptr<RenderTexture>*>(dst);
-        if (v.is_null())
+        if (v.IsNull())
           slot.reset();
         else if (auto a = s_.assets.LoadRenderTexture(name))
           slot = *a;
@@ -648,7 +652,7 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
           return fail(a.error());
       } else {
         auto& slot = *static_cast<std::shared_ptr<AudioClip>*>(dst);
-        if (v.is_null())
+        if (v.IsNull())
           slot.reset();
         else if (auto a = s_.assets.LoadClip(name))
           slot = *a;
@@ -658,65 +662,63 @@ Result<> FileLoad::SetValue(const TypeRef& type, void* dst, const json& v, const
       return {};
     }
     case Kind::List: {
-      if (!v.is_array()) return WrongType(ptr, "an array", v);
+      if (!v.IsArray()) return WrongType(v, "an array");
       const ListDesc& list = *type.list;
       list.resize(dst, v.size());
-      for (std::size_t i = 0; i < v.size(); ++i)
-        TRY_VOID(SetValue(list.element, list.at(dst, i), v[i], At(ptr, i)));
+      for (std::size_t i = 0; i < v.size(); ++i) TRY_VOID(SetValue(list.element, list.at(dst, i), v[i]));
       return {};
     }
     case Kind::Record:
-      if (!v.is_object()) return WrongType(ptr, ("an object of " + type.record->name + " fields").c_str(), v);
-      return SetRecord(type.record->fields, type.record->name, dst, v, ptr);
+      if (!v.IsObject()) return WrongType(v, ("an object of " + type.record->name + " fields").c_str());
+      return SetRecord(type.record->fields, type.record->name, dst, v, v);
     case Kind::Event:
-      return SetEvent(*static_cast<Event*>(dst), v, ptr);
+      return SetEvent(*static_cast<Event*>(dst), v);
   }
-  return Err(ptr, "field of a kind the loader does not know");
+  return Err(v, "field of a kind the loader does not know");
 }
 
-Result<> FileLoad::SetEvent(Event& event, const json& v, const std::string& ptr) {
-  if (!v.is_array()) return WrongType(ptr, "an array of calls", v);
+Result<> FileLoad::SetEvent(Event& event, JsonValue v) {
+  if (!v.IsArray()) return WrongType(v, "an array of calls");
   std::vector<BoundCall> calls;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const json& c = v[i];
-    const std::string cptr = At(ptr, i);
-    if (!c.is_object()) return WrongType(cptr, "a call {target, component, operation, arg}", c);
-    for (auto& [key, value] : c.items())
+  calls.reserve(v.size());
+  for (JsonValue c : v) {
+    if (!c.IsObject()) return WrongType(c, "a call {target, component, operation, arg}");
+    for (JsonValue member : c) {
+      const std::string_view key = member.Key();
       if (key != "target" && key != "component" && key != "operation" && key != "arg")
-        return Err(At(cptr, key),
-                   "unknown key " + Quote(key) + " (a call takes target, component, operation, arg)");
+        return Err(member, "unknown key " + Quote(key) + " (a call takes target, component, operation, arg)");
+    }
     for (const char* key : {"target", "component", "operation"})
-      if (!c.contains(key)) return Err(cptr, std::string("a call needs \"") + key + "\"");
-    GameObject* target = TRY(FindPath(c["target"], At(cptr, "target")));
-    const TypeDesc* type = TRY(TypeNamed(c["component"], At(cptr, "component")));
+      if (!c.Contains(key)) return Err(c, std::string("a call needs \"") + key + "\"");
+    GameObject* target = TRY(FindPath(*c.Find("target")));
+    const JsonValue componentName = *c.Find("component");
+    const TypeDesc* type = TRY(TypeNamed(componentName));
     if (!target->GetComponent(*type))
-      return Err(At(cptr, "component"),
-                 "object " + Quote(target->Path()) + " has no " + type->name + " component");
-    if (!c["operation"].is_string())
-      return WrongType(At(cptr, "operation"), "an operation name", c["operation"]);
-    const std::string opName = c["operation"].get<std::string>();
-    const OperationDesc* op = type->Operation(opName);
-    if (!op) return Err(At(cptr, "operation"), "unknown operation " + Quote(opName) + " of " + type->name);
-    static const json kNone;
+      return Err(componentName, "object " + Quote(target->Path()) + " has no " + type->name + " component");
+    const JsonValue opName = *c.Find("operation");
+    if (!opName.IsString()) return WrongType(opName, "an operation name");
+    const OperationDesc* op = type->Operation(opName.Text());
+    if (!op) return Err(opName, "unknown operation " + Quote(opName.Text()) + " of " + type->name);
     BoundCall call;
     call.target = target;
     call.component = type->name;
     call.operation = op->name;
-    call.arg = TRY(ParseArgument(*op, c.contains("arg") ? c["arg"] : kNone, At(cptr, "arg")));
+    const std::optional<JsonValue> arg = c.Find("arg");
+    call.arg = TRY(ParseArgument(*op, arg, arg ? Spot(*arg) : Spot(c, "arg")));
     calls.push_back(std::move(call));
   }
   event.calls = std::move(calls);
   return {};
 }
 
-Result<Argument> FileLoad::ParseArgument(const OperationDesc& op, const json& v, const std::string& ptr) {
+Result<Argument> FileLoad::ParseArgument(const OperationDesc& op, std::optional<JsonValue> v,
+                                         const Spot& at) {
   Argument a;
-  std::string key;
-  if (!v.is_null()) {
-    if (!v.is_object() || v.size() != 1)
+  if (v && !v->IsNull()) {
+    if (!v->IsObject() || v->size() != 1)
       return WrongType(
-          ptr, "one of {\"bool\"}, {\"int\"}, {\"float\"}, {\"string\"}, {\"object\"}, {\"component\"}", v);
-    key = v.begin().key();
+          *v, "one of {\"bool\"}, {\"int\"}, {\"float\"}, {\"string\"}, {\"object\"}, {\"component\"}");
+    const std::string_view key = (*v)[0].Key();
     a.kind = key == "bool"        ? ArgKind::Bool
              : key == "int"       ? ArgKind::Int
              : key == "float"     ? ArgKind::Float
@@ -725,36 +727,35 @@ Result<Argument> FileLoad::ParseArgument(const OperationDesc& op, const json& v,
              : key == "component" ? ArgKind::Component
                                   : ArgKind::None;
     if (a.kind == ArgKind::None)
-      return Err(At(ptr, key),
+      return Err((*v)[0],
                  "unknown argument kind " + Quote(key) + " (bool, int, float, string, object, component)");
   }
   if (a.kind != op.arg) {
-    return Err(ptr, "operation " + op.name + " takes " + ArgKindName(op.arg) + " argument, got " +
-                        (a.kind == ArgKind::None ? std::string("none") : ArgKindName(a.kind)));
+    return Err(at, "operation " + op.name + " takes " + ArgKindName(op.arg) + " argument, got " +
+                       (a.kind == ArgKind::None ? std::string("none") : ArgKindName(a.kind)));
   }
   if (a.kind == ArgKind::None) return a;
-  const json& x = v.begin().value();
-  const std::string xptr = At(ptr, key);
+  const JsonValue x = (*v)[0];
   switch (a.kind) {
     case ArgKind::Bool:
-      if (!x.is_boolean()) return WrongType(xptr, "true or false", x);
-      a.b = x.get<bool>();
+      if (!x.IsBool()) return WrongType(x, "true or false");
+      a.b = x.Bool();
       break;
     case ArgKind::Int:
-      a.i = TRY(ToInt(x, xptr));
+      a.i = TRY(ToInt(x));
       break;
     case ArgKind::Float:
-      a.f = TRY(ToFloat(x, xptr));
+      a.f = TRY(ToFloat(x));
       break;
     case ArgKind::String:
-      if (!x.is_string()) return WrongType(xptr, "a text", x);
-      a.s = x.get<std::string>();
+      if (!x.IsString()) return WrongType(x, "a text");
+      a.s = x.Text();
       break;
     case ArgKind::Object:
-      a.ref = RefBase(TRY(ObjectRef(x, xptr)));
+      a.ref = RefBase(TRY(ObjectRef(x)));
       break;
     case ArgKind::Component:
-      a.ref = RefBase(TRY(ComponentRef(x, *op.argTarget, xptr)));
+      a.ref = RefBase(TRY(ComponentRef(x, *op.argTarget)));
       break;
     case ArgKind::None:
       break;
@@ -764,64 +765,67 @@ Result<Argument> FileLoad::ParseArgument(const OperationDesc& op, const json& v,
 
 // ---- scalars ----
 
-Result<int> FileLoad::ToInt(const json& v, const std::string& ptr) const {
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(INT_MAX))
-      return Err(ptr, std::to_string(u) + " does not fit a 32-bit int");
-    return static_cast<int>(u);
+Result<int> FileLoad::ToInt(JsonValue v) const {
+  switch (v.type()) {
+    case JsonType::Unsigned: {
+      const std::uint64_t u = v.Unsigned();
+      if (u > static_cast<std::uint64_t>(INT_MAX))
+        return Err(v, std::to_string(u) + " does not fit a 32-bit int");
+      return static_cast<int>(u);
+    }
+    case JsonType::Integer: {
+      const std::int64_t i = v.Integer();
+      if (i < INT_MIN || i > INT_MAX) return Err(v, std::to_string(i) + " does not fit a 32-bit int");
+      return static_cast<int>(i);
+    }
+    case JsonType::Float: {
+      const double d = v.Number();
+      if (!std::isfinite(d) || d != std::trunc(d)) return Err(v, v.NumberText() + " is not a whole number");
+      if (d < INT_MIN || d > INT_MAX) return Err(v, v.NumberText() + " does not fit a 32-bit int");
+      return static_cast<int>(d);
+    }
+    default:
+      return WrongType(v, "a whole number");
   }
-  if (v.is_number_integer()) {
-    const auto i = v.get<std::int64_t>();
-    if (i < INT_MIN || i > INT_MAX) return Err(ptr, std::to_string(i) + " does not fit a 32-bit int");
-    return static_cast<int>(i);
-  }
-  if (v.is_number_float()) {
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || d != std::trunc(d)) return Err(ptr, v.dump() + " is not a whole number");
-    if (d < INT_MIN || d > INT_MAX) return Err(ptr, v.dump() + " does not fit a 32-bit int");
-    return static_cast<int>(d);
-  }
-  return WrongType(ptr, "a whole number", v);
 }
 
-Result<float> FileLoad::ToFloat(const json& v, const std::string& ptr) const {
-  if (!v.is_number()) return WrongType(ptr, "a number", v);
-  const double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return Err(ptr, v.dump() + " is out of range for a float");
+Result<float> FileLoad::ToFloat(JsonValue v) const {
+  if (!v.IsNumber()) return WrongType(v, "a number");
+  const double d = v.Number();
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+    return Err(v, v.NumberText() + " is out of range for a float");
   return static_cast<float>(d);
 }
 
-Result<Vector3> FileLoad::ToVector(const json& v, std::size_t n, const std::string& ptr) const {
-  if (!v.is_array() || v.size() != n) return WrongType(ptr, n == 2 ? "[x, y]" : "[x, y, z]", v);
+Result<Vector3> FileLoad::ToVector(JsonValue v, std::size_t n) const {
+  if (!v.IsArray() || v.size() != n) return WrongType(v, n == 2 ? "[x, y]" : "[x, y, z]");
   float c[3] = {0, 0, 0};
-  for (std::size_t i = 0; i < n; ++i) c[i] = TRY(ToFloat(v[i], At(ptr, i)));
+  for (std::size_t i = 0; i < n; ++i) c[i] = TRY(ToFloat(v[i]));
   return Vector3{c[0], c[1], c[2]};
 }
 
-Result<Color> FileLoad::ToColor(const json& v, const std::string& ptr) const {
-  if (v.is_string()) {
-    const std::string s = v.get<std::string>();
+Result<Color> FileLoad::ToColor(JsonValue v) const {
+  if (v.IsString()) {
+    const std::string_view s = v.Text();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
       std::optional<float> c[4] = {HexByte(s.substr(1, 2)), HexByte(s.substr(3, 2)), HexByte(s.substr(5, 2)),
                                    s.size() == 9 ? HexByte(s.substr(7, 2)) : std::optional<float>(1.0f)};
       if (c[0] && c[1] && c[2] && c[3]) return Color{*c[0], *c[1], *c[2], *c[3]};
     }
-    return Err(ptr, Quote(s) + " is not a colour (\"#RRGGBB\" or \"#RRGGBBAA\")");
+    return Err(v, Quote(s) + " is not a colour (\"#RRGGBB\" or \"#RRGGBBAA\")");
   }
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-    return WrongType(ptr, "[r, g, b, a] or \"#RRGGBB\"", v);
+  if (!v.IsArray() || (v.size() != 3 && v.size() != 4)) return WrongType(v, "[r, g, b, a] or \"#RRGGBB\"");
   float c[4] = {1, 1, 1, 1};
-  for (std::size_t i = 0; i < v.size(); ++i) c[i] = TRY(ToFloat(v[i], At(ptr, i)));
+  for (std::size_t i = 0; i < v.size(); ++i) c[i] = TRY(ToFloat(v[i]));
   return Color{c[0], c[1], c[2], c[3]};
 }
 
 // ---- references ----
 
-Result<GameObject*> FileLoad::FindPath(const json& v, const std::string& ptr) const {
-  if (!v.is_string()) return WrongType(ptr, "an object path", v);
-  const std::string path = v.get<std::string>();
-  if (path.empty()) return Err(ptr, "empty object path");
+Result<GameObject*> FileLoad::FindPath(JsonValue v) const {
+  if (!v.IsString()) return WrongType(v, "an object path");
+  const std::string_view path = v.Text();
+  if (path.empty()) return Err(v, "empty object path");
   std::string_view rest = path;
   if (rest.front() == '/') rest.remove_prefix(1);
   const std::vector<int>* level = &roots_;
@@ -829,18 +833,22 @@ Result<GameObject*> FileLoad::FindPath(const json& v, const std::string& ptr) co
   while (true) {
     const auto slash = rest.find('/');
     const auto [name, index] = SplitSegment(rest.substr(0, slash));
-    std::vector<const Node*> named;
-    for (int i : *level)
-      if (nodes_[static_cast<std::size_t>(i)].object->name() == name)
-        named.push_back(&nodes_[static_cast<std::size_t>(i)]);
-    if (!index && named.size() > 1) {
-      return Err(ptr, "path " + Quote(path) + " is ambiguous: " + std::to_string(named.size()) +
-                          " siblings are named " + Quote(name) + "; add [0] to [" +
-                          std::to_string(named.size() - 1) + "]");
-    }
+    const Node* picked = nullptr;
+    std::size_t named = 0;
     const std::size_t pick = static_cast<std::size_t>(index.value_or(0));
-    if (pick >= named.size()) return Err(ptr, "no object at path " + Quote(path));
-    node = named[pick];
+    for (int i : *level) {
+      const Node& candidate = nodes_[static_cast<std::size_t>(i)];
+      if (candidate.object->name() != name) continue;
+      if (named == pick) picked = &candidate;
+      ++named;
+    }
+    if (!index && named > 1) {
+      return Err(v, "path " + Quote(path) + " is ambiguous: " + std::to_string(named) +
+                        " siblings are named " + Quote(name) + "; add [0] to [" + std::to_string(named - 1) +
+                        "]");
+    }
+    if (!picked) return Err(v, "no object at path " + Quote(path));
+    node = picked;
     if (slash == std::string_view::npos) break;
     rest.remove_prefix(slash + 1);
     level = &node->children;
@@ -848,53 +856,53 @@ Result<GameObject*> FileLoad::FindPath(const json& v, const std::string& ptr) co
   return node->object;
 }
 
-Result<GameObject*> FileLoad::ObjectRef(const json& v, const std::string& ptr) {
-  if (v.is_null()) return nullptr;
-  if (v.is_string()) return FindPath(v, ptr);
-  if (v.is_object() && v.size() == 1 && v.contains("prefab")) {
-    if (!v["prefab"].is_string()) return WrongType(At(ptr, "prefab"), "a prefab name", v["prefab"]);
-    return s_.Prefab(v["prefab"].get<std::string>(), Where(At(ptr, "prefab")));
-  }
-  return WrongType(ptr, "an object path, {\"prefab\": name} or null", v);
+Result<GameObject*> FileLoad::PrefabRef(JsonValue name) {
+  if (!name.IsString()) return WrongType(name, "a prefab name");
+  return s_.Prefab(name.Text(), Where(name));
 }
 
-Result<Component*> FileLoad::ComponentRef(const json& v, const RefTarget& target, const std::string& ptr) {
-  if (v.is_null()) return nullptr;
-  if (!v.is_object()) return WrongType(ptr, "{\"path\": ..., \"type\": ...} or null", v);
-  for (auto& [key, value] : v.items())
+Result<GameObject*> FileLoad::ObjectRef(JsonValue v) {
+  if (v.IsNull()) return nullptr;
+  if (v.IsString()) return FindPath(v);
+  if (v.IsObject() && v.size() == 1 && v[0].Key() == "prefab") return PrefabRef(v[0]);
+  return WrongType(v, "an object path, {\"prefab\": name} or null");
+}
+
+Result<Component*> FileLoad::ComponentRef(JsonValue v, const RefTarget& target) {
+  if (v.IsNull()) return nullptr;
+  if (!v.IsObject()) return WrongType(v, "{\"path\": ..., \"type\": ...} or null");
+  for (JsonValue member : v) {
+    const std::string_view key = member.Key();
     if (key != "path" && key != "prefab" && key != "type")
-      return Err(At(ptr, key),
+      return Err(member,
                  "unknown key " + Quote(key) + " (a component reference takes path or prefab, and type)");
-  if (v.contains("path") == v.contains("prefab"))
-    return Err(ptr, "a component reference needs \"path\" or \"prefab\"");
-  GameObject* object = nullptr;
-  if (v.contains("path")) {
-    object = TRY(FindPath(v["path"], At(ptr, "path")));
-  } else {
-    if (!v["prefab"].is_string()) return WrongType(At(ptr, "prefab"), "a prefab name", v["prefab"]);
-    object = TRY(s_.Prefab(v["prefab"].get<std::string>(), Where(At(ptr, "prefab"))));
   }
-  const TypeDesc* type = v.contains("type") ? TRY(TypeNamed(v["type"], At(ptr, "type"))) : nullptr;
+  const std::optional<JsonValue> path = v.Find("path"), prefab = v.Find("prefab"), typeName = v.Find("type");
+  if (path.has_value() == prefab.has_value())
+    return Err(v, "a component reference needs \"path\" or \"prefab\"");
+  GameObject* object = path ? TRY(FindPath(*path)) : TRY(PrefabRef(*prefab));
+  const TypeDesc* type = typeName ? TRY(TypeNamed(*typeName)) : nullptr;
   for (auto& c : object->components()) {
     if (type ? !type->isA(c.get()) : !target.isA(c.get())) continue;
     if (!target.isA(c.get()))
-      return Err(At(ptr, "type"), "wrong value type: a " + type->name + " is not a " + target.name +
-                                      ", which this field holds");
+      return Err(*typeName, "wrong value type: a " + type->name + " is not a " + target.name +
+                                ", which this field holds");
     return c.get();
   }
   return Err(
-      ptr, "object " + Quote(object->Path()) + " has no " + (type ? type->name : target.name) + " component");
+      v, "object " + Quote(object->Path()) + " has no " + (type ? type->name : target.name) + " component");
 }
 
-Result<> Load(Session& session, const fs::path& file, std::future<Result<json>>* ahead) {
-  auto doc = TRY(ahead && ahead->valid() ? ahead->get() : ReadJson(file));
+Result<> Load(Session& session, const fs::path& file, std::future<Result<JsonTree>>* ahead) {
+  const JsonTree doc = TRY(ahead && ahead->valid() ? ahead->get() : ReadJson(file));
   FileLoad load(session, file.string(), "");
   TRY_VOID(load.Run(doc));
   return {};
 }
 
-Result<> LoadScene(World& world, Assets& assets, const fs::path& file, std::future<Result<json>>* ahead) {
-  Session session{world, assets, {}, 0};
+Result<> LoadScene(World& world, Assets& assets, const fs::path& file, std::future<Result<JsonTree>>* ahead,
+                   PrefabsAhead* prefabs) {
+  Session session{world, assets, {}, 0, prefabs};
   world.BeginSceneBuild();
   Result<> loaded;
   try {
@@ -911,25 +919,53 @@ Result<> LoadScene(World& world, Assets& assets, const fs::path& file, std::futu
 }  // namespace
 
 Result<> LoadScene(World& world, Assets& assets, const fs::path& file) {
-  return LoadScene(world, assets, file, nullptr);
+  return LoadScene(world, assets, file, nullptr, nullptr);
 }
 
 struct SceneReadAhead::Parse {
-  std::future<Result<json>> result;
+  std::future<Result<JsonTree>> scene;
+  PrefabsAhead prefabs;
+  std::thread thread;
+  ~Parse() {
+    if (thread.joinable()) thread.join();
+  }
 };
 
-SceneReadAhead::SceneReadAhead(fs::path file) : file_(std::move(file)), parse_(std::make_unique<Parse>()) {
-  parse_->result = std::async(std::launch::async, [file = file_] { return ReadJson(file); });
+SceneReadAhead::SceneReadAhead(fs::path file, fs::path prefabs, std::vector<std::string> alsoPrefabs)
+    : file_(std::move(file)), parse_(std::make_unique<Parse>()) {
+  std::promise<Result<JsonTree>> scene;
+  std::promise<PrefabTrees> trees;
+  parse_->scene = scene.get_future();
+  parse_->prefabs.folder = prefabs;
+  parse_->prefabs.pending = trees.get_future();
+  parse_->thread = std::thread([file = file_, folder = std::move(prefabs), names = std::move(alsoPrefabs),
+                                scene = std::move(scene), trees = std::move(trees)]() mutable {
+    if (folder.empty()) names.clear();
+    try {
+      Result<JsonTree> tree = ReadJson(file);
+      // The scene is handed over first; the prefabs follow while its objects are made, the ones it
+      // names first.
+      if (tree && !folder.empty()) CollectPrefabNames(tree->root(), names);
+      scene.set_value(std::move(tree));
+    } catch (...) {
+      scene.set_exception(std::current_exception());
+    }
+    try {
+      trees.set_value(ReadPrefabs(folder, std::move(names)));
+    } catch (...) {
+      trees.set_value({});  // the loader reads them itself
+    }
+  });
 }
 
 SceneReadAhead::~SceneReadAhead() = default;
 
 Result<> LoadScene(World& world, Assets& assets, SceneReadAhead& ahead) {
-  return LoadScene(world, assets, ahead.file_, &ahead.parse_->result);
+  return LoadScene(world, assets, ahead.file_, &ahead.parse_->scene, &ahead.parse_->prefabs);
 }
 
-Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view name) {
-  Session session{world, assets, {}, 0};
+Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view name, SceneReadAhead* ahead) {
+  Session session{world, assets, {}, 0, ahead ? &ahead->parse_->prefabs : nullptr};
   Result<GameObject*> loaded;
   try {
     loaded = session.Prefab(name, "scene: ");

@@ -51,6 +51,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Assets.h"
 #include "engine/Result.h"
@@ -63,11 +65,14 @@ namespace engine {
 Result<> LoadScene(World& world, Assets& assets, const std::filesystem::path& file);
 
 // A scene file read and parsed on a thread of its own from construction, while the caller goes on;
-// LoadScene with it makes the objects from that parse, its errors the same as a read of the file.
-// Destroying it unused waits for the read.
+// then the prefab files in the folder `prefabs` that it refers to, theirs in turn, and those of
+// `alsoPrefabs` (none without a folder). LoadScene and LoadPrefab with it make their objects from
+// those parses, each used once, with the errors of a read of the files; prefabs only where the
+// assets' prefab folder is `prefabs`. Destroying it unused waits for the reads.
 class SceneReadAhead {
  public:
-  explicit SceneReadAhead(std::filesystem::path file);
+  explicit SceneReadAhead(std::filesystem::path file, std::filesystem::path prefabs = {},
+                          std::vector<std::string> alsoPrefabs = {});
   ~SceneReadAhead();
   SceneReadAhead(const SceneReadAhead&) = delete;
   SceneReadAhead& operator=(const SceneReadAhead&) = delete;
@@ -76,6 +81,8 @@ class SceneReadAhead {
 
  private:
   friend Result<> LoadScene(World& world, Assets& assets, SceneReadAhead& ahead);
+  friend Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view name,
+                                        SceneReadAhead* ahead);
   struct Parse;
   std::filesystem::path file_;
   std::unique_ptr<Parse> parse_;
@@ -84,8 +91,10 @@ class SceneReadAhead {
 // As LoadScene of ahead.file(), with the parse made ahead (once: a second call reads the file).
 Result<> LoadScene(World& world, Assets& assets, SceneReadAhead& ahead);
 
-// The template for a prefab name, loaded from the prefab folder on first use.
-Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view name);
+// The template for a prefab name, loaded from the prefab folder on first use (from the parse of
+// `ahead` when it has one).
+Result<GameObject*> LoadPrefab(World& world, Assets& assets, std::string_view name,
+                               SceneReadAhead* ahead = nullptr);
 
 // For World::SetSceneLoader: NAME -> scenes folder / NAME.json. `assets` must outlive the world.
 World::SceneLoader MakeSceneLoader(Assets& assets);

@@ -360,6 +360,69 @@ TEST_F(SceneTest, AReadAheadLoadsAsAReadOfTheFile) {
   EXPECT_THAT(again.error().message, HasSubstr("ahead.json: invalid JSON"));
 }
 
+// The prefabs a read-ahead parses (those the scene names, theirs, and the ones named for later
+// loads) make the objects and errors that reads of their files make, and only from the assets' own
+// prefab folder.
+TEST_F(SceneTest, PrefabsReadAheadLoadAsReadsOfTheirFiles) {
+  Write(
+      "prefabs/Ping.json",
+      R"({"root": {"tag": "ping", "components": [{"type": "Probe", "fields": {"plantilla": {"prefab": "Pong"}}}]}})");
+  Write("prefabs/Pong.json", R"({"root": {"children": [{"name": "Inner"}]}})");
+  Write("prefabs/Broken.json", R"({"root": )");
+  Write("prefabs/Later.json", R"({"root": {"tag": "later"}})");
+  auto referring = [](const std::string& prefab) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"plantilla": {"prefab": ")" +
+           prefab + R"("}}}]}]})";
+  };
+  auto outcome = [&](engine::Result<> loaded, const std::vector<std::string>& later,
+                     engine::SceneReadAhead* ahead) {
+    std::string seen = loaded ? "loaded:" : "failed: " + loaded.error().message;
+    for (const std::string& name : later) {
+      auto prefab = engine::LoadPrefab(*world, *assets, name, ahead);
+      seen += prefab ? " " + name : " " + prefab.error().message;
+    }
+    for (auto* root : std::vector<GameObject*>(world->roots())) {
+      seen += " " + root->name();
+      world->DestroyImmediate(root);
+    }
+    for (auto* t : std::vector<GameObject*>(world->templates())) {
+      seen += " template " + t->name() + "#" + t->tag() + "/" + std::to_string(t->childCount());
+      world->DestroyImmediate(t);
+    }
+    return seen;
+  };
+  const struct {
+    const char* name;
+    std::string scene;
+    std::vector<std::string> later;
+  } cases[] = {{"prefabs naming prefabs", referring("Ping"), {}},
+               {"a broken prefab", referring("Broken"), {}},
+               {"an unknown prefab", referring("Missing"), {}},
+               {"prefabs loaded after the scene", referring("Pong"), {"Later", "Broken", "Ping"}}};
+  const auto file = scratch / "scenes" / "ahead.json";
+  const std::filesystem::path elsewhere = scratch / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "Ping.json") << R"({"root": {"tag": "elsewhere"}})";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("scenes/ahead.json", c.scene);
+    const std::string read = outcome(engine::LoadScene(*world, *assets, file), c.later, nullptr);
+    engine::SceneReadAhead ahead(file, assets->settings().prefabs, c.later);
+    EXPECT_EQ(outcome(engine::LoadScene(*world, *assets, ahead), c.later, &ahead), read);
+    engine::SceneReadAhead astray(file, elsewhere, {"Ping"});
+    EXPECT_EQ(outcome(engine::LoadScene(*world, *assets, astray), c.later, &astray), read);
+  }
+
+  // The objects come from the parse made ahead: a prefab file changed after it is not read again.
+  Write("scenes/ahead.json", referring("Ping"));
+  engine::SceneReadAhead ahead(file, assets->settings().prefabs, {"Later"});
+  ASSERT_TRUE(engine::LoadPrefab(*world, *assets, "Later", &ahead));  // waits for every parse
+  Write("prefabs/Ping.json", R"({"root": {"tag": "changed"}})");
+  ASSERT_TRUE(engine::LoadScene(*world, *assets, ahead));
+  ASSERT_NE(world->FindTemplate("Ping"), nullptr);
+  EXPECT_EQ(world->FindTemplate("Ping")->tag(), "ping");
+}
+
 TEST_F(SceneTest, NeverCrashesOnGarbage) {
   std::string good;
   {
@@ -498,6 +561,62 @@ TEST_F(AssetsTest, SpritesByFileStemWithSidecarBordersAndCache) {
   EXPECT_THAT(assets->LoadSprite("cut").error().message, HasSubstr("outside its image 'panel' (8 x 4)"));
   EXPECT_THAT(assets->LoadTexture("nope").error().message, HasSubstr("no image named 'nope'"));
   EXPECT_THAT(assets->LoadRenderTexture("nope").error().message, HasSubstr("declare it in the scene"));
+}
+
+// An index made ahead on a thread finds what the first load's own index finds: images in nested
+// folders with their sidecars, the first of two images of one name, sounds.
+TEST_F(AssetsTest, AnIndexMadeAheadFindsWhatALoadWould) {
+  namespace fs = std::filesystem;
+  const fs::path images = scratch / "images", sounds = scratch / "sounds";
+  for (const char* folder : {"sub", "z"}) fs::create_directories(images / folder);
+  fs::create_directories(sounds);
+  const fs::path fixtures = FixtureDir();
+  fs::copy_file(fixtures / "images" / "icon.png", images / "icon.png");
+  fs::copy_file(fixtures / "images" / "panel.png", images / "z" / "icon.png");
+  fs::copy_file(fixtures / "images" / "panel.png", images / "sub" / "panel.png");
+  fs::copy_file(fixtures / "images" / "panel.sprite.json", images / "sub" / "panel.sprite.json");
+  fs::copy_file(fixtures / "sounds" / "click.wav", sounds / "click.wav");
+  engine::Assets::Settings settings = assets->settings();
+  settings.images = images;
+  settings.sounds = sounds;
+  auto loads = [&](bool ahead) {
+    engine::Assets local(settings);
+    if (ahead) local.IndexAhead();
+    std::string seen;
+    auto panel = local.LoadSprite("panel");
+    seen +=
+        panel ? "panel " + std::to_string((*panel)->left) + " " + std::to_string((*panel)->top) : "no panel";
+    auto icon = local.LoadTexture("icon");
+    seen += icon ? " icon " + std::to_string((*icon)->width()) : " no icon";
+    auto click = local.LoadClip("click");
+    seen += click ? " click " + std::to_string((*click)->length) : " no click";
+    seen += " " + local.LoadSprite("nope").error().message;
+    return seen;
+  };
+  const std::string read = loads(false);
+  EXPECT_THAT(read, HasSubstr("panel 2.000000 1.000000 icon 2 click 0.5"));
+  EXPECT_EQ(loads(true), read);
+}
+
+TEST_F(AssetsTest, ImagesTooLargeOrGoneAreRefusedWithTheirPath) {
+  namespace fs = std::filesystem;
+  const fs::path images = scratch / "images";
+  fs::create_directories(images);
+  fs::copy_file(FixtureDir() / "images" / "icon.png", images / "icon.png");
+  fs::copy_file(FixtureDir() / "images" / "icon.png", images / "gone.png");
+  std::ofstream(images / "huge.png").close();
+  fs::resize_file(images / "huge.png", (64u << 20) + 1);
+  engine::Assets::Settings settings = assets->settings();
+  settings.images = images;
+  engine::Assets local(settings);
+  ASSERT_TRUE(local.LoadTexture("icon"));  // the folder is indexed now
+  fs::remove(images / "gone.png");
+  for (const char* name : {"huge", "gone"}) {
+    auto texture = local.LoadTexture(name);
+    ASSERT_FALSE(texture) << name;
+    EXPECT_EQ(texture.error().message, "assets: image '" + (images / (std::string(name) + ".png")).string() +
+                                           "' is unreadable or larger than 64 MiB");
+  }
 }
 
 TEST_F(AssetsTest, ClipLengthsByFormatUnknownIsZeroWithALogLine) {
