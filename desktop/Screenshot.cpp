@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/AtomicFile.h"
+#include "engine/Log.h"
 
 namespace desktop {
 namespace {
@@ -43,6 +44,34 @@ engine::Result<> SaveScreenshot(const engine::ScreenReadback& screen, const std:
   const engine::Texture2D* frame = screen.Screen();
   if (!frame || frame->width() == 0 || frame->height() == 0) return engine::Fail(kNoFrame);
   return WriteEncoded(*frame, "screenshot", file);
+}
+
+ScreenshotWriter::~ScreenshotWriter() {
+  if (auto written = Finish(); !written) engine::Log::Error(written.error().message);
+}
+
+engine::Result<> ScreenshotWriter::Start(engine::ScreenReadback& screen, const std::filesystem::path& file) {
+  engine::Texture2D frame = screen.TakeScreen();
+  if (frame.width() == 0 || frame.height() == 0) return engine::Fail(kNoFrame);
+  writes_.push_back(std::async(std::launch::async, [frame = std::move(frame), file] {
+    return WriteEncoded(frame, "screenshot", file);
+  }));
+  return {};
+}
+
+engine::Result<> ScreenshotWriter::Finish() {
+  engine::Result<> first;
+  for (auto& write : writes_) {
+    engine::Result<> written = write.get();
+    if (written) continue;
+    if (first) {
+      first = std::move(written);
+    } else {
+      engine::Log::Error(written.error().message);
+    }
+  }
+  writes_.clear();
+  return first;
 }
 
 }  // namespace desktop
