@@ -53,8 +53,11 @@ ScreenshotWriter::~ScreenshotWriter() {
 engine::Result<> ScreenshotWriter::Start(engine::ScreenReadback& screen, const std::filesystem::path& file) {
   engine::Texture2D frame = screen.TakeScreen();
   if (frame.width() == 0 || frame.height() == 0) return engine::Fail(kNoFrame);
-  writes_.push_back(std::async(std::launch::async, [frame = std::move(frame), file] {
-    return WriteEncoded(frame, "screenshot", file);
+  // The frame is let go on the writer's thread too, where its pages are given back.
+  writes_.push_back(std::async(std::launch::async, [frame = std::move(frame), file]() mutable {
+    engine::Result<> written = WriteEncoded(frame, "screenshot", file);
+    frame = engine::Texture2D();
+    return written;
   }));
   return {};
 }
