@@ -1,7 +1,8 @@
-// Screenshots: read-back copy, PNG encoding through SDL_image, the atomic file writer.
+// Screenshots: read-back copy, PNG encoding, the atomic file writer, and writes on threads of their own.
 #include "desktop/Screenshot.h"
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/AtomicFile.h"
@@ -51,14 +52,19 @@ ScreenshotWriter::~ScreenshotWriter() {
 }
 
 engine::Result<> ScreenshotWriter::Start(engine::ScreenReadback& screen, const std::filesystem::path& file) {
-  engine::Texture2D frame = screen.TakeScreen();
-  if (frame.width() == 0 || frame.height() == 0) return engine::Fail(kNoFrame);
-  // The frame is let go on the writer's thread too, where its pages are given back.
-  writes_.push_back(std::async(std::launch::async, [frame = std::move(frame), file]() mutable {
-    engine::Result<> written = WriteEncoded(frame, "screenshot", file);
-    frame = engine::Texture2D();
+  auto frame = std::make_shared<engine::Texture2D>(screen.TakeScreen());
+  if (frame->width() == 0 || frame->height() == 0) return engine::Fail(kNoFrame);
+  // The writer lets the frame go on its own thread, where its pages are given back.
+  auto write = [frame, file]() mutable {
+    engine::Result<> written = WriteEncoded(*frame, "screenshot", file);
+    frame.reset();
     return written;
-  }));
+  };
+  try {
+    writes_.push_back(std::async(std::launch::async, write));
+  } catch (const std::system_error&) {
+    return write();  // no thread to be had: written here and now
+  }
   return {};
 }
 
