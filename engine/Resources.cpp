@@ -190,7 +190,7 @@ void PngWarning(png_structp, png_const_charp) {}
 
 // No row filters and zlib's fastest level: a screenshot of the app's flat colours encodes in half
 // the time of libpng's own fast mode (level 3) in a file a few per cent larger. A hash table one
-// size below zlib's default stays in the cache: 10-15 % faster again, the file as large.
+// size below zlib's default stays in the cache: 7-17 % faster again, the file as large.
 bool WritePngRows(PngOut& out, const std::uint8_t* pixels, int width, int height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, PngError, PngWarning);
   if (png == nullptr) {
