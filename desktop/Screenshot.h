@@ -37,7 +37,6 @@ class ScreenshotWriter {
   engine::Result<> Start(engine::ScreenReadback& screen, const std::filesystem::path& file);
   // Waits for every write started so far; the first failure among them (any others are logged).
   engine::Result<> Finish();
-  bool pending() const { return !writes_.empty(); }
 
  private:
   std::vector<std::future<engine::Result<>>> writes_;
