@@ -104,7 +104,9 @@ AppPaths ResolvePaths(const Options& options) {
 
 App::App(Options options, AppPaths paths) : options_(std::move(options)), paths_(std::move(paths)) {}
 
-App::~App() {
+App::~App() { Stop(); }
+
+void App::Stop() {
   // Outside services stop delivering first, then the world goes while the rest still exist.
   java_.reset();
   ads_.reset();
@@ -118,6 +120,16 @@ App::~App() {
   headless_.reset();
   world_.reset();
   if (headlessVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  headlessVideo_ = false;
+  // The stores close after the world, in the reverse of their opening; then the pictures' workers.
+  capture_.reset();
+  share_.reset();
+  analytics_.reset();
+  device_.reset();
+  prefs_.reset();
+  random_.reset();
+  pictures_.reset();
+  assets_.reset();
 }
 
 engine::Result<std::unique_ptr<App>> App::Create(const Options& options) {
@@ -131,7 +143,7 @@ engine::Result<> App::Open() {
   // workers start before anything loads a library on another thread.
   engine::SceneReadAhead scene(paths_.scene, engine::Assets::Settings::UnderRoot(paths_.assets).prefabs,
                                {"HelpBar", "ShareToast", "LinkToast", "AdOverlay"});
-  pictures_.StartWorkers();
+  pictures_->StartWorkers();
   if (!options_.script.empty()) script_ = TRY(engine::LoadScript(options_.script));
   std::error_code ec;
   std::filesystem::create_directories(paths_.data, ec);
@@ -342,17 +354,23 @@ void App::ProvideServices() {
 
 int App::Run() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
-  const int status = RunFrames();
-  Leave();
-  return status;
-}
-
-int App::RunFrames() {
   engine::RunnerSettings settings;
   settings.step = options_.step;
   // The monkey never quits the app on purpose.
   settings.monkey.avoid = {"IniciandoApp.SalirDelJuego", "IniciandoApp.ExitGame"};
   engine::Runner runner(*world_, *this, settings);
+  int status = RunFrames(runner);
+  Leave();
+  // The app stops while the last command's screenshot is written; the run ends when both are done.
+  Stop();
+  if (auto written = runner.FinishWrites(); !written) {
+    std::cerr << written.error().message << "\n";
+    status = 1;
+  }
+  return status;
+}
+
+int App::RunFrames(engine::Runner& runner) {
   if (!options_.script.empty()) {
     if (auto done = runner.Run(script_, options_.script.string()); !done) {
       std::cerr << done.error().message << "\n";
@@ -457,7 +475,7 @@ void App::OpenFrontEnd() {
 }
 
 void App::DecodeShownPictures() {
-  for (const auto& texture : engine::ShownPictures(*world_)) pictures_.Decode(texture);
+  for (const auto& texture : engine::ShownPictures(*world_)) pictures_->Decode(texture);
 }
 
 void App::AfterUpdate() {
@@ -532,8 +550,10 @@ engine::Result<> App::Screenshot(const std::filesystem::path& file) {
   if (!engine::ScreenReadback::current) {
     return engine::Fail("screenshot: '" + file.string() + "' cannot be written: nothing draws the screen");
   }
-  return SaveScreenshot(*engine::ScreenReadback::current, file);
+  return screenshots_.Start(*engine::ScreenReadback::current, file);
 }
+
+engine::Result<> App::FinishWrites() { return screenshots_.Finish(); }
 
 engine::Result<> App::StartHeadlessRenderer() {
   RendererSettings settings;

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "desktop/HelpActions.h"
 #include "desktop/Options.h"
+#include "desktop/Screenshot.h"
 #include "engine/Assets.h"
 #include "engine/PictureDecoder.h"
 #include "engine/Reflection.h"
@@ -71,6 +73,7 @@ class App final : public engine::AutomationHost {
   engine::Result<> SetLanguage(const std::string& name) override;
   engine::Result<std::vector<engine::DumpPref>> Prefs() override;
   engine::Result<> Screenshot(const std::filesystem::path& file) override;
+  engine::Result<> FinishWrites() override;
   engine::Result<> Key(const std::string& name, bool down) override;
   engine::Result<> Type(const std::string& text) override;
   const engine::GameObject* FocusedObject() const override;
@@ -114,18 +117,24 @@ class App final : public engine::AutomationHost {
   // A key or text event: queued for the window's next frame, or handled at once without a window.
   void Deliver(const SDL_Event& event);
   // The frames of the run: the script's, the window's or the headless loop's; the exit status.
-  int RunFrames();
+  int RunFrames(engine::Runner& runner);
   // Hands a run without a window the pads' events that SDL queued (the window polls its own).
   void PumpPadEvents();
   // Every way out ends here: the stores still waiting run before the services stop.
   void Leave();
+  // Stops the services and destroys the world, the renderer and the stores, in that order; what is
+  // left afterwards is the screenshots still being written. Runs once.
+  void Stop();
 
+  // First, so that it goes last: the screenshots of the last commands are written while the rest stops.
+  ScreenshotWriter screenshots_;
   Options options_;
   AppPaths paths_;
   std::vector<engine::ScriptCommand> script_;
   engine::TypeRegistry registry_;
   std::unique_ptr<engine::Assets> assets_;
-  engine::PictureDecoder pictures_;  // decodes what the first frame shows while the start goes on
+  // Decodes what the first frame shows while the start goes on.
+  std::optional<engine::PictureDecoder> pictures_{std::in_place};
   bool firstUpdateDone_ = false;
   platform::SystemClock clock_;
   std::unique_ptr<platform::StdRandom> random_;

@@ -159,4 +159,12 @@ const engine::Texture2D* RenderTargets::Screen() const {
   return &copy_;
 }
 
+engine::Texture2D RenderTargets::TakeScreen() {
+  if (!Screen()) return {};
+  engine::Texture2D taken = std::move(copy_);
+  copy_ = engine::Texture2D();
+  copiedFrame_ = 0;
+  return taken;
+}
+
 }  // namespace desktop

@@ -53,6 +53,8 @@ class RenderTargets final : public engine::ScreenReadback {
 
   // The last screen frame, read back on first use after each frame (rows from the top).
   const engine::Texture2D* Screen() const override;
+  // The read-back copy itself, moved out.
+  engine::Texture2D TakeScreen() override;
   // Called before a read-back; a headless host uses it to draw the world's current state on demand.
   void SetBeforeRead(std::function<void()> hook) { beforeRead_ = std::move(hook); }
 

@@ -181,6 +181,12 @@ class ScreenReadback {
  public:
   virtual ~ScreenReadback() = default;
   virtual const Texture2D* Screen() const = 0;
+  // The frame Screen() reads, handed over to the caller (a writer that outlives the frame); empty
+  // before the first frame. The next Screen() reads the frame again.
+  virtual Texture2D TakeScreen() {
+    const Texture2D* frame = Screen();
+    return frame ? *frame : Texture2D();
+  }
   static ScreenReadback* current;
 };
 

@@ -421,11 +421,16 @@ Result<> Runner::Execute(const ScriptCommand& command) {
 
 Result<> Runner::Run(const std::vector<ScriptCommand>& script, const std::string& scriptName) {
   for (const ScriptCommand& command : script) {
-    if (auto done = Execute(command); !done) {
-      return Fail("script " + scriptName + ":" + std::to_string(command.line) + ": " + command.text + ": " +
-                  done.error().message);
-    }
+    TRY_VOID(FinishWrites());
+    lastCommand_ = "script " + scriptName + ":" + std::to_string(command.line) + ": " + command.text;
+    if (auto done = Execute(command); !done) return Fail(lastCommand_ + ": " + done.error().message);
   }
+  return {};
+}
+
+Result<> Runner::FinishWrites() {
+  auto written = host_.FinishWrites();
+  if (!written) return Fail(lastCommand_ + ": " + written.error().message);
   return {};
 }
 

@@ -32,7 +32,10 @@ class AutomationHost {
   virtual Result<> SetLanguage(const std::string& name) = 0;
   // Every stored preference; an error when there is no store.
   virtual Result<std::vector<DumpPref>> Prefs() = 0;
+  // May return before the file is complete; FinishWrites then waits for it.
   virtual Result<> Screenshot(const std::filesystem::path& file) = 0;
+  // Waits for the files that earlier commands still write; the first failure among them.
+  virtual Result<> FinishWrites() { return {}; }
   // A key of the keyboard or gamepad by name (`up`, `down`, `left`, `right`, `a`, `y`, `x`, `start`,
   // `lb`, `rb`, the triggers `lt` and `rt`, `pageup`, `pagedown`, `backspace`), pressed (`down` true)
   // or released, as the front end's input would see it.
@@ -104,9 +107,14 @@ class Runner {
   void Frame();
   // Runs frames until the app asks to quit.
   void RunUntilQuit();
-  // Runs every command; stops at the first failure with "script FILE:LINE: ...".
+  // Runs every command; stops at the first failure with "script FILE:LINE: ...". Each command starts
+  // after the files of the one before are complete; those of the last may still be written when this
+  // returns.
   Result<> Run(const std::vector<ScriptCommand>& script, const std::string& scriptName);
   Result<> Execute(const ScriptCommand& command);
+  // Waits for the files the script's last command still writes; a failure names that command as Run
+  // does. Needs only the host, so the world may be gone by then.
+  Result<> FinishWrites();
 
  private:
   Result<> Frames(long long count);
@@ -130,6 +138,8 @@ class Runner {
   int backPhase_ = 0;  // 2: press next frame, 1: release next frame
   // Set by a frame that ended with outside work pending: the next frame starts no sooner.
   std::optional<std::chrono::steady_clock::time_point> nextFrameAt_;
+  // "script FILE:LINE: COMMAND" of the last command Run ran, whose files may still be written.
+  std::string lastCommand_;
 };
 
 }  // namespace engine

@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "resize: the width and height are whole numbers"},
         FailingCase{"ResizeByHalves", "resize 1280.5 800\n", 1, "whole numbers of pixels from 1 to 16384"},
         FailingCase{"ScreenshotFolderMissing", "frames 1\nscreenshot /nonexistent-padshelf/out.png\n", 2,
+                    "screenshot: cannot write '/nonexistent-padshelf/out.png'"},
+        FailingCase{"ScreenshotFolderMissingBeforeMoreFrames",
+                    "frames 1\nscreenshot /nonexistent-padshelf/out.png\nframes 1\n", 2,
                     "screenshot: cannot write '/nonexistent-padshelf/out.png'"}),
     padshelf_test::CaseNamer());
 

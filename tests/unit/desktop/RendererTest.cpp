@@ -492,6 +492,46 @@ TEST_P(RendererTest, AScreenshotIsAPngOfTheFrameWrittenAtomically) {
   std::filesystem::remove_all(folder);
 }
 
+// The writer takes the frame as it was when asked, whatever is drawn while the PNG is written, and
+// leaves the screen read-back whole; a failed write is reported when the writes are waited for.
+TEST_P(RendererTest, AScreenshotWrittenAsTheAppGoesOnKeepsItsFrame) {
+  Image* image = Panel("image", {0, 0, 100, 200}, {0, 0, 1, 1});
+  Render();
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("padshelf-shots-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto colourAt = [&](const std::filesystem::path& file, int x, int y) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    auto decoded = Texture2D::DecodeImage(bytes, file.string());
+    EXPECT_TRUE(decoded) << decoded.error().message;
+    return decoded ? (*decoded)->GetPixel(x, y) : Color{};
+  };
+  const auto missing = folder / "no-such-folder" / "frame.png";
+  {
+    desktop::ScreenshotWriter writer;
+    ASSERT_TRUE(writer.Start(*ScreenReadback::current, folder / "blue.png"));
+    image->color = {1, 0, 0, 1};
+    Render();
+    Texture2D read(1, 1);
+    read.ReadPixels({50, 50, 1, 1}, 0, 0);
+    EXPECT_EQ(read.GetPixel(0, 0), (Color{1, 0, 0, 1}));
+    ASSERT_TRUE(writer.Start(*ScreenReadback::current, missing));
+    ASSERT_TRUE(writer.Start(*ScreenReadback::current, folder / "red.png"));
+    auto finished = writer.Finish();
+    ASSERT_FALSE(finished);
+    EXPECT_NE(finished.error().message.find(missing.string()), std::string::npos) << finished.error().message;
+    EXPECT_TRUE(writer.Finish());
+    EXPECT_EQ(colourAt(folder / "blue.png", 50, 50), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(colourAt(folder / "red.png", 50, 50), (Color{1, 0, 0, 1}));
+    ASSERT_TRUE(writer.Start(*ScreenReadback::current, folder / "last.png"));
+  }
+  EXPECT_EQ(colourAt(folder / "last.png", 50, 50), (Color{1, 0, 0, 1}));  // the writer waited for it
+  std::filesystem::remove_all(folder);
+}
+
 TEST_P(RendererTest, LabelsInEveryScriptDrawRealGlyphs) {
   struct Case {
     const char* name;

@@ -121,6 +121,51 @@ TEST_F(Lifecycle, FramePacingWaitsBeforeTheNextFrameNotAfterTheLast) {
   EXPECT_THAT(padshelf_test::Journal(), ElementsAre("wait"));
 }
 
+// A screenshot may still be written when its command returns: the next command starts after it is
+// complete, and a failed write fails the script at the screenshot's line. The last command's write
+// is left to FinishWrites, which names that line too.
+TEST_F(Lifecycle, EachCommandStartsAfterTheFilesOfTheOneBefore) {
+  struct WritingHost : BareHost {
+    Result<> Screenshot(const std::filesystem::path& file) override {
+      padshelf_test::Journal().push_back("shot " + file.string());
+      pending = file.string();
+      return {};
+    }
+    Result<> FinishWrites() override {
+      if (pending.empty()) return {};
+      padshelf_test::Journal().push_back("written " + pending);
+      const bool failed = pending == "bad.png";
+      pending.clear();
+      if (failed) return Fail("cannot write bad.png");
+      return {};
+    }
+    void AfterUpdate() override { padshelf_test::Journal().push_back("frame"); }
+    std::string pending;
+  } host;
+  Runner runner(w(), host);
+  auto run = [&](const char* text) {
+    auto script = ParseScript(text, "test");
+    EXPECT_TRUE(script) << script.error().message;
+    return script ? runner.Run(*script, "test") : Result<>{};
+  };
+  ASSERT_TRUE(run("screenshot a.png\nframes 1\nscreenshot b.png"));
+  EXPECT_THAT(padshelf_test::Journal(), ElementsAre("shot a.png", "written a.png", "frame", "shot b.png"));
+  ASSERT_TRUE(runner.FinishWrites());
+  EXPECT_EQ(padshelf_test::Journal().back(), "written b.png");
+  EXPECT_TRUE(runner.FinishWrites());  // nothing left to wait for
+
+  padshelf_test::Journal().clear();
+  auto failed = run("frames 1\nscreenshot bad.png\nframes 1");
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message, "script test:2: screenshot bad.png: cannot write bad.png");
+  EXPECT_THAT(padshelf_test::Journal(), ElementsAre("frame", "shot bad.png", "written bad.png"));
+
+  ASSERT_TRUE(run("frames 1\nscreenshot bad.png"));
+  auto last = runner.FinishWrites();
+  ASSERT_FALSE(last);
+  EXPECT_EQ(last.error().message, "script test:2: screenshot bad.png: cannot write bad.png");
+}
+
 // A screen shown between frames and pressed before the next one, as a press in the frame that
 // shows it is: its components start before the press reaches them, whoever delivers the press,
 // and only once; one already marked for removal gets no Start.
