@@ -24,15 +24,14 @@ bool IsPieceSeparator(char c) { return c == '\t' || c == '\n'; }
 
 }  // namespace
 
-unsigned ListSeparatorMask(const char* block, std::size_t length) {
-#if defined(__SSE2__)
-  if (length == 16) return static_cast<unsigned>(_mm_movemask_epi8(SeparatorBytes(block, true)));
-#endif
-  unsigned mask = 0;
+ListSeparators FindListSeparators(const char* block, std::size_t length) {
+  ListSeparators found;
   for (std::size_t i = 0; i < length; ++i) {
-    if (block[i] == ',' || IsPieceSeparator(block[i])) mask |= 1u << i;
+    const bool end = IsPieceSeparator(block[i]);
+    if (end || block[i] == ',') found.all |= std::uint64_t{1} << i;
+    if (end) found.pieceEnds |= std::uint64_t{1} << i;
   }
-  return mask;
+  return found;
 }
 
 std::size_t CountListSeparators(std::string_view text) {
@@ -53,6 +52,22 @@ std::size_t CountListSeparators(std::string_view text) {
   return count;
 }
 
+namespace {
+
+// How many pieces to reserve room for, from the first 64 KiB scaled to the whole text with an
+// eighth more, so that no pass over the whole text comes before the parse. A text whose pieces get
+// shorter further on grows the vectors; one of short pieces (under 32 bytes) is counted exactly, so
+// that a sample of empty lines reserves no more than the text holds.
+std::size_t ReservedPieces(std::string_view bytes) {
+  constexpr std::size_t kSample = 64 * 1024;
+  if (bytes.size() <= kSample) return CountListSeparators(bytes) + 1;
+  const std::size_t sampled = CountListSeparators(bytes.substr(0, kSample)) + 1;
+  if (sampled > kSample / 32) return CountListSeparators(bytes) + 1;
+  return sampled * (bytes.size() / kSample + 1) / 8 * 9;
+}
+
+}  // namespace
+
 template <class Record>
 ParsedList<Record> ParseListText(engine::SharedText text) {
   using Format = ListFormat<Record>;
@@ -60,19 +75,23 @@ ParsedList<Record> ParseListText(engine::SharedText text) {
   if (!text) text = std::make_shared<const std::string>();
   out.text = text;
   const std::string_view bytes = *text;
-  // Reserved at their final size: one more piece than separators, and at most that many records.
-  const std::size_t pieces = 1 + CountListSeparators(bytes);
-  out.pieces.reserve(pieces);
-  out.records.reserve(pieces);
-  out.recordPieces.reserve(pieces);
+  const std::size_t reserved = ReservedPieces(bytes);
+  // Views while the scan runs: they move for free when the vector grows, where a slice would copy.
+  std::vector<std::string_view> pieces;
+  pieces.reserve(reserved);
+  // A record needs kFields bytes at least (its commas and the separator after it).
+  out.records.reserve(std::min(reserved, bytes.size() / Format::kFields + 1));
+  out.recordPieces.reserve(out.records.capacity());
   out.scan = ScanListText<Format::kFields>(
-      bytes, [&](std::string_view piece) { out.pieces.emplace_back().SetView(piece); },
+      bytes, [&](std::string_view piece) { pieces.push_back(piece); },
       [&](std::span<const std::string_view, Format::kFields> fields) {
         Record& r = out.records.emplace_back();
         r.listText = text;
         Format::Fill(r, fields);
-        out.recordPieces.push_back(static_cast<int>(out.pieces.size()));
+        out.recordPieces.push_back(static_cast<int>(pieces.size()));
       });
+  out.pieces.reserve(pieces.size());
+  for (const std::string_view piece : pieces) out.pieces.emplace_back().SetView(piece);
   return out;
 }
 

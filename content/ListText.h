@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,6 +15,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__AVX2__)
+#include <immintrin.h>
 #endif
 
 #include "content/Contenido.h"
@@ -29,19 +33,43 @@ struct ListScan {
   int firstSkippedFields = 0;  // how many fields it had
 };
 
-// Bit i is set when block[i] is a comma, a tab or a line feed; `length` is at most 16.
-unsigned ListSeparatorMask(const char* block, std::size_t length);
+// Bit i of `all` is set when block[i] is a comma, a tab or a line feed, and of `pieceEnds` when it is
+// a tab or a line feed.
+struct ListSeparators {
+  std::uint64_t all = 0;
+  std::uint64_t pieceEnds = 0;
+};
 
-// The same for a whole block of 16, inline for the scan's loop.
-inline unsigned ListSeparatorMask16(const char* block) {
-#if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-  const __m128i hits = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+// The separators of the `length` bytes at `block`; `length` is at most 64.
+ListSeparators FindListSeparators(const char* block, std::size_t length);
+
+// The same for a whole block of 64, inline for the scan's loop.
+inline ListSeparators FindListSeparators64(const char* block) {
+#if defined(__AVX2__)
+  ListSeparators found;
+  for (int i = 0; i < 2; ++i) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32 * i));
+    const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\t')),
+                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+    const __m256i all = _mm256_or_si256(ends, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(',')));
+    found.all |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(all))) << (32 * i);
+    found.pieceEnds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(ends)))
+                       << (32 * i);
+  }
+  return found;
+#elif defined(__SSE2__)
+  ListSeparators found;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+    const __m128i ends =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    const __m128i all = _mm_or_si128(ends, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+    found.all |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(all))) << (16 * i);
+    found.pieceEnds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << (16 * i);
+  }
+  return found;
 #else
-  return ListSeparatorMask(block, 16);
+  return FindListSeparators(block, 64);
 #endif
 }
 // The number of tabs and line feeds in `text`.
@@ -78,13 +106,15 @@ ListScan ScanListText(std::string_view text, OnPiece&& onPiece, OnRecord&& onRec
       ++scan.skipped;
     }
   };
-  // Sixteen bytes at a time: each set bit of a block's mask is one separator, in text order.
-  for (const char* block = begin; block < end; block += 16) {
-    const auto length = std::min<std::size_t>(16, static_cast<std::size_t>(end - block));
-    const unsigned blockMask = length == 16 ? ListSeparatorMask16(block) : ListSeparatorMask(block, length);
-    for (unsigned mask = blockMask; mask != 0; mask &= mask - 1) {
-      const char* const p = block + std::countr_zero(mask);
-      if (*p == ',') [[likely]] {
+  // 64 bytes at a time: each set bit of a block's mask is one separator, in text order.
+  for (const char* block = begin; block < end; block += 64) {
+    const auto length = std::min<std::size_t>(64, static_cast<std::size_t>(end - block));
+    const ListSeparators found =
+        length == 64 ? FindListSeparators64(block) : FindListSeparators(block, length);
+    for (std::uint64_t mask = found.all; mask != 0; mask &= mask - 1) {
+      const int at = std::countr_zero(mask);
+      const char* const p = block + at;
+      if (((found.pieceEnds >> at) & 1) == 0) [[likely]] {
         if (count < N)
           fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
         fieldStart = p + 1;
@@ -111,7 +141,7 @@ struct ListFormat<Contenido> {
   static constexpr std::string_view kWhat = "catalogue lists";
   static constexpr engine::TextSlice Contenido::*kIcon = &Contenido::urlIcon;
   // Fills `r` with views of the fields; r.listText keeps them alive.
-  static void Fill(Contenido& r, std::span<const std::string_view, kFields> f) noexcept;
+  static void Fill(Contenido& r, std::span<const std::string_view, kFields> f);
 };
 
 template <>
@@ -120,11 +150,11 @@ struct ListFormat<ContenidoVideo> {
   static constexpr std::size_t kFields = 7;
   static constexpr std::string_view kWhat = "video lists";
   static constexpr engine::TextSlice ContenidoVideo::*kIcon = &ContenidoVideo::urlVideoIcon;
-  static void Fill(ContenidoVideo& r, std::span<const std::string_view, kFields> f) noexcept;
+  static void Fill(ContenidoVideo& r, std::span<const std::string_view, kFields> f);
 };
 
 // Views, for the record's listText to keep alive; inline for the parse's loop.
-inline void ListFormat<Contenido>::Fill(Contenido& r, std::span<const std::string_view, kFields> f) noexcept {
+inline void ListFormat<Contenido>::Fill(Contenido& r, std::span<const std::string_view, kFields> f) {
   r.id.SetView(f[0]);
   r.game.SetView(f[1]);
   r.package.SetView(f[2]);
@@ -139,7 +169,7 @@ inline void ListFormat<Contenido>::Fill(Contenido& r, std::span<const std::strin
 }
 
 inline void ListFormat<ContenidoVideo>::Fill(ContenidoVideo& r,
-                                             std::span<const std::string_view, kFields> f) noexcept {
+                                             std::span<const std::string_view, kFields> f) {
   r.id.SetView(f[0]);
   r.nombreVideo.SetView(f[1]);
   r.urlVideo.SetView(f[2]);
