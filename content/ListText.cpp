@@ -85,9 +85,7 @@ ParsedList<Record> ParseListText(engine::SharedText text) {
   out.scan = ScanListText<Format::kFields>(
       bytes, [&](std::string_view piece) { pieces.push_back(piece); },
       [&](std::span<const std::string_view, Format::kFields> fields) {
-        Record& r = out.records.emplace_back();
-        r.listText = text;
-        Format::Fill(r, fields);
+        out.records.emplace_back(text, fields);
         out.recordPieces.push_back(static_cast<int>(pieces.size()));
       });
   out.pieces.reserve(pieces.size());

@@ -129,7 +129,8 @@ ListScan ScanListText(std::string_view text, OnPiece&& onPiece, OnRecord&& onRec
   return scan;
 }
 
-// How a record of each kind is read from its fields.
+// How a record of each kind is read from its fields: its constructor from the list text and a
+// piece's fields, defined below.
 template <class Record>
 struct ListFormat;
 
@@ -140,8 +141,6 @@ struct ListFormat<Contenido> {
   static constexpr std::size_t kFields = 11;
   static constexpr std::string_view kWhat = "catalogue lists";
   static constexpr engine::TextSlice Contenido::*kIcon = &Contenido::urlIcon;
-  // Fills `r` with views of the fields; r.listText keeps them alive.
-  static void Fill(Contenido& r, std::span<const std::string_view, kFields> f);
 };
 
 template <>
@@ -150,34 +149,32 @@ struct ListFormat<ContenidoVideo> {
   static constexpr std::size_t kFields = 7;
   static constexpr std::string_view kWhat = "video lists";
   static constexpr engine::TextSlice ContenidoVideo::*kIcon = &ContenidoVideo::urlVideoIcon;
-  static void Fill(ContenidoVideo& r, std::span<const std::string_view, kFields> f);
 };
 
-// Views, for the record's listText to keep alive; inline for the parse's loop.
-inline void ListFormat<Contenido>::Fill(Contenido& r, std::span<const std::string_view, kFields> f) {
-  r.id.SetView(f[0]);
-  r.game.SetView(f[1]);
-  r.package.SetView(f[2]);
-  r.urlPlayStore.SetView(f[3]);
-  r.urlIcon.SetView(f[4]);
-  r.cate.SetView(f[5]);
-  r.pegi.SetView(f[6]);
-  r.valoracion.SetView(f[7]);
-  r.pago.SetView(f[8]);
-  r.tipo.SetView(f[9]);
-  r.esVr.SetView(f[10]);
-}
+// Each field built in place as a view (nothing cleared first); inline for the parse's loop.
+inline Contenido::Contenido(engine::SharedText text, std::span<const std::string_view, 11> f)
+    : id(engine::TextSlice::View(f[0])),
+      game(engine::TextSlice::View(f[1])),
+      urlIcon(engine::TextSlice::View(f[4])),
+      urlPlayStore(engine::TextSlice::View(f[3])),
+      cate(engine::TextSlice::View(f[5])),
+      pegi(engine::TextSlice::View(f[6])),
+      valoracion(engine::TextSlice::View(f[7])),
+      pago(engine::TextSlice::View(f[8])),
+      tipo(engine::TextSlice::View(f[9])),
+      package(engine::TextSlice::View(f[2])),
+      esVr(engine::TextSlice::View(f[10])),
+      listText(std::move(text)) {}
 
-inline void ListFormat<ContenidoVideo>::Fill(ContenidoVideo& r,
-                                             std::span<const std::string_view, kFields> f) {
-  r.id.SetView(f[0]);
-  r.nombreVideo.SetView(f[1]);
-  r.urlVideo.SetView(f[2]);
-  r.idYoutubeLink.SetView(f[3]);
-  r.urlVideoIcon.SetView(f[4]);
-  r.infoVideo.SetView(f[5]);
-  r.tipoVideo.SetView(f[6]);
-}
+inline ContenidoVideo::ContenidoVideo(engine::SharedText text, std::span<const std::string_view, 7> f)
+    : id(engine::TextSlice::View(f[0])),
+      nombreVideo(engine::TextSlice::View(f[1])),
+      urlVideo(engine::TextSlice::View(f[2])),
+      urlVideoIcon(engine::TextSlice::View(f[4])),
+      infoVideo(engine::TextSlice::View(f[5])),
+      tipoVideo(engine::TextSlice::View(f[6])),
+      idYoutubeLink(engine::TextSlice::View(f[3])),
+      listText(std::move(text)) {}
 
 // The pieces and the records view `text`, which the records keep alive (and `text` for the pieces).
 template <class Record>
