@@ -1,8 +1,13 @@
 // Building records from the fields of a list text, and the log line for the pieces that had too few.
 #include "content/ListText.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace padshelf {
@@ -24,14 +29,75 @@ bool IsPieceSeparator(char c) { return c == '\t' || c == '\n'; }
 
 }  // namespace
 
-ListSeparators FindListSeparators(const char* block, std::size_t length) {
-  ListSeparators found;
-  for (std::size_t i = 0; i < length; ++i) {
-    const bool end = IsPieceSeparator(block[i]);
-    if (end || block[i] == ',') found.all |= std::uint64_t{1} << i;
-    if (end) found.pieceEnds |= std::uint64_t{1} << i;
+namespace {
+
+void FindSeparatorsBytewise(const char* bytes, std::size_t length, std::uint64_t* masks) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (bytes[i] == ',' || IsPieceSeparator(bytes[i])) masks[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+
+#if defined(__SSE2__)
+void FindSeparatorsSse2(const char* chunk, std::size_t length, std::uint64_t* masks) {
+  const std::size_t whole = length / 64;
+  for (std::size_t k = 0; k < whole; ++k) {
+    const char* const p = chunk + 64 * k;
+    const auto bits = [p](int i) {
+      return static_cast<std::uint64_t>(
+          static_cast<unsigned>(_mm_movemask_epi8(SeparatorBytes(p + 16 * i, true))));
+    };
+    masks[k] = bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
   }
-  return found;
+  const std::size_t rest = length % 64;
+  if (rest > 0) {
+    masks[whole] = 0;
+    FindSeparatorsBytewise(chunk + 64 * whole, rest, masks + whole);
+  }
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Thirty-two bytes a compare; compiled for AVX2 alone and called only where the processor has it.
+__attribute__((target("avx2"))) void FindSeparatorsAvx2(const char* chunk, std::size_t length,
+                                                        std::uint64_t* masks) {
+  const __m256i comma = _mm256_set1_epi8(','), tab = _mm256_set1_epi8('\t'), lf = _mm256_set1_epi8('\n');
+  const auto bits = [&](const char* p) __attribute__((target("avx2"))) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hits =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, comma), _mm256_cmpeq_epi8(bytes, tab)),
+                        _mm256_cmpeq_epi8(bytes, lf));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(hits)));
+  };
+  const std::size_t whole = length / 64;
+  for (std::size_t k = 0; k < whole; ++k) masks[k] = bits(chunk + 64 * k) | bits(chunk + 64 * k + 32) << 32;
+  const std::size_t rest = length % 64;
+  if (rest > 0) {
+    masks[whole] = 0;
+    FindSeparatorsBytewise(chunk + 64 * whole, rest, masks + whole);
+  }
+}
+#endif
+
+using SeparatorFinder = void (*)(const char*, std::size_t, std::uint64_t*);
+
+SeparatorFinder ChooseSeparatorFinder() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) return FindSeparatorsAvx2;
+#endif
+#if defined(__SSE2__)
+  return FindSeparatorsSse2;
+#else
+  return [](const char* chunk, std::size_t length, std::uint64_t* masks) {
+    std::fill(masks, masks + (length + 63) / 64, 0);
+    FindSeparatorsBytewise(chunk, length, masks);
+  };
+#endif
+}
+
+}  // namespace
+
+void FindListSeparators(const char* chunk, std::size_t length, std::uint64_t* masks) {
+  static const SeparatorFinder find = ChooseSeparatorFinder();
+  find(chunk, length, masks);
 }
 
 std::size_t CountListSeparators(std::string_view text) {

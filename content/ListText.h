@@ -13,13 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__AVX2__)
-#include <immintrin.h>
-#endif
-
 #include "content/Contenido.h"
 #include "engine/TextSlice.h"
 
@@ -33,45 +26,14 @@ struct ListScan {
   int firstSkippedFields = 0;  // how many fields it had
 };
 
-// Bit i of `all` is set when block[i] is a comma, a tab or a line feed, and of `pieceEnds` when it is
-// a tab or a line feed.
-struct ListSeparators {
-  std::uint64_t all = 0;
-  std::uint64_t pieceEnds = 0;
-};
+// The scan finds separators a chunk at a time, into one 64-bit mask per 64 bytes.
+inline constexpr std::size_t kListChunk = 4096;
 
-// The separators of the `length` bytes at `block`; `length` is at most 64.
-ListSeparators FindListSeparators(const char* block, std::size_t length);
+// Bit i of masks[k] is set when chunk[64 * k + i] is a comma, a tab or a line feed, for the `length`
+// bytes at `chunk` (at most kListChunk); bits past the end are clear. Uses AVX2 when the processor
+// has it.
+void FindListSeparators(const char* chunk, std::size_t length, std::uint64_t* masks);
 
-// The same for a whole block of 64, inline for the scan's loop.
-inline ListSeparators FindListSeparators64(const char* block) {
-#if defined(__AVX2__)
-  ListSeparators found;
-  for (int i = 0; i < 2; ++i) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32 * i));
-    const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\t')),
-                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
-    const __m256i all = _mm256_or_si256(ends, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(',')));
-    found.all |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(all))) << (32 * i);
-    found.pieceEnds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(ends)))
-                       << (32 * i);
-  }
-  return found;
-#elif defined(__SSE2__)
-  ListSeparators found;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-    const __m128i ends =
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
-    const __m128i all = _mm_or_si128(ends, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
-    found.all |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(all))) << (16 * i);
-    found.pieceEnds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << (16 * i);
-  }
-  return found;
-#else
-  return FindListSeparators(block, 64);
-#endif
-}
 // The number of tabs and line feeds in `text`.
 std::size_t CountListSeparators(std::string_view text);
 
@@ -106,22 +68,24 @@ ListScan ScanListText(std::string_view text, OnPiece&& onPiece, OnRecord&& onRec
       ++scan.skipped;
     }
   };
-  // 64 bytes at a time: each set bit of a block's mask is one separator, in text order.
-  for (const char* block = begin; block < end; block += 64) {
-    const auto length = std::min<std::size_t>(64, static_cast<std::size_t>(end - block));
-    const ListSeparators found =
-        length == 64 ? FindListSeparators64(block) : FindListSeparators(block, length);
-    for (std::uint64_t mask = found.all; mask != 0; mask &= mask - 1) {
-      const int at = std::countr_zero(mask);
-      const char* const p = block + at;
-      if (((found.pieceEnds >> at) & 1) == 0) [[likely]] {
-        if (count < N)
-          fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
-        fieldStart = p + 1;
-      } else {
-        finishPiece(p);
-        pieceStart = fieldStart = p + 1;
-        count = 0;
+  // Each set bit of a mask is one separator, in text order.
+  std::array<std::uint64_t, kListChunk / 64> masks;
+  for (const char* chunk = begin; chunk < end; chunk += kListChunk) {
+    const auto length = std::min<std::size_t>(kListChunk, static_cast<std::size_t>(end - chunk));
+    FindListSeparators(chunk, length, masks.data());
+    for (std::size_t k = 0; k < (length + 63) / 64; ++k) {
+      const char* const block = chunk + 64 * k;
+      for (std::uint64_t mask = masks[k]; mask != 0; mask &= mask - 1) {
+        const char* const p = block + std::countr_zero(mask);
+        if (*p == ',') [[likely]] {
+          if (count < N)
+            fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
+          fieldStart = p + 1;
+        } else {
+          finishPiece(p);
+          pieceStart = fieldStart = p + 1;
+          count = 0;
+        }
       }
     }
   }
