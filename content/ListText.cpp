@@ -27,11 +27,8 @@ __m128i SeparatorBytes(const char* p, bool commas) {
 
 bool IsPieceSeparator(char c) { return c == '\t' || c == '\n'; }
 
-}  // namespace
-
-namespace {
-
 void FindSeparatorsBytewise(const char* bytes, std::size_t length, std::uint64_t* masks) {
+  std::fill(masks, masks + (length + 63) / 64, 0);
   for (std::size_t i = 0; i < length; ++i)
     if (bytes[i] == ',' || IsPieceSeparator(bytes[i])) masks[i / 64] |= std::uint64_t{1} << (i % 64);
 }
@@ -47,11 +44,7 @@ void FindSeparatorsSse2(const char* chunk, std::size_t length, std::uint64_t* ma
     };
     masks[k] = bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
   }
-  const std::size_t rest = length % 64;
-  if (rest > 0) {
-    masks[whole] = 0;
-    FindSeparatorsBytewise(chunk + 64 * whole, rest, masks + whole);
-  }
+  FindSeparatorsBytewise(chunk + 64 * whole, length % 64, masks + whole);
 }
 #endif
 
@@ -69,34 +62,28 @@ __attribute__((target("avx2"))) void FindSeparatorsAvx2(const char* chunk, std::
   };
   const std::size_t whole = length / 64;
   for (std::size_t k = 0; k < whole; ++k) masks[k] = bits(chunk + 64 * k) | bits(chunk + 64 * k + 32) << 32;
-  const std::size_t rest = length % 64;
-  if (rest > 0) {
-    masks[whole] = 0;
-    FindSeparatorsBytewise(chunk + 64 * whole, rest, masks + whole);
-  }
+  FindSeparatorsBytewise(chunk + 64 * whole, length % 64, masks + whole);
 }
 #endif
-
-using SeparatorFinder = void (*)(const char*, std::size_t, std::uint64_t*);
-
-SeparatorFinder ChooseSeparatorFinder() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx2")) return FindSeparatorsAvx2;
-#endif
-#if defined(__SSE2__)
-  return FindSeparatorsSse2;
-#else
-  return [](const char* chunk, std::size_t length, std::uint64_t* masks) {
-    std::fill(masks, masks + (length + 63) / 64, 0);
-    FindSeparatorsBytewise(chunk, length, masks);
-  };
-#endif
-}
 
 }  // namespace
 
+std::span<const ListSeparatorFinder> ListSeparatorFinders() {
+  static const std::vector<ListSeparatorFinder> finders = [] {
+    std::vector<ListSeparatorFinder> all{FindSeparatorsBytewise};
+#if defined(__SSE2__)
+    all.push_back(FindSeparatorsSse2);
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) all.push_back(FindSeparatorsAvx2);
+#endif
+    return all;
+  }();
+  return finders;
+}
+
 void FindListSeparators(const char* chunk, std::size_t length, std::uint64_t* masks) {
-  static const SeparatorFinder find = ChooseSeparatorFinder();
+  static const ListSeparatorFinder find = ListSeparatorFinders().back();
   find(chunk, length, masks);
 }
 

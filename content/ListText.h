@@ -34,6 +34,11 @@ inline constexpr std::size_t kListChunk = 4096;
 // has it.
 void FindListSeparators(const char* chunk, std::size_t length, std::uint64_t* masks);
 
+// One way of doing what FindListSeparators does.
+using ListSeparatorFinder = void (*)(const char* chunk, std::size_t length, std::uint64_t* masks);
+// Every way this processor can run, the portable one first; FindListSeparators uses the last.
+std::span<const ListSeparatorFinder> ListSeparatorFinders();
+
 // The number of tabs and line feeds in `text`.
 std::size_t CountListSeparators(std::string_view text);
 
