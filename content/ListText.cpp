@@ -49,19 +49,20 @@ void FindSeparatorsSse2(const char* chunk, std::size_t length, std::uint64_t* ma
 #endif
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Thirty-two bytes a compare; compiled for AVX2 alone and called only where the processor has it.
+// Compiled for AVX2 alone and called only where the processor has it: 32 bytes a compare.
+__attribute__((target("avx2"))) std::uint64_t SeparatorBitsAvx2(const char* p) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i hits = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(',')),
+                                                       _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\t'))),
+                                       _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(hits)));
+}
+
 __attribute__((target("avx2"))) void FindSeparatorsAvx2(const char* chunk, std::size_t length,
                                                         std::uint64_t* masks) {
-  const __m256i comma = _mm256_set1_epi8(','), tab = _mm256_set1_epi8('\t'), lf = _mm256_set1_epi8('\n');
-  const auto bits = [&](const char* p) __attribute__((target("avx2"))) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i hits =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, comma), _mm256_cmpeq_epi8(bytes, tab)),
-                        _mm256_cmpeq_epi8(bytes, lf));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(hits)));
-  };
   const std::size_t whole = length / 64;
-  for (std::size_t k = 0; k < whole; ++k) masks[k] = bits(chunk + 64 * k) | bits(chunk + 64 * k + 32) << 32;
+  for (std::size_t k = 0; k < whole; ++k)
+    masks[k] = SeparatorBitsAvx2(chunk + 64 * k) | SeparatorBitsAvx2(chunk + 64 * k + 32) << 32;
   FindSeparatorsBytewise(chunk + 64 * whole, length % 64, masks + whole);
 }
 #endif

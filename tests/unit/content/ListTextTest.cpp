@@ -251,11 +251,14 @@ TEST(ListText, EverySeparatorFinderAgreesWithThePortableOne) {
       finders[f](bytes.data(), length, masks.data());
       ASSERT_EQ(masks, expected) << "finder " << f << ", length " << length;
     }
-    for (std::size_t i = 0; i < length; ++i)
-      ASSERT_EQ((expected[i / 64] >> (i % 64)) & 1,
-                bytes[i] == ',' || bytes[i] == '\t' || bytes[i] == '\n' ? 1u : 0u)
+    for (std::size_t i = 0; i < length; ++i) {
+      const bool separator = bytes[i] == ',' || bytes[i] == '\t' || bytes[i] == '\n';
+      ASSERT_EQ((expected[i / 64] >> (i % 64)) & 1, separator ? 1u : 0u)
           << "length " << length << ", byte " << i;
-    if (length % 64 != 0) ASSERT_EQ(expected.back() >> (length % 64), 0u) << "length " << length;
+    }
+    if (length % 64 != 0) {
+      ASSERT_EQ(expected.back() >> (length % 64), 0u) << "length " << length;
+    }
   }
 }
 

@@ -48,8 +48,12 @@ TEST_P(TextSliceForms, ViewsStayViewsOnlyWhereTheirHolderSaysSo) {
   ASSERT_EQ(s.view(), bytes);
   ASSERT_EQ(s.size(), c.length);
   EXPECT_EQ(s.owned(), !c.view && c.length > 0);
-  if (c.view) EXPECT_EQ(s.data(), bytes.data());
-  if (!c.view && c.length > 0) EXPECT_NE(s.data(), bytes.data());
+  if (c.view) {
+    EXPECT_EQ(s.data(), bytes.data());
+  }
+  if (!c.view && c.length > 0) {
+    EXPECT_NE(s.data(), bytes.data());
+  }
   EXPECT_EQ(TextSlice::View(bytes).data(), bytes.data());
 
   const TextSlice copy(s);  // a slice on its own owns its text
@@ -60,8 +64,12 @@ TEST_P(TextSliceForms, ViewsStayViewsOnlyWhereTheirHolderSaysSo) {
   shared.Share(s);  // a view for a record that keeps the bytes alive; a copy of a copy
   EXPECT_EQ(shared.view(), bytes);
   EXPECT_EQ(shared.owned(), s.owned());
-  if (c.view) EXPECT_EQ(shared.data(), bytes.data());
-  if (s.owned()) EXPECT_NE(shared.data(), s.data());
+  if (c.view) {
+    EXPECT_EQ(shared.data(), bytes.data());
+  }
+  if (s.owned()) {
+    EXPECT_NE(shared.data(), s.data());
+  }
 
   TextSlice source = Make(c);
   const char* const before = source.data();
@@ -74,7 +82,9 @@ TEST_P(TextSliceForms, ViewsStayViewsOnlyWhereTheirHolderSaysSo) {
   TextSlice moved(std::move(taken));  // a moved view owns its text; a moved copy is the same copy
   EXPECT_EQ(moved.view(), bytes);
   EXPECT_EQ(moved.owned(), c.length > 0);
-  if (!c.view) EXPECT_EQ(moved.data(), before);
+  if (!c.view) {
+    EXPECT_EQ(moved.data(), before);
+  }
 
   moved = s;
   EXPECT_EQ(moved.view(), bytes);
@@ -85,14 +95,13 @@ TEST_P(TextSliceForms, ViewsStayViewsOnlyWhereTheirHolderSaysSo) {
 }
 
 // Below 32 KiB a view packs into one word; from there on it is a block that views the bytes.
-INSTANTIATE_TEST_SUITE_P(Forms, TextSliceForms,
-                         testing::Values(SliceCase{"EmptyView", 5, 0, true}, SliceCase{"ShortView", 7, 12, true},
-                                         SliceCase{"LongestPackedView", 1, 32'767, true},
-                                         SliceCase{"ShortestBlockView", 1, 32'768, true},
-                                         SliceCase{"LongView", 3, 99'000, true},
-                                         SliceCase{"EmptyCopy", 5, 0, false},
-                                         SliceCase{"ShortCopy", 7, 12, false},
-                                         SliceCase{"LongCopy", 3, 99'000, false}),
-                         padshelf_test::CaseNamer());
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TextSliceForms,
+    testing::Values(SliceCase{"EmptyView", 5, 0, true}, SliceCase{"ShortView", 7, 12, true},
+                    SliceCase{"LongestPackedView", 1, 32'767, true},
+                    SliceCase{"ShortestBlockView", 1, 32'768, true}, SliceCase{"LongView", 3, 99'000, true},
+                    SliceCase{"EmptyCopy", 5, 0, false}, SliceCase{"ShortCopy", 7, 12, false},
+                    SliceCase{"LongCopy", 3, 99'000, false}),
+    padshelf_test::CaseNamer());
 
 }  // namespace
