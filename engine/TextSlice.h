@@ -129,7 +129,7 @@ class TextSlice {
     word_ = 0;
   }
   // Whether the slice holds its own copy rather than a view.
-  bool owned() const noexcept { return heap() && block()->data == Bytes(block()); }
+  bool owned() const noexcept { return heap() && block()->copy; }
 
   friend bool operator==(const TextSlice& a, const TextSlice& b) noexcept { return a.view() == b.view(); }
   friend bool operator==(const TextSlice& a, std::string_view b) noexcept { return a.view() == b; }
@@ -173,6 +173,7 @@ class TextSlice {
   struct Block {
     const char* data;
     std::size_t size;
+    bool copy;
   };
   static constexpr std::uint64_t kHeap = std::uint64_t{1} << 63;
   static constexpr int kLengthShift = 48;
@@ -192,6 +193,7 @@ class TextSlice {
     auto* b = static_cast<Block*>(::operator new(sizeof(Block) + (copy ? bytes.size() : 0)));
     b->size = bytes.size();
     b->data = bytes.data();
+    b->copy = copy;
     if (copy) {
       std::memcpy(b + 1, bytes.data(), bytes.size());
       b->data = Bytes(b);
