@@ -21,13 +21,7 @@ void MoveRecord(R& to, R& from, const std::array<engine::TextSlice R::*, N>& tex
   if (&to == &from) return;
   to.listText = std::move(from.listText);
   to.image = std::move(from.image);
-  for (auto m : texts) {
-    if ((from.*m).owned())
-      to.*m = std::move(from.*m);
-    else
-      (to.*m).Share(from.*m);
-    (from.*m).clear();
-  }
+  for (auto m : texts) (to.*m).Take(from.*m);
 }
 
 template <class R, std::size_t N>

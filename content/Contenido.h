@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/Reflection.h"
 #include "engine/TextSlice.h"
@@ -34,6 +36,9 @@ struct Contenido {
   engine::SharedText listText;
 
   Contenido() = default;
+  // Views of one piece's fields in the list text's order, which `text` keeps alive; defined with
+  // the list format (content/ListText.h).
+  Contenido(engine::SharedText text, std::span<const std::string_view, 11> fields);
   Contenido(const Contenido& o) { *this = o; }
   Contenido(Contenido&& o) noexcept { *this = std::move(o); }
   Contenido& operator=(const Contenido& o);
@@ -58,6 +63,7 @@ struct ContenidoVideo {
   engine::SharedText listText;            // as Contenido's
 
   ContenidoVideo() = default;
+  ContenidoVideo(engine::SharedText text, std::span<const std::string_view, 7> fields);  // as Contenido's
   ContenidoVideo(const ContenidoVideo& o) { *this = o; }
   ContenidoVideo(ContenidoVideo&& o) noexcept { *this = std::move(o); }
   ContenidoVideo& operator=(const ContenidoVideo& o);

@@ -1,8 +1,13 @@
 // Building records from the fields of a list text, and the log line for the pieces that had too few.
 #include "content/ListText.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace padshelf {
@@ -22,17 +27,65 @@ __m128i SeparatorBytes(const char* p, bool commas) {
 
 bool IsPieceSeparator(char c) { return c == '\t' || c == '\n'; }
 
+void FindSeparatorsBytewise(const char* bytes, std::size_t length, std::uint64_t* masks) {
+  std::fill(masks, masks + (length + 63) / 64, 0);
+  for (std::size_t i = 0; i < length; ++i)
+    if (bytes[i] == ',' || IsPieceSeparator(bytes[i])) masks[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+
+#if defined(__SSE2__)
+void FindSeparatorsSse2(const char* chunk, std::size_t length, std::uint64_t* masks) {
+  const std::size_t whole = length / 64;
+  for (std::size_t k = 0; k < whole; ++k) {
+    const char* const p = chunk + 64 * k;
+    const auto bits = [p](int i) {
+      return static_cast<std::uint64_t>(
+          static_cast<unsigned>(_mm_movemask_epi8(SeparatorBytes(p + 16 * i, true))));
+    };
+    masks[k] = bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
+  }
+  FindSeparatorsBytewise(chunk + 64 * whole, length % 64, masks + whole);
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Compiled for AVX2 alone and called only where the processor has it: 32 bytes a compare.
+__attribute__((target("avx2"))) std::uint64_t SeparatorBitsAvx2(const char* p) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i hits = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(',')),
+                                                       _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\t'))),
+                                       _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')));
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(hits)));
+}
+
+__attribute__((target("avx2"))) void FindSeparatorsAvx2(const char* chunk, std::size_t length,
+                                                        std::uint64_t* masks) {
+  const std::size_t whole = length / 64;
+  for (std::size_t k = 0; k < whole; ++k)
+    masks[k] = SeparatorBitsAvx2(chunk + 64 * k) | SeparatorBitsAvx2(chunk + 64 * k + 32) << 32;
+  FindSeparatorsBytewise(chunk + 64 * whole, length % 64, masks + whole);
+}
+#endif
+
 }  // namespace
 
-unsigned ListSeparatorMask(const char* block, std::size_t length) {
+std::span<const ListSeparatorFinder> ListSeparatorFinders() {
+  static const std::vector<ListSeparatorFinder> finders = [] {
+    std::vector<ListSeparatorFinder> all{FindSeparatorsBytewise};
 #if defined(__SSE2__)
-  if (length == 16) return static_cast<unsigned>(_mm_movemask_epi8(SeparatorBytes(block, true)));
+    all.push_back(FindSeparatorsSse2);
 #endif
-  unsigned mask = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (block[i] == ',' || IsPieceSeparator(block[i])) mask |= 1u << i;
-  }
-  return mask;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) all.push_back(FindSeparatorsAvx2);
+#endif
+    return all;
+  }();
+  return finders;
+}
+
+void FindListSeparators(const char* chunk, std::size_t length, std::uint64_t* masks) {
+  static const ListSeparatorFinder find = ListSeparatorFinders().back();
+  find(chunk, length, masks);
 }
 
 std::size_t CountListSeparators(std::string_view text) {
@@ -53,6 +106,22 @@ std::size_t CountListSeparators(std::string_view text) {
   return count;
 }
 
+namespace {
+
+// How many pieces to reserve room for, from the first 64 KiB scaled to the whole text with an
+// eighth more, so that no pass over the whole text comes before the parse. A text whose pieces get
+// shorter further on grows the vectors; one of short pieces (under 32 bytes) is counted exactly, so
+// that a sample of empty lines reserves no more than the text holds.
+std::size_t ReservedPieces(std::string_view bytes) {
+  constexpr std::size_t kSample = 64 * 1024;
+  if (bytes.size() <= kSample) return CountListSeparators(bytes) + 1;
+  const std::size_t sampled = CountListSeparators(bytes.substr(0, kSample)) + 1;
+  if (sampled > kSample / 32) return CountListSeparators(bytes) + 1;
+  return sampled * (bytes.size() / kSample + 1) / 8 * 9;
+}
+
+}  // namespace
+
 template <class Record>
 ParsedList<Record> ParseListText(engine::SharedText text) {
   using Format = ListFormat<Record>;
@@ -60,19 +129,21 @@ ParsedList<Record> ParseListText(engine::SharedText text) {
   if (!text) text = std::make_shared<const std::string>();
   out.text = text;
   const std::string_view bytes = *text;
-  // Reserved at their final size: one more piece than separators, and at most that many records.
-  const std::size_t pieces = 1 + CountListSeparators(bytes);
-  out.pieces.reserve(pieces);
-  out.records.reserve(pieces);
-  out.recordPieces.reserve(pieces);
+  const std::size_t reserved = ReservedPieces(bytes);
+  // Views while the scan runs: they move for free when the vector grows, where a slice would copy.
+  std::vector<std::string_view> pieces;
+  pieces.reserve(reserved);
+  // A record needs kFields bytes at least (its commas and the separator after it).
+  out.records.reserve(std::min(reserved, bytes.size() / Format::kFields + 1));
+  out.recordPieces.reserve(out.records.capacity());
   out.scan = ScanListText<Format::kFields>(
-      bytes, [&](std::string_view piece) { out.pieces.emplace_back().SetView(piece); },
+      bytes, [&](std::string_view piece) { pieces.push_back(piece); },
       [&](std::span<const std::string_view, Format::kFields> fields) {
-        Record& r = out.records.emplace_back();
-        r.listText = text;
-        Format::Fill(r, fields);
-        out.recordPieces.push_back(static_cast<int>(out.pieces.size()));
+        out.records.emplace_back(text, fields);
+        out.recordPieces.push_back(static_cast<int>(pieces.size()));
       });
+  out.pieces.reserve(pieces.size());
+  for (const std::string_view piece : pieces) out.pieces.emplace_back().SetView(piece);
   return out;
 }
 

@@ -6,15 +6,12 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "content/Contenido.h"
 #include "engine/TextSlice.h"
@@ -29,21 +26,19 @@ struct ListScan {
   int firstSkippedFields = 0;  // how many fields it had
 };
 
-// Bit i is set when block[i] is a comma, a tab or a line feed; `length` is at most 16.
-unsigned ListSeparatorMask(const char* block, std::size_t length);
+// The scan finds separators a chunk at a time, into one 64-bit mask per 64 bytes.
+inline constexpr std::size_t kListChunk = 4096;
 
-// The same for a whole block of 16, inline for the scan's loop.
-inline unsigned ListSeparatorMask16(const char* block) {
-#if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-  const __m128i hits = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-#else
-  return ListSeparatorMask(block, 16);
-#endif
-}
+// Bit i of masks[k] is set when chunk[64 * k + i] is a comma, a tab or a line feed, for the `length`
+// bytes at `chunk` (at most kListChunk); bits past the end are clear. Uses AVX2 when the processor
+// has it.
+void FindListSeparators(const char* chunk, std::size_t length, std::uint64_t* masks);
+
+// One way of doing what FindListSeparators does.
+using ListSeparatorFinder = void (*)(const char* chunk, std::size_t length, std::uint64_t* masks);
+// Every way this processor can run, the portable one first; FindListSeparators uses the last.
+std::span<const ListSeparatorFinder> ListSeparatorFinders();
+
 // The number of tabs and line feeds in `text`.
 std::size_t CountListSeparators(std::string_view text);
 
@@ -78,20 +73,24 @@ ListScan ScanListText(std::string_view text, OnPiece&& onPiece, OnRecord&& onRec
       ++scan.skipped;
     }
   };
-  // Sixteen bytes at a time: each set bit of a block's mask is one separator, in text order.
-  for (const char* block = begin; block < end; block += 16) {
-    const auto length = std::min<std::size_t>(16, static_cast<std::size_t>(end - block));
-    const unsigned blockMask = length == 16 ? ListSeparatorMask16(block) : ListSeparatorMask(block, length);
-    for (unsigned mask = blockMask; mask != 0; mask &= mask - 1) {
-      const char* const p = block + std::countr_zero(mask);
-      if (*p == ',') [[likely]] {
-        if (count < N)
-          fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
-        fieldStart = p + 1;
-      } else {
-        finishPiece(p);
-        pieceStart = fieldStart = p + 1;
-        count = 0;
+  // Each set bit of a mask is one separator, in text order.
+  std::array<std::uint64_t, kListChunk / 64> masks;
+  for (const char* chunk = begin; chunk < end; chunk += kListChunk) {
+    const auto length = std::min<std::size_t>(kListChunk, static_cast<std::size_t>(end - chunk));
+    FindListSeparators(chunk, length, masks.data());
+    for (std::size_t k = 0; k < (length + 63) / 64; ++k) {
+      const char* const block = chunk + 64 * k;
+      for (std::uint64_t mask = masks[k]; mask != 0; mask &= mask - 1) {
+        const char* const p = block + std::countr_zero(mask);
+        if (*p == ',') [[likely]] {
+          if (count < N)
+            fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
+          fieldStart = p + 1;
+        } else {
+          finishPiece(p);
+          pieceStart = fieldStart = p + 1;
+          count = 0;
+        }
       }
     }
   }
@@ -99,7 +98,8 @@ ListScan ScanListText(std::string_view text, OnPiece&& onPiece, OnRecord&& onRec
   return scan;
 }
 
-// How a record of each kind is read from its fields.
+// How a record of each kind is read from its fields: its constructor from the list text and a
+// piece's fields, defined below.
 template <class Record>
 struct ListFormat;
 
@@ -110,8 +110,6 @@ struct ListFormat<Contenido> {
   static constexpr std::size_t kFields = 11;
   static constexpr std::string_view kWhat = "catalogue lists";
   static constexpr engine::TextSlice Contenido::*kIcon = &Contenido::urlIcon;
-  // Fills `r` with views of the fields; r.listText keeps them alive.
-  static void Fill(Contenido& r, std::span<const std::string_view, kFields> f) noexcept;
 };
 
 template <>
@@ -120,34 +118,32 @@ struct ListFormat<ContenidoVideo> {
   static constexpr std::size_t kFields = 7;
   static constexpr std::string_view kWhat = "video lists";
   static constexpr engine::TextSlice ContenidoVideo::*kIcon = &ContenidoVideo::urlVideoIcon;
-  static void Fill(ContenidoVideo& r, std::span<const std::string_view, kFields> f) noexcept;
 };
 
-// Views, for the record's listText to keep alive; inline for the parse's loop.
-inline void ListFormat<Contenido>::Fill(Contenido& r, std::span<const std::string_view, kFields> f) noexcept {
-  r.id.SetView(f[0]);
-  r.game.SetView(f[1]);
-  r.package.SetView(f[2]);
-  r.urlPlayStore.SetView(f[3]);
-  r.urlIcon.SetView(f[4]);
-  r.cate.SetView(f[5]);
-  r.pegi.SetView(f[6]);
-  r.valoracion.SetView(f[7]);
-  r.pago.SetView(f[8]);
-  r.tipo.SetView(f[9]);
-  r.esVr.SetView(f[10]);
-}
+// Each field built in place as a view (nothing cleared first); inline for the parse's loop.
+inline Contenido::Contenido(engine::SharedText text, std::span<const std::string_view, 11> f)
+    : id(engine::TextSlice::View(f[0])),
+      game(engine::TextSlice::View(f[1])),
+      urlIcon(engine::TextSlice::View(f[4])),
+      urlPlayStore(engine::TextSlice::View(f[3])),
+      cate(engine::TextSlice::View(f[5])),
+      pegi(engine::TextSlice::View(f[6])),
+      valoracion(engine::TextSlice::View(f[7])),
+      pago(engine::TextSlice::View(f[8])),
+      tipo(engine::TextSlice::View(f[9])),
+      package(engine::TextSlice::View(f[2])),
+      esVr(engine::TextSlice::View(f[10])),
+      listText(std::move(text)) {}
 
-inline void ListFormat<ContenidoVideo>::Fill(ContenidoVideo& r,
-                                             std::span<const std::string_view, kFields> f) noexcept {
-  r.id.SetView(f[0]);
-  r.nombreVideo.SetView(f[1]);
-  r.urlVideo.SetView(f[2]);
-  r.idYoutubeLink.SetView(f[3]);
-  r.urlVideoIcon.SetView(f[4]);
-  r.infoVideo.SetView(f[5]);
-  r.tipoVideo.SetView(f[6]);
-}
+inline ContenidoVideo::ContenidoVideo(engine::SharedText text, std::span<const std::string_view, 7> f)
+    : id(engine::TextSlice::View(f[0])),
+      nombreVideo(engine::TextSlice::View(f[1])),
+      urlVideo(engine::TextSlice::View(f[2])),
+      urlVideoIcon(engine::TextSlice::View(f[4])),
+      infoVideo(engine::TextSlice::View(f[5])),
+      tipoVideo(engine::TextSlice::View(f[6])),
+      idYoutubeLink(engine::TextSlice::View(f[3])),
+      listText(std::move(text)) {}
 
 // The pieces and the records view `text`, which the records keep alive (and `text` for the pieces).
 template <class Record>

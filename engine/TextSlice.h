@@ -3,8 +3,10 @@
 // makes no string per field.
 #pragma once
 
+#include <cassert>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -19,8 +21,12 @@ using SharedText = std::shared_ptr<const std::string>;
 
 // Either a view of bytes kept alive by its owner (View) or its own copy. Whatever is assigned to it
 // (a std::string, a literal, a view) is copied in, so `record.x = std::string(...)` owns its text.
-// Copies and moves of a slice on its own own their text too; only Share keeps a view a view, for
-// the record that holds the slice and keeps its bytes alive.
+// Copies and moves of a slice on its own own their text too; only Share and Take keep a view a view,
+// for the record that holds the slice and keeps its bytes alive.
+//
+// One word, so that a record of eleven fields stays small: a view shorter than 32 KiB of an address
+// below 2^48 (every user-space address of the 64-bit systems we build for) packs its address and
+// length; anything else, an own copy or a longer view, is a heap block that the top bit marks.
 class TextSlice {
  public:
   TextSlice() noexcept = default;
@@ -56,44 +62,61 @@ class TextSlice {
 
   // A slice that views `bytes`; the caller keeps them alive and unchanged for as long as it and
   // every slice shared from it exist.
-  static TextSlice View(std::string_view bytes) noexcept {
+  static TextSlice View(std::string_view bytes) {
     TextSlice s;
-    s.data_ = bytes.data();
-    s.size_ = bytes.size();
+    s.SetView(bytes);
     return s;
   }
   // Becomes a view of `bytes`, on the terms of View.
-  void SetView(std::string_view bytes) noexcept {
+  void SetView(std::string_view bytes) {
+    const std::uint64_t packed = Packed(bytes);
+    const std::uint64_t word = packed == kHeap ? Boxed(bytes, false) : packed;
     Release();
-    data_ = bytes.data();
-    size_ = bytes.size();
+    word_ = word;
   }
   // Becomes a view of what `o` views (an own copy when `o` owns its text). For a record copying its
   // own fields, whose copy keeps the same bytes alive.
   void Share(const TextSlice& o) {
+    if (this == &o) return;
     if (o.owned()) {
       *this = o.view();
-    } else {
+    } else if (!o.heap()) {
       Release();
-      data_ = o.data_;
-      size_ = o.size_;
+      word_ = o.word_;
+    } else {
+      SetView(o.view());
     }
   }
+  // Becomes what `o` was, a view or a copy, and leaves `o` empty. For a record moving its own fields.
+  void Take(TextSlice& o) noexcept {
+    if (this == &o) return;
+    Release();
+    Steal(o);
+  }
 
-  std::string_view view() const noexcept { return {data_, size()}; }
+  std::string_view view() const noexcept {
+    if (heap()) [[unlikely]] {
+      const Block* b = block();
+      return {b->data, b->size};
+    }
+    return {reinterpret_cast<const char*>(word_ & kAddress), static_cast<std::size_t>(word_ >> kLengthShift)};
+  }
   operator std::string_view() const noexcept { return view(); }  // NOLINT
   std::string str() const { return std::string(view()); }
   operator std::string() const { return str(); }  // NOLINT
 
-  const char* data() const noexcept { return data_; }
-  std::size_t size() const noexcept { return size_ & ~kOwned; }
+  const char* data() const noexcept { return view().data(); }
+  std::size_t size() const noexcept { return view().size(); }
   std::size_t length() const noexcept { return size(); }
   bool empty() const noexcept { return size() == 0; }
-  const char* begin() const noexcept { return data_; }
-  const char* end() const noexcept { return data_ + size(); }
-  char operator[](std::size_t i) const noexcept { return data_[i]; }
-  char front() const noexcept { return data_[0]; }
-  char back() const noexcept { return data_[size() - 1]; }
+  const char* begin() const noexcept { return data(); }
+  const char* end() const noexcept {
+    const std::string_view v = view();
+    return v.data() + v.size();
+  }
+  char operator[](std::size_t i) const noexcept { return view()[i]; }
+  char front() const noexcept { return view().front(); }
+  char back() const noexcept { return view().back(); }
   bool starts_with(std::string_view s) const noexcept { return view().starts_with(s); }
   bool ends_with(std::string_view s) const noexcept { return view().ends_with(s); }
   std::size_t find(std::string_view s, std::size_t from = 0) const noexcept { return view().find(s, from); }
@@ -103,11 +126,10 @@ class TextSlice {
   }
   void clear() noexcept {
     Release();
-    data_ = nullptr;
-    size_ = 0;
+    word_ = 0;
   }
   // Whether the slice holds its own copy rather than a view.
-  bool owned() const noexcept { return (size_ & kOwned) != 0; }
+  bool owned() const noexcept { return heap() && block()->copy; }
 
   friend bool operator==(const TextSlice& a, const TextSlice& b) noexcept { return a.view() == b.view(); }
   friend bool operator==(const TextSlice& a, std::string_view b) noexcept { return a.view() == b; }
@@ -147,27 +169,55 @@ class TextSlice {
   friend std::ostream& operator<<(std::ostream& out, const TextSlice& s) { return out << s.view(); }
 
  private:
-  static constexpr std::size_t kOwned = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+  // The heap form: the bytes viewed, which for an own copy follow the block.
+  struct Block {
+    const char* data;
+    std::size_t size;
+    bool copy;
+  };
+  static constexpr std::uint64_t kHeap = std::uint64_t{1} << 63;
+  static constexpr int kLengthShift = 48;
+  static constexpr std::uint64_t kAddress = (std::uint64_t{1} << kLengthShift) - 1;
+  static constexpr std::size_t kShortLength = std::size_t{1} << (63 - kLengthShift);
+  static_assert(sizeof(std::uintptr_t) == sizeof(std::uint64_t), "TextSlice packs 64-bit addresses");
 
+  // The one word of a short view of `bytes`, or kHeap when they need a block.
+  static std::uint64_t Packed(std::string_view bytes) noexcept {
+    const auto address = reinterpret_cast<std::uintptr_t>(bytes.data());
+    if (bytes.size() >= kShortLength || address > kAddress) return kHeap;
+    return address | (static_cast<std::uint64_t>(bytes.size()) << kLengthShift);
+  }
+  static const char* Bytes(const Block* b) noexcept { return reinterpret_cast<const char*>(b + 1); }
+  // A block that views `bytes`, or that holds a copy of them.
+  static std::uint64_t Boxed(std::string_view bytes, bool copy) {
+    auto* b = static_cast<Block*>(::operator new(sizeof(Block) + (copy ? bytes.size() : 0)));
+    b->size = bytes.size();
+    b->data = bytes.data();
+    b->copy = copy;
+    if (copy) {
+      std::memcpy(b + 1, bytes.data(), bytes.size());
+      b->data = Bytes(b);
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(b);
+    assert((address & kHeap) == 0);  // user-space addresses leave the top bit clear
+    return address | kHeap;
+  }
+
+  bool heap() const noexcept { return (word_ & kHeap) != 0; }
+  const Block* block() const noexcept { return reinterpret_cast<const Block*>(word_ & ~kHeap); }
   void Own(std::string_view text) {
     if (text.empty()) return;
-    char* copy = new char[text.size()];
-    std::memcpy(copy, text.data(), text.size());
-    data_ = copy;
-    size_ = text.size() | kOwned;
+    word_ = Boxed(text, true);
   }
   void Steal(TextSlice& o) noexcept {
-    data_ = o.data_;
-    size_ = o.size_;
-    o.data_ = nullptr;
-    o.size_ = 0;
+    word_ = o.word_;
+    o.word_ = 0;
   }
   void Release() noexcept {
-    if (owned()) delete[] data_;
+    if (heap()) ::operator delete(const_cast<Block*>(block()));
   }
 
-  const char* data_ = nullptr;
-  std::size_t size_ = 0;  // the top bit tells an own copy
+  std::uint64_t word_ = 0;
 };
 
 }  // namespace engine

@@ -388,9 +388,7 @@ void ListChecker::CheckScan(const ListInput& list, std::vector<Record>& records,
       },
       [&](std::span<const std::string_view, Format::kFields> fields) {
         built = true;
-        Record& r = records.emplace_back();
-        r.listText = text;
-        Format::Fill(r, fields);
+        records.emplace_back(text, fields);
         origins.push_back({list.name, line});
       });
   flush(true);

@@ -194,9 +194,10 @@ TEST(ListText, RecordsAndTheirFieldsOutliveTheParsedText) {
   EXPECT_EQ(assigned, "https://play.example/dive");
 }
 
-// The scan reads sixteen bytes at a time: a separator at every offset around a block's edge, and
-// texts of every length up to three blocks, split as a byte-at-a-time split does.
-TEST(ListText, SeparatorsAtEveryOffsetAroundTheBlockEdges) {
+// The scan reads 64-byte blocks of 4 KiB chunks: a separator at every offset around a block's edge
+// in texts of every length up to two blocks and a bit, and around the chunk's edge, split as a
+// byte-at-a-time split does.
+TEST(ListText, SeparatorsAtEveryOffsetAroundTheBlockAndChunkEdges) {
   const auto reference = [](const std::string& text) {
     std::vector<std::string> pieces(1);
     for (const char c : text) {
@@ -207,18 +208,93 @@ TEST(ListText, SeparatorsAtEveryOffsetAroundTheBlockEdges) {
     }
     return pieces;
   };
-  for (std::size_t length = 0; length <= 48; ++length) {
-    for (std::size_t at = 0; at < length; ++at) {
-      for (const char separator : {'\t', '\n', ','}) {
-        std::string text(length, 'x');
-        for (std::size_t i = 3; i < length; i += 7) text[i] = ',';
-        text[at] = separator;
-        const auto parsed = ParseListText<ContenidoVideo>(text);
-        ASSERT_EQ(std::vector<std::string>(parsed.pieces.begin(), parsed.pieces.end()), reference(text))
-            << "length " << length << ", separator at " << at;
-        ASSERT_EQ(padshelf::CountListSeparators(text) + 1, parsed.pieces.size());
-      }
+  const auto check = [&](std::size_t length, std::size_t at, char separator) {
+    std::string text(length, 'x');
+    for (std::size_t i = 3; i < length; i += 7) text[i] = ',';
+    text[at] = separator;
+    const auto parsed = ParseListText<ContenidoVideo>(text);
+    ASSERT_EQ(std::vector<std::string>(parsed.pieces.begin(), parsed.pieces.end()), reference(text))
+        << "length " << length << ", separator at " << at;
+    ASSERT_EQ(padshelf::CountListSeparators(text) + 1, parsed.pieces.size());
+  };
+  for (std::size_t length = 0; length <= 130; ++length)
+    for (std::size_t at = 0; at < length; ++at)
+      for (const char separator : {'\t', '\n', ','}) check(length, at, separator);
+  const std::size_t chunk = padshelf::kListChunk;
+  for (const std::size_t length : {chunk - 1, chunk, chunk + 1, 2 * chunk + 65})
+    for (const std::size_t at :
+         {std::size_t{0}, chunk - 65, chunk - 64, chunk - 1, chunk, chunk + 63, length - 1})
+      if (at < length)
+        for (const char separator : {'\t', '\n'}) check(length, at, separator);
+}
+
+// Every finder this processor runs marks what the portable one marks, and clears the bits past the
+// end of a chunk that ends inside a block.
+TEST(ListText, EverySeparatorFinderAgreesWithThePortableOne) {
+  const auto finders = padshelf::ListSeparatorFinders();
+  ASSERT_GE(finders.size(), 1u);
+  std::string bytes(padshelf::kListChunk, 'x');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::size_t mix = (i * 2654435761u) % 97;
+    if (mix < 9) bytes[i] = ",\t\n"[mix % 3];
+    if (mix == 50) bytes[i] = static_cast<char>(0x80 + i % 100);  // bytes no separator is made of
+  }
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 200; ++n) lengths.push_back(n);
+  for (std::size_t n = padshelf::kListChunk - 70; n <= padshelf::kListChunk; ++n) lengths.push_back(n);
+  for (const std::size_t length : lengths) {
+    const std::size_t words = (length + 63) / 64;
+    std::vector<std::uint64_t> expected(words, ~std::uint64_t{0});
+    finders[0](bytes.data(), length, expected.data());
+    for (std::size_t f = 1; f < finders.size(); ++f) {
+      std::vector<std::uint64_t> masks(words, ~std::uint64_t{0});
+      finders[f](bytes.data(), length, masks.data());
+      ASSERT_EQ(masks, expected) << "finder " << f << ", length " << length;
     }
+    for (std::size_t i = 0; i < length; ++i) {
+      const bool separator = bytes[i] == ',' || bytes[i] == '\t' || bytes[i] == '\n';
+      ASSERT_EQ((expected[i / 64] >> (i % 64)) & 1, separator ? 1u : 0u)
+          << "length " << length << ", byte " << i;
+    }
+    if (length % 64 != 0) {
+      ASSERT_EQ(expected.back() >> (length % 64), 0u) << "length " << length;
+    }
+  }
+}
+
+// The vectors are sized from the text's first 64 KiB: pieces that get shorter further on, or a
+// start of empty lines, still give every piece and record, and the records still view the text.
+TEST(ListText, PiecesOfOtherLengthsAfterTheFirst64KiB) {
+  const std::string shortGame = "9,S,p,s,i,c,g,r,$,k,v";
+  std::string longGame = kGame;
+  longGame.replace(longGame.find("Star Pilot"), 10, std::string(400, 's'));
+  struct Case {
+    const char* name;
+    std::string head;
+    std::size_t headRecords;
+    std::string tail;
+  };
+  const std::vector<Case> cases = {
+      {"ShorterFurtherOn", "", 0, shortGame},
+      {"EmptyLinesFirst", std::string(70'000, '\n'), 0, shortGame},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.head;
+    std::size_t records = c.headRecords;
+    while (text.size() < 70'000) {
+      text += longGame + "\n";
+      ++records;
+    }
+    for (int i = 0; i < 20'000; ++i, ++records) text += c.tail + "\n";
+    const auto parsed = ParseListText<Contenido>(text);
+    EXPECT_EQ(parsed.records.size(), records) << c.name;
+    EXPECT_EQ(parsed.pieces.size(), padshelf::CountListSeparators(text) + 1) << c.name;
+    EXPECT_EQ(parsed.records.back().game, "S") << c.name;
+    EXPECT_EQ(parsed.pieces[parsed.pieces.size() - 2], c.tail) << c.name;
+    bool views = true;
+    for (const auto& r : parsed.records) views = views && !r.game.owned() && !r.esVr.owned();
+    for (const auto& piece : parsed.pieces) views = views && !piece.owned();
+    EXPECT_TRUE(views) << c.name << ": a record or piece holds a copy of its own";
   }
 }
 
