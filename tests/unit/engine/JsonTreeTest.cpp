@@ -71,7 +71,8 @@ std::string Read(const std::string& text) {
 }
 
 std::string Nested(int arrays, const std::string& inside) {
-  return std::string(static_cast<std::size_t>(arrays), '[') + inside + std::string(static_cast<std::size_t>(arrays), ']');
+  return std::string(static_cast<std::size_t>(arrays), '[') + inside +
+         std::string(static_cast<std::size_t>(arrays), ']');
 }
 
 std::string FileText(const std::filesystem::path& file) {
@@ -85,28 +86,14 @@ TEST(JsonTree, ReadsEveryTextAsNlohmannsDocumentDoes) {
       R"({"k": 1, "j": 2, "k": {"again": 3}})",  // a repeated key: the last value, in key order
       R"(["\u00e9\"\\\/\b\f\n\r\t", "\ud83d\ude00", "Catálogo", "\u0000"])",
       R"([0, -0, 7, -7, 1.5, -2.25e-3, 1e5, 18446744073709551615, -9223372036854775808, 3000000000])",
-      R"({"": {"": []}, "a/b~c": {}})",
-      "  \n\t[ ]  ",
+      R"({"": {"": []}, "a/b~c": {}})", "  \n\t[ ]  ",
       // errors, each as the reader words it
-      "",
-      "{",
-      R"({"a": 1,})",
-      R"({"a" 1})",
-      R"(["open)",
-      "[\"\xff\"]",
-      "[1e400]",
-      "[01]",
-      "{} x",
-      "[\"tab\there\"]",
-      "nul",
+      "", "{", R"({"a": 1,})", R"({"a" 1})", R"(["open)", "[\"\xff\"]", "[1e400]", "[01]", "{} x",
+      "[\"tab\there\"]", "nul",
       // the depth limit counts the arrays and objects around a value, a key or a container's start
-      Nested(kDepth, "1"),
-      Nested(kDepth + 1, "1"),
-      Nested(kDepth + 1, ""),
-      Nested(kDepth, R"({"k": 1})"),
-      Nested(kDepth - 1, R"({"k": 1})"),
-      Nested(kDepth + 1, "1,,"),     // deeper first
-      "[1,," + Nested(kDepth + 1, "1"),  // broken first
+      Nested(kDepth, "1"), Nested(kDepth + 1, "1"), Nested(kDepth + 1, ""), Nested(kDepth, R"({"k": 1})"),
+      Nested(kDepth - 1, R"({"k": 1})"), Nested(kDepth + 1, "1,,"),  // deeper first
+      "[1,," + Nested(kDepth + 1, "1"),                              // broken first
   };
   const std::string fixture = FileText(padshelf_test::FixtureDir() / "main.json");
   texts.push_back(fixture);
