@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <random>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -100,9 +101,10 @@ TEST(JsonTree, ReadsEveryTextAsNlohmannsDocumentDoes) {
   texts.push_back(FileText(std::filesystem::path(PADSHELF_SOURCE_DIR) / "assets" / "scenes" / "main.json"));
   std::mt19937 rng(77);
   for (std::size_t cut = 0; cut < fixture.size(); cut += 29) texts.push_back(fixture.substr(0, cut));
+  constexpr std::string_view kMutations = "{}[]\",:\\ 0e-.tn\xc3";
   for (int i = 0; i < 300; ++i) {
     std::string mutated = fixture;
-    for (int k = 0; k < 2; ++k) mutated[rng() % mutated.size()] = "{}[]\",:\\ 0e-.tn\xc3"[rng() % 18];
+    for (int k = 0; k < 2; ++k) mutated[rng() % mutated.size()] = kMutations[rng() % kMutations.size()];
     texts.push_back(mutated);
   }
   for (const std::string& text : texts) EXPECT_EQ(Read(text), Expected(text)) << text.substr(0, 300);
