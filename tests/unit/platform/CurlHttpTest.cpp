@@ -274,10 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, CurlHttpFailureTest,
                          CaseNamer());
 
 TEST_F(CurlHttpTest, FaultsWhenNothingListens) {
-  padshelf_test::LocalHttpServer closed;
-  closed.Start();
+  const padshelf_test::RefusingPort closed;
   const std::string link = closed.Url("/icon.png");
-  closed.Stop();
   ImageDownload download = Fetch(link);
   ASSERT_TRUE(download.IsFaulted());
   EXPECT_THAT(download.error(), StartsWith("http: connection failure for '" + link));
