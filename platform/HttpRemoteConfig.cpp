@@ -756,30 +756,19 @@ HttpRemoteConfig::HttpRemoteConfig(HttpRemoteConfigSettings settings, engine::Ma
   state_->settings = std::move(settings);
   state_->queue = &queue;
   state_->Load();
-  worker_ = std::make_shared<Worker>();
+  worker_ = std::make_unique<Worker>();
 }
 
 HttpRemoteConfig::~HttpRemoteConfig() { worker_.reset(); }
 
 engine::Task<DependencyStatus> HttpRemoteConfig::CheckDependencies() {
-  // Reading the address loads libcurl and its thirty-odd libraries, which the first frame does not
-  // need: the worker reads it from the next frame on, so that the loading does not compete with
-  // drawing the frame that asked. A call posted while the queue drains waits for its next drain.
+  // On the worker: reading the address loads libcurl, which the first frame does not need.
   engine::TaskSource<DependencyStatus> source;
   engine::MainThreadQueue* queue = state_->queue;
-  auto check = [queue, source, worker = std::weak_ptr<Worker>(worker_),
-                url = state_->settings.url]() mutable {
-    const std::shared_ptr<Worker> alive = worker.lock();
-    if (!alive) {
-      source.Cancel("remote-config: the service closed before its dependencies were checked");
-      return;
-    }
-    alive->Submit(*queue, [queue, source, url]() mutable {
-      const DependencyStatus status = StatusFor(url);
-      queue->Post([source, status]() mutable { source.Complete(status); });
-    });
-  };
-  queue->Post([queue, check = std::move(check)]() mutable { queue->Post(std::move(check)); });
+  worker_->Submit(*queue, [queue, source, url = state_->settings.url]() mutable {
+    const DependencyStatus status = StatusFor(url);
+    queue->Post([source, status]() mutable { source.Complete(status); });
+  });
   return source.task();
 }
 

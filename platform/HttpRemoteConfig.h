@@ -67,7 +67,7 @@ class HttpRemoteConfig final : public RemoteConfig {
   class Worker;
 
   std::shared_ptr<State> state_;
-  std::shared_ptr<Worker> worker_;  // shared only so that a call still queued can tell it is gone
+  std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace platform

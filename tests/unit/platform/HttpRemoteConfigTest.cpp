@@ -662,19 +662,6 @@ TEST_F(HttpRemoteConfigTest, DependencyCheckNamesWhyTheServiceIsUnavailable) {
   }
 }
 
-// The check (which loads libcurl) waits for the frame after the one that asked: a service closed
-// within that frame never checked, and says so.
-TEST_F(HttpRemoteConfigTest, TheDependencyCheckStartsAtTheNextFrame) {
-  auto config = Make("file:///srv/config.json");
-  const auto check = config->CheckDependencies();
-  queue_.Drain();  // the asking frame's drain
-  config.reset();
-  queue_.Drain();
-  ASSERT_TRUE(check.IsCancelled());
-  EXPECT_THAT(check.error(), HasSubstr("closed before its dependencies were checked"));
-  EXPECT_FALSE(queue_.HasPendingWork());
-}
-
 TEST_F(HttpRemoteConfigTest, ClosingDuringAFetchCancelsItsTask) {
   server_.Set(DocumentServer::Serve(kFirstDocument).WithDelay(10s));
   engine::Task<engine::Unit> fetch;
