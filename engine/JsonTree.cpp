@@ -187,24 +187,16 @@ std::string JsonValue::Pointer() const {
   std::vector<std::uint32_t> path;
   for (std::uint32_t i = index_; tree_->nodes_[i].parent != JsonTree::kNoParent; i = tree_->nodes_[i].parent)
     path.push_back(i);
-  std::string out;
+  json::json_pointer out;
   for (auto it = path.rbegin(); it != path.rend(); ++it) {
     const JsonTree::Node& n = tree_->nodes_[*it];
-    out += '/';
     if (tree_->nodes_[n.parent].type == JsonType::Array) {
-      out += std::to_string(n.index);
-      continue;
-    }
-    for (char c : tree_->Slice(n.keyAt, n.keySize)) {
-      if (c == '~')
-        out += "~0";
-      else if (c == '/')
-        out += "~1";
-      else
-        out += c;
+      out /= static_cast<std::size_t>(n.index);
+    } else {
+      out /= std::string(tree_->Slice(n.keyAt, n.keySize));
     }
   }
-  return out;
+  return out.to_string();
 }
 
 std::string JsonValue::NumberText() const {

@@ -15,20 +15,6 @@ constexpr std::size_t kMaxBytes = 8u << 20;
 
 const Json& Value(const void* value) { return *static_cast<const Json*>(value); }
 
-// One step of a JSON pointer, escaped as RFC 6901 asks.
-std::string PointerStep(std::string_view name) {
-  std::string step = "/";
-  for (char c : name) {
-    if (c == '~')
-      step += "~0";
-    else if (c == '/')
-      step += "~1";
-    else
-      step += c;
-  }
-  return step;
-}
-
 // The parser's message without its library prefix ("[json.exception.parse_error.101] ").
 std::string ParseMessage(const std::exception& error) {
   std::string message = error.what();
@@ -80,7 +66,7 @@ std::optional<JsonNode> JsonNode::Member(std::string_view name) const {
   if (!value.is_object()) return std::nullopt;
   const auto it = value.find(std::string(name));
   if (it == value.end()) return std::nullopt;
-  return JsonNode(&*it, pointer_ + PointerStep(name));
+  return JsonNode(&*it, pointer_ + (Json::json_pointer() / std::string(name)).to_string());
 }
 
 std::vector<std::string> JsonNode::MemberNames() const {
