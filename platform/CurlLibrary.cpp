@@ -90,6 +90,20 @@ OptionArgument ArgumentOf(int option) {
   return OptionArgument::Pointer;  // objects, callbacks and blobs
 }
 
+// Passes an option's one argument, read from `args` as the option's kind says, on to libcurl's `set`.
+template <class Handle, class Option, class Code>
+Code ForwardOption(Code (*set)(Handle*, Option, ...), Handle* handle, Option option, va_list args) {
+  switch (ArgumentOf(option)) {
+    case OptionArgument::Long:
+      return set(handle, option, va_arg(args, long));
+    case OptionArgument::OffT:
+      return set(handle, option, va_arg(args, curl_off_t));
+    case OptionArgument::Pointer:
+      break;
+  }
+  return set(handle, option, va_arg(args, void*));
+}
+
 }  // namespace
 
 extern "C" {
@@ -139,18 +153,7 @@ CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...) {
   if (!api) return CURLE_FAILED_INIT;
   va_list args;
   va_start(args, option);
-  CURLcode rc = CURLE_OK;
-  switch (ArgumentOf(option)) {
-    case OptionArgument::Long:
-      rc = api->curl_easy_setopt(easy, option, va_arg(args, long));
-      break;
-    case OptionArgument::OffT:
-      rc = api->curl_easy_setopt(easy, option, va_arg(args, curl_off_t));
-      break;
-    case OptionArgument::Pointer:
-      rc = api->curl_easy_setopt(easy, option, va_arg(args, void*));
-      break;
-  }
+  const CURLcode rc = ForwardOption(api->curl_easy_setopt, easy, option, args);
   va_end(args);
   return rc;
 }
@@ -204,18 +207,7 @@ CURLMcode curl_multi_setopt(CURLM* multi, CURLMoption option, ...) {
   if (!api) return CURLM_INTERNAL_ERROR;
   va_list args;
   va_start(args, option);
-  CURLMcode rc = CURLM_OK;
-  switch (ArgumentOf(option)) {
-    case OptionArgument::Long:
-      rc = api->curl_multi_setopt(multi, option, va_arg(args, long));
-      break;
-    case OptionArgument::OffT:
-      rc = api->curl_multi_setopt(multi, option, va_arg(args, curl_off_t));
-      break;
-    case OptionArgument::Pointer:
-      rc = api->curl_multi_setopt(multi, option, va_arg(args, void*));
-      break;
-  }
+  const CURLMcode rc = ForwardOption(api->curl_multi_setopt, multi, option, args);
   va_end(args);
   return rc;
 }
