@@ -22,7 +22,7 @@ struct FontLibrary::Startup {
   std::thread thread;
   // Written by the thread, read after the join.
   std::string error;
-  std::map<std::string, FcPattern*> matches;  // owned; see MatchKey
+  std::map<std::string, MatchPtr> matches;  // see MatchKey
 };
 
 struct FontLibrary::Face {
@@ -175,35 +175,32 @@ engine::Result<void> FontLibrary::Start() {
       style.bold = bold;
       for (const std::string& family : families) {
         const std::string key = MatchKey(family, style);
-        if (!startup->matches.count(key)) startup->matches[key] = Match(family, style).release();
+        if (!startup->matches.count(key)) startup->matches[key] = MatchPtr(Match(family, style).release());
       }
     }
     // Any font at all: without one no label can be drawn.
-    const FcPattern* any = startup->matches[MatchKey(families.front(), FontQuery{})];
+    const auto* any =
+        static_cast<const FcPattern*>(startup->matches[MatchKey(families.front(), FontQuery{})].get());
     if (any == nullptr || PatternString(any, FC_FILE).empty())
       startup->error = "text: fontconfig found no installed font; install fonts-noto-core (scripts/setup.sh)";
   });
   return {};
 }
 
+void FontLibrary::MatchDeleter::operator()(void* pattern) const {
+  FcPatternDestroy(static_cast<FcPattern*>(pattern));
+}
+
 void FontLibrary::AwaitStartup() {
   if (!startup_) return;
   if (startup_->thread.joinable()) startup_->thread.join();
   if (!startup_->error.empty()) engine::Log::Error(startup_->error + "; labels are drawn without text");
-  for (auto& [key, match] : startup_->matches) matches_.emplace(key, match);
+  matches_.merge(startup_->matches);
   startup_.reset();
 }
 
 FontLibrary::~FontLibrary() {
   if (startup_ && startup_->thread.joinable()) startup_->thread.join();
-  if (startup_) {
-    for (auto& [key, match] : startup_->matches) {
-      if (match) FcPatternDestroy(match);
-    }
-  }
-  for (auto& [key, match] : matches_) {
-    if (match) FcPatternDestroy(static_cast<FcPattern*>(match));
-  }
   for (auto& [key, open] : open_) TTF_CloseFont(open->font);
   open_.clear();
   for (auto& face : faces_) FcCharSetDestroy(face->charset);
@@ -232,9 +229,9 @@ int FontLibrary::FindFamily(const std::string& family, const FontQuery& style, b
   const std::string key = StyleKey(family, style) + (warnWhenMissing ? "|w" : "");
   if (auto it = familyLookups_.find(key); it != familyLookups_.end()) return it->second;
   // Kept for the run: languages without a tag of their own share the matches.
-  void*& kept = matches_[MatchKey(family, style)];
-  if (kept == nullptr) kept = Match(family, style).release();
-  const FcPattern* match = static_cast<const FcPattern*>(kept);
+  MatchPtr& kept = matches_[MatchKey(family, style)];
+  if (!kept) kept = MatchPtr(Match(family, style).release());
+  const auto* match = static_cast<const FcPattern*>(kept.get());
   int face = -1;
   if (match && !PatternString(match, FC_FILE).empty()) {
     const bool found = HasFamily(match, family);

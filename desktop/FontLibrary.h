@@ -107,6 +107,11 @@ class FontLibrary {
   struct ChainData;
   struct OpenFont;
   struct Startup;
+  // Destroys a match of fontconfig's (an FcPattern, kept out of this header).
+  struct MatchDeleter {
+    void operator()(void* pattern) const;
+  };
+  using MatchPtr = std::unique_ptr<void, MatchDeleter>;
 
   explicit FontLibrary(FontLibrarySettings settings);
   // Starts SDL_ttf, and fontconfig on a thread.
@@ -127,7 +132,7 @@ class FontLibrary {
   std::map<std::string, int> chainIds_;
   std::vector<std::unique_ptr<ChainData>> chains_;
   std::map<std::string, int> familyLookups_;  // family and style -> face, -1 when missing
-  std::map<std::string, void*> matches_;      // fontconfig's matches (FcPattern, owned; null: none)
+  std::map<std::string, MatchPtr> matches_;   // fontconfig's matches (null: none)
   std::unordered_map<std::uint64_t, std::unique_ptr<OpenFont>> open_;
   std::uint64_t useClock_ = 0;
   std::uint64_t openCount_ = 0;
